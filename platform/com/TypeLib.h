@@ -1,0 +1,298 @@
+// Type libraries: a library described in code, kept in the module file as a
+// resource, loaded from the file by path and registered in the registry.
+//
+// The module describes its library as a constant expression and embeds it:
+//
+//     constexpr com::TTypeLibCoClassDesc kCoClasses[] = {
+//         {"OrgModule", CLSID_OrgModule, 1, 0, com::TYPEFLAG_FCANCREATE, host::IID_IClientObject, "IClientObject"},
+//     };
+//     constexpr com::TTypeLibImportDesc kImports[] = {{"maincontroller.tlb", LIBID_MainController, 1, 0}};
+//     constexpr com::TTypeLibDesc kTypeLib{"Kadref", "Kadref Library", LIBID_Kadref, 1, 0, 0, com::TSysKind::Win32,
+//                                          kImports, kCoClasses};
+//     KADREF_TYPELIB_RESOURCE(kTypeLib);
+//
+// The macro places the serialized library, with a magic header and resource
+// id 1, in the ELF section ".kadref_typelib" of the module. LoadTypeLib reads
+// the FILE (not the loaded image), finds the section and parses the resource.
+// A file that is itself a serialized library (a ".tlb") loads as well.
+#pragma once
+
+#include "platform/com/ComBase.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace com {
+
+class TRegistryFile;
+
+enum class TSysKind : std::uint32_t { Win16 = 0, Win32 = 1, Mac = 2, Win64 = 3 };
+const char* SysKindName(TSysKind kind) noexcept; // "win16", "win32", "mac", "win64"
+
+// Coclass flags.
+constexpr std::uint32_t TYPEFLAG_FAPPOBJECT = 0x01;
+constexpr std::uint32_t TYPEFLAG_FCANCREATE = 0x02;
+constexpr std::uint32_t TYPEFLAG_FLICENSED = 0x04;
+constexpr std::uint32_t TYPEFLAG_FHIDDEN = 0x10;
+constexpr std::uint32_t TYPEFLAG_FCONTROL = 0x20;
+
+// --- Constant description (what the module embeds) ----------------------------------
+
+struct TTypeLibImportDesc {
+    std::string_view Name; // "maincontroller.tlb"
+    GUID LibID;
+    std::uint16_t MajorVersion;
+    std::uint16_t MinorVersion;
+};
+
+struct TTypeLibCoClassDesc {
+    std::string_view Name;
+    GUID ClassID;
+    std::uint16_t MajorVersion;
+    std::uint16_t MinorVersion;
+    std::uint32_t Flags;
+    IID DefaultInterface;
+    std::string_view DefaultInterfaceName;
+    std::string_view HelpString = {};
+};
+
+struct TTypeLibDesc {
+    std::string_view Name;
+    std::string_view HelpString;
+    GUID LibID;
+    std::uint16_t MajorVersion;
+    std::uint16_t MinorVersion;
+    std::uint32_t LCID;
+    TSysKind SysKind;
+    std::span<const TTypeLibImportDesc> Imports;
+    std::span<const TTypeLibCoClassDesc> CoClasses;
+};
+
+// --- Loaded library ---------------------------------------------------------------
+
+struct TTypeLibImport {
+    std::string Name;
+    GUID LibID{};
+    std::uint16_t MajorVersion = 0;
+    std::uint16_t MinorVersion = 0;
+    friend bool operator==(const TTypeLibImport&, const TTypeLibImport&) = default;
+};
+
+struct TTypeLibCoClass {
+    std::string Name;
+    GUID ClassID{};
+    std::uint16_t MajorVersion = 0;
+    std::uint16_t MinorVersion = 0;
+    std::uint32_t Flags = 0;
+    IID DefaultInterface{};
+    std::string DefaultInterfaceName;
+    std::string HelpString;
+    bool CanCreate() const noexcept { return (Flags & TYPEFLAG_FCANCREATE) != 0; }
+    friend bool operator==(const TTypeLibCoClass&, const TTypeLibCoClass&) = default;
+};
+
+struct TTypeLibInfo {
+    std::string Name;
+    std::string HelpString;
+    GUID LibID{};
+    std::uint16_t MajorVersion = 0;
+    std::uint16_t MinorVersion = 0;
+    std::uint32_t LCID = 0;
+    TSysKind SysKind = TSysKind::Win32;
+    std::vector<TTypeLibImport> Imports;
+    std::vector<TTypeLibCoClass> CoClasses;
+
+    static TTypeLibInfo FromDesc(const TTypeLibDesc& desc);
+    // nullptr when absent.
+    const TTypeLibCoClass* FindCoClass(const GUID& clsid) const noexcept;
+    const TTypeLibCoClass* FindCoClass(std::string_view name) const noexcept;
+    friend bool operator==(const TTypeLibInfo&, const TTypeLibInfo&) = default;
+};
+
+// --- Serialization ----------------------------------------------------------------
+//
+// A line-oriented UTF-8 text, the first line "KADREF-TYPELIB 1":
+//     library\t<name>\t<help>\t{LIBID}\t<major>.<minor>\t<lcid>\t<syskind>
+//     import\t<name>\t{LIBID}\t<major>.<minor>
+//     coclass\t<name>\t{CLSID}\t<major>.<minor>\t<flags>\t{IID}\t<interface name>\t<help>
+//     end
+// Tabs, line breaks and backslashes inside fields are escaped (\t \n \r \\).
+
+inline constexpr std::string_view TypeLibTextMagic = "KADREF-TYPELIB 1";
+
+namespace detail {
+constexpr void AppendHex(std::string& out, std::uint64_t value, int digits)
+{
+    constexpr char hex[] = "0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i) out += hex[(value >> (4 * i)) & 0xF];
+}
+constexpr void AppendDec(std::string& out, std::uint64_t value)
+{
+    char buf[24]{};
+    int n = 0;
+    do {
+        buf[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (n) out += buf[--n];
+}
+constexpr void AppendGUID(std::string& out, const GUID& g)
+{
+    out += '{';
+    AppendHex(out, g.Data1, 8);
+    out += '-';
+    AppendHex(out, g.Data2, 4);
+    out += '-';
+    AppendHex(out, g.Data3, 4);
+    out += '-';
+    AppendHex(out, g.Data4[0], 2);
+    AppendHex(out, g.Data4[1], 2);
+    out += '-';
+    for (int i = 2; i < 8; ++i) AppendHex(out, g.Data4[i], 2);
+    out += '}';
+}
+constexpr void AppendField(std::string& out, std::string_view text)
+{
+    out += '\t';
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+constexpr void AppendVersion(std::string& out, std::uint16_t major, std::uint16_t minor)
+{
+    out += '\t';
+    AppendDec(out, major);
+    out += '.';
+    AppendDec(out, minor);
+}
+} // namespace detail
+
+// The same text from a constant description (usable in constant expressions)
+// and from a loaded library.
+constexpr std::string SerializeTypeLib(const TTypeLibDesc& d)
+{
+    std::string out(TypeLibTextMagic);
+    out += "\nlibrary";
+    detail::AppendField(out, d.Name);
+    detail::AppendField(out, d.HelpString);
+    out += '\t';
+    detail::AppendGUID(out, d.LibID);
+    detail::AppendVersion(out, d.MajorVersion, d.MinorVersion);
+    out += '\t';
+    detail::AppendDec(out, d.LCID);
+    out += '\t';
+    detail::AppendDec(out, static_cast<std::uint32_t>(d.SysKind));
+    out += '\n';
+    for (const TTypeLibImportDesc& i : d.Imports) {
+        out += "import";
+        detail::AppendField(out, i.Name);
+        out += '\t';
+        detail::AppendGUID(out, i.LibID);
+        detail::AppendVersion(out, i.MajorVersion, i.MinorVersion);
+        out += '\n';
+    }
+    for (const TTypeLibCoClassDesc& c : d.CoClasses) {
+        out += "coclass";
+        detail::AppendField(out, c.Name);
+        out += '\t';
+        detail::AppendGUID(out, c.ClassID);
+        detail::AppendVersion(out, c.MajorVersion, c.MinorVersion);
+        out += '\t';
+        detail::AppendDec(out, c.Flags);
+        out += '\t';
+        detail::AppendGUID(out, c.DefaultInterface);
+        detail::AppendField(out, c.DefaultInterfaceName);
+        detail::AppendField(out, c.HelpString);
+        out += '\n';
+    }
+    out += "end\n";
+    return out;
+}
+std::string SerializeTypeLib(const TTypeLibInfo& lib);
+// Raises rtl::EConvertError naming the line on malformed text.
+TTypeLibInfo ParseTypeLib(std::string_view text);
+
+// --- The resource in the module file ---------------------------------------------
+//
+// Record layout: "KDRFRSRC" (8 bytes), resource type 'TLIB' and id as 32-bit
+// little-endian, data length as 32-bit little-endian, then the data.
+
+inline constexpr char TypeLibSectionName[] = ".kadref_typelib";
+inline constexpr char ResourceMagic[8] = {'K', 'D', 'R', 'F', 'R', 'S', 'R', 'C'};
+inline constexpr std::size_t ResourceHeaderSize = 20;
+
+constexpr std::size_t TypeLibResourceSize(const TTypeLibDesc& d) { return ResourceHeaderSize + SerializeTypeLib(d).size(); }
+
+template <std::size_t N>
+constexpr std::array<char, N> MakeTypeLibResource(const TTypeLibDesc& d, std::uint32_t id)
+{
+    std::array<char, N> out{};
+    const std::string text = SerializeTypeLib(d);
+    auto put32 = [&out](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    for (std::size_t i = 0; i < 8; ++i) out[i] = ResourceMagic[i];
+    put32(8, 0x42494C54u); // "TLIB"
+    put32(12, id);
+    put32(16, static_cast<std::uint32_t>(text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) out[ResourceHeaderSize + i] = text[i];
+    return out;
+}
+
+#define KADREF_TYPELIB_CONCAT2(a, b) a##b
+#define KADREF_TYPELIB_CONCAT(a, b) KADREF_TYPELIB_CONCAT2(a, b)
+
+// Embeds the constant description desc as type-library resource `id` of the module.
+#define KADREF_TYPELIB_RESOURCE_ID(desc, id)                                                                           \
+    [[gnu::used, gnu::section(".kadref_typelib"), gnu::aligned(8)]] constinit static const auto                      \
+        KADREF_TYPELIB_CONCAT(kadrefTypeLibResource_, id) =                                                            \
+            ::com::MakeTypeLibResource<::com::TypeLibResourceSize(desc)>(desc, id)
+// Embeds it as resource 1, the one LoadTypeLib reads.
+#define KADREF_TYPELIB_RESOURCE(desc) KADREF_TYPELIB_RESOURCE_ID(desc, 1)
+
+// Reads resource `id` of the module file (or the file as a serialized library).
+// TYPE_E_CANTLOADLIBRARY with error information naming the path and the reason.
+HRESULT LoadTypeLib(const std::string& path, TTypeLibInfo* lib) noexcept;
+HRESULT LoadTypeLibResource(const std::string& path, std::uint32_t id, TTypeLibInfo* lib) noexcept;
+// Writes the library as a ".tlb" file (the serialized text), atomically.
+void SaveTypeLibFile(const TTypeLibInfo& lib, const std::string& path);
+
+// --- Registration ----------------------------------------------------------------
+//
+// Under HKEY_CURRENT_USER\Software\Classes (perUser) or HKEY_LOCAL_MACHINE\Software\Classes:
+//   TypeLib\{LIBID}\<maj>.<min>                  @ = help string
+//   TypeLib\{LIBID}\<maj>.<min>\<lcid>\<syskind> @ = path
+//   TypeLib\{LIBID}\<maj>.<min>\FLAGS            @ = "0"
+//   TypeLib\{LIBID}\<maj>.<min>\HELPDIR          @ = helpDir
+// (version and locale in hexadecimal, as Windows writes them).
+// Failures: TYPE_E_REGISTRYACCESS with error information.
+HRESULT RegisterTypeLib(const TTypeLibInfo& lib, const std::string& path, const std::string& helpDir,
+                        bool perUser) noexcept;
+HRESULT RegisterTypeLib(TRegistryFile& registry, const TTypeLibInfo& lib, const std::string& path,
+                        const std::string& helpDir, bool perUser) noexcept;
+// Removes those entries (the locale key, then the version key and the library
+// key when nothing else is left in them).
+HRESULT UnRegisterTypeLib(const GUID& libid, std::uint16_t major, std::uint16_t minor, std::uint32_t lcid,
+                          TSysKind sysKind, bool perUser) noexcept;
+HRESULT UnRegisterTypeLib(TRegistryFile& registry, const GUID& libid, std::uint16_t major, std::uint16_t minor,
+                          std::uint32_t lcid, TSysKind sysKind, bool perUser) noexcept;
+// The registered path (HKEY_CLASSES_ROOT view; the exact locale, else the
+// neutral one); TYPE_E_LIBNOTREGISTERED when not registered.
+HRESULT QueryPathOfRegTypeLib(const GUID& libid, std::uint16_t major, std::uint16_t minor, std::uint32_t lcid,
+                              std::string* path) noexcept;
+HRESULT QueryPathOfRegTypeLib(const TRegistryFile& registry, const GUID& libid, std::uint16_t major,
+                              std::uint16_t minor, std::uint32_t lcid, std::string* path) noexcept;
+
+constexpr HRESULT TYPE_E_LIBNOTREGISTERED = static_cast<HRESULT>(0x8002801Du);
+
+} // namespace com

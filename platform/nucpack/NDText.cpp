@@ -1,0 +1,362 @@
+#include "platform/nucpack/NDText.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace nucpack::nd {
+
+namespace {
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Days from 1899-12-30 of a civil date (proleptic Gregorian).
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 25569; // 1970-01-01 is day 25569
+}
+
+void CivilFromDays(std::int64_t days, std::int64_t& y, unsigned& m, unsigned& d)
+{
+    std::int64_t z = days - 25569 + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<std::int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+
+bool ReadNumber(std::string_view& s, std::size_t minDigits, std::size_t maxDigits, unsigned& value)
+{
+    std::size_t n = 0;
+    value = 0;
+    while (n < s.size() && n < maxDigits && s[n] >= '0' && s[n] <= '9') {
+        value = value * 10 + static_cast<unsigned>(s[n] - '0');
+        ++n;
+    }
+    if (n < minDigits)
+        return false;
+    s.remove_prefix(n);
+    return true;
+}
+
+bool Expect(std::string_view& s, char c)
+{
+    if (s.empty() || s.front() != c)
+        return false;
+    s.remove_prefix(1);
+    return true;
+}
+
+bool ValidDate(unsigned y, unsigned m, unsigned d)
+{
+    static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
+        return false;
+    unsigned limit = days[m - 1];
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
+        limit = 29;
+    return d <= limit;
+}
+
+void Append2(std::string& out, unsigned v)
+{
+    out.push_back(static_cast<char>('0' + v / 10 % 10));
+    out.push_back(static_cast<char>('0' + v % 10));
+}
+
+} // namespace
+
+bool ParseInt64(std::string_view text, std::int64_t& value)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool ParseDouble(std::string_view text, double& value)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    const char* comma = static_cast<const char*>(std::memchr(text.data(), ',', text.size()));
+    if (comma) {
+        std::string copy(text);
+        copy[static_cast<std::size_t>(comma - text.data())] = '.';
+        auto [p, ec] = std::from_chars(copy.data(), copy.data() + copy.size(), value);
+        return ec == std::errc() && p == copy.data() + copy.size() && std::isfinite(value);
+    }
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && p == text.data() + text.size() && std::isfinite(value);
+}
+
+bool ParseCurrency(std::string_view text, std::int64_t& raw)
+{
+    text = Trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return false;
+    if (text.find_first_of("eE") != std::string_view::npos) {
+        double d;
+        if (!ParseDouble(text, d) || std::fabs(d) > 9.2e14)
+            return false;
+        raw = static_cast<std::int64_t>(std::llround(d * 10000.0)) * (negative ? -1 : 1);
+        return true;
+    }
+    std::int64_t whole = 0;
+    std::size_t i = 0;
+    bool digits = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (whole > (INT64_MAX / 10000 - 9) / 10)
+            return false;
+        whole = whole * 10 + (text[i] - '0');
+        digits = true;
+    }
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        ++i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            digits = true;
+            if (fracDigits < 4) {
+                frac = frac * 10 + (text[i] - '0');
+                ++fracDigits;
+            } else if (fracDigits == 4) {
+                roundUp = text[i] >= '5';
+                ++fracDigits;
+            }
+        }
+    }
+    if (!digits || i != text.size())
+        return false;
+    for (int k = fracDigits; k < 4; ++k)
+        frac *= 10;
+    raw = whole * 10000 + frac + (roundUp ? 1 : 0);
+    if (negative)
+        raw = -raw;
+    return true;
+}
+
+bool ParseBoolean(std::string_view text, bool& value)
+{
+    text = Trim(text);
+    if (text == "1" || text == "-1" || SameText(text, "true")) {
+        value = true;
+        return true;
+    }
+    if (text == "0" || SameText(text, "false")) {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+bool ParseDateTime(std::string_view text, double& value)
+{
+    std::string_view s = Trim(text);
+    unsigned y = 0, m = 0, d = 0, hh = 0, nn = 0, ss = 0;
+    if (s.size() >= 10 && s[4] == '-') {
+        if (!ReadNumber(s, 4, 4, y) || !Expect(s, '-') || !ReadNumber(s, 1, 2, m) || !Expect(s, '-') ||
+            !ReadNumber(s, 1, 2, d))
+            return false;
+        if (!s.empty() && !Expect(s, 'T') && !Expect(s, ' '))
+            return false;
+    } else {
+        if (!ReadNumber(s, 1, 2, d) || !Expect(s, '.') || !ReadNumber(s, 1, 2, m) || !Expect(s, '.') ||
+            !ReadNumber(s, 4, 4, y))
+            return false;
+        if (!s.empty() && !Expect(s, ' '))
+            return false;
+    }
+    if (!s.empty()) {
+        if (!ReadNumber(s, 1, 2, hh) || !Expect(s, ':') || !ReadNumber(s, 2, 2, nn))
+            return false;
+        if (!s.empty() && (!Expect(s, ':') || !ReadNumber(s, 2, 2, ss)))
+            return false;
+        if (!s.empty() && s.front() == '.') { // fractions of a second are dropped
+            s.remove_prefix(1);
+            unsigned ms;
+            if (!ReadNumber(s, 1, 9, ms))
+                return false;
+        }
+        if (!s.empty() || hh > 23 || nn > 59 || ss > 59)
+            return false;
+    }
+    if (!ValidDate(y, m, d))
+        return false;
+    value = static_cast<double>(DaysFromCivil(y, m, d)) + (hh * 3600.0 + nn * 60.0 + ss) / 86400.0;
+    return true;
+}
+
+void AppendInt64(std::string& out, std::int64_t value)
+{
+    char buf[24];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, p);
+}
+
+void AppendDouble(std::string& out, double value)
+{
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, p);
+}
+
+void AppendCurrency(std::string& out, std::int64_t raw)
+{
+    std::uint64_t a = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    if (raw < 0)
+        out.push_back('-');
+    char buf[24];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, a / 10000);
+    out.append(buf, p);
+    unsigned frac = static_cast<unsigned>(a % 10000);
+    if (frac) {
+        char f[5] = {char('0' + frac / 1000), char('0' + frac / 100 % 10), char('0' + frac / 10 % 10),
+                     char('0' + frac % 10), 0};
+        int len = 4;
+        while (f[len - 1] == '0')
+            --len;
+        out.push_back('.');
+        out.append(f, static_cast<std::size_t>(len));
+    }
+}
+
+void AppendDateTime(std::string& out, double value, bool dateOnly)
+{
+    // Round to the second first so that 23:59:59.9 does not print as 24:00.
+    double secondsTotal = std::round(value * 86400.0);
+    std::int64_t days = static_cast<std::int64_t>(std::floor(secondsTotal / 86400.0));
+    std::int64_t secs = static_cast<std::int64_t>(secondsTotal - static_cast<double>(days) * 86400.0);
+    std::int64_t y;
+    unsigned m, d;
+    CivilFromDays(days, y, m, d);
+    Append2(out, d);
+    out.push_back('.');
+    Append2(out, m);
+    out.push_back('.');
+    char buf[8];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, y);
+    for (std::ptrdiff_t k = p - buf; k < 4; ++k)
+        out.push_back('0');
+    out.append(buf, p);
+    if (!dateOnly && secs != 0) {
+        out.push_back(' ');
+        Append2(out, static_cast<unsigned>(secs / 3600));
+        out.push_back(':');
+        Append2(out, static_cast<unsigned>(secs / 60 % 60));
+        out.push_back(':');
+        Append2(out, static_cast<unsigned>(secs % 60));
+    }
+}
+
+bool NeedsUpper(std::string_view text)
+{
+    bool nonAscii = false;
+    for (unsigned char c : text) {
+        if (c >= 'a' && c <= 'z')
+            return true;
+        nonAscii = nonAscii || c >= 0x80;
+    }
+    return nonAscii && UpperText(text) != text;
+}
+
+std::string UpperText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::int32_t length = static_cast<std::int32_t>(text.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        std::uint8_t c = s[i];
+        if (c < 0x80) {
+            out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        std::int32_t start = i;
+        UChar32 cp;
+        U8_NEXT(s, i, length, cp);
+        if (cp < 0) {
+            out.append(text.data() + start, static_cast<std::size_t>(i - start));
+            continue;
+        }
+        UChar32 up = u_toupper(cp);
+        char buf[4];
+        std::int32_t n = 0;
+        UBool err = false;
+        U8_APPEND(reinterpret_cast<std::uint8_t*>(buf), n, 4, up, err);
+        (void)err;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        bool ascii = true;
+        for (unsigned char c : a)
+            ascii = ascii && c < 0x80;
+        for (unsigned char c : b)
+            ascii = ascii && c < 0x80;
+        if (ascii)
+            return false;
+        return UpperText(a) == UpperText(b);
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return UpperText(a) == UpperText(b);
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<unsigned char>(x - 32);
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<unsigned char>(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::size_t CharLength(std::string_view text)
+{
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+} // namespace nucpack::nd

@@ -1,0 +1,421 @@
+// XML import and export of the data store, and its loads from the server.
+#include "platform/nucpack/NDataStore.h"
+
+#include "platform/nucpack/NDStoreImpl.h"
+#include "platform/nucpack/NDServer.h"
+#include "platform/nucpack/NDText.h"
+#include "platform/xml/XmlDom.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace nucpack {
+
+namespace {
+
+// Attribute name -> field index. Rows of one reply carry their attributes
+// in the same order, so the field found at a position is tried first.
+class AttributeMap {
+public:
+    explicit AttributeMap(const TNDataStore::Impl& store) : FStore(store) {}
+
+    int Field(std::size_t position, const char* name)
+    {
+        if (position < FNames.size() && FNames[position] &&
+            (FNames[position] == name || std::strcmp(FNames[position], name) == 0))
+            return FFields[position];
+        if (position >= FNames.size()) {
+            FNames.resize(position + 1, nullptr);
+            FFields.resize(position + 1, -1);
+        }
+        FNames[position] = name;
+        FFields[position] = FStore.FieldIndex(name);
+        return FFields[position];
+    }
+
+private:
+    const TNDataStore::Impl& FStore;
+    std::vector<const char*> FNames;
+    std::vector<int> FFields;
+};
+
+pugi::xml_node NodeOf(const xml::Element& element, const char* operation)
+{
+    if (element.isNull())
+        throw EDataStoreError(std::string(operation) + ": элемент XML не задан");
+    return element.node();
+}
+
+void CheckNode(const pugi::xml_node& node, const char* operation)
+{
+    if (!node || node.type() != pugi::node_element)
+        throw EDataStoreError(std::string(operation) + ": элемент XML не задан");
+}
+
+pugi::xml_node FirstElement(pugi::xml_node n)
+{
+    while (n && n.type() != pugi::node_element)
+        n = n.next_sibling();
+    return n;
+}
+
+void SetAttr(pugi::xml_node& node, const char* name, const std::string& value)
+{
+    pugi::xml_attribute a = node.attribute(name);
+    if (!a)
+        a = node.append_attribute(name);
+    a.set_value(value.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// Fills a candidate slot from an element's attributes.
+void FillFromAttributes(TNDataStore::Impl& s, TNRowHandle h, const pugi::xml_node& node, AttributeMap& map,
+                        std::vector<int>* fields)
+{
+    std::size_t position = 0;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute(), ++position) {
+        const int f = map.Field(position, a.name());
+        if (f < 0)
+            continue;
+        const char* value = a.value();
+        std::string_view text(value);
+        if (!s.PutFromText(h, f, text))
+            s.BadValue(f, text);
+        if (fields)
+            fields->push_back(f);
+    }
+}
+
+// A store without fields takes them from the attributes (all text).
+void FieldsFromAttributes(TNDataStore::Impl& s, const pugi::xml_node& container, bool children)
+{
+    if (!s.Defs.empty())
+        return;
+    auto add = [&s](const pugi::xml_node& row) {
+        for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute())
+            if (s.FieldIndex(a.name()) < 0)
+                s.AddFieldDef(TNFieldDef{a.name(), ftString, 0, false});
+    };
+    if (!children) {
+        add(container);
+        return;
+    }
+    for (pugi::xml_node row = FirstElement(container.first_child()); row; row = FirstElement(row.next_sibling()))
+        add(row);
+}
+
+// Makes candidate rows of the children of `container`; frees them again
+// when one of them is refused.
+std::vector<TNRowHandle> CandidatesOf(TNDataStore::Impl& s, const pugi::xml_node& container)
+{
+    FieldsFromAttributes(s, container, true);
+    std::size_t count = 0;
+    for (pugi::xml_node row = FirstElement(container.first_child()); row; row = FirstElement(row.next_sibling()))
+        ++count;
+    std::vector<TNRowHandle> rows;
+    rows.reserve(count);
+    s.ReserveSlots(s.SlotCount + count);
+    AttributeMap map(s);
+    try {
+        for (pugi::xml_node row = FirstElement(container.first_child()); row;
+             row = FirstElement(row.next_sibling())) {
+            rows.push_back(s.AllocSlot());
+            FillFromAttributes(s, rows.back(), row, map, nullptr);
+        }
+    } catch (...) {
+        for (TNRowHandle h : rows)
+            s.FreeSlot(h, true);
+        throw;
+    }
+    return rows;
+}
+
+} // namespace
+
+// ---- rows
+
+int TNDataStore::AddXMLRow(const xml::Element& element, bool replaceExisting)
+{
+    return AddXMLRow(NodeOf(element, "AddXMLRow"), replaceExisting);
+}
+
+int TNDataStore::AddXMLRow(const pugi::xml_node& element, bool replaceExisting)
+{
+    CheckNode(element, "AddXMLRow");
+    Impl& s = *FImpl;
+    FieldsFromAttributes(s, element, false);
+    TNRowHandle h = s.AllocSlot();
+    AttributeMap map(s);
+    try {
+        FillFromAttributes(s, h, element, map, nullptr);
+    } catch (...) {
+        s.FreeSlot(h, true);
+        throw;
+    }
+    if (replaceExisting) {
+        for (const auto& ix : s.Indexes) {
+            if (!ix->Unique())
+                continue;
+            TNRowHandle existing = ix->FImpl->FindConflict(h, NoRowHandle);
+            if (existing != NoRowHandle) {
+                s.FreeSlot(h, true);
+                const int index = IndexOfHandle(existing);
+                UpdateXMLRow(index, element);
+                return index;
+            }
+        }
+    }
+    return s.Commit(h);
+}
+
+void TNDataStore::GetXMLRow(int index, xml::Element& element) const
+{
+    pugi::xml_node node = NodeOf(element, "GetXMLRow");
+    GetXMLRow(index, node);
+}
+
+void TNDataStore::GetXMLRow(int index, pugi::xml_node& element) const
+{
+    CheckNode(element, "GetXMLRow");
+    const Impl& s = *FImpl;
+    TNRowHandle h = s.SlotAt(index);
+    std::string text;
+    for (std::size_t f = 0; f < s.Defs.size(); ++f) {
+        if (s.IsNullCell(h, static_cast<int>(f)))
+            continue;
+        text.clear();
+        s.AppendText(text, h, static_cast<int>(f));
+        SetAttr(element, s.Defs[f].Name.c_str(), text);
+    }
+}
+
+void TNDataStore::UpdateXMLRow(int index, const xml::Element& element)
+{
+    UpdateXMLRow(index, NodeOf(element, "UpdateXMLRow"));
+}
+
+void TNDataStore::UpdateXMLRow(int index, const pugi::xml_node& element)
+{
+    CheckNode(element, "UpdateXMLRow");
+    Impl& s = *FImpl;
+    TNRowHandle h = s.SlotAt(index);
+    TNRowHandle c = s.AllocSlot();
+    s.CopyCells(h, c);
+    std::vector<int> fields;
+    AttributeMap map(s);
+    try {
+        FillFromAttributes(s, c, element, map, &fields);
+    } catch (...) {
+        s.FreeSlot(c, false);
+        throw;
+    }
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    s.CommitUpdate(h, c, fields);
+}
+
+void TNDataStore::PutXMLData(const xml::Element& element) { PutXMLData(NodeOf(element, "PutXMLData")); }
+
+void TNDataStore::PutXMLData(const pugi::xml_node& element)
+{
+    CheckNode(element, "PutXMLData");
+    std::vector<TNRowHandle> rows = CandidatesOf(*FImpl, element);
+    FImpl->ReplaceRows(rows, false);
+}
+
+void TNDataStore::GetXMLData(xml::Element& parent, const std::string& rowName) const
+{
+    pugi::xml_node node = NodeOf(parent, "GetXMLData");
+    GetXMLData(node, rowName);
+}
+
+void TNDataStore::GetXMLData(pugi::xml_node& parent, const std::string& rowName) const
+{
+    CheckNode(parent, "GetXMLData");
+    if (!xml::IsXMLName(rowName))
+        throw EDataStoreError("GetXMLData: недопустимое имя строки \"" + rowName + "\"");
+    const Impl& s = *FImpl;
+    std::string text;
+    for (TNRowHandle h : s.Order) {
+        pugi::xml_node row = parent.append_child(rowName.c_str());
+        for (std::size_t f = 0; f < s.Defs.size(); ++f) {
+            if (s.IsNullCell(h, static_cast<int>(f)))
+                continue;
+            text.clear();
+            s.AppendText(text, h, static_cast<int>(f));
+            row.append_attribute(s.Defs[f].Name.c_str()).set_value(text.c_str());
+        }
+    }
+}
+
+// ---- loads
+
+namespace {
+
+std::string BuildRequest(const TNDataStore& store, const TNParams& params, std::int64_t offset, int packetSize)
+{
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("DATASTORE");
+    e.append_attribute("action").set_value("load");
+    e.append_attribute("provider").set_value(store.ProviderName().c_str());
+    e.append_attribute("packet_size").set_value(std::to_string(packetSize).c_str());
+    e.append_attribute("offset").set_value(std::to_string(offset).c_str());
+    for (int i = 0; i < params.Count(); ++i) {
+        pugi::xml_node p = e.append_child("PARAM");
+        p.append_attribute("NAME").set_value(params.Items(i).Name().c_str());
+        p.append_attribute("VALUE").set_value(params.Items(i).AsString().c_str());
+    }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return out.str();
+}
+
+} // namespace
+
+std::string TNDataStore::BuildLoadRequest(std::int64_t offset) const
+{
+    return BuildRequest(*this, FParams, offset, FImpl->PacketSize);
+}
+
+void TNDataStore::Impl::Load(bool reset, bool preserveIds)
+{
+    if (Loading)
+        throw EDataStoreError("Хранилище данных " + Provider + " уже загружается");
+    struct Flag {
+        bool& F;
+        explicit Flag(bool& f) : F(f) { F = true; }
+        ~Flag() { F = false; }
+    } flag(Loading);
+
+    if (Self->OnBeforeLoad)
+        Self->OnBeforeLoad(Self);
+    const std::int64_t offset = reset ? 0 : ServerOffset;
+    int packet = PacketSize;
+    // A refresh reloads every row already loaded.
+    if (reset && preserveIds && PacketSize > 0 && ServerOffset > PacketSize)
+        packet = static_cast<int>(std::min<std::int64_t>(ServerOffset, INT32_MAX));
+    const std::string request = BuildRequest(*Self, Self->Params(), offset, packet);
+    const std::string reply = Handler ? Handler(request) : nd::ExecServerRequest(request);
+
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(reply.data(), reply.size());
+    if (!parsed)
+        throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран: " + parsed.description());
+    pugi::xml_node root = FirstElement(doc.first_child());
+    if (!root)
+        throw EDataStoreError("Ответ сервера на загрузку " + Provider + " пуст");
+    if (std::strcmp(root.name(), "ERROR") == 0)
+        throw EDataStoreError(root.attribute("MESSAGE").value());
+
+    std::vector<TNRowHandle> rows = CandidatesOf(*this, root);
+    const std::int64_t got = static_cast<std::int64_t>(rows.size());
+    if (reset)
+        ReplaceRows(rows, preserveIds);
+    else
+        AppendRows(rows);
+
+    Head.clear();
+    for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
+        Head.emplace_back(a.name(), a.value());
+    std::int64_t count = -1;
+    if (pugi::xml_attribute rc = root.attribute("RECORD_COUNT"); rc && !nd::ParseInt64(rc.value(), count))
+        count = -1;
+    ServerCount = count;
+    ServerOffset = offset + got;
+    if (packet <= 0)
+        More = false;
+    else if (ServerCount >= 0)
+        More = ServerOffset < ServerCount && got > 0;
+    else
+        More = got >= packet;
+    const bool wasActive = Active;
+    Active = true;
+    if (!wasActive)
+        Notify(TNStoreChange::Active, NoRowHandle);
+    if (Self->OnAfterLoad)
+        Self->OnAfterLoad(Self);
+}
+
+void TNDataStore::SetActive(bool value)
+{
+    Impl& s = *FImpl;
+    if (value == s.Active)
+        return;
+    if (value) {
+        if (s.Provider.empty()) {
+            // A store of the client's own rows: nothing to load.
+            s.Active = true;
+            s.Notify(TNStoreChange::Active, NoRowHandle);
+            return;
+        }
+        s.ServerOffset = 0;
+        s.Load(true, false);
+        return;
+    }
+    s.Active = false;
+    s.More = false;
+    s.ServerOffset = 0;
+    s.ServerCount = -1;
+    s.Head.clear();
+    Clear();
+    s.Notify(TNStoreChange::Active, NoRowHandle);
+}
+
+void TNDataStore::Refresh()
+{
+    if (!FImpl->Active) {
+        Open();
+        return;
+    }
+    if (!FImpl->Provider.empty())
+        FImpl->Load(true, true);
+}
+
+void TNDataStore::Refetch()
+{
+    if (!FImpl->Active) {
+        Open();
+        return;
+    }
+    if (!FImpl->Provider.empty()) {
+        FImpl->ServerOffset = 0;
+        FImpl->Load(true, false);
+    }
+}
+
+bool TNDataStore::FetchNextPacket(bool reload)
+{
+    Impl& s = *FImpl;
+    if (!s.Active) {
+        Open();
+        return GetRecordCount() > 0;
+    }
+    if (s.Provider.empty())
+        return false;
+    if (s.More) {
+        const int before = GetRecordCount();
+        s.Load(false, false);
+        return GetRecordCount() > before;
+    }
+    if (reload) {
+        Refresh();
+        return true;
+    }
+    return false;
+}
+
+void TNDataStore::FetchAll()
+{
+    if (!FImpl->Active)
+        Open();
+    while (FImpl->Active && FImpl->More)
+        FImpl->Load(false, false);
+}
+
+} // namespace nucpack

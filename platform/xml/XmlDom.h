@@ -11,6 +11,11 @@
 // removed by removeChild live, detached, in the same storage until they are
 // appended again; they are never found by queries on the document.
 //
+// Parsing is strict about what could lose data (unbalanced tags, a second
+// top-level element, text outside it, invalid UTF-8, NUL) but, as pugixml is,
+// lenient about duplicate attributes (the first wins) and unknown entities
+// (kept as text).
+//
 // Strings are UTF-8. Absent attributes read as "" through getAttribute; use
 // hasAttribute / getAttributeOpt to tell absent from empty.
 //
@@ -188,7 +193,10 @@ public:
     std::string xml() const;
     // The concatenated text of all descendant text nodes.
     std::string text() const;
-    // Replaces all children by one text node (no node for "").
+    // Replaces all children by one text node (no node for ""); child
+    // elements are detached. Line ends in element text are CR LF / CR when
+    // set but read back as LF after the text is parsed again (XML's rule);
+    // attribute values keep them exactly.
     void setText(std::string_view text);
 
     // The same node.

@@ -2,22 +2,28 @@
 // declares, the object classes the books register at load time, and the
 // class factories that create the books' objects.
 //
-// A book makes its object classes creatable with one line in its unit:
+// A book makes its object classes creatable with one line in its unit, at
+// namespace scope:
 //
 //     KADREF_REGISTER_OBJECT_CLASS(TRefinRateModule);
 //
 // (or frame::RegisterObjectClass("TRefinRateModule", creator) from a static
-// initializer of its own). The factory of a coclass looks its object class
+// initializer of its own). A factory whose object class nobody registered
+// answers CreateInstance with CLASS_E_CLASSNOTAVAILABLE and the error text
+// "Class <coclass> is not available in this build". The factory of a coclass looks its object class
 // up by name when an object is requested, so the order in which the units'
 // static initializers run does not matter.
 #pragma once
 
+#include "frame/ComServer.h"
 #include "platform/com/ComBase.h"
+#include "platform/com/ComServer.h"
 
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace frame {
@@ -64,6 +70,24 @@ void UnregisterObjectClass(std::string_view objectClassName);
 // The creator, or nullptr when no unit registered the class.
 const TObjectCreator* FindObjectClass(std::string_view objectClassName);
 
+// The creator of an object class T: a new T (given the module's server object
+// when T takes one, so that it counts as a live object of the module), asked
+// for the interface. T derives from com::TComObjectBase.
+template <class T>
+TObjectCreator ObjectCreatorOf()
+{
+    return [](com::REFIID riid, void** ppv) -> com::HRESULT {
+        if (!ppv) return com::E_POINTER;
+        *ppv = nullptr;
+        com::ComPtr<T> object;
+        if constexpr (std::is_constructible_v<T, com::TComServer*>)
+            object = com::MakeComObject<T>(&ComServer());
+        else
+            object = com::MakeComObject<T>();
+        return object->InternalQueryInterface(riid, ppv);
+    };
+}
+
 namespace detail {
 struct TObjectClassRegistration {
     TObjectClassRegistration(std::string_view objectClassName, TObjectCreator creator)
@@ -74,3 +98,9 @@ struct TObjectClassRegistration {
 } // namespace detail
 
 } // namespace frame
+
+// Registers object class T under its own name at load time; use once, at
+// namespace scope, in the unit that defines T.
+#define KADREF_REGISTER_OBJECT_CLASS(T)                                                                                \
+    [[maybe_unused]] static const ::frame::detail::TObjectClassRegistration kadrefObjectClass_##T(                     \
+        #T, ::frame::ObjectCreatorOf<T>())

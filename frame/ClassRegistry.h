@@ -10,9 +10,13 @@
 // (or frame::RegisterObjectClass("TRefinRateModule", creator) from a static
 // initializer of its own). A factory whose object class nobody registered
 // answers CreateInstance with CLASS_E_CLASSNOTAVAILABLE and the error text
-// "Class <coclass> is not available in this build". The factory of a coclass looks its object class
-// up by name when an object is requested, so the order in which the units'
-// static initializers run does not matter.
+// "Class <coclass> is not available in this build". The factory of a coclass
+// looks its object class up by name when an object is requested, so the
+// order in which the units' static initializers run does not matter.
+//
+// A book's object must count as a live object of the module (DllCanUnloadNow):
+// derive it from com::TComObjectBase and construct it with frame::ComServer();
+// ObjectCreatorOf<T> does so when T's constructor takes a com::TComServer*.
 #pragma once
 
 #include "frame/ComServer.h"

@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <string>
 
+namespace vcl {
+class TCustomForm;
+}
+
 namespace host {
 
 using com::HRESULT;
@@ -26,6 +30,7 @@ extern const com::IID IID_IDocument;         // {797E538F-01E6-4A30-ADA9-7C59F04
 extern const com::IID IID_IReference;        // {0FE98B3F-ED3C-4608-90AD-C7BC034430AF}
 extern const com::IID IID_IProcessor;        // {4D1B2D20-95A5-4222-9A7F-E14FABD0F1F7}
 extern const com::IID IID_ILocalKernel;
+extern const com::IID IID_IObjectWindow;
 
 // Event numbers of NotifyEvent.
 enum : std::uint32_t {
@@ -104,6 +109,17 @@ struct IProcessor : com::IUnknown {
 
 protected:
     ~IProcessor() = default;
+};
+
+// Not part of the host's type library: our host's own way to reach the
+// window an object shows, so that it can drive and print it. The platform
+// is shared by host and module, so the form pointer is valid on both sides.
+struct IObjectWindow : com::IUnknown {
+    // The object's window, or null while it has none.
+    virtual HRESULT Get_Window(vcl::TCustomForm** form) = 0;
+
+protected:
+    ~IObjectWindow() = default;
 };
 
 // The host application as the module sees it.

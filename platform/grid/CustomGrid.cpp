@@ -86,9 +86,23 @@ void TCustomGrid::SetMultiSelect(bool on)
     SetOptions(o);
 }
 
+std::string TCustomGrid::ColumnCaption(const TGridColumn& column) const
+{
+    return column.Title().Caption.empty() ? column.FieldName() : column.Title().Caption;
+}
+
+std::vector<TGridColumn*> TCustomGrid::ShownColumns() const
+{
+    std::vector<TGridColumn*> out;
+    for (int i = 0; i < FColumns.Count(); ++i)
+        if (ColumnShown(FColumns[i]))
+            out.push_back(&FColumns[i]);
+    return out;
+}
+
 int TCustomGrid::FrozenCols() const
 {
-    int visible = static_cast<int>(FColumns.VisibleColumns().size());
+    int visible = static_cast<int>(ShownColumns().size());
     return std::min(FFrozenCols, visible);
 }
 
@@ -193,7 +207,7 @@ std::string TCustomGrid::FooterText(TGridColumn& column)
 
 std::vector<std::vector<std::string>> TCustomGrid::DisplayRows()
 {
-    std::vector<TGridColumn*> visible = FColumns.VisibleColumns();
+    std::vector<TGridColumn*> visible = ShownColumns();
     std::vector<std::vector<std::string>> out;
     int n = RowCount();
     out.reserve(static_cast<std::size_t>(std::max(n, 0)));
@@ -217,8 +231,8 @@ std::vector<std::vector<std::string>> TCustomGrid::DisplayRows()
 std::vector<std::string> TCustomGrid::DisplayTitles() const
 {
     std::vector<std::string> out;
-    for (TGridColumn* c : FColumns.VisibleColumns())
-        out.push_back(c->Title().Caption);
+    for (TGridColumn* c : ShownColumns())
+        out.push_back(ColumnCaption(*c));
     return out;
 }
 
@@ -368,7 +382,7 @@ TGridColumnsSetupForm::TGridColumnsSetupForm(vcl::TComponent* AOwner, const TCus
     for (int i = 0; i < cols.Count(); ++i) {
         const TGridColumn& c = cols[i];
         FLayout.push_back({c.FieldName(), c.Width(), c.Visible()});
-        FCaptions.push_back(c.Title().Caption.empty() ? c.FieldName() : c.Title().Caption);
+        FCaptions.push_back(grid.ColumnCaption(c));
     }
 }
 

@@ -62,6 +62,14 @@ public:
     // The display text of a cell before cell handlers run.
     virtual std::string CellDisplayText(int row, const TGridColumn& column) const { return CellValueText(row, column); }
 
+    // Whether a column is shown (a data-aware grid also hides the columns
+    // of hidden fields) and the caption of its title (the title's Caption,
+    // else the field's label, else the field name).
+    virtual bool ColumnShown(const TGridColumn& column) const { return column.Visible(); }
+    virtual std::string ColumnCaption(const TGridColumn& column) const;
+    // The shown columns in display order.
+    std::vector<TGridColumn*> ShownColumns() const;
+
     // The current row: its position among the rows shown (the first row
     // until another is chosen; -1 when no row is shown).
     virtual int CurrentRow() const;
@@ -81,9 +89,9 @@ public:
     // The footer text of a column: by its footer type, then OnGetFooterParams.
     std::string FooterText(TGridColumn& column);
     // Text of every shown row in display order, one entry per visible
-    // column; check-box cells read "[x]", "[ ]" or "[?]".
+    // shown column; check-box cells read "[x]", "[ ]" or "[?]".
     std::vector<std::vector<std::string>> DisplayRows();
-    // Captions of the visible columns.
+    // Captions of the shown columns.
     std::vector<std::string> DisplayTitles() const;
 
     // ---- Marked rows
@@ -95,7 +103,7 @@ public:
     void UnselectAll() { FSelection.Clear(); }
     // The marked rows in marking order, or the current row when none is
     // marked; empty when there is no current row either.
-    std::vector<std::int64_t> GetSelection() const;
+    virtual std::vector<std::int64_t> GetSelection() const;
 
     // ---- Layout
     std::string SaveLayout() const { return FColumns.SaveLayout(); }

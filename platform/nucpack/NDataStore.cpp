@@ -1282,7 +1282,7 @@ int TNDataStore::AddRow(const TNRow& values)
     return FImpl->Commit(c);
 }
 
-void TNDataStore::SetRow(int index, const TNRow& values)
+bool TNDataStore::SetRow(int index, const TNRow& values)
 {
     TNRowHandle h = FImpl->SlotAt(index);
     TNRowHandle c = FImpl->AllocSlot();
@@ -1296,7 +1296,7 @@ void TNDataStore::SetRow(int index, const TNRow& values)
         FImpl->FreeSlot(c, true);
         throw;
     }
-    FImpl->CommitUpdate(h, c, fields);
+    return FImpl->CommitUpdate(h, c, fields);
 }
 
 void TNDataStore::DeleteRow(int index)
@@ -1431,6 +1431,13 @@ int TNDataStore::CompareValue(TNRowHandle handle, int field, const rtl::Variant&
 {
     ProbeRow probe(*FImpl, {field}, TNRow{value});
     return FImpl->CompareCells(handle, probe.Slot(), field, caseInsensitive);
+}
+
+rtl::Variant TNDataStore::ConvertValue(int field, const rtl::Variant& value) const
+{
+    FieldDefs(field);
+    ProbeRow probe(*FImpl, {field}, TNRow{value});
+    return FImpl->ValueOf(probe.Slot(), field);
 }
 
 std::size_t TNDataStore::MemoryUsage() const

@@ -319,8 +319,9 @@ public:
     // Appends a row of these values (by field index; missing ones Null).
     // Gives its index, or -1 when the violation handler set Handled.
     int AddRow(const TNRow& values);
-    // Replaces a row's values in one step (unique indexes checked first).
-    void SetRow(int index, const TNRow& values);
+    // Replaces a row's values in one step (unique indexes checked first);
+    // false when the violation handler set Handled (row unchanged).
+    bool SetRow(int index, const TNRow& values);
     void DeleteRow(int index);
     // A copy of the row's values that later changes of the store leave
     // alone; a row of Nulls when the index is out of range.
@@ -382,6 +383,9 @@ public:
     // Orders two rows by the fields (-1, 0, 1); Null first.
     int CompareHandles(TNRowHandle a, TNRowHandle b, const std::vector<int>& fields,
                        const std::vector<bool>& descending, bool caseInsensitive) const;
+    // The value converted to the field's type as the store would keep it
+    // (EConvertError when it does not convert).
+    rtl::Variant ConvertValue(int field, const rtl::Variant& value) const;
     // Compares a row's field with a value converted to the field's type.
     int CompareValue(TNRowHandle handle, int field, const rtl::Variant& value, bool caseInsensitive) const;
 

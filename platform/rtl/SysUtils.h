@@ -1,53 +1,10 @@
-// Exceptions of the run-time library: the classes every layer raises and catches.
+// The run-time library in one include: exceptions, number and date texts,
+// string functions and Format.
 #pragma once
 
-#include <exception>
-#include <string>
-
-namespace rtl {
-
-// Base of every error the system raises; carries a user-visible message.
-class Exception : public std::exception {
-public:
-    explicit Exception(std::string message) : FMessage(std::move(message)) {}
-    const std::string& Message() const noexcept { return FMessage; }
-    void SetMessage(std::string message) { FMessage = std::move(message); }
-    const char* what() const noexcept override { return FMessage.c_str(); }
-
-private:
-    std::string FMessage;
-};
-
-// The silent exception: stops an operation without showing anything.
-class EAbort : public Exception {
-public:
-    EAbort() : Exception("Operation aborted") {}
-    explicit EAbort(std::string message) : Exception(std::move(message)) {}
-};
-
-class EAssertionFailed : public Exception {
-public:
-    using Exception::Exception;
-};
-
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-};
-
-class EInvalidOperation : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// Raises EAbort.
-[[noreturn]] inline void Abort() { throw EAbort(); }
-
-// Raises EAssertionFailed with the message when the condition does not hold.
-inline void Assert(bool condition, const std::string& message)
-{
-    if (!condition)
-        throw EAssertionFailed(message);
-}
-
-} // namespace rtl
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Format.h"

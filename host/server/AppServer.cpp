@@ -1,0 +1,860 @@
+#include "host/server/AppServer.h"
+
+#include "host/server/SampleData.h"
+#include "host/server/XmlText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace appserver {
+
+namespace {
+
+constexpr std::int64_t kIdRange = 10'000'000'000; // IDs of one installation prefix
+constexpr std::int64_t kMaxPrefix = 922'337'202;  // prefix * 10^10 + 10^10 - 1 fits 64 bits
+
+const char* const kStaleVersion = "Запись была изменена другим пользователем. Обновите данные.";
+
+const char* const kSchema = R"SQL(
+CREATE TABLE record(
+    seq INTEGER PRIMARY KEY,
+    book TEXT NOT NULL,
+    id INTEGER NOT NULL,
+    version INTEGER NOT NULL CHECK (version > 0),
+    attrs TEXT NOT NULL,
+    children TEXT NOT NULL DEFAULT '',
+    UNIQUE (book, id));
+CREATE INDEX record_book ON record(book);
+CREATE INDEX record_id ON record(id);
+CREATE TABLE setting(name TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE sysparam(name TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE sysright(name TEXT PRIMARY KEY);
+CREATE TABLE ability(name TEXT PRIMARY KEY);
+CREATE TABLE access(object TEXT PRIMARY KEY, level INTEGER NOT NULL);
+CREATE TABLE layout(user_id INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (user_id, key));
+PRAGMA user_version = 1;
+)SQL";
+
+std::string Quote(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string RequestName(std::string_view element, std::string_view action)
+{
+    return std::string(element) + " action=" + Quote(action);
+}
+
+std::string ResultReply(const TSaved& saved)
+{
+    return "<RESULT ID=\"" + std::to_string(saved.Id) + "\" VERSION=\"" + std::to_string(saved.Version) + "\"/>";
+}
+
+std::string OneAttrReply(std::string_view element, std::string_view name, std::string_view value)
+{
+    return "<" + std::string(element) + AttrText(name, value) + "/>";
+}
+
+void CheckBook(const std::string& book)
+{
+    if (book.empty())
+        throw EAppServerError("Не указано имя справочника");
+    if (!IsXmlName(book))
+        throw EAppServerError("Неверное имя справочника: " + Quote(book));
+}
+
+std::int64_t IntAttr(pugi::xml_node node, const char* name, std::string_view book)
+{
+    const pugi::xml_attribute attr = node.attribute(name);
+    if (!attr || !*attr.value())
+        throw EAppServerError("Не указан " + std::string(name) + " записи " + std::string(book));
+    const auto value = ParseInt64(attr.value());
+    if (!value)
+        throw EAppServerError("Неверное значение " + std::string(name) + " записи " + std::string(book) + ": " +
+                              Quote(attr.value()));
+    return *value;
+}
+
+std::string NotFound(std::string_view book, std::int64_t id)
+{
+    return "Запись не найдена: " + std::string(book) + " ID=" + std::to_string(id);
+}
+
+// The first element child, or nothing.
+pugi::xml_node FirstElement(pugi::xml_node node)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element)
+            return child;
+    return {};
+}
+
+bool IsLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// "YYYY-MM-DD" or "dd.mm.yyyy" -> "dd.mm.yyyy".
+std::string NormalizeDate(const std::string& text)
+{
+    int d = 0, m = 0, y = 0;
+    const auto digits = [&](std::size_t from, std::size_t count, int& out) {
+        out = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    bool ok = false;
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-')
+        ok = digits(0, 4, y) && digits(5, 2, m) && digits(8, 2, d);
+    else if (text.size() == 10 && text[2] == '.' && text[5] == '.')
+        ok = digits(0, 2, d) && digits(3, 2, m) && digits(6, 4, y);
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    ok = ok && y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0);
+    if (!ok)
+        throw EAppServerError("Неверная дата: " + Quote(text) + " (ожидается ГГГГ-ММ-ДД или ДД.ММ.ГГГГ)");
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d, m, y);
+    return buf;
+}
+
+std::string SqlWithNeedles(std::string sql, std::size_t needles)
+{
+    for (std::size_t i = 0; i < needles; ++i)
+        sql += " AND instr(attrs, ?) > 0";
+    return sql;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EAppServerError("Не удалось прочитать файл " + path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::string TRecord::Xml() const
+{
+    // Attrs is "<ROW" + attributes + "/>".
+    const std::string_view attributes = std::string_view(Attrs).substr(4, Attrs.size() - 6);
+    std::string out = "<" + Book;
+    out += attributes;
+    if (Children.empty()) {
+        out += "/>";
+    } else {
+        out += ">";
+        out += Children;
+        out += "</" + Book + ">";
+    }
+    return out;
+}
+
+std::string RowText(pugi::xml_node element, std::int64_t id, std::int64_t version)
+{
+    std::set<std::string_view> names;
+    std::string out = "<ROW ID=\"" + std::to_string(id) + "\" VERSION=\"" + std::to_string(version) + "\"";
+    for (const pugi::xml_attribute a : element.attributes()) {
+        const std::string_view name = a.name();
+        if (!names.insert(name).second)
+            throw EAppServerError("Атрибут " + std::string(name) + " повторяется в записи " + element.name());
+        if (name == "ID" || name == "VERSION")
+            continue;
+        out += ' ';
+        out += name;
+        out += "=\"";
+        AppendEscapedAttr(out, a.value());
+        out += '"';
+    }
+    out += "/>";
+    return out;
+}
+
+TAppServer::TAppServer(const std::string& dbPath, bool seedSampleData)
+    : FDb(std::make_unique<TDatabase>(dbPath))
+{
+    if (!dbPath.empty() && dbPath != ":memory:")
+        FDb->ExecScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    FDb->ExecScript("PRAGMA foreign_keys = ON;");
+    std::int64_t schemaVersion = 0;
+    {
+        TStatement st(*FDb, "PRAGMA user_version");
+        if (st.Step())
+            schemaVersion = st.Int(0);
+    }
+    if (schemaVersion == 0) {
+        TTransaction tx(*FDb);
+        CreateSchema();
+        if (seedSampleData)
+            LoadSampleData();
+        tx.Commit();
+    } else if (schemaVersion != 1) {
+        throw EAppServerError("Неизвестная версия схемы базы данных: " + std::to_string(schemaVersion));
+    }
+    RegisterBuiltInActions();
+}
+
+TAppServer::~TAppServer() = default;
+
+void TAppServer::CreateSchema()
+{
+    FDb->ExecScript(kSchema);
+}
+
+// ---------------------------------------------------------------- requests
+
+std::string TAppServer::Handle(const std::string& requestXml)
+{
+    FRequests.push_back(requestXml);
+    try {
+        pugi::xml_document doc;
+        const pugi::xml_node request = ParseElement(doc, requestXml, "Неверный запрос");
+        TTransaction tx(*FDb);
+        std::string reply = Dispatch(request);
+        tx.Commit();
+        return reply;
+    } catch (const std::exception& e) {
+        return ErrorReply(e.what());
+    }
+}
+
+void TAppServer::RegisterAction(const std::string& element, const std::string& action, TActionHandler handler)
+{
+    FHandlers[{element, action}] = std::move(handler);
+}
+
+void TAppServer::ReplyOnce(const std::string& element, const std::string& action, const std::string& xml)
+{
+    pugi::xml_document doc;
+    const pugi::xml_node reply = ParseElement(doc, xml, "Неверный ответ");
+    FHooks.push_back({element, action, ElementText(reply), false});
+}
+
+void TAppServer::FailOnce(const std::string& element, const std::string& action, const std::string& text)
+{
+    FHooks.push_back({element, action, text, true});
+}
+
+std::vector<std::string> TAppServer::TakeRequests()
+{
+    std::vector<std::string> requests;
+    requests.swap(FRequests);
+    return requests;
+}
+
+std::string TAppServer::Dispatch(pugi::xml_node request)
+{
+    const std::string element = request.name();
+    const std::string action = request.attribute("action").value();
+    std::string book = element;
+    if (element == "REFERENCE")
+        book = request.attribute("ref_name").value();
+    else if (element == "DATASTORE")
+        book = request.attribute("provider").value();
+
+    for (auto it = FHooks.begin(); it != FHooks.end(); ++it) {
+        if (it->Action != action || (it->Element != element && (book.empty() || it->Element != book)))
+            continue;
+        const THook hook = *it;
+        FHooks.erase(it);
+        if (hook.Fail)
+            throw EAppServerError(hook.Text);
+        return CallHandler([&](pugi::xml_node, TAppServer&) { return hook.Text; }, request);
+    }
+
+    if (element == "TASK")
+        return DoTask(request);
+    if (book != element && !book.empty())
+        if (const auto it = FHandlers.find({book, action}); it != FHandlers.end())
+            return CallHandler(it->second, request);
+    if (const auto it = FHandlers.find({element, action}); it != FHandlers.end())
+        return CallHandler(it->second, request);
+
+    if (element == "REFERENCE" && (action == "get" || action == "insert" || action == "update" || action == "delete"))
+        return DoReference(request, book, action);
+    if (element == "DATASTORE" && action == "load")
+        return DoDataStore(request, book, action);
+    if (element == "SYSTEM")
+        return DoSystem(request, action);
+    if (auto reply = DoDefault(request, book, action))
+        return *reply;
+
+    std::string message = "Неизвестный запрос: " + RequestName(element, action);
+    if (element == "REFERENCE" || element == "DATASTORE")
+        message += (element == "REFERENCE" ? " ref_name=" : " provider=") + Quote(book);
+    throw EAppServerError(message);
+}
+
+std::string TAppServer::CallHandler(const TActionHandler& handler, pugi::xml_node request)
+{
+    const std::string text = handler(request, *this);
+    pugi::xml_document doc;
+    const pugi::xml_node reply = ParseElement(doc, text, "Неверный ответ сервера");
+    if (std::string_view(reply.name()) == "ERROR")
+        throw EAppServerError(reply.attribute("MESSAGE").value());
+    return ElementText(reply);
+}
+
+std::string TAppServer::DoTask(pugi::xml_node task)
+{
+    std::string replies;
+    for (const pugi::xml_node child : task.children())
+        if (child.type() == pugi::node_element)
+            replies += Dispatch(child);
+    return replies.empty() ? std::string("<RESULT/>") : "<RESULT>" + replies + "</RESULT>";
+}
+
+std::string TAppServer::DoReference(pugi::xml_node request, const std::string& book, const std::string& action)
+{
+    CheckBook(book);
+    const pugi::xml_node record = FirstElement(request);
+    if (action == "insert" || action == "update") {
+        if (!record)
+            throw EAppServerError("В запросе нет записи: " + RequestName("REFERENCE", action) + " ref_name=" +
+                                  Quote(book));
+        return ResultReply(action == "insert" ? InsertRecord(book, record) : UpdateRecord(book, record));
+    }
+    // get and delete name the record on the request, or on a record element inside it.
+    const pugi::xml_node key = (!request.attribute("ID") && record) ? record : request;
+    const std::int64_t id = IntAttr(key, "ID", book);
+    if (action == "get") {
+        const auto found = FindRecord(book, id);
+        if (!found)
+            throw EAppServerError(NotFound(book, id));
+        return found->Xml();
+    }
+    if (!key.attribute("VERSION") || !*key.attribute("VERSION").value())
+        throw EAppServerError("Не указана версия записи: " + book + " ID=" + std::to_string(id));
+    const std::int64_t version = IntAttr(key, "VERSION", book);
+    DeleteRecord(book, id, version);
+    return ResultReply({id, version});
+}
+
+std::string TAppServer::DoDataStore(pugi::xml_node request, const std::string& book, const std::string&)
+{
+    CheckBook(book);
+    return StoreLoad(book, request);
+}
+
+std::string TAppServer::DoSystem(pugi::xml_node request, const std::string& action)
+{
+    if (action == "get_session") {
+        const TSession s = Session();
+        std::string out = "<SESSION";
+        out += AttrText("USER_ID", std::to_string(s.UserId));
+        out += AttrText("USER_NAME", s.UserName);
+        out += AttrText("BUDGET_ID", std::to_string(s.BudgetId));
+        std::string budgetName;
+        if (s.BudgetId != 0)
+            if (const auto budget = FindRecord("BUDGET", s.BudgetId)) {
+                pugi::xml_document doc;
+                budgetName = ParseElement(doc, budget->Attrs, "BUDGET").attribute("CAPTION").value();
+            }
+        out += AttrText("BUDGET_NAME", budgetName);
+        out += AttrText("WORK_DATE", s.WorkDate);
+        out += AttrText("FINYEAR", s.FinYear ? std::to_string(s.FinYear) : std::string());
+        out += AttrText("PREFIX", std::to_string(s.Prefix));
+        return out + "/>";
+    }
+    const auto list = [&](const char* sql, const char* element, bool withValue) {
+        std::string out;
+        TStatement st(*FDb, sql);
+        while (st.Step()) {
+            out += "<";
+            out += element;
+            out += AttrText("NAME", st.TextView(0));
+            if (withValue)
+                out += AttrText("VALUE", st.TextView(1));
+            out += "/>";
+        }
+        return out.empty() ? std::string("<DATA/>") : "<DATA>" + out + "</DATA>";
+    };
+    if (action == "get_params")
+        return list("SELECT name, value FROM sysparam ORDER BY name", "PARAM", true);
+    if (action == "get_rights")
+        return list("SELECT name FROM sysright ORDER BY name", "RIGHT", false);
+    if (action == "get_abilities")
+        return list("SELECT name FROM ability ORDER BY name", "ABILITY", false);
+    if (action == "get_access") {
+        const std::string object = request.attribute("OBJECT").value();
+        TStatement st(*FDb, "SELECT level FROM access WHERE object IN (?, '*') ORDER BY object = '*' LIMIT 1");
+        st.Bind(1, object);
+        const std::int64_t level = st.Step() ? st.Int(0) : 0;
+        return OneAttrReply("RESULT", "LEVEL", std::to_string(level));
+    }
+    if (action == "load_layout" || action == "save_layout") {
+        const std::string key = request.attribute("KEY").value();
+        if (key.empty())
+            throw EAppServerError("Не указан ключ раскладки: " + RequestName("SYSTEM", action));
+        const std::int64_t user = Session().UserId;
+        if (action == "load_layout") {
+            TStatement st(*FDb, "SELECT value FROM layout WHERE user_id = ? AND key = ?");
+            st.Bind(1, user).Bind(2, key);
+            return OneAttrReply("RESULT", "VALUE", st.Step() ? st.Text(0) : std::string());
+        }
+        TStatement st(*FDb, "INSERT OR REPLACE INTO layout(user_id, key, value) VALUES (?, ?, ?)");
+        st.Bind(1, user).Bind(2, key).Bind(3, std::string_view(request.attribute("VALUE").value()));
+        st.Exec();
+        return "<RESULT/>";
+    }
+    throw EAppServerError("Неизвестный запрос: " + RequestName("SYSTEM", action));
+}
+
+// ------------------------------------------------------------------ records
+
+std::optional<TRecord> TAppServer::FindRecord(const std::string& book, std::int64_t id)
+{
+    TStatement st(*FDb, "SELECT version, attrs, children FROM record WHERE book = ? AND id = ?");
+    st.Bind(1, book).Bind(2, id);
+    if (!st.Step())
+        return std::nullopt;
+    return TRecord{book, id, st.Int(0), st.Text(1), st.Text(2)};
+}
+
+void TAppServer::StoreRecord(const std::string& book, std::int64_t id, std::int64_t version, const std::string& attrs,
+                             const std::string& children)
+{
+    TStatement st(*FDb, "INSERT INTO record(book, id, version, attrs, children) VALUES (?, ?, ?, ?, ?)");
+    st.Bind(1, book).Bind(2, id).Bind(3, version).Bind(4, attrs).Bind(5, children);
+    st.Exec();
+}
+
+void TAppServer::AssignNestedIds(pugi::xml_node node)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (pugi::xml_attribute id = child.attribute("ID")) {
+            const auto value = ParseInt64(id.value());
+            if (value && *value < 0)
+                id.set_value(std::to_string(NewId()).c_str());
+        }
+        AssignNestedIds(child);
+    }
+}
+
+TSaved TAppServer::InsertRecord(const std::string& book, pugi::xml_node element)
+{
+    CheckBook(book);
+    std::int64_t id = 0;
+    if (const pugi::xml_attribute attr = element.attribute("ID"); attr && *attr.value())
+        id = IntAttr(element, "ID", book);
+    if (id > 0) {
+        if (FindRecord(book, id))
+            throw EAppServerError("Запись с таким ID уже существует: " + book + " ID=" + std::to_string(id));
+    } else {
+        id = NewId();
+    }
+    pugi::xml_document copy;
+    const pugi::xml_node record = copy.append_copy(element);
+    AssignNestedIds(record);
+    StoreRecord(book, id, 1, RowText(record, id, 1), ChildrenText(record));
+    return {id, 1};
+}
+
+TSaved TAppServer::UpdateRecord(const std::string& book, pugi::xml_node element)
+{
+    CheckBook(book);
+    const std::int64_t id = IntAttr(element, "ID", book);
+    const auto stored = FindRecord(book, id);
+    if (!stored)
+        throw EAppServerError(NotFound(book, id));
+    if (!element.attribute("VERSION") || !*element.attribute("VERSION").value())
+        throw EAppServerError("Не указана версия записи: " + book + " ID=" + std::to_string(id));
+    const std::int64_t version = IntAttr(element, "VERSION", book);
+    if (version != stored->Version)
+        throw EAppServerError(kStaleVersion);
+    pugi::xml_document copy;
+    const pugi::xml_node record = copy.append_copy(element);
+    AssignNestedIds(record);
+    const std::int64_t next = version + 1;
+    TStatement st(*FDb, "UPDATE record SET version = ?, attrs = ?, children = ? "
+                        "WHERE book = ? AND id = ? AND version = ?");
+    st.Bind(1, next).Bind(2, RowText(record, id, next)).Bind(3, ChildrenText(record));
+    st.Bind(4, book).Bind(5, id).Bind(6, version);
+    st.Exec();
+    if (FDb->Changes() != 1)
+        throw EAppServerError(kStaleVersion);
+    return {id, next};
+}
+
+void TAppServer::DeleteRecord(const std::string& book, std::int64_t id, std::int64_t version)
+{
+    CheckBook(book);
+    const auto stored = FindRecord(book, id);
+    if (!stored)
+        throw EAppServerError(NotFound(book, id));
+    if (version != stored->Version)
+        throw EAppServerError(kStaleVersion);
+    TStatement st(*FDb, "DELETE FROM record WHERE book = ? AND id = ? AND version = ?");
+    st.Bind(1, book).Bind(2, id).Bind(3, version);
+    st.Exec();
+}
+
+std::int64_t TAppServer::RecordCount(const std::string& book)
+{
+    TStatement st(*FDb, "SELECT count(*) FROM record WHERE book = ?");
+    st.Bind(1, book);
+    st.Step();
+    return st.Int(0);
+}
+
+void TAppServer::ForEachRow(const std::string& book, const std::function<bool(pugi::xml_node row)>& visit,
+                            const std::vector<std::pair<std::string, std::string>>& equal)
+{
+    TStatement st(*FDb, SqlWithNeedles("SELECT attrs FROM record WHERE book = ?", equal.size()) + " ORDER BY seq");
+    st.Bind(1, book);
+    int index = 2;
+    for (const auto& [name, value] : equal)
+        st.Bind(index++, AttrText(name, value));
+    pugi::xml_document doc;
+    while (st.Step()) {
+        const std::string_view attrs = st.TextView(0);
+        if (!doc.load_buffer(attrs.data(), attrs.size()))
+            throw EAppServerError("Повреждена запись справочника " + book);
+        if (!visit(doc.document_element()))
+            break;
+    }
+}
+
+std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node request,
+                                  const std::set<std::string>& ownParams, const TRowFilter& accept)
+{
+    std::int64_t packet = -1;
+    std::int64_t offset = 0;
+    if (const std::string_view text = request.attribute("packet_size").value(); !text.empty()) {
+        const auto value = ParseInt64(text);
+        if (!value)
+            throw EAppServerError("Неверный размер пакета: " + Quote(text));
+        packet = *value > 0 ? *value : -1;
+    }
+    if (const std::string_view text = request.attribute("offset").value(); !text.empty()) {
+        const auto value = ParseInt64(text);
+        if (!value || *value < 0)
+            throw EAppServerError("Неверное смещение пакета: " + Quote(text));
+        offset = *value;
+    }
+    std::vector<std::string> needles;
+    for (const pugi::xml_node param : request.children("PARAM")) {
+        const std::string name = param.attribute("NAME").value();
+        const std::string value = param.attribute("VALUE").value();
+        if (!value.empty() && !ownParams.count(name))
+            needles.push_back(AttrText(name, value));
+    }
+    const auto bindNeedles = [&](TStatement& st) {
+        st.Bind(1, book);
+        int index = 2;
+        for (const std::string& needle : needles)
+            st.Bind(index++, needle);
+        return index;
+    };
+
+    std::int64_t count = 0;
+    std::string rows;
+    if (!accept) {
+        TStatement countSt(*FDb, SqlWithNeedles("SELECT count(*) FROM record WHERE book = ?", needles.size()));
+        bindNeedles(countSt);
+        countSt.Step();
+        count = countSt.Int(0);
+        TStatement st(*FDb, SqlWithNeedles("SELECT attrs FROM record WHERE book = ?", needles.size()) +
+                                " ORDER BY seq LIMIT ? OFFSET ?");
+        const int index = bindNeedles(st);
+        st.Bind(index, packet).Bind(index + 1, offset);
+        while (st.Step())
+            rows += st.TextView(0);
+    } else {
+        TStatement st(*FDb, SqlWithNeedles("SELECT attrs FROM record WHERE book = ?", needles.size()) + " ORDER BY seq");
+        bindNeedles(st);
+        pugi::xml_document doc;
+        while (st.Step()) {
+            const std::string_view attrs = st.TextView(0);
+            if (!doc.load_buffer(attrs.data(), attrs.size()))
+                throw EAppServerError("Повреждена запись справочника " + book);
+            if (!accept(doc.document_element()))
+                continue;
+            if (count >= offset && (packet < 0 || count < offset + packet))
+                rows += attrs;
+            ++count;
+        }
+    }
+    const std::string head = "<DATA RECORD_COUNT=\"" + std::to_string(count) + "\"";
+    return rows.empty() ? head + "/>" : head + ">" + rows + "</DATA>";
+}
+
+std::int64_t TAppServer::ReserveIds(std::int64_t count)
+{
+    const std::int64_t prefix = Session().Prefix;
+    const std::int64_t base = prefix * kIdRange;
+    std::int64_t seq = ParseInt64(Setting("ID_SEQUENCE", "0")).value_or(0);
+    TStatement st(*FDb, "SELECT max(id) FROM record WHERE id >= ? AND id < ?");
+    st.Bind(1, base).Bind(2, base + kIdRange);
+    if (st.Step() && !st.IsNull(0))
+        seq = std::max(seq, st.Int(0) - base);
+    seq = std::max<std::int64_t>(seq, 0);
+    if (count < 1 || seq + count >= kIdRange)
+        throw EAppServerError("Исчерпан диапазон идентификаторов префикса " + std::to_string(prefix));
+    SetSetting("ID_SEQUENCE", std::to_string(seq + count));
+    return base + seq + 1;
+}
+
+std::int64_t TAppServer::NewId()
+{
+    return ReserveIds(1);
+}
+
+// ------------------------------------------------------------------ session
+
+std::string TAppServer::Setting(const std::string& name, const std::string& defaultValue)
+{
+    TStatement st(*FDb, "SELECT value FROM setting WHERE name = ?");
+    st.Bind(1, name);
+    return st.Step() ? st.Text(0) : defaultValue;
+}
+
+void TAppServer::SetSetting(const std::string& name, const std::string& value)
+{
+    TStatement st(*FDb, "INSERT OR REPLACE INTO setting(name, value) VALUES (?, ?)");
+    st.Bind(1, name).Bind(2, value);
+    st.Exec();
+}
+
+void TAppServer::SetParam(const std::string& name, const std::string& value)
+{
+    if (name.empty())
+        throw EAppServerError("Не указано имя параметра");
+    TStatement st(*FDb, "INSERT OR REPLACE INTO sysparam(name, value) VALUES (?, ?)");
+    st.Bind(1, name).Bind(2, value);
+    st.Exec();
+}
+
+void TAppServer::SetRight(const std::string& name, bool on)
+{
+    TStatement st(*FDb, on ? "INSERT OR IGNORE INTO sysright(name) VALUES (?)" : "DELETE FROM sysright WHERE name = ?");
+    st.Bind(1, name);
+    st.Exec();
+}
+
+void TAppServer::SetAbility(const std::string& name, bool on)
+{
+    TStatement st(*FDb, on ? "INSERT OR IGNORE INTO ability(name) VALUES (?)" : "DELETE FROM ability WHERE name = ?");
+    st.Bind(1, name);
+    st.Exec();
+}
+
+void TAppServer::SetAccess(const std::string& object, int level)
+{
+    TStatement st(*FDb, "INSERT OR REPLACE INTO access(object, level) VALUES (?, ?)");
+    st.Bind(1, object).Bind(2, static_cast<std::int64_t>(level));
+    st.Exec();
+}
+
+void TAppServer::SetBudget(std::int64_t budgetId)
+{
+    if (budgetId != 0 && !FindRecord("BUDGET", budgetId))
+        throw EAppServerError("Бюджет не найден: ID=" + std::to_string(budgetId));
+    SetSetting("BUDGET_ID", std::to_string(budgetId));
+}
+
+void TAppServer::SetWorkDate(const std::string& date)
+{
+    SetSetting("WORK_DATE", NormalizeDate(date));
+}
+
+void TAppServer::SetUser(std::int64_t userId)
+{
+    if (!FindRecord("USERS", userId))
+        throw EAppServerError("Пользователь не найден: ID=" + std::to_string(userId));
+    SetSetting("USER_ID", std::to_string(userId));
+}
+
+void TAppServer::SetPrefix(std::int64_t prefix)
+{
+    if (prefix < 0 || prefix > kMaxPrefix)
+        throw EAppServerError("Неверный префикс установки: " + std::to_string(prefix));
+    SetSetting("PREFIX", std::to_string(prefix));
+}
+
+TSession TAppServer::Session()
+{
+    TSession s;
+    s.UserId = ParseInt64(Setting("USER_ID")).value_or(0);
+    s.BudgetId = ParseInt64(Setting("BUDGET_ID")).value_or(0);
+    s.WorkDate = Setting("WORK_DATE");
+    s.Prefix = ParseInt64(Setting("PREFIX")).value_or(0);
+    if (s.Prefix < 0 || s.Prefix > kMaxPrefix)
+        s.Prefix = 0;
+    pugi::xml_document doc;
+    if (const auto user = FindRecord("USERS", s.UserId)) {
+        const pugi::xml_node row = ParseElement(doc, user->Attrs, "USERS");
+        s.UserName = row.attribute("NAME").value();
+    }
+    if (const auto budget = FindRecord("BUDGET", s.BudgetId)) {
+        const pugi::xml_node row = ParseElement(doc, budget->Attrs, "BUDGET");
+        s.FinYear = static_cast<int>(ParseInt64(row.attribute("FINYEAR").value()).value_or(0));
+    }
+    if (s.FinYear == 0 && s.WorkDate.size() == 10)
+        s.FinYear = static_cast<int>(ParseInt64(s.WorkDate.substr(6)).value_or(0));
+    return s;
+}
+
+std::string TAppServer::Param(const std::string& name, const std::string& defaultValue)
+{
+    TStatement st(*FDb, "SELECT value FROM sysparam WHERE name = ?");
+    st.Bind(1, name);
+    return st.Step() ? st.Text(0) : defaultValue;
+}
+
+bool TAppServer::HasRight(const std::string& name)
+{
+    TStatement st(*FDb, "SELECT 1 FROM sysright WHERE name = ?");
+    st.Bind(1, name);
+    return st.Step();
+}
+
+bool TAppServer::HasAbility(const std::string& name)
+{
+    TStatement st(*FDb, "SELECT 1 FROM ability WHERE name = ?");
+    st.Bind(1, name);
+    return st.Step();
+}
+
+// --------------------------------------------------------------------- data
+
+void TAppServer::LoadDataNode(pugi::xml_node root, const std::string& sourceName)
+{
+    const std::string rootName = root.name();
+    const auto fail = [&](const std::string& message) { throw EAppServerError(sourceName + ": " + message); };
+    if (rootName == "DATA") {
+        const std::string book = root.attribute("book").value();
+        if (!IsXmlName(book))
+            fail("неверное имя справочника " + Quote(book));
+        TStatement del(*FDb, "DELETE FROM record WHERE book = ?");
+        del.Bind(1, book);
+        del.Exec();
+        for (const pugi::xml_node row : root.children()) {
+            if (row.type() != pugi::node_element)
+                continue;
+            if (std::string_view(row.name()) != "ROW")
+                fail("ожидается элемент ROW, а не " + std::string(row.name()));
+            const auto id = ParseInt64(row.attribute("ID").value());
+            if (!id)
+                fail("запись без ID или с неверным ID: " + ElementText(row).substr(0, 200));
+            std::int64_t version = 1;
+            if (const std::string_view text = row.attribute("VERSION").value(); !text.empty()) {
+                const auto value = ParseInt64(text);
+                if (!value || *value < 1)
+                    fail("неверная версия записи ID=" + std::to_string(*id));
+                version = *value;
+            }
+            try {
+                StoreRecord(book, *id, version, RowText(row, *id, version), ChildrenText(row));
+            } catch (const EAppServerError& e) {
+                fail(std::string(e.what()) + " (" + book + " ID=" + std::to_string(*id) + ")");
+            }
+        }
+    } else if (rootName == "SYSTEM") {
+        FDb->ExecScript("DELETE FROM sysparam; DELETE FROM sysright; DELETE FROM ability; DELETE FROM access;");
+        for (const char* name : {"USER_ID", "BUDGET_ID", "WORK_DATE", "PREFIX"}) {
+            TStatement del(*FDb, "DELETE FROM setting WHERE name = ?");
+            del.Bind(1, std::string_view(name));
+            del.Exec();
+        }
+        for (const char* name : {"USER_ID", "BUDGET_ID", "PREFIX"})
+            if (const pugi::xml_attribute a = root.attribute(name)) {
+                const auto value = ParseInt64(a.value());
+                if (!value || *value < 0 || (std::string_view(name) == "PREFIX" && *value > kMaxPrefix))
+                    fail("неверное значение " + std::string(name) + ": " + Quote(a.value()));
+                SetSetting(name, std::to_string(*value));
+            }
+        if (const pugi::xml_attribute a = root.attribute("WORK_DATE"))
+            SetSetting("WORK_DATE", NormalizeDate(a.value()));
+        for (const pugi::xml_node item : root.children()) {
+            if (item.type() != pugi::node_element)
+                continue;
+            const std::string kind = item.name();
+            const std::string name = item.attribute(kind == "ACCESS" ? "OBJECT" : "NAME").value();
+            if (name.empty())
+                fail("элемент " + kind + " без имени");
+            if (kind == "PARAM") {
+                SetParam(name, item.attribute("VALUE").value());
+            } else if (kind == "RIGHT") {
+                SetRight(name, true);
+            } else if (kind == "ABILITY") {
+                SetAbility(name, true);
+            } else if (kind == "ACCESS") {
+                const auto level = ParseInt64(item.attribute("LEVEL").value());
+                if (!level)
+                    fail("неверный уровень доступа к " + Quote(name));
+                SetAccess(name, static_cast<int>(*level));
+            } else {
+                fail("неизвестный элемент " + kind);
+            }
+        }
+    } else {
+        fail("неизвестный корневой элемент " + rootName + " (ожидается DATA или SYSTEM)");
+    }
+}
+
+void TAppServer::LoadDataText(const std::string& text, const std::string& sourceName)
+{
+    pugi::xml_document doc;
+    const pugi::xml_node root = ParseElement(doc, text, sourceName.c_str());
+    TTransaction tx(*FDb);
+    LoadDataNode(root, sourceName);
+    tx.Commit();
+}
+
+void TAppServer::LoadDataDir(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        throw EAppServerError("Каталог данных не найден: " + dir);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".xml")
+            files.push_back(entry.path());
+    if (ec)
+        throw EAppServerError("Не удалось прочитать каталог данных " + dir + ": " + ec.message());
+    if (files.empty())
+        throw EAppServerError("В каталоге " + dir + " нет файлов данных (*.xml)");
+    std::sort(files.begin(), files.end());
+    TTransaction tx(*FDb);
+    for (const fs::path& file : files) {
+        const std::string text = ReadFile(file);
+        pugi::xml_document doc;
+        const pugi::xml_node root = ParseElement(doc, text, file.string().c_str());
+        LoadDataNode(root, file.filename().string());
+    }
+    tx.Commit();
+}
+
+void TAppServer::LoadSampleData()
+{
+    TTransaction tx(*FDb);
+    for (const TSampleFile& file : SampleFiles()) {
+        const std::string name(file.Name);
+        pugi::xml_document doc;
+        LoadDataNode(ParseElement(doc, file.Text, name.c_str()), name);
+    }
+    tx.Commit();
+}
+
+void TAppServer::ClearData()
+{
+    TTransaction tx(*FDb);
+    FDb->ExecScript("DELETE FROM record; DELETE FROM setting; DELETE FROM sysparam; DELETE FROM sysright;"
+                    "DELETE FROM ability; DELETE FROM access; DELETE FROM layout;");
+    tx.Commit();
+}
+
+} // namespace appserver

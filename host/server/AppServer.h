@@ -1,0 +1,184 @@
+// The host's embedded application server: answers the module's XML requests
+// from records kept in SQLite (a file, or memory by default).
+//
+// Records of every book live in one generic table: the book's name is a
+// column value, each record is kept as the text of its attributes (as the
+// `<ROW .../>` a store load answers) and the text of its detail containers.
+// Every request runs in one transaction; a refused request changes nothing.
+#pragma once
+
+#include "host/server/AppServerError.h"
+#include "host/server/Sqlite.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace appserver {
+
+class TAppServer;
+
+// A book-specific action: gets the request element and the server, returns
+// the reply element as text. Refuses by throwing (EAppServerError or any
+// std::exception: its text becomes the ERROR message); returning an ERROR
+// element refuses as well. Either way the request's changes are rolled back.
+using TActionHandler = std::function<std::string(pugi::xml_node request, TAppServer& server)>;
+
+// Row test for store loads and scans: the row element carries the stored
+// record's attributes.
+using TRowFilter = std::function<bool(pugi::xml_node row)>;
+
+struct TSaved {
+    std::int64_t Id = 0;
+    std::int64_t Version = 0;
+};
+
+struct TRecord {
+    std::string Book;
+    std::int64_t Id = 0;
+    std::int64_t Version = 0;
+    std::string Attrs;    // "<ROW ID=... VERSION=... .../>"
+    std::string Children; // the detail containers, as text
+    // The record element named after the book, with its detail containers.
+    std::string Xml() const;
+};
+
+struct TSession {
+    std::int64_t UserId = 0;
+    std::string UserName;
+    std::int64_t BudgetId = 0;
+    std::string WorkDate; // dd.mm.yyyy
+    int FinYear = 0;
+    std::int64_t Prefix = 0;
+};
+
+class TAppServer {
+public:
+    // `dbPath` empty: a private database in memory. A database whose schema
+    // is new is created and, when `seedSampleData`, filled with the sample
+    // data built into the server (the files of host/data).
+    explicit TAppServer(const std::string& dbPath = {}, bool seedSampleData = true);
+    ~TAppServer();
+    TAppServer(const TAppServer&) = delete;
+    TAppServer& operator=(const TAppServer&) = delete;
+
+    // One request element in, one reply element out. Never throws: a failure
+    // answers <ERROR MESSAGE="..."/> and leaves the data as it was.
+    std::string Handle(const std::string& requestXml);
+
+    // Book-specific actions. `element` is a book's name: the handler answers
+    // elements of that name, REFERENCE requests with that ref_name and
+    // DATASTORE requests with that provider, for the given action. A later
+    // registration replaces an earlier one (and the built-in default).
+    void RegisterAction(const std::string& element, const std::string& action, TActionHandler handler);
+
+    // Test hooks. `element` matches like RegisterAction's (element name,
+    // ref_name or provider); each hook serves one request, first come first
+    // served. ReplyOnce's XML must be one well-formed element.
+    void ReplyOnce(const std::string& element, const std::string& action, const std::string& xml);
+    void FailOnce(const std::string& element, const std::string& action, const std::string& text);
+    // The request texts received since the last call, in order.
+    std::vector<std::string> TakeRequests();
+
+    // Session values, as the host sets them. Unknown users or budgets are refused.
+    void SetParam(const std::string& name, const std::string& value);
+    void SetRight(const std::string& name, bool on = true);
+    void SetAbility(const std::string& name, bool on = true);
+    void SetAccess(const std::string& object, int level);
+    void SetBudget(std::int64_t budgetId); // 0: no current budget
+    // "YYYY-MM-DD" or "dd.mm.yyyy".
+    void SetWorkDate(const std::string& date);
+    void SetUser(std::int64_t userId);
+    void SetPrefix(std::int64_t prefix);
+    TSession Session();
+    std::string Param(const std::string& name, const std::string& defaultValue = {});
+    bool HasRight(const std::string& name);
+    bool HasAbility(const std::string& name);
+
+    // Data files (the format of host/data): each file replaces the records of
+    // its book, a SYSTEM file the session values, parameters, rights,
+    // abilities and access levels. Books without a file keep their records.
+    void LoadDataDir(const std::string& dir);
+    void LoadDataText(const std::string& text, const std::string& sourceName);
+    void LoadSampleData();
+    // Removes every record and every session table row.
+    void ClearData();
+    // Writes `count` generated records of the book ("ORG"/"orgs",
+    // "REFINRATE"/"refinrates") in one transaction; answers the count.
+    std::int64_t Generate(const std::string& book, std::int64_t count);
+
+    // Record access for action handlers (inside the request's transaction).
+    std::optional<TRecord> FindRecord(const std::string& book, std::int64_t id);
+    // ID above 0 is kept (refused when taken), otherwise a fresh one is given;
+    // nested rows with a negative ID get fresh IDs too. VERSION becomes 1.
+    TSaved InsertRecord(const std::string& book, pugi::xml_node element);
+    // Replaces the record; refused unless VERSION is the stored one.
+    TSaved UpdateRecord(const std::string& book, pugi::xml_node element);
+    void DeleteRecord(const std::string& book, std::int64_t id, std::int64_t version);
+    std::int64_t RecordCount(const std::string& book);
+    // Visits the book's rows in stored order until `visit` answers false.
+    // Only rows whose attribute text holds every (name, value) of `equal`
+    // are visited (searched in SQL).
+    void ForEachRow(const std::string& book, const std::function<bool(pugi::xml_node row)>& visit,
+                    const std::vector<std::pair<std::string, std::string>>& equal = {});
+    // The store load answer for the book: PARAMs of the request (except
+    // those in `ownParams`) filter by attribute equality, `accept` (when
+    // given) by a test of its own; packet_size and offset page the rows.
+    std::string StoreLoad(const std::string& book, pugi::xml_node request,
+                          const std::set<std::string>& ownParams = {}, const TRowFilter& accept = {});
+    // A fresh record ID: installation prefix * 10^10 + sequence number.
+    std::int64_t NewId();
+    TDatabase& Database() { return *FDb; }
+
+private:
+    struct THook {
+        std::string Element, Action, Text;
+        bool Fail = false;
+    };
+
+    void CreateSchema();
+    std::string Dispatch(pugi::xml_node request);
+    std::string CallHandler(const TActionHandler& handler, pugi::xml_node request);
+    std::string DoTask(pugi::xml_node task);
+    std::string DoReference(pugi::xml_node request, const std::string& book, const std::string& action);
+    std::string DoDataStore(pugi::xml_node request, const std::string& book, const std::string& action);
+    std::string DoSystem(pugi::xml_node request, const std::string& action);
+    std::optional<std::string> DoDefault(pugi::xml_node request, const std::string& book, const std::string& action);
+    void RegisterBuiltInActions();
+
+    std::string Setting(const std::string& name, const std::string& defaultValue = {});
+    void SetSetting(const std::string& name, const std::string& value);
+    std::int64_t ReserveIds(std::int64_t count);
+    void AssignNestedIds(pugi::xml_node node);
+    void LoadDataNode(pugi::xml_node root, const std::string& sourceName);
+    std::int64_t GenerateOrgs(std::int64_t count);
+    std::int64_t GenerateRefinRates(std::int64_t count);
+    void StoreRecord(const std::string& book, std::int64_t id, std::int64_t version, const std::string& attrs,
+                     const std::string& children);
+
+    std::unique_ptr<TDatabase> FDb;
+    std::map<std::pair<std::string, std::string>, TActionHandler> FHandlers;
+    std::deque<THook> FHooks;
+    std::vector<std::string> FRequests;
+};
+
+// The record's attribute text for a stored row: ID and VERSION first, then
+// the element's other attributes in order. Refuses repeated attribute names.
+std::string RowText(pugi::xml_node element, std::int64_t id, std::int64_t version);
+
+// INN check digits: a 10-digit INN (organization) or a 12-digit one
+// (individual) whose check digits agree.
+bool IsValidInn(std::string_view inn);
+// Completes 9 digits to a 10-digit INN, or 10 digits to a 12-digit one.
+std::string CompleteInn(std::string_view digits);
+
+} // namespace appserver

@@ -1,0 +1,145 @@
+// Book-specific actions whose meaning is plain from the stored records:
+// uniqueness (check_uniq_*), existence (get_exists) and use (used_in_docs).
+#include "host/server/AppServer.h"
+#include "host/server/XmlText.h"
+
+namespace appserver {
+
+namespace {
+
+using TPairs = std::vector<std::pair<std::string, std::string>>;
+
+// The first record of the book other than `self` that has every (name,
+// value) of `pairs`, as its ID and caption; an empty value matches an absent
+// or empty attribute. Nothing to compare finds nothing.
+std::optional<std::pair<std::string, std::string>> FindOtherRecord(TAppServer& server, const std::string& book,
+                                                                   std::optional<std::int64_t> self,
+                                                                   const TPairs& pairs)
+{
+    std::optional<std::pair<std::string, std::string>> found;
+    if (pairs.empty())
+        return found;
+    TPairs filled, empty;
+    for (const auto& pair : pairs)
+        (pair.second.empty() ? empty : filled).push_back(pair);
+    server.ForEachRow(
+        book,
+        [&](pugi::xml_node row) {
+            if (self && ParseInt64(row.attribute("ID").value()) == self)
+                return true;
+            for (const auto& [name, value] : empty)
+                if (*row.attribute(name.c_str()).value())
+                    return true;
+            std::string caption = row.attribute("CAPTION").value();
+            if (caption.empty())
+                caption = row.attribute("DESCRIPTION").value();
+            found.emplace(row.attribute("ID").value(), caption);
+            return false;
+        },
+        filled);
+    return found;
+}
+
+bool HasOtherRecord(TAppServer& server, const std::string& book, std::optional<std::int64_t> self, const TPairs& pairs)
+{
+    return FindOtherRecord(server, book, self, pairs).has_value();
+}
+
+bool IsIdName(const std::string& upperName, const std::string& book)
+{
+    return upperName == "ID" || upperName == book + "_ID";
+}
+
+// The record a request speaks about: its ID or <BOOK>_ID attribute.
+std::optional<std::int64_t> SelfId(pugi::xml_node request, const std::string& book)
+{
+    for (const pugi::xml_attribute a : request.attributes())
+        if (IsIdName(UpperAscii(a.name()), book))
+            if (const auto id = ParseInt64(a.value()))
+                return id;
+    return std::nullopt;
+}
+
+// The request's record attributes, names upper-cased, without the
+// platform's own attributes and the record's identity.
+TPairs CompareAttributes(pugi::xml_node request, const std::string& book)
+{
+    TPairs pairs;
+    for (const pugi::xml_attribute a : request.attributes()) {
+        const std::string_view name = a.name();
+        if (name == "action" || name == "ref_name")
+            continue;
+        const std::string upper = UpperAscii(name);
+        if (!IsIdName(upper, book))
+            pairs.emplace_back(upper, a.value());
+    }
+    return pairs;
+}
+
+std::string Flag(bool value)
+{
+    return value ? "1" : "0";
+}
+
+} // namespace
+
+std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const std::string& book,
+                                                 const std::string& action)
+{
+    if (!IsXmlName(book))
+        return std::nullopt;
+    if (action.rfind("check_uniq_", 0) == 0) {
+        const bool exists = HasOtherRecord(*this, book, SelfId(request, book), CompareAttributes(request, book));
+        return "<RESULT EXISTS=\"" + Flag(exists) + "\"/>";
+    }
+    if (action == "get_exists") {
+        const std::string exists = Flag(HasOtherRecord(*this, book, SelfId(request, book), CompareAttributes(request, book)));
+        // Both spellings: the readers of this reply ask for either.
+        return "<RESULT EXISTS=\"" + exists + "\" exists=\"" + exists + "\"/>";
+    }
+    if (action == "used_in_docs") {
+        const std::optional<std::int64_t> self = SelfId(request, book);
+        bool used = false;
+        TStatement st(*FDb, "SELECT 1 FROM record WHERE NOT (book = ? AND id = ?) "
+                            "AND (instr(attrs, ?) > 0 OR instr(children, ?) > 0) LIMIT 1");
+        for (const pugi::xml_attribute a : request.attributes()) {
+            const std::string_view name = a.name();
+            if (name == "action" || name == "ref_name" || !*a.value())
+                continue;
+            std::string upper = UpperAscii(name);
+            if (upper == "ID")
+                upper = book + "_ID";
+            const std::string needle = AttrText(upper, a.value());
+            st.Bind(1, book).Bind(2, self.value_or(0)).Bind(3, needle).Bind(4, needle);
+            used = st.Step();
+            st.Reset();
+            if (used)
+                break;
+        }
+        return "<RESULT USED=\"" + Flag(used) + "\"/>";
+    }
+    return std::nullopt;
+}
+
+void TAppServer::RegisterBuiltInActions()
+{
+    // An organization is unique by INN, KPP and full name; the card does not
+    // read the reply, so a duplicate is refused with an error.
+    const TActionHandler checkUniqOrg = [](pugi::xml_node request, TAppServer& server) -> std::string {
+        const std::string book = std::string_view(request.name()) == "REFERENCE"
+                                     ? std::string(request.attribute("ref_name").value())
+                                     : std::string(request.name());
+        const TPairs pairs = {{"TAXCODE", request.attribute("taxcode").value()},
+                              {"KPP", request.attribute("kpp").value()},
+                              {"DESCRIPTION", request.attribute("name").value()}};
+        const std::optional<std::int64_t> self = ParseInt64(request.attribute("id").value());
+        if (const auto duplicate = FindOtherRecord(server, book, self, pairs))
+            throw EAppServerError("Организация с такими ИНН, КПП и полным наименованием уже есть в справочнике: \"" +
+                                  duplicate->second + "\" (ID=" + duplicate->first + ")");
+        return "<RESULT EXISTS=\"0\"/>";
+    };
+    RegisterAction("ORG", "check_uniq_org", checkUniqOrg);
+    RegisterAction("LOCALORG", "check_uniq_org", checkUniqOrg);
+}
+
+} // namespace appserver

@@ -1,0 +1,18 @@
+# Writes a C++ source holding the bytes of every DATA_DIR/*.xml file.
+# cmake -DDATA_DIR=... -DOUTPUT=... -P EmbedSampleData.cmake
+file(GLOB files RELATIVE ${DATA_DIR} ${DATA_DIR}/*.xml)
+list(SORT files)
+set(body "// Generated from host/data by EmbedSampleData.cmake; do not edit.\n#include \"host/server/SampleData.h\"\n\nnamespace appserver {\nnamespace {\n")
+set(table "")
+set(n 0)
+foreach(f IN LISTS files)
+  file(READ ${DATA_DIR}/${f} hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(LENGTH "${hex}" len)
+  math(EXPR size "${len} / 2")
+  string(APPEND body "const unsigned char kFile${n}[] = {${bytes}0x00};\n")
+  string(APPEND table "        {\"${f}\", std::string_view(reinterpret_cast<const char*>(kFile${n}), ${size})},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND body "} // namespace\n\nconst std::vector<TSampleFile>& SampleFiles()\n{\n    static const std::vector<TSampleFile> files = {\n${table}    };\n    return files;\n}\n\n} // namespace appserver\n")
+file(WRITE ${OUTPUT} "${body}")

@@ -1,0 +1,142 @@
+#include "host/server/Sqlite.h"
+
+#include "host/server/AppServerError.h"
+
+#include <sqlite3.h>
+
+namespace appserver {
+
+TDatabase::TDatabase(const std::string& path)
+{
+    const std::string name = path.empty() ? std::string(":memory:") : path;
+    const int rc = sqlite3_open_v2(name.c_str(), &FDb,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(rc);
+        sqlite3_close(FDb);
+        FDb = nullptr;
+        throw EAppServerError("Не удалось открыть базу данных \"" + name + "\": " + message);
+    }
+    sqlite3_extended_result_codes(FDb, 1);
+    sqlite3_busy_timeout(FDb, 5000);
+}
+
+TDatabase::~TDatabase()
+{
+    sqlite3_close_v2(FDb);
+}
+
+void TDatabase::ExecScript(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(FDb, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw EAppServerError("Ошибка базы данных: " + message);
+    }
+}
+
+std::int64_t TDatabase::LastInsertRowId() const { return sqlite3_last_insert_rowid(FDb); }
+int TDatabase::Changes() const { return sqlite3_changes(FDb); }
+bool TDatabase::InTransaction() const { return sqlite3_get_autocommit(FDb) == 0; }
+
+void TDatabase::Fail(const char* what) const
+{
+    const int code = sqlite3_extended_errcode(FDb);
+    std::string message = sqlite3_errmsg(FDb);
+    if ((code & 0xff) == SQLITE_CONSTRAINT)
+        throw EAppServerError("Нарушено ограничение целостности данных: " + message);
+    throw EAppServerError(std::string("Ошибка базы данных (") + what + "): " + message);
+}
+
+TStatement::TStatement(TDatabase& db, std::string_view sql) : FDb(db)
+{
+    if (sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &FStmt, nullptr) != SQLITE_OK)
+        db.Fail("prepare");
+}
+
+TStatement::~TStatement()
+{
+    sqlite3_finalize(FStmt);
+}
+
+TStatement& TStatement::Bind(int index, std::int64_t value)
+{
+    if (sqlite3_bind_int64(FStmt, index, value) != SQLITE_OK)
+        FDb.Fail("bind");
+    return *this;
+}
+
+TStatement& TStatement::Bind(int index, std::string_view value)
+{
+    if (sqlite3_bind_text64(FStmt, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        FDb.Fail("bind");
+    return *this;
+}
+
+TStatement& TStatement::BindNull(int index)
+{
+    if (sqlite3_bind_null(FStmt, index) != SQLITE_OK)
+        FDb.Fail("bind");
+    return *this;
+}
+
+bool TStatement::Step()
+{
+    const int rc = sqlite3_step(FStmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    FDb.Fail("step");
+}
+
+void TStatement::Exec()
+{
+    while (Step()) {
+    }
+    Reset();
+}
+
+void TStatement::Reset()
+{
+    sqlite3_reset(FStmt);
+    sqlite3_clear_bindings(FStmt);
+}
+
+std::int64_t TStatement::Int(int column) const { return sqlite3_column_int64(FStmt, column); }
+
+std::string_view TStatement::TextView(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column));
+    if (!text)
+        return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(FStmt, column))};
+}
+
+std::string TStatement::Text(int column) const { return std::string(TextView(column)); }
+
+bool TStatement::IsNull(int column) const { return sqlite3_column_type(FStmt, column) == SQLITE_NULL; }
+
+TTransaction::TTransaction(TDatabase& db) : FDb(db)
+{
+    if (!db.InTransaction()) {
+        db.ExecScript("BEGIN IMMEDIATE");
+        FOwner = true;
+    }
+}
+
+TTransaction::~TTransaction()
+{
+    if (FOwner && !FDone)
+        sqlite3_exec(FDb.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TTransaction::Commit()
+{
+    if (FOwner && !FDone)
+        FDb.ExecScript("COMMIT");
+    FDone = true;
+}
+
+} // namespace appserver

@@ -1,0 +1,84 @@
+// A thin RAII layer over SQLite: one connection, prepared statements with
+// bound parameters, and transactions that roll back unless committed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace appserver {
+
+class TDatabase;
+
+// A prepared statement. Values are only ever bound, never spliced into text.
+class TStatement {
+public:
+    TStatement(TDatabase& db, std::string_view sql);
+    ~TStatement();
+    TStatement(const TStatement&) = delete;
+    TStatement& operator=(const TStatement&) = delete;
+
+    // Parameters are numbered from 1, as in SQLite.
+    TStatement& Bind(int index, std::int64_t value);
+    TStatement& Bind(int index, std::string_view value);
+    TStatement& BindNull(int index);
+
+    // Advances to the next row: true while a row is available.
+    bool Step();
+    // Runs a statement that returns no rows.
+    void Exec();
+    // Makes the statement ready to run again with new bindings.
+    void Reset();
+
+    std::int64_t Int(int column) const;
+    std::string Text(int column) const;
+    std::string_view TextView(int column) const;
+    bool IsNull(int column) const;
+
+private:
+    TDatabase& FDb;
+    sqlite3_stmt* FStmt = nullptr;
+};
+
+class TDatabase {
+public:
+    // An empty path or ":memory:" opens a private in-memory database.
+    explicit TDatabase(const std::string& path);
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    // Runs fixed statement text (schema, pragmas); never used with outside input.
+    void ExecScript(const char* sql);
+    std::int64_t LastInsertRowId() const;
+    int Changes() const;
+    bool InTransaction() const;
+    sqlite3* Handle() const { return FDb; }
+    [[noreturn]] void Fail(const char* what) const;
+
+private:
+    sqlite3* FDb = nullptr;
+};
+
+// BEGIN on construction, ROLLBACK on destruction unless Commit was called.
+// Nested use inside an open transaction is a no-op, so an action handler may
+// open one without caring whether the request already did.
+class TTransaction {
+public:
+    explicit TTransaction(TDatabase& db);
+    ~TTransaction();
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+    void Commit();
+
+private:
+    TDatabase& FDb;
+    bool FOwner = false;
+    bool FDone = false;
+};
+
+} // namespace appserver

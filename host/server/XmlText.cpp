@@ -1,0 +1,173 @@
+#include "host/server/XmlText.h"
+
+#include "host/server/AppServerError.h"
+
+#include <charconv>
+
+namespace appserver {
+
+void AppendEscapedAttr(std::string& out, std::string_view value)
+{
+    for (const char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        case '\t': out += "&#9;"; break;
+        default: out += c;
+        }
+    }
+}
+
+void AppendEscapedText(std::string& out, std::string_view value)
+{
+    for (const char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out += c;
+        }
+    }
+}
+
+std::string EscapeAttr(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    AppendEscapedAttr(out, value);
+    return out;
+}
+
+std::string AttrText(std::string_view name, std::string_view value)
+{
+    std::string out;
+    out.reserve(name.size() + value.size() + 4);
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendEscapedAttr(out, value);
+    out += '"';
+    return out;
+}
+
+void AppendElement(std::string& out, pugi::xml_node node, std::string_view name)
+{
+    const std::string_view tag = name.empty() ? std::string_view(node.name()) : name;
+    out += '<';
+    out += tag;
+    for (const pugi::xml_attribute a : node.attributes()) {
+        out += ' ';
+        out += a.name();
+        out += "=\"";
+        AppendEscapedAttr(out, a.value());
+        out += '"';
+    }
+    bool hasContent = false;
+    for (const pugi::xml_node child : node.children()) {
+        const auto type = child.type();
+        if (type != pugi::node_element && type != pugi::node_pcdata && type != pugi::node_cdata)
+            continue;
+        if (!hasContent) {
+            out += '>';
+            hasContent = true;
+        }
+        if (type == pugi::node_element)
+            AppendElement(out, child);
+        else
+            AppendEscapedText(out, child.value());
+    }
+    if (hasContent) {
+        out += "</";
+        out += tag;
+        out += '>';
+    } else {
+        out += "/>";
+    }
+}
+
+std::string ElementText(pugi::xml_node node, std::string_view name)
+{
+    std::string out;
+    AppendElement(out, node, name);
+    return out;
+}
+
+std::string ChildrenText(pugi::xml_node node)
+{
+    std::string out;
+    for (const pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element)
+            AppendElement(out, child);
+        else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            AppendEscapedText(out, child.value());
+    }
+    return out;
+}
+
+std::string ErrorReply(std::string_view message)
+{
+    std::string out = "<ERROR MESSAGE=\"";
+    AppendEscapedAttr(out, message);
+    out += "\"/>";
+    return out;
+}
+
+bool IsXmlName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!letter(name.front()))
+        return false;
+    for (const char c : name)
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
+std::optional<std::int64_t> ParseInt64(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string UpperAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+pugi::xml_node ParseElement(pugi::xml_document& doc, std::string_view text, const char* what)
+{
+    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!result)
+        throw EAppServerError(std::string(what) + ": " + result.description() + " (позиция " +
+                              std::to_string(result.offset) + ")");
+    pugi::xml_node root = doc.document_element();
+    if (!root)
+        throw EAppServerError(std::string(what) + ": нет элемента");
+    int elements = 0;
+    for (const pugi::xml_node child : doc.children())
+        if (child.type() == pugi::node_element)
+            ++elements;
+    if (elements != 1)
+        throw EAppServerError(std::string(what) + ": ожидается один элемент");
+    return root;
+}
+
+} // namespace appserver

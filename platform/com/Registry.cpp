@@ -452,7 +452,8 @@ void TRegistryFile::TImpl::Parse(const std::string& input, const std::string& so
             // Hexadecimal data may continue on the next lines after a trailing backslash.
             while (!data.empty() && data.back() == '\\') {
                 data.pop_back();
-                if (i + 1 >= lines.size()) RaiseParseError(source, lineNo, "unterminated continued value");
+                if (i + 1 >= lines.size() || Trim(lines[i + 1]).empty())
+                    RaiseParseError(source, lineNo, "unterminated continued value");
                 data += Trim(lines[++i]);
             }
             value.IsString = false;

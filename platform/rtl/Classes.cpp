@@ -141,9 +141,16 @@ int TStrings::AddObject(const std::string& s, void* object)
 
 int TStrings::AddTagged(const std::string& s, std::int64_t tag)
 {
-    const int index = Add(s);
-    PutObjectTag(index, tag);
-    return index;
+    BeginUpdate();
+    try {
+        const int index = Add(s);
+        PutObjectTag(index, tag);
+        EndUpdate();
+        return index;
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
 }
 
 void TStrings::InsertObject(int index, const std::string& s, void* object)
@@ -280,8 +287,9 @@ std::vector<std::string> TStrings::ToVector() const
 
 void TStrings::BeginUpdate()
 {
-    if (FUpdateCount++ == 0)
+    if (FUpdateCount == 0)
         SetUpdateState(true);
+    ++FUpdateCount;
 }
 
 void TStrings::EndUpdate()

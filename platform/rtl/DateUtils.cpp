@@ -615,14 +615,15 @@ void TApplicationClock::Advance(std::int64_t ms)
         now = FManualMs;
         listeners = FListeners;
     }
-    for (const auto& [id, listener] : listeners) {
+    for (const auto& entry : listeners) {
+        const int id = entry.first;
         bool still = false;
         {
             std::lock_guard lock(FLock);
             still = std::any_of(FListeners.begin(), FListeners.end(), [&](const auto& l) { return l.first == id; });
         }
         if (still)
-            (*listener)(now);
+            (*entry.second)(now);
     }
 }
 

@@ -1,0 +1,492 @@
+#include "platform/nucpack/NDataStore.h"
+#include "platform/nucpack/NRowHelper.h"
+#include "platform/xml/XmlDom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace nucpack;
+using rtl::Variant;
+
+namespace {
+
+xml::Element Row(xml::Document& doc, const std::vector<std::pair<std::string, std::string>>& attrs)
+{
+    xml::Element e = doc.createElement("ROW");
+    for (const auto& [n, v] : attrs)
+        e.setAttribute(n, v);
+    return e;
+}
+
+xml::Element Data(xml::Document& doc, const std::string& text)
+{
+    doc = xml::LoadXMLDocument(text);
+    return doc.documentElement();
+}
+
+std::vector<std::string> Column(const TNDataStore& s, const std::string& field)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < s.GetRecordCount(); ++i)
+        out.push_back(s.GetAsString(i, field));
+    return out;
+}
+
+std::vector<std::string> IndexOrder(const TNDataStore& s, const TNIndex& ix, const std::string& field)
+{
+    std::vector<std::string> out;
+    const int f = s.GetFieldIndex(field);
+    ix.ForEach([&](TNRowHandle h) {
+        out.push_back(s.HandleIsNull(h, f) ? "<null>" : s.HandleAsString(h, f));
+        return true;
+    });
+    return out;
+}
+
+struct Listener : INDataStoreListener {
+    std::vector<TNStoreChange> Changes;
+    void DataStoreChanged(TNDataStore&, TNStoreChange change, TNRowHandle) override { Changes.push_back(change); }
+    void DataStoreDestroying(TNDataStore&) override {}
+};
+
+} // namespace
+
+TEST(NDataStoreFields, LookupIgnoresCaseAndRefusesDuplicates)
+{
+    TNDataStore s;
+    s.AddField("ID", ftLargeint);
+    s.AddField("Caption", ftString, 100);
+    EXPECT_EQ(s.GetFieldIndex("id"), 0);
+    EXPECT_EQ(s.GetFieldIndex("CAPTION"), 1);
+    EXPECT_LT(s.GetFieldIndex("NAME"), 0);
+    EXPECT_LT(s.GetFieldIndex(""), 0);
+    EXPECT_THROW(s.AddField("caption", ftString), EDataStoreError);
+    EXPECT_THROW(s.FieldIndexByName("NAME"), EDataStoreError);
+}
+
+TEST(NDataStoreRows, RowIdsStayWithTheirRowsAndAreNeverReused)
+{
+    TNDataStore s;
+    s.AddField("NAME", ftString);
+    s.AddRow({Variant("a")});
+    s.AddRow({Variant("b")});
+    s.AddRow({Variant("c")});
+    const std::int64_t a = s.GetRowID(0), b = s.GetRowID(1), c = s.GetRowID(2);
+    EXPECT_TRUE(a > 0 && a < b && b < c);
+
+    s.DeleteRow(1);
+    int index = -1;
+    EXPECT_FALSE(s.GetByRowID(b, index));
+    ASSERT_TRUE(s.GetByRowID(c, index));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(s.GetAsString(index, "NAME"), "c");
+    EXPECT_EQ(s.GetRowID(0), a);
+
+    s.AddRow({Variant("d")});
+    EXPECT_GT(s.GetRowID(2), c);
+    const std::int64_t last = s.GetRowID(2);
+    s.Clear();
+    EXPECT_EQ(s.GetRecordCount(), 0);
+    EXPECT_FALSE(s.GetByRowID(a, index));
+    s.AddRow({Variant("e")});
+    EXPECT_GT(s.GetRowID(0), last);
+    EXPECT_FALSE(s.GetByRowID(-1, index));
+    EXPECT_FALSE(s.GetByRowID(0, index));
+}
+
+TEST(NDataStoreRows, BadIndexAndSafeRow)
+{
+    TNDataStore s;
+    s.AddField("NAME", ftString);
+    s.AddField("N", ftInteger);
+    s.AddRow({Variant("x"), Variant(5)});
+    EXPECT_THROW(s.GetValue(1, 0), EDataStoreError);
+    EXPECT_THROW(s.DeleteRow(-1), EDataStoreError);
+
+    TNRow snapshot = s.GetSafeRow(0);
+    s.SetValue(0, "NAME", Variant("changed"));
+    EXPECT_EQ(snapshot[0].AsString(), "x");
+    TNRow none = s.GetSafeRow(7);
+    ASSERT_EQ(none.size(), 2u);
+    EXPECT_TRUE(none[0].IsNull() && none[1].IsNull());
+
+    // A row appended from a snapshot is an independent copy.
+    int copy = s.AddRow(s.GetSafeRow(0));
+    EXPECT_EQ(s.GetAsString(copy, "NAME"), "changed");
+    EXPECT_NE(s.GetRowID(copy), s.GetRowID(0));
+}
+
+TEST(NDataStoreIndex, UniqueViolationRaisesTheHandlersMessageOrSkipsTheRow)
+{
+    TNDataStore s;
+    s.AddField("KCSR", ftString);
+    s.AddField("KVR", ftString);
+    s.AddIndex("UQ", "KCSR;KVR", ixUnique);
+    xml::Document doc;
+    ASSERT_EQ(s.AddXMLRow(Row(doc, {{"KCSR", "01"}, {"KVR", "100"}})), 0);
+
+    // Without a handler: the store's own message, store unchanged.
+    try {
+        s.AddXMLRow(Row(doc, {{"KCSR", "01"}, {"KVR", "100"}}));
+        FAIL() << "duplicate accepted";
+    } catch (const EIndexViolation& e) {
+        EXPECT_EQ(e.IndexName(), "UQ");
+        EXPECT_NE(e.Message().find("KCSR;KVR"), std::string::npos);
+    }
+    EXPECT_EQ(s.GetRecordCount(), 1);
+
+    // The handler supplies the message and sees the offending row.
+    std::string seenKvr;
+    s.OnIndexViolation = [&](TNDataStore&, const TNIndex& ix, const TNRow& row, std::string& message, bool&) {
+        seenKvr = row[1].AsString();
+        message = "Строка с такими значениями полей КЦСР и КВР уже существует.";
+        EXPECT_EQ(ix.Name(), "UQ");
+    };
+    try {
+        s.AddXMLRow(Row(doc, {{"KCSR", "01"}, {"KVR", "100"}}));
+        FAIL() << "duplicate accepted";
+    } catch (const EIndexViolation& e) {
+        EXPECT_EQ(e.Message(), "Строка с такими значениями полей КЦСР и КВР уже существует.");
+    }
+    EXPECT_EQ(seenKvr, "100");
+
+    // The flag drops the row silently.
+    s.OnIndexViolation = [](TNDataStore&, const TNIndex&, const TNRow&, std::string&, bool& handled) {
+        handled = true;
+    };
+    EXPECT_EQ(s.AddXMLRow(Row(doc, {{"KCSR", "01"}, {"KVR", "100"}})), -1);
+    EXPECT_EQ(s.GetRecordCount(), 1);
+
+    // A handler that raises its own error is not swallowed.
+    s.OnIndexViolation = [](TNDataStore&, const TNIndex&, const TNRow&, std::string&, bool&) {
+        throw rtl::EAbort();
+    };
+    EXPECT_THROW(s.AddRow({Variant("01"), Variant("100")}), rtl::EAbort);
+    EXPECT_EQ(s.GetRecordCount(), 1);
+    // Another key is fine.
+    EXPECT_EQ(s.AddRow({Variant("01"), Variant("200")}), 1);
+}
+
+TEST(NDataStoreIndex, NullKeysNeverCollideAndSortFirst)
+{
+    TNDataStore s;
+    s.AddField("CODE", ftInteger);
+    TNIndex& ix = s.AddIndex("UQ", "CODE", ixUnique);
+    s.AddRow({Variant(5)});
+    s.AddRow({Variant::Null()});
+    s.AddRow({Variant(1)});
+    s.AddRow({Variant::Null()});
+    EXPECT_EQ(s.GetRecordCount(), 4);
+    EXPECT_EQ(IndexOrder(s, ix, "CODE"), (std::vector<std::string>{"<null>", "<null>", "1", "5"}));
+    EXPECT_THROW(s.AddRow({Variant(1)}), EIndexViolation);
+    // A unique index cannot be built over repeated keys.
+    s.AddRow({Variant::Null()});
+    TNDataStore t;
+    t.AddField("CODE", ftInteger);
+    t.AddRow({Variant(1)});
+    t.AddRow({Variant(1)});
+    EXPECT_THROW(t.AddIndex("UQ", "CODE", ixUnique), EIndexViolation);
+    EXPECT_EQ(t.FindIndex("UQ"), nullptr);
+}
+
+TEST(NDataStoreIndex, CompositeDescendingOrderAndPartialKeys)
+{
+    TNDataStore s;
+    s.AddField("A", ftInteger);
+    s.AddField("B", ftString);
+    TNIndex& ix = s.AddIndex("IX", "A;B", 0, "B");
+    const std::vector<std::pair<int, std::string>> rows = {{2, "x"}, {1, "a"}, {2, "z"}, {1, "c"}, {2, "y"}, {1, "b"}};
+    for (const auto& [a, b] : rows)
+        s.AddRow({Variant(a), Variant(b)});
+    EXPECT_EQ(IndexOrder(s, ix, "B"), (std::vector<std::string>{"c", "b", "a", "z", "y", "x"}));
+
+    int index = -1;
+    ASSERT_TRUE(s.FindKey("IX", {Variant(2)}, index));
+    EXPECT_EQ(s.GetAsString(index, "B"), "z");
+    ASSERT_TRUE(s.FindKey("IX", {Variant(1), Variant("b")}, index));
+    EXPECT_EQ(s.GetAsString(index, "B"), "b");
+    EXPECT_FALSE(s.FindKey("IX", {Variant(3)}, index));
+    EXPECT_EQ(ix.FindRange({Variant(1)}).size(), 3u);
+    EXPECT_EQ(ix.FindRange({Variant(1)}, {Variant(2)}).size(), 6u);
+    EXPECT_EQ(ix.FindRange({Variant(2), Variant("z")}, {Variant(2), Variant("y")}).size(), 2u);
+    EXPECT_THROW(s.FindKey("NOPE", {Variant(1)}, index), EDataStoreError);
+
+    // Changing a key moves the row; deleting it leaves the index.
+    s.SetValue(0, "A", Variant(0));
+    EXPECT_EQ(IndexOrder(s, ix, "B").front(), "x");
+    s.DeleteRow(0);
+    EXPECT_EQ(ix.Count(), 5u);
+    EXPECT_EQ(IndexOrder(s, ix, "B").front(), "c");
+}
+
+TEST(NDataStoreIndex, UpdatesThatBreakAUniqueKeyLeaveTheRowAlone)
+{
+    TNDataStore s;
+    s.AddField("ID", ftLargeint);
+    s.AddField("NAME", ftString);
+    s.SetKeyFields("ID");
+    s.AddRow({Variant(1), Variant("one")});
+    s.AddRow({Variant(2), Variant("two")});
+    EXPECT_THROW(s.SetValue(1, "ID", Variant(1)), EIndexViolation);
+    EXPECT_EQ(s.GetAsString(1, "ID"), "2");
+    xml::Document doc;
+    EXPECT_THROW(s.UpdateXMLRow(1, Row(doc, {{"ID", "1"}, {"NAME", "dup"}})), EIndexViolation);
+    EXPECT_EQ(s.GetAsString(1, "NAME"), "two");
+    int index = -1;
+    ASSERT_TRUE(s.FindKey("KEY", {Variant(2)}, index));
+    EXPECT_EQ(index, 1);
+    // Writing a row's own key again is no violation.
+    s.UpdateXMLRow(1, Row(doc, {{"ID", "2"}, {"NAME", "zwei"}}));
+    EXPECT_EQ(s.GetAsString(1, "NAME"), "zwei");
+    // replaceExisting turns a repeated key into an update.
+    EXPECT_EQ(s.AddXMLRow(Row(doc, {{"ID", "1"}, {"NAME", "uno"}}), true), 0);
+    EXPECT_EQ(s.GetRecordCount(), 2);
+    EXPECT_EQ(s.GetAsString(0, "NAME"), "uno");
+}
+
+TEST(NDataStoreIndex, CaseInsensitiveKeysFoldCyrillicToo)
+{
+    TNDataStore s;
+    s.AddField("NAME", ftString);
+    s.AddIndex("UQ", "NAME", ixUnique | ixCaseInsensitive);
+    s.AddRow({Variant("Щит")});
+    s.AddRow({Variant("abc")});
+    EXPECT_THROW(s.AddRow({Variant("ЩИТ")}), EIndexViolation);
+    EXPECT_THROW(s.AddRow({Variant("ABC")}), EIndexViolation);
+    int index = -1;
+    ASSERT_TRUE(s.FindKey("UQ", {Variant("щит")}, index));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(TNRowHelper::GetUpperText(s, 0, 0), "ЩИТ");
+}
+
+TEST(NDataStoreXml, TypedValuesRoundTrip)
+{
+    struct Case {
+        TNFieldType type;
+        std::string in;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {ftInteger, "42", "42"},
+        {ftInteger, "-7", "-7"},
+        {ftLargeint, "12345678901234", "12345678901234"},
+        {ftFloat, "1.5", "1.5"},
+        {ftFloat, "2,25", "2.25"},
+        {ftCurrency, "12.3456", "12.3456"},
+        {ftCurrency, "1234.50", "1234.5"},
+        {ftCurrency, "-0.01", "-0.01"},
+        {ftBoolean, "1", "1"},
+        {ftBoolean, "False", "0"},
+        {ftDate, "01.12.2026", "01.12.2026"},
+        {ftDateTime, "01.12.2026 10:20:30", "01.12.2026 10:20:30"},
+        {ftDateTime, "29.02.2024", "29.02.2024"},
+        {ftString, "Тест & <проверка> \"кавычки\"", "Тест & <проверка> \"кавычки\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(FieldTypeName(c.type)) + " " + c.in);
+        TNDataStore s;
+        s.AddField("V", c.type);
+        xml::Document doc;
+        ASSERT_EQ(s.AddXMLRow(Row(doc, {{"V", c.in}, {"UNKNOWN", "ignored"}})), 0);
+        EXPECT_FALSE(s.IsNull(0, 0));
+        xml::Element out = doc.createElement("OUT");
+        s.GetXMLRow(0, out);
+        EXPECT_EQ(out.getAttribute("V"), c.out);
+        EXPECT_FALSE(out.hasAttribute("UNKNOWN"));
+        // Through the text once more: the same value.
+        TNDataStore t;
+        t.AddField("V", c.type);
+        t.AddXMLRow(out);
+        EXPECT_EQ(t.GetValue(0, 0), s.GetValue(0, 0));
+    }
+}
+
+TEST(NDataStoreXml, TypedVariantsComeBackTyped)
+{
+    TNDataStore s;
+    s.AddField("I", ftLargeint);
+    s.AddField("C", ftCurrency);
+    s.AddField("D", ftDate);
+    s.AddField("B", ftBoolean);
+    xml::Document doc;
+    s.AddXMLRow(Row(doc, {{"I", "5"}, {"C", "10.25"}, {"D", "30.12.1899"}, {"B", "1"}}));
+    EXPECT_EQ(s.GetValue(0, "I").AsInt64(), 5);
+    EXPECT_EQ(s.GetValue(0, "C").AsCurrency().Value, 102500);
+    EXPECT_EQ(s.GetValue(0, "D").Type(), rtl::VarType::Date);
+    EXPECT_DOUBLE_EQ(s.GetValue(0, "D").AsDate(), 0.0);
+    EXPECT_TRUE(s.GetValue(0, "B").AsBoolean());
+    s.SetValue(0, "C", Variant(rtl::Currency::FromInt(3)));
+    EXPECT_EQ(s.GetAsString(0, "C"), "3");
+    s.SetValue(0, "I", Variant("77"));
+    EXPECT_EQ(s.GetValue(0, "I").AsInt64(), 77);
+}
+
+TEST(NDataStoreXml, NullAndEmptyStayApart)
+{
+    TNDataStore s;
+    s.AddField("S", ftString);
+    s.AddField("N", ftInteger);
+    s.AddField("T", ftString);
+    xml::Document doc;
+    s.AddXMLRow(Row(doc, {{"S", ""}, {"N", ""}}));
+    EXPECT_FALSE(s.IsNull(0, 0)); // empty text
+    EXPECT_TRUE(s.IsNull(0, 1));  // empty number is Null
+    EXPECT_TRUE(s.IsNull(0, 2));  // absent
+    xml::Element out = doc.createElement("OUT");
+    s.GetXMLRow(0, out);
+    EXPECT_TRUE(out.hasAttribute("S"));
+    EXPECT_EQ(out.getAttribute("S"), "");
+    EXPECT_FALSE(out.hasAttribute("N"));
+    EXPECT_FALSE(out.hasAttribute("T"));
+    EXPECT_EQ(TNRowHelper::ToStringArray(s, 0), (std::vector<std::string>{"", "", ""}));
+
+    // UpdateXMLRow touches only the attributes it carries.
+    s.UpdateXMLRow(0, Row(doc, {{"T", "x"}}));
+    EXPECT_FALSE(s.IsNull(0, 0));
+    EXPECT_EQ(TNRowHelper::GetValue(s, 0, "t"), "x");
+    EXPECT_THROW(TNRowHelper::GetValue(s, 0, "NOPE"), EDataStoreError);
+}
+
+TEST(NDataStoreXml, BadValuesAreRefusedWithoutChange)
+{
+    TNDataStore s;
+    s.AddField("ID", ftInteger);
+    s.AddField("DT", ftDate);
+    xml::Document doc;
+    s.PutXMLData(Data(doc, R"(<DATA><ROW ID="1"/><ROW ID="2"/></DATA>)"));
+    const std::int64_t first = s.GetRowID(0);
+    const std::vector<std::string> bad = {"abc", "1.5", "99999999999", "", "31.02.2026", "2026-13-01", "1.1.26"};
+    for (const std::string& value : bad) {
+        SCOPED_TRACE(value);
+        xml::Document d;
+        if (value.empty()) {
+            // an empty integer is Null, not an error
+            EXPECT_EQ(s.AddXMLRow(Row(d, {{"ID", ""}})), 2);
+            s.DeleteRow(2);
+            continue;
+        }
+        const bool isDate = value.find('.') != std::string::npos && value != "1.5";
+        EXPECT_THROW(s.AddXMLRow(Row(d, {{isDate || value.find('-') != std::string::npos ? "DT" : "ID", value}})),
+                     rtl::EConvertError);
+        EXPECT_EQ(s.GetRecordCount(), 2);
+    }
+    EXPECT_THROW(s.PutXMLData(Data(doc, R"(<DATA><ROW ID="5"/><ROW ID="x"/></DATA>)")), rtl::EConvertError);
+    EXPECT_EQ(Column(s, "ID"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(s.GetRowID(0), first);
+    EXPECT_THROW(s.SetValue(0, "ID", Variant("x")), rtl::EConvertError);
+    EXPECT_EQ(s.GetAsString(0, "ID"), "1");
+}
+
+TEST(NDataStoreXml, PutXMLDataReplacesRowsAndChecksUniqueKeys)
+{
+    TNDataStore s;
+    s.AddField("ID", ftLargeint);
+    s.AddField("NAME", ftString);
+    s.SetKeyFields("ID");
+    xml::Document doc;
+    s.PutXMLData(Data(doc, R"(<DATA><ROW ID="1" NAME="a"/><ROW ID="2" NAME="b"/></DATA>)"));
+    EXPECT_EQ(s.GetRecordCount(), 2);
+
+    // A repeated key refuses the whole load; the old rows stay.
+    EXPECT_THROW(s.PutXMLData(Data(doc, R"(<DATA><ROW ID="7"/><ROW ID="7"/></DATA>)")), EIndexViolation);
+    EXPECT_EQ(Column(s, "NAME"), (std::vector<std::string>{"a", "b"}));
+
+    // With the handler's flag the repeated row is left out.
+    int calls = 0;
+    s.OnIndexViolation = [&](TNDataStore&, const TNIndex&, const TNRow&, std::string&, bool& handled) {
+        ++calls;
+        handled = true;
+    };
+    s.PutXMLData(Data(doc, R"(<DATA><ROW ID="7" NAME="x"/><ROW ID="3" NAME="y"/><ROW ID="7" NAME="z"/></DATA>)"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Column(s, "NAME"), (std::vector<std::string>{"x", "y"}));
+    int index = -1;
+    ASSERT_TRUE(s.FindKey("KEY", {Variant(3)}, index));
+    EXPECT_EQ(index, 1);
+
+    // Children only: text between them does not count.
+    s.PutXMLData(Data(doc, "<DATA>\n  <ROW ID=\"9\"/>\n  <!-- c -->\n</DATA>"));
+    EXPECT_EQ(s.GetRecordCount(), 1);
+}
+
+TEST(NDataStoreXml, GetXMLDataWritesOneChildPerRow)
+{
+    TNDataStore s;
+    s.AddField("ID", ftInteger);
+    s.AddField("NAME", ftString);
+    s.AddRow({Variant(1), Variant("a")});
+    s.AddRow({Variant(2), Variant::Null()});
+    xml::Document doc;
+    xml::Element parent = doc.createElement("ACCOUNTS");
+    s.GetXMLData(parent, "ACCOUNT");
+    EXPECT_EQ(parent.xml(), R"(<ACCOUNTS><ACCOUNT ID="1" NAME="a"/><ACCOUNT ID="2"/></ACCOUNTS>)");
+    EXPECT_THROW(s.GetXMLData(parent, "bad name"), EDataStoreError);
+
+    TNDataStore t;
+    t.AddField("ID", ftInteger);
+    t.AddField("NAME", ftString);
+    t.PutXMLData(parent);
+    EXPECT_EQ(t.GetRecordCount(), 2);
+    EXPECT_TRUE(t.IsNull(1, 1));
+}
+
+TEST(NDataStoreXml, StoreWithoutFieldsTakesThemFromTheRows)
+{
+    TNDataStore s;
+    xml::Document doc;
+    s.PutXMLData(Data(doc, R"(<DATA><ROW ID="1" NAME="a"/><ROW ID="2" CODE="x"/></DATA>)"));
+    ASSERT_EQ(s.FieldCount(), 3);
+    EXPECT_EQ(s.FieldDefs(2).Name, "CODE");
+    EXPECT_EQ(s.FieldDefs(0).DataType, ftString);
+    EXPECT_EQ(s.GetAsString(1, "CODE"), "x");
+    EXPECT_TRUE(s.IsNull(0, 2));
+}
+
+TEST(NDataStoreNotify, BatchesBecomeOneReset)
+{
+    TNDataStore s;
+    s.AddField("ID", ftInteger);
+    Listener l;
+    s.AddListener(&l);
+    s.AddRow({Variant(1)});
+    s.SetValue(0, 0, Variant(2));
+    s.DeleteRow(0);
+    EXPECT_EQ(l.Changes, (std::vector<TNStoreChange>{TNStoreChange::RowAdded, TNStoreChange::RowChanged,
+                                                     TNStoreChange::RowDeleted}));
+    l.Changes.clear();
+    s.BeginUpdate();
+    s.BeginUpdate();
+    for (int i = 0; i < 5; ++i)
+        s.AddRow({Variant(i)});
+    s.EndUpdate();
+    EXPECT_TRUE(l.Changes.empty());
+    s.EndUpdate();
+    EXPECT_EQ(l.Changes, std::vector<TNStoreChange>{TNStoreChange::Reset});
+    s.RemoveListener(&l);
+}
+
+TEST(NDataStoreText, ManyRewritesKeepEveryText)
+{
+    // Rewriting texts leaves garbage in the text storage; it is reclaimed
+    // without disturbing the live texts.
+    TNDataStore s;
+    s.AddField("ID", ftInteger);
+    s.AddField("TEXT", ftString);
+    s.AddIndex("T", "TEXT", ixCaseInsensitive);
+    const int rows = 300;
+    const std::size_t length = 6000;
+    for (int i = 0; i < rows; ++i)
+        s.AddRow({Variant(i), Variant(std::string(length, 'a'))});
+    for (int round = 0; round < 12; ++round)
+        for (int i = 0; i < rows; ++i)
+            s.SetValue(i, "TEXT", Variant(std::to_string(round) + ":" + std::to_string(i) + std::string(length, 'b')));
+    // Written: 12 rounds of texts and their upper-case keys (~43 MB).
+    EXPECT_LT(s.MemoryUsage(), std::size_t(rows) * length * 2 * 6);
+    for (int i = 0; i < rows; ++i)
+        ASSERT_EQ(s.GetAsString(i, "TEXT"), "11:" + std::to_string(i) + std::string(length, 'b'));
+    int index = -1;
+    ASSERT_TRUE(s.FindKey("T", {Variant("11:7" + std::string(length, 'B'))}, index));
+    EXPECT_EQ(index, 7);
+}

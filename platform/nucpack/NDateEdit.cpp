@@ -188,4 +188,118 @@ bool TNDateEdit::UserInsert(const std::u32string& text)
     return vcl::TEdit::UserInsert(kept);
 }
 
+// -------------------------------------------------------------- TNDBDateEdit
+
+TNDBDateEdit::TNDBDateEdit(vcl::TComponent* AOwner) : TNDateEdit(AOwner) {}
+
+TNDBDateEdit::~TNDBDateEdit()
+{
+    if (FDataSet)
+        FDataSet->RemoveLink(this);
+}
+
+void TNDBDateEdit::SetDataSource(TNDataSet* dataSet)
+{
+    if (dataSet == FDataSet)
+        return;
+    if (FDataSet)
+        FDataSet->RemoveLink(this);
+    FDataSet = dataSet;
+    if (FDataSet)
+        FDataSet->AddLink(this);
+    ShowField();
+}
+
+void TNDBDateEdit::SetDataField(const std::string& fieldName)
+{
+    FDataField = fieldName;
+    ShowField();
+}
+
+TNField* TNDBDateEdit::Field() const
+{
+    if (!FDataSet || FDataField.empty())
+        return nullptr;
+    return FDataSet->FindField(FDataField);
+}
+
+void TNDBDateEdit::ShowField()
+{
+    if (FWriting)
+        return;
+    std::string text;
+    TNField* field = Field();
+    if (field && FDataSet->Active() && FDataSet->RecordCount() > 0 && !field->IsNull())
+        text = DateToText(field->AsDateTime());
+    else if (field && FDataSet->State() == TDataSetState::dsInsert && !field->IsNull())
+        text = DateToText(field->AsDateTime());
+    FShowing = true;
+    try {
+        SetText(text);
+    } catch (...) {
+        FShowing = false;
+        throw;
+    }
+    FShowing = false;
+    SetModified(false);
+}
+
+void TNDBDateEdit::UpdateRecord()
+{
+    CheckDate();
+    TNField* field = Field();
+    if (!field)
+        return;
+    rtl::TDateTime value = Date();
+    bool same = value == 0 ? field->IsNull() : (!field->IsNull() && field->AsDateTime() == value);
+    if (same)
+        return;
+    FWriting = true;
+    try {
+        if (FDataSet->State() == TDataSetState::dsBrowse)
+            FDataSet->Edit();
+        if (value == 0)
+            field->Clear();
+        else
+            field->SetAsDateTime(value);
+    } catch (...) {
+        FWriting = false;
+        throw;
+    }
+    FWriting = false;
+}
+
+void TNDBDateEdit::Change()
+{
+    if (!FShowing && IsValid()) {
+        TNField* field = Field();
+        bool canWrite = field && FDataSet->Active() &&
+                        (FDataSet->State() != TDataSetState::dsBrowse || FDataSet->RecordCount() > 0);
+        if (canWrite)
+            UpdateRecord();
+    }
+    TNDateEdit::Change();
+}
+
+void TNDBDateEdit::DataEvent(TNDataSet& dataSet, TDataEvent event, TNField* field)
+{
+    switch (event) {
+    case TDataEvent::deDataSetChange:
+    case TDataEvent::deDataSetScroll:
+    case TDataEvent::deLayoutChange:
+    case TDataEvent::deUpdateState: ShowField(); break;
+    case TDataEvent::deRecordChange:
+    case TDataEvent::deFieldChange:
+        if (!field || field == Field())
+            ShowField();
+        break;
+    }
+}
+
+void TNDBDateEdit::DataSetDestroying(TNDataSet& dataSet)
+{
+    if (&dataSet == FDataSet)
+        FDataSet = nullptr;
+}
+
 } // namespace nucpack

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/nucpack/NDataSet.h"
 #include "platform/rtl/Variant.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -46,6 +47,41 @@ public:
 protected:
     // Typing and pasting keep digits and date separators only.
     bool UserInsert(const std::u32string& text) override;
+};
+
+// The date edit bound to a date field of a data set (DataSource and
+// DataField): it shows the field of the current row and follows scrolling
+// and changes; a date typed (or set from code) that reads as a date, or an
+// emptied text, is written to the field at once, the data set going into
+// edit mode when it browses. A Null field shows as empty.
+class TNDBDateEdit : public TNDateEdit, private INDataSetLink {
+public:
+    explicit TNDBDateEdit(vcl::TComponent* AOwner = nullptr);
+    ~TNDBDateEdit() override;
+
+    TNDataSet* DataSource() const { return FDataSet; }
+    void SetDataSource(TNDataSet* dataSet);
+    const std::string& DataField() const { return FDataField; }
+    void SetDataField(const std::string& fieldName);
+    // The bound field, or nullptr.
+    TNField* Field() const;
+
+    // Writes the edit's date to the field now (0 writes Null); raises
+    // EConvertError for text that is not a date.
+    void UpdateRecord();
+
+protected:
+    void Change() override;
+
+private:
+    void DataEvent(TNDataSet& dataSet, TDataEvent event, TNField* field) override;
+    void DataSetDestroying(TNDataSet& dataSet) override;
+    void ShowField();
+
+    TNDataSet* FDataSet = nullptr;
+    std::string FDataField;
+    bool FShowing = false;
+    bool FWriting = false;
 };
 
 } // namespace nucpack

@@ -1,0 +1,233 @@
+// Loads of a store from the server, through a kernel that answers DATASTORE
+// requests from a table of its own.
+#include "platform/nucpack/NDataSet.h"
+#include "platform/nucpack/NDataStore.h"
+#include "platform/nucpack/NucXML.h"
+#include "platform/xml/XmlDom.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace nucpack;
+using rtl::Variant;
+
+namespace {
+
+// A kernel whose server knows one provider: rows ID, PARENT_ID, NAME.
+class FakeKernel : public host::ILocalKernel {
+public:
+    struct Rec {
+        int Id;
+        int Parent;
+        std::string Name;
+    };
+    std::vector<Rec> Rows;
+    std::vector<std::string> Requests;
+    std::string FailWith;
+
+    com::HRESULT QueryInterface(const com::IID&, void** ppv) override
+    {
+        *ppv = nullptr;
+        return com::E_NOINTERFACE;
+    }
+    com::ULONG AddRef() override { return 1; }
+    com::ULONG Release() override { return 1; }
+    com::HRESULT CreateDocument(const std::string&, host::IClientObject*, const std::string&, const std::string&,
+                                host::IDocument**) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT CreateReference(const std::string&, host::IClientObject*, const std::string&, const std::string&,
+                                 host::IReference**) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT CreateProcessor(const std::string&, host::IClientObject*, const std::string&, const std::string&,
+                                 host::IProcessor**) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT CreateModule(const std::string&, host::IClientObject*, const std::string&, const std::string&,
+                              host::IClientObject**) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT FindObject(const std::string&, host::IClientObject** obj) override
+    {
+        *obj = nullptr;
+        return com::S_OK;
+    }
+    com::HRESULT ExecXML(const std::string& request, std::string* reply) override
+    {
+        Requests.push_back(request);
+        if (!FailWith.empty()) {
+            *reply = "<ERROR MESSAGE=\"" + FailWith + "\"/>";
+            return com::S_OK;
+        }
+        xml::Document doc = xml::LoadXMLDocument(request);
+        xml::Element e = doc.documentElement();
+        if (e.nodeName() != "DATASTORE" || e.getAttribute("action") != "load" || e.getAttribute("provider") != "ITEMS") {
+            *reply = "<ERROR MESSAGE=\"unknown request\"/>";
+            return com::S_OK;
+        }
+        std::string parent;
+        for (const xml::Element& p : e.childNodes())
+            if (p.getAttribute("NAME") == "PARENT_ID")
+                parent = p.getAttribute("VALUE");
+        std::vector<const Rec*> match;
+        for (const Rec& r : Rows)
+            if (parent.empty() || std::to_string(r.Parent) == parent)
+                match.push_back(&r);
+        const long size = std::stol(e.getAttribute("packet_size"));
+        const long offset = std::stol(e.getAttribute("offset"));
+        xml::Document out;
+        xml::Element data = out.appendChild(out.createElement("DATA"));
+        data.setAttribute("RECORD_COUNT", std::to_string(match.size()));
+        for (long i = offset; i < static_cast<long>(match.size()) && (size < 0 || i < offset + size); ++i) {
+            xml::Element row = data.appendChild(out.createElement("ROW"));
+            row.setAttribute("ID", std::to_string(match[static_cast<std::size_t>(i)]->Id));
+            if (match[static_cast<std::size_t>(i)]->Parent)
+                row.setAttribute("PARENT_ID", std::to_string(match[static_cast<std::size_t>(i)]->Parent));
+            row.setAttribute("NAME", match[static_cast<std::size_t>(i)]->Name);
+        }
+        *reply = data.xml();
+        return com::S_OK;
+    }
+};
+
+class NDataStoreLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 1; i <= 250; ++i)
+            Kernel.Rows.push_back({i, i % 2 ? 1 : 2, "row " + std::to_string(i)});
+        Store.AddField("ID", ftLargeint);
+        Store.AddField("PARENT_ID", ftLargeint);
+        Store.AddField("NAME", ftString, 100);
+        Store.SetKeyFields("ID");
+        Store.SetProviderName("ITEMS");
+    }
+    FakeKernel Kernel;
+    TKernelScope Scope{&Kernel};
+    TNDataStore Store;
+};
+
+} // namespace
+
+TEST_F(NDataStoreLoad, PagesComeOneByOneUntilRecordCount)
+{
+    Store.SetPacketSize(100);
+    Store.Open();
+    EXPECT_TRUE(Store.Active());
+    EXPECT_EQ(Store.GetRecordCount(), 100);
+    EXPECT_EQ(Store.ServerRecordCount(), 250);
+    EXPECT_EQ(Store.GetHeadValue("RECORD_COUNT").AsString(), "250");
+    EXPECT_TRUE(Store.HasMore());
+    EXPECT_TRUE(Store.FetchNextPacket());
+    EXPECT_EQ(Store.GetRecordCount(), 200);
+    EXPECT_TRUE(Store.FetchNextPacket());
+    EXPECT_EQ(Store.GetRecordCount(), 250);
+    EXPECT_FALSE(Store.HasMore());
+    EXPECT_FALSE(Store.FetchNextPacket());
+    ASSERT_EQ(Kernel.Requests.size(), 3u);
+    EXPECT_EQ(Kernel.Requests[0],
+              R"(<DATASTORE action="load" provider="ITEMS" packet_size="100" offset="0"/>)");
+    EXPECT_NE(Kernel.Requests[2].find("offset=\"200\""), std::string::npos);
+    EXPECT_EQ(Store.GetAsString(249, "NAME"), "row 250");
+    // Opening again does nothing; closing drops the rows.
+    Store.Open();
+    EXPECT_EQ(Kernel.Requests.size(), 3u);
+    Store.Close();
+    EXPECT_EQ(Store.GetRecordCount(), 0);
+    EXPECT_FALSE(Store.HasMore());
+}
+
+TEST_F(NDataStoreLoad, ParametersTravelAndFetchAllLoadsTheRest)
+{
+    Store.SetPacketSize(50);
+    Store.GetParam("PARENT_ID").SetValue(Variant(2));
+    Store.GetParam("EMPTY");
+    Store.FetchAll();
+    EXPECT_EQ(Store.GetRecordCount(), 125);
+    EXPECT_NE(Kernel.Requests[0].find(R"(<PARAM NAME="PARENT_ID" VALUE="2"/>)"), std::string::npos);
+    EXPECT_NE(Kernel.Requests[0].find(R"(<PARAM NAME="EMPTY" VALUE=""/>)"), std::string::npos);
+    EXPECT_EQ(Kernel.Requests.size(), 3u);
+    EXPECT_EQ(&Store.GetParam("parent_id"), Store.Params().FindParam("PARENT_ID"));
+}
+
+TEST_F(NDataStoreLoad, RefreshReloadsTheLoadedRowsKeepingRowIds)
+{
+    Store.SetPacketSize(100);
+    Store.Open();
+    Store.FetchNextPacket();
+    int index = -1;
+    ASSERT_TRUE(Store.FindKey("KEY", {Variant(150)}, index));
+    const std::int64_t rowId = Store.GetRowID(index);
+    Kernel.Rows[149].Name = "changed on the server";
+    Kernel.Rows.erase(Kernel.Rows.begin()); // ID 1 is gone
+    Store.Refresh();
+    EXPECT_EQ(Store.GetRecordCount(), 200);
+    EXPECT_NE(Kernel.Requests.back().find("packet_size=\"200\" offset=\"0\""), std::string::npos);
+    ASSERT_TRUE(Store.GetByRowID(rowId, index));
+    EXPECT_EQ(Store.GetAsString(index, "NAME"), "changed on the server");
+    EXPECT_FALSE(Store.FindKey("KEY", {Variant(1)}, index));
+
+    // Refetch starts over with new row IDs and one packet.
+    Store.Refetch();
+    EXPECT_EQ(Store.GetRecordCount(), 100);
+    EXPECT_FALSE(Store.GetByRowID(rowId, index));
+
+    // With everything loaded, FetchNextPacket(true) reloads.
+    Kernel.Rows.resize(10);
+    Store.Refetch();
+    EXPECT_FALSE(Store.HasMore());
+    Kernel.Rows[0].Name = "again";
+    EXPECT_TRUE(Store.FetchNextPacket(true));
+    EXPECT_EQ(Store.GetAsString(0, "NAME"), "again");
+}
+
+TEST_F(NDataStoreLoad, ServerErrorsLeaveTheRowsAlone)
+{
+    Store.Open();
+    EXPECT_EQ(Store.GetRecordCount(), 250);
+    Kernel.FailWith = "Нет доступа";
+    try {
+        Store.Refresh();
+        FAIL() << "no error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Нет доступа");
+    }
+    EXPECT_EQ(Store.GetRecordCount(), 250);
+
+    TNDataStore other;
+    other.SetProviderName("ITEMS");
+    EXPECT_THROW(other.Open(), rtl::Exception);
+    EXPECT_FALSE(other.Active());
+}
+
+TEST_F(NDataStoreLoad, AStoreOfItsOwnRowsOpensWithoutARequest)
+{
+    TNDataStore local;
+    local.AddField("ID", ftInteger);
+    local.Open();
+    EXPECT_TRUE(local.Active());
+    local.Refresh();
+    EXPECT_TRUE(Kernel.Requests.empty());
+}
+
+TEST_F(NDataStoreLoad, ADataSetOpensItsStoreAndFollowsPackets)
+{
+    Store.SetPacketSize(100);
+    TNDataSet ds;
+    ds.SetDataStore(&Store);
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 100);
+    ds.Last();
+    const std::int64_t id = ds.GetRowID();
+    Store.FetchNextPacket();
+    EXPECT_EQ(ds.RecordCount(), 200);
+    EXPECT_EQ(ds.GetRowID(), id);
+}

@@ -1,0 +1,753 @@
+#include "platform/vcl/ComCtrls.h"
+
+#include <algorithm>
+
+#include "platform/rtl/StrUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+
+namespace vcl {
+
+// ---- TTabSheet ----
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetColor(clBtnFace);
+}
+
+TTabSheet::~TTabSheet()
+{
+    SetPageControl(nullptr);
+}
+
+void TTabSheet::SetPageControl(TPageControl* pc)
+{
+    if (pc == FPageControl)
+        return;
+    if (FPageControl)
+        FPageControl->RemovePage(this);
+    FPageControl = pc;
+    SetParent(pc);
+    if (pc)
+        pc->InsertPage(this);
+}
+
+void TTabSheet::SetTabVisible(bool v)
+{
+    if (v == FTabVisible)
+        return;
+    FTabVisible = v;
+    if (!v && FPageControl && FPageControl->FActivePage == this)
+        FPageControl->ChangeActivePage(FPageControl->FindNextPage(this, true, true));
+    else if (v && FPageControl && !FPageControl->FActivePage)
+        FPageControl->ChangeActivePage(this);
+}
+
+int TTabSheet::PageIndex() const
+{
+    if (!FPageControl)
+        return -1;
+    const auto& pages = FPageControl->FPages;
+    return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
+}
+
+void TTabSheet::SetPageIndex(int v)
+{
+    if (!FPageControl)
+        return;
+    auto& pages = FPageControl->FPages;
+    pages.erase(std::find(pages.begin(), pages.end(), this));
+    v = std::clamp(v, 0, static_cast<int>(pages.size()));
+    pages.insert(pages.begin() + v, this);
+}
+
+int TTabSheet::TabIndex() const
+{
+    if (!FPageControl || !FTabVisible)
+        return -1;
+    int n = 0;
+    for (TTabSheet* p : FPageControl->FPages) {
+        if (p == this)
+            return n;
+        if (p->FTabVisible)
+            ++n;
+    }
+    return -1;
+}
+
+bool TTabSheet::ShowsChildren() const
+{
+    return FPageControl && FPageControl->FActivePage == this;
+}
+
+bool TTabSheet::CanShowChildrenForFocus() const
+{
+    return FPageControl && FTabVisible;
+}
+
+void TTabSheet::ShowChildrenForFocus()
+{
+    if (FPageControl)
+        FPageControl->SetActivePage(this);
+}
+
+// ---- TPageControl ----
+
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetTabStop(true);
+}
+
+TPageControl::~TPageControl()
+{
+    for (TTabSheet* p : FPages)
+        p->FPageControl = nullptr;
+    FPages.clear();
+    FActivePage = nullptr;
+}
+
+TTabSheet* TPageControl::Pages(int index) const
+{
+    if (index < 0 || index >= PageCount())
+        throw rtl::EInvalidOperation("Tab index out of bounds (" + std::to_string(index) + ")");
+    return FPages[static_cast<std::size_t>(index)];
+}
+
+void TPageControl::InsertPage(TTabSheet* page)
+{
+    FPages.push_back(page);
+    if (!FActivePage && page->TabVisible())
+        FActivePage = page;
+}
+
+void TPageControl::RemovePage(TTabSheet* page)
+{
+    FPages.erase(std::remove(FPages.begin(), FPages.end(), page), FPages.end());
+    if (FActivePage == page) {
+        FActivePage = nullptr;
+        for (TTabSheet* p : FPages)
+            if (p->TabVisible()) {
+                FActivePage = p;
+                break;
+            }
+    }
+}
+
+void TPageControl::ChangeActivePage(TTabSheet* page)
+{
+    if (page == FActivePage)
+        return;
+    TTabSheet* old = FActivePage;
+    // The focus cannot stay on a page that goes out of sight.
+    if (old)
+        if (TCustomForm* form = ParentForm(); form && form->ActiveControl() && old->ContainsControl(form->ActiveControl()))
+            form->DefocusControl(old);
+    FActivePage = page;
+    if (old && old->OnHide && !Destroying())
+        old->OnHide(old);
+    if (page && page->OnShow && !Destroying())
+        page->OnShow(page);
+}
+
+void TPageControl::SetActivePage(TTabSheet* page)
+{
+    if (page && page->FPageControl != this)
+        throw rtl::EInvalidOperation("The sheet " + page->Name() + " is not a page of " + Name());
+    ChangeActivePage(page);
+}
+
+int TPageControl::ActivePageIndex() const
+{
+    return FActivePage ? FActivePage->PageIndex() : -1;
+}
+
+void TPageControl::SetActivePageIndex(int index)
+{
+    SetActivePage(index < 0 || index >= PageCount() ? nullptr : FPages[static_cast<std::size_t>(index)]);
+}
+
+TTabSheet* TPageControl::FindNextPage(TTabSheet* current, bool forward, bool checkTabVisible) const
+{
+    if (FPages.empty())
+        return nullptr;
+    int n = PageCount();
+    int start = current ? current->PageIndex() : (forward ? n - 1 : 0);
+    for (int k = 1; k <= n; ++k) {
+        int i = ((start + (forward ? k : -k)) % n + n) % n;
+        TTabSheet* p = FPages[static_cast<std::size_t>(i)];
+        if (p != current && (!checkTabVisible || p->TabVisible()))
+            return p;
+    }
+    return nullptr;
+}
+
+void TPageControl::SelectNextPage(bool forward, bool checkTabVisible)
+{
+    if (TTabSheet* p = FindNextPage(FActivePage, forward, checkTabVisible))
+        UserSelectPage(p);
+}
+
+void TPageControl::UserSelectPage(TTabSheet* page)
+{
+    if (!page || page->FPageControl != this)
+        throw rtl::EInvalidOperation("Not a page of " + Name());
+    if (!page->TabVisible())
+        throw rtl::EInvalidOperation("The page " + page->Name() + " has no visible tab");
+    if (page == FActivePage)
+        return;
+    bool allow = true;
+    if (OnChanging)
+        OnChanging(this, allow);
+    if (!allow)
+        return;
+    ChangeActivePage(page);
+    if (OnChange)
+        OnChange(this);
+}
+
+// ---- TTreeNode ----
+
+TTreeNode::TTreeNode(TTreeNodes* owner) : FOwner(owner) {}
+
+TTreeNode::~TTreeNode() = default;
+
+TCustomTreeView* TTreeNode::TreeView() const
+{
+    return FOwner ? FOwner->Owner() : nullptr;
+}
+
+TTreeNode* TTreeNode::Item(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw rtl::EInvalidOperation("Tree node index out of bounds (" + std::to_string(index) + ")");
+    return FChildren[static_cast<std::size_t>(index)].get();
+}
+
+std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const
+{
+    return FParent ? FParent->FChildren : FOwner->FRoots;
+}
+
+int TTreeNode::Index() const
+{
+    const auto& s = Siblings();
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i].get() == this)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TTreeNode::Level() const
+{
+    int level = 0;
+    for (TTreeNode* p = FParent; p; p = p->FParent)
+        ++level;
+    return level;
+}
+
+int TTreeNode::AbsoluteIndex() const
+{
+    int index = 0;
+    for (const TTreeNode* n = FOwner->GetFirstNode(); n; n = n->GetNext(), ++index)
+        if (n == this)
+            return index;
+    return -1;
+}
+
+TTreeNode* TTreeNode::GetNextSibling() const
+{
+    const auto& s = Siblings();
+    int i = Index();
+    return i >= 0 && static_cast<std::size_t>(i + 1) < s.size() ? s[static_cast<std::size_t>(i + 1)].get() : nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevSibling() const
+{
+    const auto& s = Siblings();
+    int i = Index();
+    return i > 0 ? s[static_cast<std::size_t>(i - 1)].get() : nullptr;
+}
+
+TTreeNode* TTreeNode::GetNext() const
+{
+    if (!FChildren.empty())
+        return FChildren.front().get();
+    for (const TTreeNode* n = this; n; n = n->FParent)
+        if (TTreeNode* s = n->GetNextSibling())
+            return s;
+    return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrev() const
+{
+    TTreeNode* prev = GetPrevSibling();
+    if (!prev)
+        return FParent;
+    while (!prev->FChildren.empty())
+        prev = prev->FChildren.back().get();
+    return prev;
+}
+
+bool TTreeNode::IsVisible() const
+{
+    for (TTreeNode* p = FParent; p; p = p->FParent)
+        if (!p->FExpanded)
+            return false;
+    return true;
+}
+
+TTreeNode* TTreeNode::GetNextVisible() const
+{
+    for (TTreeNode* n = GetNext(); n; n = n->GetNext())
+        if (n->IsVisible())
+            return n;
+    return nullptr;
+}
+
+bool TTreeNode::HasAsParent(const TTreeNode* node) const
+{
+    for (TTreeNode* p = FParent; p; p = p->FParent)
+        if (p == node)
+            return true;
+    return false;
+}
+
+void TTreeNode::SetExpanded(bool v)
+{
+    if (v)
+        Expand(false);
+    else
+        Collapse(false);
+}
+
+void TTreeNode::Expand(bool recurse)
+{
+    TCustomTreeView* tv = TreeView();
+    if (!FExpanded && HasChildren()) {
+        bool allow = true;
+        if (tv && tv->OnExpanding && !tv->Destroying())
+            tv->OnExpanding(tv, this, allow);
+        if (allow) {
+            FExpanded = true;
+            if (tv && tv->OnExpanded && !tv->Destroying())
+                tv->OnExpanded(tv, this);
+        }
+    }
+    if (recurse)
+        for (auto& c : FChildren)
+            c->Expand(true);
+}
+
+void TTreeNode::Collapse(bool recurse)
+{
+    TCustomTreeView* tv = TreeView();
+    if (FExpanded) {
+        bool allow = true;
+        if (tv && tv->OnCollapsing && !tv->Destroying())
+            tv->OnCollapsing(tv, this, allow);
+        if (allow) {
+            FExpanded = false;
+            if (tv && tv->OnCollapsed && !tv->Destroying())
+                tv->OnCollapsed(tv, this);
+        }
+    }
+    if (recurse)
+        for (auto& c : FChildren)
+            c->Collapse(true);
+}
+
+bool TTreeNode::Selected() const
+{
+    TCustomTreeView* tv = TreeView();
+    return tv && tv->Selected() == this;
+}
+
+void TTreeNode::SetSelected(bool v)
+{
+    TCustomTreeView* tv = TreeView();
+    if (!tv)
+        return;
+    if (v)
+        tv->SetSelected(this);
+    else if (tv->Selected() == this)
+        tv->SetSelected(nullptr);
+}
+
+void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode)
+{
+    if (destination == this)
+        return;
+    if (destination && destination->HasAsParent(this))
+        throw rtl::EInvalidOperation("A node cannot be moved into its own subtree");
+    if (destination && destination->FOwner != FOwner)
+        throw rtl::EInvalidOperation("A node can be moved only within its tree");
+    TTreeNodes* owner = FOwner;
+    std::unique_ptr<TTreeNode> self = owner->Detach(this);
+    owner->Attach(std::move(self), destination, mode);
+}
+
+void TTreeNode::Delete()
+{
+    FOwner->Delete(this);
+}
+
+void TTreeNode::DeleteChildren()
+{
+    while (!FChildren.empty())
+        FOwner->Delete(FChildren.back().get());
+}
+
+bool TTreeNode::CustomSort(const std::function<int(TTreeNode*, TTreeNode*)>& compare, bool recurse)
+{
+    std::stable_sort(FChildren.begin(), FChildren.end(),
+                     [&](const std::unique_ptr<TTreeNode>& a, const std::unique_ptr<TTreeNode>& b) {
+                         return compare(a.get(), b.get()) < 0;
+                     });
+    if (recurse)
+        for (auto& c : FChildren)
+            c->CustomSort(compare, true);
+    return true;
+}
+
+namespace {
+std::function<int(TTreeNode*, TTreeNode*)> TextCompare(TCustomTreeView* tv)
+{
+    return [tv](TTreeNode* a, TTreeNode* b) {
+        if (tv && tv->OnCompare) {
+            int result = 0;
+            tv->OnCompare(tv, a, b, result);
+            return result;
+        }
+        return rtl::AnsiCompareText(a->Text(), b->Text());
+    };
+}
+} // namespace
+
+bool TTreeNode::AlphaSort(bool recurse)
+{
+    return CustomSort(TextCompare(TreeView()), recurse);
+}
+
+// ---- TTreeNodes ----
+
+TTreeNodes::TTreeNodes(TCustomTreeView* owner) : FOwner(owner) {}
+
+TTreeNodes::~TTreeNodes()
+{
+    FClearing = true;
+    FRoots.clear();
+}
+
+int TTreeNodes::CountOf(const TTreeNode* node)
+{
+    int n = 1;
+    for (const auto& c : node->FChildren)
+        n += CountOf(c.get());
+    return n;
+}
+
+TTreeNode* TTreeNodes::Item(int index) const
+{
+    if (index < 0 || index >= FCount)
+        throw rtl::EInvalidOperation("Tree node index out of bounds (" + std::to_string(index) + ")");
+    TTreeNode* n = GetFirstNode();
+    for (int i = 0; i < index && n; ++i)
+        n = n->GetNext();
+    return n;
+}
+
+TTreeNode* TTreeNodes::Attach(std::unique_ptr<TTreeNode> node, TTreeNode* relative, TNodeAttachMode mode)
+{
+    TTreeNode* raw = node.get();
+    raw->FOwner = this;
+    std::vector<std::unique_ptr<TTreeNode>>* list;
+    std::size_t pos;
+    TTreeNode* parent;
+    switch (mode) {
+    case TNodeAttachMode::naAdd:
+    case TNodeAttachMode::naAddFirst:
+    case TNodeAttachMode::naInsert:
+        parent = relative ? relative->FParent : nullptr;
+        list = parent ? &parent->FChildren : &FRoots;
+        if (mode == TNodeAttachMode::naAdd || !relative)
+            pos = mode == TNodeAttachMode::naAddFirst ? 0 : list->size();
+        else if (mode == TNodeAttachMode::naAddFirst)
+            pos = 0;
+        else
+            pos = static_cast<std::size_t>(relative->Index());
+        break;
+    default: // naAddChild, naAddChildFirst
+        parent = relative;
+        list = parent ? &parent->FChildren : &FRoots;
+        pos = mode == TNodeAttachMode::naAddChildFirst ? 0 : list->size();
+        break;
+    }
+    raw->FParent = parent;
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(pos), std::move(node));
+    FCount += CountOf(raw);
+    return raw;
+}
+
+std::unique_ptr<TTreeNode> TTreeNodes::Detach(TTreeNode* node)
+{
+    auto& s = node->Siblings();
+    auto it = std::find_if(s.begin(), s.end(), [node](const auto& p) { return p.get() == node; });
+    if (it == s.end())
+        throw rtl::EInvalidOperation("The node is not in this tree");
+    std::unique_ptr<TTreeNode> owned = std::move(*it);
+    s.erase(it);
+    owned->FParent = nullptr;
+    FCount -= CountOf(owned.get());
+    return owned;
+}
+
+TTreeNode* TTreeNodes::AddNode(std::unique_ptr<TTreeNode> node, TTreeNode* relative, TNodeAttachMode mode)
+{
+    if (!node)
+        throw rtl::EInvalidOperation("No node to add");
+    return Attach(std::move(node), relative, mode);
+}
+
+namespace {
+TTreeNode* Named(TTreeNode* node, const std::string& text, void* data)
+{
+    node->SetText(text);
+    node->SetData(data);
+    return node;
+}
+} // namespace
+
+TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const std::string& text) { return AddObject(sibling, text, nullptr); }
+
+TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const std::string& text, void* data)
+{
+    return Named(Attach(FOwner->NewNode(), sibling, TNodeAttachMode::naAdd), text, data);
+}
+
+TTreeNode* TTreeNodes::AddFirst(TTreeNode* sibling, const std::string& text)
+{
+    return Named(Attach(FOwner->NewNode(), sibling, TNodeAttachMode::naAddFirst), text, nullptr);
+}
+
+TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text) { return AddChildObject(parent, text, nullptr); }
+
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const std::string& text, void* data)
+{
+    return Named(Attach(FOwner->NewNode(), parent, TNodeAttachMode::naAddChild), text, data);
+}
+
+TTreeNode* TTreeNodes::AddChildFirst(TTreeNode* parent, const std::string& text)
+{
+    return Named(Attach(FOwner->NewNode(), parent, TNodeAttachMode::naAddChildFirst), text, nullptr);
+}
+
+TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const std::string& text) { return InsertObject(sibling, text, nullptr); }
+
+TTreeNode* TTreeNodes::InsertObject(TTreeNode* sibling, const std::string& text, void* data)
+{
+    return Named(Attach(FOwner->NewNode(), sibling, TNodeAttachMode::naInsert), text, data);
+}
+
+void TTreeNodes::Delete(TTreeNode* node)
+{
+    if (!node)
+        return;
+    // Children go first, deepest first, each reported to OnDeletion.
+    while (!node->FChildren.empty())
+        Delete(node->FChildren.back().get());
+    FOwner->NodeDeleting(node);
+    std::unique_ptr<TTreeNode> owned = Detach(node);
+}
+
+void TTreeNodes::Clear()
+{
+    FClearing = true;
+    try {
+        while (!FRoots.empty())
+            Delete(FRoots.back().get());
+    } catch (...) {
+        FClearing = false;
+        throw;
+    }
+    FClearing = false;
+}
+
+TTreeNode* TTreeNodes::FindNode(const std::function<bool(TTreeNode*)>& predicate) const
+{
+    for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext())
+        if (predicate(n))
+            return n;
+    return nullptr;
+}
+
+TTreeNode* TTreeNodes::FindNodeByText(std::string_view text) const
+{
+    return FindNode([text](TTreeNode* n) { return n->Text() == text; });
+}
+
+TTreeNode* TTreeNodes::FindNodeByData(const void* data) const
+{
+    return FindNode([data](TTreeNode* n) { return n->Data() == data; });
+}
+
+TTreeNode* TTreeNodes::FindNodeByDataInt(std::int64_t data) const
+{
+    return FindNode([data](TTreeNode* n) { return n->DataInt() == data; });
+}
+
+// ---- TCustomTreeView ----
+
+TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TWinControl(AOwner), FItems(std::make_unique<TTreeNodes>(this))
+{
+    SetTabStop(true);
+}
+
+TCustomTreeView::~TCustomTreeView()
+{
+    FSelected = nullptr;
+    FItems->FClearing = true;
+    FItems.reset();
+}
+
+std::unique_ptr<TTreeNode> TCustomTreeView::CreateNode()
+{
+    return std::make_unique<TTreeNode>(FItems.get());
+}
+
+std::unique_ptr<TTreeNode> TCustomTreeView::NewNode()
+{
+    std::unique_ptr<TTreeNode> node = OnCreateNodeClass ? OnCreateNodeClass(FItems.get()) : CreateNode();
+    if (!node)
+        throw rtl::EInvalidOperation("The tree " + Name() + " got no node to add");
+    return node;
+}
+
+void TCustomTreeView::SetSelected(TTreeNode* node)
+{
+    if (node == FSelected)
+        return;
+    if (node && node->Owner() != FItems.get())
+        throw rtl::EInvalidOperation("The node is not in the tree " + Name());
+    if (!Destroying() && OnChanging && node) {
+        bool allow = true;
+        OnChanging(this, node, allow);
+        if (!allow)
+            return;
+    }
+    // Selecting a node makes it visible.
+    if (node)
+        for (TTreeNode* p = node->Parent(); p; p = p->Parent())
+            if (!p->Expanded())
+                p->Expand(false);
+    FSelected = node;
+    if (!Destroying() && OnChange)
+        OnChange(this, node);
+}
+
+void TCustomTreeView::NodeDeleting(TTreeNode* node)
+{
+    if (!Destroying() && OnDeletion)
+        OnDeletion(this, node);
+    if (node != FSelected)
+        return;
+    if (FItems->FClearing || Destroying()) {
+        FSelected = nullptr;
+        return;
+    }
+    // The control selects a neighbour of the deleted node and reports it.
+    TTreeNode* next = node->GetNextSibling();
+    if (!next)
+        next = node->GetPrevSibling();
+    if (!next)
+        next = node->Parent();
+    FSelected = next;
+    if (OnChange)
+        OnChange(this, next);
+}
+
+void TCustomTreeView::FullExpand()
+{
+    for (auto& n : FItems->FRoots)
+        n->Expand(true);
+}
+
+void TCustomTreeView::FullCollapse()
+{
+    for (auto& n : FItems->FRoots)
+        n->Collapse(true);
+}
+
+bool TCustomTreeView::CustomSort(const std::function<int(TTreeNode*, TTreeNode*)>& compare, bool recurse)
+{
+    auto& roots = FItems->FRoots;
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](const std::unique_ptr<TTreeNode>& a, const std::unique_ptr<TTreeNode>& b) {
+                         return compare(a.get(), b.get()) < 0;
+                     });
+    if (recurse)
+        for (auto& n : roots)
+            n->CustomSort(compare, true);
+    return true;
+}
+
+bool TCustomTreeView::AlphaSort(bool recurse)
+{
+    return CustomSort(TextCompare(this), recurse);
+}
+
+void TCustomTreeView::UserSelect(TTreeNode* node)
+{
+    SetSelected(node);
+    TControl::Click();
+}
+
+// ---- progress bar, tool buttons ----
+
+void TProgressBar::StepBy(int delta)
+{
+    int p = FPosition + delta;
+    if (p > FMax)
+        p = FMin + (p - FMax) % std::max(1, FMax - FMin);
+    SetPosition(p);
+}
+
+TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {}
+
+void TToolButton::SetDown(bool v)
+{
+    if (v == FDown)
+        return;
+    FDown = v;
+    if (v && FGrouped && Parent())
+        for (int i = 0; i < Parent()->ControlCount(); ++i)
+            if (auto* b = dynamic_cast<TToolButton*>(Parent()->Controls(i)); b && b != this && b->FGrouped)
+                b->FDown = false;
+}
+
+void TToolButton::SetDropdownMenu(TPopupMenu* m)
+{
+    if (FDropdownMenu)
+        FDropdownMenu->RemoveFreeNotification(this);
+    FDropdownMenu = m;
+    if (FDropdownMenu)
+        FDropdownMenu->FreeNotification(this);
+}
+
+void TToolButton::Notification(TComponent* component, TOperation operation)
+{
+    TGraphicControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FDropdownMenu)
+        FDropdownMenu = nullptr;
+}
+
+void TToolButton::Click()
+{
+    if (!CanFireEvents())
+        return;
+    if (FStyle == TToolButtonStyle::tbsCheck && !Action())
+        SetDown(!FDown);
+    TGraphicControl::Click();
+}
+
+} // namespace vcl

@@ -775,8 +775,13 @@ void TAppServer::LoadDataNode(pugi::xml_node root, const std::string& sourceName
                     fail("неверное значение " + std::string(name) + ": " + Quote(a.value()));
                 SetSetting(name, std::to_string(*value));
             }
-        if (const pugi::xml_attribute a = root.attribute("WORK_DATE"))
-            SetSetting("WORK_DATE", NormalizeDate(a.value()));
+        if (const pugi::xml_attribute a = root.attribute("WORK_DATE")) {
+            try {
+                SetSetting("WORK_DATE", NormalizeDate(a.value()));
+            } catch (const EAppServerError& e) {
+                fail(e.what());
+            }
+        }
         for (const pugi::xml_node item : root.children()) {
             if (item.type() != pugi::node_element)
                 continue;

@@ -1,0 +1,158 @@
+// Book actions: the registry, the plain defaults and the test hooks.
+#include "tests/host/server/TestSupport.h"
+
+namespace appserver::test {
+namespace {
+
+TEST(ActionsTest, RegisteredHandlerAnswersAndItsFailureRollsBack)
+{
+    TAppServer server;
+    server.RegisterAction("GOODS", "get_amounts", [](pugi::xml_node request, TAppServer&) {
+        return std::string("<RESULT ID=\"") + request.attribute("ID").value() + "\" AMOUNT=\"12.50\"/>";
+    });
+    EXPECT_EQ(server.Handle(R"(<GOODS action="get_amounts" ID="7"/>)"), R"(<RESULT ID="7" AMOUNT="12.50"/>)");
+
+    // Registered under a book name, a handler also serves REFERENCE requests with that ref_name.
+    server.RegisterAction("PURPOSEFULGRANT", "get_lawact_id_list", [](pugi::xml_node, TAppServer&) {
+        return std::string("<RESULT LAWACT_ID_LIST=\"3,7\"/>");
+    });
+    EXPECT_EQ(Ask(server, R"(<REFERENCE ref_name="PURPOSEFULGRANT" action="get_lawact_id_list" ID="1"/>)").Attr("LAWACT_ID_LIST"),
+              "3,7");
+
+    // A handler that writes and then fails leaves nothing behind.
+    server.RegisterAction("GOODS", "copy", [](pugi::xml_node, TAppServer& s) -> std::string {
+        pugi::xml_document doc;
+        doc.load_string(R"(<GOODS CAPTION="Копия"/>)");
+        s.InsertRecord("GOODS", doc.document_element());
+        throw EAppServerError("Копирование запрещено");
+    });
+    EXPECT_EQ(Ask(server, R"(<GOODS action="copy"/>)").Error(), "Копирование запрещено");
+    EXPECT_EQ(server.RecordCount("GOODS"), 0);
+
+    // Replies must be one element; an ERROR reply refuses like a throw.
+    server.RegisterAction("GOODS", "bad", [](pugi::xml_node, TAppServer&) { return std::string("<A><B></A>"); });
+    EXPECT_EQ(Ask(server, R"(<GOODS action="bad"/>)").Error().rfind("Неверный ответ сервера:", 0), 0u);
+    server.RegisterAction("GOODS", "refuse", [](pugi::xml_node, TAppServer& s) {
+        pugi::xml_document doc;
+        doc.load_string(R"(<GOODS CAPTION="Копия"/>)");
+        s.InsertRecord("GOODS", doc.document_element());
+        return std::string(R"(<ERROR MESSAGE="Нельзя"/>)");
+    });
+    EXPECT_EQ(Ask(server, R"(<GOODS action="refuse"/>)").Error(), "Нельзя");
+    EXPECT_EQ(server.RecordCount("GOODS"), 0);
+}
+
+TEST(ActionsTest, CheckUniqComparesTheGivenAttributesWithOtherRecords)
+{
+    TAppServer server;
+    // Sample statuses: ID 1 CODE "1", ID 2 CODE "2".
+    struct TCase {
+        const char* Request;
+        const char* Exists;
+    } cases[] = {
+        {R"(<ORGSTATUS action="check_uniq_code" ID="-1" CODE="2"/>)", "1"},
+        {R"(<ORGSTATUS action="check_uniq_code" ID="2" CODE="2"/>)", "0"},            // the record itself
+        {R"(<ORGSTATUS action="check_uniq_code" id="2" code="2"/>)", "0"},            // names in any case
+        {R"(<ORGSTATUS action="check_uniq_code" ID="-1" CODE="2" CAPTION="Иная"/>)", "0"}, // all given must agree
+        {R"(<ORGSTATUS action="check_uniq_code" ID="-1" CODE="9"/>)", "0"},
+        {R"(<REFERENCE ref_name="ORGSTATUS" action="check_uniq_code" ID="-1" CODE="1"/>)", "1"},
+        {R"(<ORGSTATUS action="check_uniq_code" ID="-1"/>)", "0"},                    // nothing to compare
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ask(server, c.Request).Attr("EXISTS"), c.Exists) << c.Request;
+}
+
+TEST(ActionsTest, CheckUniqOrgRefusesADuplicateOrganization)
+{
+    TAppServer server;
+    // Sample organization 14.
+    const char* duplicate = R"(<ORG action="check_uniq_org" id="-3" taxcode="3525168425" kpp="352501001" )"
+                            R"(name="Акционерное общество «Вологодская строительная компания»" close_date=""/>)";
+    EXPECT_EQ(Ask(server, duplicate).Error(),
+              "Организация с такими ИНН, КПП и полным наименованием уже есть в справочнике: "
+              "\"АО «Вологодская строительная компания»\" (ID=14)");
+    const char* itself = R"(<ORG action="check_uniq_org" id="14" taxcode="3525168425" kpp="352501001" )"
+                         R"(name="Акционерное общество «Вологодская строительная компания»" close_date=""/>)";
+    EXPECT_EQ(Ask(server, itself).Name(), "RESULT");
+    const char* otherKpp = R"(<ORG action="check_uniq_org" id="-3" taxcode="3525168425" kpp="352502001" )"
+                           R"(name="Акционерное общество «Вологодская строительная компания»" close_date=""/>)";
+    EXPECT_EQ(Ask(server, otherKpp).Name(), "RESULT");
+}
+
+TEST(ActionsTest, GetExistsAndUsedInDocs)
+{
+    TAppServer server;
+    ASSERT_EQ(Ask(server, R"(<REFERENCE action="insert" ref_name="LOCALORGACCOUNT"><LOCALORGACCOUNT ID="501" LOCALORG_ID="9" BANK_ID="3" ACCOUNT_NUMBER="40702810900000000001"/></REFERENCE>)")
+                  .Name(),
+              "RESULT");
+    const TReply same = Ask(server, R"(<LOCALORGACCOUNT action="get_exists" ID="-4" LOCALORG_ID="9" LOCALORGACCOUNT_ID="-4" BANK_ID="3" ACCOUNT_NUMBER="40702810900000000001"/>)");
+    EXPECT_EQ(same.Attr("exists"), "1");
+    EXPECT_EQ(same.Attr("EXISTS"), "1");
+    EXPECT_EQ(Ask(server, R"(<LOCALORGACCOUNT action="get_exists" ID="501" LOCALORG_ID="9" LOCALORGACCOUNT_ID="501" BANK_ID="3" ACCOUNT_NUMBER="40702810900000000001"/>)")
+                  .Attr("exists"),
+              "0");
+
+    struct TCase {
+        const char* Request;
+        const char* Used;
+    } cases[] = {
+        {R"(<TERRITORY action="used_in_docs" ID="2"/>)", "1"},      // organizations name TERRITORY_ID="2"
+        {R"(<TERRITORY action="used_in_docs" ID="8"/>)", "0"},
+        {R"(<ORGACCOUNT action="used_in_docs" ORGACCOUNT_ID="42"/>)", "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Ask(server, c.Request).Attr("USED"), c.Used) << c.Request;
+    // A reference inside another record's detail rows counts too.
+    ASSERT_EQ(Ask(server, R"(<REFERENCE action="insert" ref_name="PAYORDER"><PAYORDER><LINES><LINE ORGACCOUNT_ID="42"/></LINES></PAYORDER></REFERENCE>)")
+                  .Name(),
+              "RESULT");
+    EXPECT_EQ(Ask(server, R"(<ORGACCOUNT action="used_in_docs" ORGACCOUNT_ID="42"/>)").Attr("USED"), "1");
+    EXPECT_EQ(Ask(server, R"(<ORGACCOUNT action="used_in_docs" ORGACCOUNT_ID="4"/>)").Attr("USED"), "0");
+}
+
+TEST(ActionsTest, ReplyOnceAndFailOnceServeOneRequestEach)
+{
+    TAppServer server;
+    const char* check = R"(<ORGSTATUS action="check_uniq_code" ID="-1" CODE="2"/>)";
+    server.ReplyOnce("ORGSTATUS", "check_uniq_code", R"(<RESULT EXISTS="0" NOTE="подмена"/>)");
+    EXPECT_EQ(Ask(server, check).Attr("NOTE"), "подмена");
+    EXPECT_EQ(Ask(server, check).Attr("EXISTS"), "1") << "the hook is used up";
+
+    server.FailOnce("ORGSTATUS", "check_uniq_code", "Сервер недоступен");
+    EXPECT_EQ(Ask(server, check).Error(), "Сервер недоступен");
+    EXPECT_EQ(Ask(server, check).Attr("EXISTS"), "1");
+
+    // Matched by ref_name as well as by element; hooks queue in order.
+    server.ReplyOnce("REFINRATE", "get", R"(<REFINRATE ID="1" RATE="99"/>)");
+    server.FailOnce("REFERENCE", "get", "второй");
+    EXPECT_EQ(Ask(server, R"(<REFERENCE action="get" ref_name="REFINRATE" ID="1"/>)").Attr("RATE"), "99");
+    EXPECT_EQ(Ask(server, R"(<REFERENCE action="get" ref_name="ORG" ID="1"/>)").Error(), "второй");
+    EXPECT_EQ(Ask(server, R"(<REFERENCE action="get" ref_name="REFINRATE" ID="1"/>)").Attr("RATE"), "8.25");
+
+    // Inside a task a refused child undoes the whole task.
+    server.FailOnce("REFERENCE", "delete", "Удаление запрещено");
+    EXPECT_EQ(Ask(server, R"(<TASK><REFERENCE action="insert" ref_name="REFINRATE"><REFINRATE RATE="1"/></REFERENCE>)"
+                          R"(<REFERENCE action="delete" ref_name="REFINRATE" ID="1" VERSION="1"/></TASK>)")
+                  .Error(),
+              "Удаление запрещено");
+    EXPECT_EQ(server.RecordCount("REFINRATE"), 18);
+
+    // A replaced reply that is an ERROR refuses; a reply that is not XML is refused at once.
+    server.ReplyOnce("REFINRATE", "load", R"(<ERROR MESSAGE="Нет связи"/>)");
+    EXPECT_EQ(Ask(server, LoadAll("REFINRATE")).Error(), "Нет связи");
+    EXPECT_THROW(server.ReplyOnce("ORG", "get", "<RESULT"), EAppServerError);
+}
+
+TEST(ActionsTest, TakeRequestsReturnsTheTextsReceivedAndClears)
+{
+    TAppServer server;
+    EXPECT_TRUE(server.TakeRequests().empty()) << "seeding sends no requests";
+    const std::vector<std::string> sent = {R"(<SYSTEM action="get_session"/>)", "broken <", LoadAll("ORG")};
+    for (const std::string& text : sent)
+        server.Handle(text);
+    EXPECT_EQ(server.TakeRequests(), sent);
+    EXPECT_TRUE(server.TakeRequests().empty());
+}
+
+} // namespace
+} // namespace appserver::test

@@ -1,0 +1,63 @@
+// Helpers shared by the application-server tests.
+#pragma once
+
+#include "host/server/AppServer.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace appserver::test {
+
+// Row nodes of a reply; keeps the reply's document alive, so that
+// `for (row : Ask(...).Rows())` is safe.
+struct TRows {
+    std::shared_ptr<pugi::xml_document> Doc;
+    std::vector<pugi::xml_node> Nodes;
+    auto begin() const { return Nodes.begin(); }
+    auto end() const { return Nodes.end(); }
+    std::size_t size() const { return Nodes.size(); }
+    bool empty() const { return Nodes.empty(); }
+    pugi::xml_node operator[](std::size_t i) const { return Nodes[i]; }
+};
+
+// A parsed reply; fails the test when the reply is not one XML element.
+struct TReply {
+    std::shared_ptr<pugi::xml_document> Doc = std::make_shared<pugi::xml_document>();
+    pugi::xml_node Root;
+
+    explicit TReply(const std::string& text)
+    {
+        const auto result = Doc->load_string(text.c_str());
+        EXPECT_TRUE(result) << "reply is not XML: " << text;
+        Root = Doc->document_element();
+    }
+    std::string Name() const { return Root.name(); }
+    std::string Attr(const char* name) const { return Root.attribute(name).value(); }
+    bool IsError() const { return Name() == "ERROR"; }
+    std::string Error() const { return IsError() ? Attr("MESSAGE") : std::string(); }
+    TRows Rows() const
+    {
+        TRows rows{Doc, {}};
+        for (const pugi::xml_node row : Root.children())
+            rows.Nodes.push_back(row);
+        return rows;
+    }
+};
+
+inline TReply Ask(TAppServer& server, const std::string& request)
+{
+    return TReply(server.Handle(request));
+}
+
+// The text of a request that loads every row of the provider.
+inline std::string LoadAll(const std::string& provider)
+{
+    return "<DATASTORE action=\"load\" provider=\"" + provider + "\" packet_size=\"-1\" offset=\"0\"/>";
+}
+
+} // namespace appserver::test

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/com/ComBase.h"
+#include "platform/com/ComPtr.h"
 #include "platform/rtl/Variant.h"
 
 #include <cstdint>
@@ -149,3 +150,10 @@ protected:
 };
 
 } // namespace host
+
+KADREF_DECLARE_INTERFACE_ID(host::IClientObject, host::IID_IClientObject);
+KADREF_DECLARE_DERIVED_INTERFACE_ID(host::IDocument, host::IClientObject, host::IID_IDocument);
+KADREF_DECLARE_DERIVED_INTERFACE_ID(host::IReference, host::IClientObject, host::IID_IReference);
+KADREF_DECLARE_INTERFACE_ID(host::IProcessor, host::IID_IProcessor);
+KADREF_DECLARE_INTERFACE_ID(host::IObjectWindow, host::IID_IObjectWindow);
+KADREF_DECLARE_INTERFACE_ID(host::ILocalKernel, host::IID_ILocalKernel);

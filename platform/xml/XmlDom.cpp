@@ -73,7 +73,12 @@ constexpr unsigned kParseFlags =
 
 bool NameIs(const char* actual, std::string_view wanted)
 {
-    return std::strncmp(actual, wanted.data(), wanted.size()) == 0 && actual[wanted.size()] == '\0';
+    const char* w = wanted.data();
+    const std::size_t n = wanted.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (actual[i] != w[i]) // also stops at the end of a shorter name
+            return false;
+    return actual[n] == '\0';
 }
 
 pugi::xml_attribute FindAttr(pugi::xml_node node, std::string_view name)
@@ -252,6 +257,14 @@ void Element::setAttribute(std::string_view name, std::string_view value)
         a = FNode.append_attribute(std::string(name).c_str());
     }
     a.set_value(value.data(), value.size());
+}
+
+void Element::appendAttribute(std::string_view name, std::string_view value)
+{
+    CheckNotNull("appendAttribute");
+    if (!IsXMLName(name))
+        throw EXMLError("XML: \"" + std::string(name) + "\" is not a valid attribute name");
+    FNode.append_attribute(std::string(name).c_str()).set_value(value.data(), value.size());
 }
 
 void Element::removeAttribute(std::string_view name)

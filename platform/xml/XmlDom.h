@@ -82,7 +82,8 @@ private:
     pugi::xml_attribute FAttr;
 };
 
-// The attributes of an element in document order; does not allocate.
+// The attributes of an element in document order; does not allocate. The
+// range keeps the element's storage alive while it exists.
 class AttributeRange {
 public:
     class iterator {
@@ -105,11 +106,13 @@ public:
         pugi::xml_attribute FAttr;
     };
 
-    explicit AttributeRange(pugi::xml_node node) : FNode(node) {}
+    AttributeRange(std::shared_ptr<detail::Storage> storage, pugi::xml_node node)
+        : FStorage(std::move(storage)), FNode(node) {}
     iterator begin() const { return iterator(FNode.first_attribute()); }
     iterator end() const { return iterator(); }
 
 private:
+    std::shared_ptr<detail::Storage> FStorage;
     pugi::xml_node FNode;
 };
 
@@ -141,9 +144,15 @@ public:
     void setAttribute(std::string_view name, const char* value) { setAttribute(name, std::string_view(value ? value : "")); }
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
     void setAttribute(std::string_view name, T value) { setAttribute(name, std::string_view(std::to_string(value))); }
+    // Adds an attribute at the end without looking for one of that name: for
+    // writers that give each name once to a fresh element (bulk export), as
+    // setAttribute costs a search through the element's attributes. Giving a
+    // name twice this way leaves two attributes, of which readers see the
+    // first.
+    void appendAttribute(std::string_view name, std::string_view value);
     // Absent is fine (nothing happens).
     void removeAttribute(std::string_view name);
-    AttributeRange attributes() const { return AttributeRange(FNode); }
+    AttributeRange attributes() const { return AttributeRange(FStorage, FNode); }
     std::size_t attributeCount() const;
     Attribute findAttribute(std::string_view name) const;
 
@@ -219,7 +228,8 @@ private:
 };
 
 // Child elements of an element; iterating gives Element handles and does not
-// allocate (each handle shares the storage).
+// allocate (each handle shares the storage). Iterators keep the storage
+// alive, so they stay valid even when the range was a temporary.
 class Element::ChildRange {
 public:
     class iterator {
@@ -231,9 +241,9 @@ public:
         using reference = Element;
 
         iterator() = default;
-        iterator(const std::shared_ptr<detail::Storage>* storage, pugi::xml_node node)
-            : FStorage(storage), FNode(node) {}
-        Element operator*() const { return Element(*FStorage, FNode); }
+        iterator(std::shared_ptr<detail::Storage> storage, pugi::xml_node node)
+            : FStorage(std::move(storage)), FNode(node) {}
+        Element operator*() const { return Element(FStorage, FNode); }
         // The current child as a pugixml node, without a handle.
         pugi::xml_node node() const { return FNode; }
         iterator& operator++() { FNode = NextElement(FNode.next_sibling()); return *this; }
@@ -249,12 +259,12 @@ public:
         }
 
     private:
-        const std::shared_ptr<detail::Storage>* FStorage = nullptr;
+        std::shared_ptr<detail::Storage> FStorage;
         pugi::xml_node FNode;
     };
 
-    iterator begin() const { return iterator(&FOwner.FStorage, iterator::NextElement(FOwner.FNode.first_child())); }
-    iterator end() const { return iterator(&FOwner.FStorage, pugi::xml_node()); }
+    iterator begin() const { return iterator(FOwner.FStorage, iterator::NextElement(FOwner.FNode.first_child())); }
+    iterator end() const { return iterator(nullptr, pugi::xml_node()); }
 
 private:
     friend class Element;

@@ -65,6 +65,13 @@ TEST(XmlDom, AttributesKeepPositionOnOverwriteAndAppendNewOnes)
     EXPECT_EQ(e.attributeCount(), 4u);
     EXPECT_EQ(e.xml(), R"(<ROW ID="7" NAME="a" VERSION="1" CAPTION=""/>)");
 
+    // The bulk writer appends without a search.
+    Element fresh = doc.createElement("ROW");
+    fresh.appendAttribute("B", "2");
+    fresh.appendAttribute("A", "1");
+    EXPECT_EQ(fresh.xml(), R"(<ROW B="2" A="1"/>)");
+    EXPECT_THROW(fresh.appendAttribute("1x", ""), xml::EXMLError);
+
     e.removeAttribute("NAME");
     e.removeAttribute("MISSING");
     e.setAttribute("NAME", "b"); // back, at the end now
@@ -438,4 +445,12 @@ TEST(XmlDom, BulkRowsReadWithoutCopies)
     EXPECT_EQ(rows, 1000u);
     EXPECT_EQ(attrs, 5000u);
     EXPECT_EQ(sum, 5 * 10 * (999LL * 1000 / 2) + 1000 * (0 + 1 + 2 + 3 + 4));
+
+    // Ranges over temporaries keep what they walk alive.
+    std::size_t n = 0;
+    for (Element row : xml::LoadXMLDocument("<D><R/><R/></D>").documentElement().children())
+        n += row.nodeName() == "R";
+    for (xml::Attribute a : xml::LoadXMLDocument(R"(<D A="1" B="2"/>)").documentElement().attributes())
+        n += a.valueView().size();
+    EXPECT_EQ(n, 4u);
 }

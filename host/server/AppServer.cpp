@@ -560,27 +560,29 @@ std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node reques
 
     std::int64_t count = 0;
     std::string rows;
-    if (!accept) {
-        TStatement countSt(*FDb, SqlWithNeedles("SELECT count(*) FROM record WHERE book = ?", needles.size()));
-        bindNeedles(countSt);
+    if (!accept && needles.empty()) {
+        // The book's index answers both the count and the page.
+        TStatement countSt(*FDb, "SELECT count(*) FROM record WHERE book = ?");
+        countSt.Bind(1, book);
         countSt.Step();
         count = countSt.Int(0);
-        TStatement st(*FDb, SqlWithNeedles("SELECT attrs FROM record WHERE book = ?", needles.size()) +
-                                " ORDER BY seq LIMIT ? OFFSET ?");
-        const int index = bindNeedles(st);
-        st.Bind(index, packet).Bind(index + 1, offset);
+        TStatement st(*FDb, "SELECT attrs FROM record WHERE book = ? ORDER BY seq LIMIT ? OFFSET ?");
+        st.Bind(1, book).Bind(2, packet).Bind(3, offset);
         while (st.Step())
             rows += st.TextView(0);
     } else {
+        // One pass over the matching rows counts them all and keeps the page.
         TStatement st(*FDb, SqlWithNeedles("SELECT attrs FROM record WHERE book = ?", needles.size()) + " ORDER BY seq");
         bindNeedles(st);
         pugi::xml_document doc;
         while (st.Step()) {
             const std::string_view attrs = st.TextView(0);
-            if (!doc.load_buffer(attrs.data(), attrs.size()))
-                throw EAppServerError("Повреждена запись справочника " + book);
-            if (!accept(doc.document_element()))
-                continue;
+            if (accept) {
+                if (!doc.load_buffer(attrs.data(), attrs.size()))
+                    throw EAppServerError("Повреждена запись справочника " + book);
+                if (!accept(doc.document_element()))
+                    continue;
+            }
             if (count >= offset && (packet < 0 || count < offset + packet))
                 rows += attrs;
             ++count;

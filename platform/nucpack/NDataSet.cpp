@@ -790,6 +790,7 @@ void TNDataSet::DataStoreChanged(TNDataStore& store, TNStoreChange change, TNRow
     if (!FActive)
         return;
     FCalcRow = NoRowHandle;
+    const bool wasEmpty = FRows.empty();
     const int old = ViewPos(row);
     const bool wasCurrent = old >= 0 && old == FCur;
     if (old >= 0) {
@@ -811,7 +812,10 @@ void TNDataSet::DataStoreChanged(TNDataStore& store, TNStoreChange change, TNRow
     } else if (wasCurrent || FCur >= static_cast<int>(FRows.size())) {
         FCur = std::min(old >= 0 ? old : FCur, static_cast<int>(FRows.size()) - 1);
     }
-    FEof = FEof && !FRows.empty() ? FEof : FRows.empty();
+    if (FRows.empty())
+        FEof = FBof = true;
+    else if (wasEmpty)
+        FEof = FBof = false;
     Event(change == TNStoreChange::RowChanged && wasCurrent ? TDataEvent::deRecordChange : TDataEvent::deDataSetChange);
 }
 

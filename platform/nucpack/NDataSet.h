@@ -190,8 +190,9 @@ public:
 
     // ---- store and state
     TNDataStore* DataStore() const { return FStore; }
-    // Binds the view to a store (nullptr unbinds); an active view shows the
-    // new store's rows at once.
+    // Binds the view to a store (nullptr unbinds). A view over an open store
+    // is open: it follows the store's Open and Close (Close of the view
+    // alone also works).
     void SetDataStore(TNDataStore* store);
     bool Active() const { return FActive; }
     // Opening opens the store when it is closed (loading it).

@@ -224,6 +224,8 @@ std::string TAppServer::Handle(const std::string& requestXml)
         return reply;
     } catch (const std::exception& e) {
         return ErrorReply(e.what());
+    } catch (...) {
+        return ErrorReply("Внутренняя ошибка сервера");
     }
 }
 

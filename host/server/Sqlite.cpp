@@ -120,22 +120,25 @@ bool TStatement::IsNull(int column) const { return sqlite3_column_type(FStmt, co
 
 TTransaction::TTransaction(TDatabase& db) : FDb(db)
 {
-    if (!db.InTransaction()) {
-        db.ExecScript("BEGIN IMMEDIATE");
-        FOwner = true;
-    }
+    FOwner = !db.InTransaction();
+    db.ExecScript(FOwner ? "BEGIN IMMEDIATE" : "SAVEPOINT kadref_nested");
 }
 
 TTransaction::~TTransaction()
 {
-    if (FOwner && !FDone)
+    if (FDone)
+        return;
+    if (FOwner)
         sqlite3_exec(FDb.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    else
+        sqlite3_exec(FDb.Handle(), "ROLLBACK TO kadref_nested; RELEASE kadref_nested", nullptr, nullptr, nullptr);
 }
 
 void TTransaction::Commit()
 {
-    if (FOwner && !FDone)
-        FDb.ExecScript("COMMIT");
+    if (FDone)
+        return;
+    FDb.ExecScript(FOwner ? "COMMIT" : "RELEASE kadref_nested");
     FDone = true;
 }
 

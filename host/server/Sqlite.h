@@ -65,8 +65,9 @@ private:
 };
 
 // BEGIN on construction, ROLLBACK on destruction unless Commit was called.
-// Nested use inside an open transaction is a no-op, so an action handler may
-// open one without caring whether the request already did.
+// Inside an open transaction it is a savepoint instead, so a nested part
+// (an action handler's own step, a request handled from a handler) can fail
+// alone while the enclosing transaction decides about the rest.
 class TTransaction {
 public:
     explicit TTransaction(TDatabase& db);

@@ -42,6 +42,23 @@ TEST(ActionsTest, RegisteredHandlerAnswersAndItsFailureRollsBack)
     EXPECT_EQ(server.RecordCount("GOODS"), 0);
 }
 
+TEST(ActionsTest, ARequestHandledFromAHandlerFailsAlone)
+{
+    TAppServer server;
+    server.RegisterAction("GOODS", "import", [](pugi::xml_node, TAppServer& s) {
+        pugi::xml_document doc;
+        doc.load_string(R"(<GOODS ID="1" CAPTION="Первый"/>)");
+        s.InsertRecord("GOODS", doc.document_element());
+        const std::string nested = s.Handle(
+            R"(<TASK><REFERENCE action="insert" ref_name="GOODS"><GOODS ID="2"/></REFERENCE>)"
+            R"(<REFERENCE action="delete" ref_name="GOODS" ID="1" VERSION="7"/></TASK>)");
+        return std::string("<RESULT NESTED=\"") + (nested.rfind("<ERROR", 0) == 0 ? "failed" : "done") + "\"/>";
+    });
+    EXPECT_EQ(Ask(server, R"(<GOODS action="import"/>)").Attr("NESTED"), "failed");
+    EXPECT_TRUE(server.FindRecord("GOODS", 1)) << "the handler's own change is kept";
+    EXPECT_FALSE(server.FindRecord("GOODS", 2)) << "the failed nested task is undone";
+}
+
 TEST(ActionsTest, CheckUniqComparesTheGivenAttributesWithOtherRecords)
 {
     TAppServer server;

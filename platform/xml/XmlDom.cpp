@@ -711,6 +711,35 @@ std::string XMLEncode(std::string_view text)
     return out;
 }
 
+std::string XPathLiteral(std::string_view text)
+{
+    if (text.find('\'') == std::string_view::npos)
+        return "'" + std::string(text) + "'";
+    if (text.find('"') == std::string_view::npos)
+        return "\"" + std::string(text) + "\"";
+    // Both quotes: concat('part', "'", 'part', ...).
+    std::string out = "concat(";
+    std::size_t start = 0;
+    bool first = true;
+    while (start <= text.size()) {
+        std::size_t q = text.find('\'', start);
+        std::string_view part = text.substr(start, q == std::string_view::npos ? std::string_view::npos : q - start);
+        if (!part.empty()) {
+            out += first ? "'" : ", '";
+            out += part;
+            out += '\'';
+            first = false;
+        }
+        if (q == std::string_view::npos)
+            break;
+        out += first ? "\"'\"" : ", \"'\"";
+        first = false;
+        start = q + 1;
+    }
+    out += ')';
+    return out;
+}
+
 bool IsXMLName(std::string_view name)
 {
     if (name.empty())

@@ -340,6 +340,11 @@ Document LoadXMLDocument(std::string_view text);
 // references; NUL characters are dropped (no XML document can carry them).
 std::string XMLEncode(std::string_view text);
 
+// The text as an XPath string literal, for putting values into queries
+// without letting them change the query: 'text', "text" when it holds a
+// single quote, concat(...) when it holds both.
+std::string XPathLiteral(std::string_view text);
+
 // True when the text is an XML name (element or attribute name).
 bool IsXMLName(std::string_view name);
 

@@ -270,6 +270,24 @@ TEST(XmlDom, SelectNodesWithXPath)
     EXPECT_EQ(lone.selectNodes("ROW").size(), 1u);
 }
 
+TEST(XmlDom, XPathLiteralKeepsValuesOutOfTheQuery)
+{
+    Document doc;
+    Element root = doc.appendChild(doc.createElement("D"));
+    const std::string values[] = {"plain", "it's", "say \"hi\"", "both ' and \"", "'", "''\"", "x' or '1'='1", ""};
+    for (const std::string& v : values) {
+        Element row = root.appendChild(doc.createElement("ROW"));
+        row.setAttribute("CODE", v);
+    }
+    for (const std::string& v : values) {
+        std::vector<Element> found = doc.selectNodes("/D/ROW[@CODE=" + xml::XPathLiteral(v) + "]");
+        ASSERT_EQ(found.size(), 1u) << v << " -> " << xml::XPathLiteral(v);
+        EXPECT_EQ(found[0].getAttribute("CODE"), v);
+    }
+    EXPECT_EQ(xml::XPathLiteral("it's"), "\"it's\"");
+    EXPECT_EQ(xml::XPathLiteral("a'b\""), "concat('a', \"'\", 'b\"')");
+}
+
 TEST(XmlDom, InvalidXPathRaisesAClearError)
 {
     Document doc = Load("<R/>");

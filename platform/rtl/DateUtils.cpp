@@ -603,8 +603,6 @@ void TApplicationClock::SetReal()
 
 void TApplicationClock::Advance(std::int64_t ms)
 {
-    std::vector<std::pair<int, std::shared_ptr<TListener>>> listeners;
-    std::int64_t now = 0;
     {
         std::lock_guard lock(FLock);
         if (!FManual)
@@ -612,7 +610,17 @@ void TApplicationClock::Advance(std::int64_t ms)
         if (ms < 0)
             throw EInvalidOperation("The application clock cannot go back");
         FManualMs += ms;
-        now = FManualMs;
+    }
+    Tick();
+}
+
+void TApplicationClock::Tick()
+{
+    std::vector<std::pair<int, std::shared_ptr<TListener>>> listeners;
+    std::int64_t now = 0;
+    {
+        std::lock_guard lock(FLock);
+        now = NowMsLocked();
         listeners = FListeners;
     }
     for (const auto& entry : listeners) {

@@ -79,6 +79,9 @@ public:
     // Moves a manual clock forward by ms milliseconds (>= 0) and notifies the
     // listeners. Raises EInvalidOperation on a real clock or for ms < 0.
     void Advance(std::int64_t ms);
+    // Notifies the listeners with the current NowMs() without moving the
+    // clock: the host's event loop calls it so that timers fire in real time.
+    void Tick();
 
     // Returns an id for Unsubscribe. A listener unsubscribed during a
     // notification is not called after Unsubscribe returns.

@@ -341,6 +341,24 @@ std::string FoldKey(std::string_view s)
     return MapChars(s, [](UChar32 c) { return u_foldCase(c, U_FOLD_CASE_DEFAULT); });
 }
 
+// Walks both texts folding one character at a time; true when b is a prefix
+// of a (whole: and a has nothing more).
+bool FoldedPrefix(std::string_view a, std::string_view b, bool whole)
+{
+    std::size_t i = 0, j = 0;
+    while (j < b.size()) {
+        if (i >= a.size())
+            return false;
+        const auto ca = Decode(a, i);
+        const auto cb = Decode(b, j);
+        if (FoldChar(ca.Code) != FoldChar(cb.Code))
+            return false;
+        i = ca.End;
+        j = cb.End;
+    }
+    return !whole || i == a.size();
+}
+
 bool SameText(std::string_view a, std::string_view b)
 {
     if (IsAscii(a) && IsAscii(b)) {
@@ -351,7 +369,7 @@ bool SameText(std::string_view a, std::string_view b)
                 return false;
         return true;
     }
-    return FoldCodes(a) == FoldCodes(b);
+    return FoldedPrefix(a, b, true);
 }
 
 int AnsiCompareText(std::string_view a, std::string_view b) { return Collate(a, b, true); }
@@ -377,15 +395,15 @@ bool AnsiContainsText(std::string_view text, std::string_view sub)
 {
     if (sub.empty())
         return true;
+    if (IsAscii(text) && IsAscii(sub)) {
+        const auto it = std::search(text.begin(), text.end(), sub.begin(), sub.end(),
+                                    [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+        return it != text.end();
+    }
     return FindFolded(FoldCodes(text), FoldCodes(sub), 0) >= 0;
 }
 
-bool AnsiStartsText(std::string_view sub, std::string_view text)
-{
-    const auto t = FoldCodes(text);
-    const auto s = FoldCodes(sub);
-    return s.size() <= t.size() && std::equal(s.begin(), s.end(), t.begin());
-}
+bool AnsiStartsText(std::string_view sub, std::string_view text) { return FoldedPrefix(text, sub, false); }
 
 bool AnsiEndsText(std::string_view sub, std::string_view text)
 {

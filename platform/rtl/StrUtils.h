@@ -59,8 +59,9 @@ std::string LowerCase(std::string_view s);
 // against many rows: UpperKey(a) == UpperKey(b) for texts that differ in case.
 inline std::string UpperKey(std::string_view s) { return AnsiUpperCase(s); }
 // The case-folded form that SameText compares: SameText(a, b) holds exactly
-// when FoldKey(a) == FoldKey(b). Use it for repeated case-insensitive
-// equality and containment tests.
+// when FoldKey(a) == FoldKey(b), and for valid UTF-8 AnsiContainsText(t, s)
+// exactly when FoldKey(t) contains FoldKey(s). Fold a filter's value once
+// and compare it against the folded rows.
 std::string FoldKey(std::string_view s);
 
 // Case-insensitive equality (Unicode case folding).

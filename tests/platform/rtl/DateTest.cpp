@@ -170,11 +170,13 @@ TEST(ApplicationClock, ManualClockAdvancesAndNotifies)
         manual.Advance(300);
         manual.Advance(60000);
         EXPECT_EQ(seen, (std::vector<std::int64_t>{300, 60300}));
+        clock.Tick(); // notifies without moving
+        EXPECT_EQ(seen, (std::vector<std::int64_t>{300, 60300, 60300}));
         EXPECT_EQ(second, 1);
         EXPECT_EQ(FormatDateTime("dd.mm.yyyy hh:nn:ss.zzz", Now()), "02.01.2024 00:00:00.300");
         clock.Unsubscribe(id);
         manual.Advance(5);
-        EXPECT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen.size(), 3u);
         EXPECT_THROW(clock.Advance(-1), EInvalidOperation);
     }
     EXPECT_FALSE(clock.IsManual());

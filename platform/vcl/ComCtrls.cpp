@@ -139,10 +139,16 @@ void TPageControl::ChangeActivePage(TTabSheet* page)
     if (page == FActivePage)
         return;
     TTabSheet* old = FActivePage;
-    // The focus cannot stay on a page that goes out of sight.
+    // The focus cannot stay on a page that goes out of sight: it moves to
+    // the page control first (OnExit fires; an exception there keeps the
+    // page).
     if (old)
-        if (TCustomForm* form = ParentForm(); form && form->ActiveControl() && old->ContainsControl(form->ActiveControl()))
-            form->DefocusControl(old);
+        if (TCustomForm* form = ParentForm(); form && form->ActiveControl() && old->ContainsControl(form->ActiveControl())) {
+            if (form->Visible() && CanFocus())
+                form->FocusControl(this);
+            else
+                form->DefocusControl(old);
+        }
     FActivePage = page;
     if (old && old->OnHide && !Destroying())
         old->OnHide(old);

@@ -142,12 +142,16 @@ void TCustomForm::SetFocusedControl(TWinControl* control)
 
 void TCustomForm::DefocusControl(TControl* control)
 {
-    auto* w = dynamic_cast<TWinControl*>(control);
-    if (!w)
-        return;
-    if (FActiveControl && w->ContainsControl(FActiveControl))
+    // Pointer walks only: the control may be half destroyed.
+    auto inside = [control](const TControl* c) {
+        for (; c; c = c->Parent())
+            if (c == control)
+                return true;
+        return false;
+    };
+    if (FActiveControl && inside(FActiveControl))
         FActiveControl = nullptr;
-    if (FFocusedControl && w->ContainsControl(FFocusedControl)) {
+    if (FFocusedControl && inside(FFocusedControl)) {
         FFocusedControl = nullptr;
         ++FFocusGeneration;
     }

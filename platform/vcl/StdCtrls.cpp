@@ -422,11 +422,23 @@ void TRadioButton::SetChecked(bool v)
     FChecked = v;
     if (!v)
         return;
+    UncheckSiblings();
+    Click();
+}
+
+void TRadioButton::UncheckSiblings()
+{
     if (Parent())
         for (int i = 0; i < Parent()->ControlCount(); ++i)
             if (auto* other = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); other && other != this)
                 other->FChecked = false;
-    Click();
+}
+
+void TRadioButton::ApplyActionChecked(bool checked)
+{
+    FChecked = checked;
+    if (checked)
+        UncheckSiblings();
 }
 
 // ---- TComboBox ----
@@ -448,18 +460,22 @@ void TComboBox::ItemsChanged()
 
 void TComboBox::SetSorted(bool v)
 {
-    std::string current = FItemIndex >= 0 ? FItems.At(FItemIndex) : std::string();
-    std::int64_t tag = FItemIndex >= 0 ? FItems.GetObjectTag(FItemIndex) : 0;
     bool had = FItemIndex >= 0;
+    std::string current = had ? FItems.At(FItemIndex) : std::string();
+    std::int64_t tag = had ? FItems.GetObjectTag(FItemIndex) : 0;
     FItems.SetSorted(v);
-    if (had) {
-        FItemIndex = -1;
-        for (int i = 0; i < FItems.Count(); ++i)
-            if (FItems.At(i) == current && FItems.GetObjectTag(i) == tag) {
-                FItemIndex = i;
-                break;
-            }
-    }
+    if (!had)
+        return;
+    // The selected item is found again at its new place.
+    int found = -1;
+    for (int i = 0; i < FItems.Count(); ++i)
+        if (FItems.At(i) == current && FItems.GetObjectTag(i) == tag) {
+            found = i;
+            break;
+        }
+    FItemIndex = found;
+    if (FStyle == TComboBoxStyle::csDropDownList || found >= 0)
+        StoreText(found >= 0 ? FItems.At(found) : TCustomEdit::Text());
 }
 
 void TComboBox::SetItemIndex(int v)

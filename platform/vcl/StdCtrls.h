@@ -199,7 +199,11 @@ public:
     void KeyPressDefault(TKeyChar key) override;
 
 protected:
-    void ApplyActionChecked(bool checked) override { SetChecked(checked); }
+    // Following the action does not click (that would run the action).
+    void ApplyActionChecked(bool checked) override
+    {
+        FState = checked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked;
+    }
 
 private:
     TCheckBoxState FState = TCheckBoxState::cbUnchecked;
@@ -216,9 +220,10 @@ public:
     void SetChecked(bool v);
 
 protected:
-    void ApplyActionChecked(bool checked) override { SetChecked(checked); }
+    void ApplyActionChecked(bool checked) override;
 
 private:
+    void UncheckSiblings();
     bool FChecked = false;
 };
 

@@ -386,12 +386,27 @@ void TNDataSet::SetState(TDataSetState state)
 {
     if (state == FState)
         return;
+    const bool activeChange = (FState == TDataSetState::dsInactive) != (state == TDataSetState::dsInactive);
     FState = state;
+    if (activeChange && !Destroying())
+        vcl::TDataSetBase::DataEvent(vcl::TDataEvent::deActiveChange);
     Event(TDataEvent::deUpdateState);
 }
 
 void TNDataSet::Event(TDataEvent event, TNField* field)
 {
+    if (!Destroying()) {
+        vcl::TDataEvent e = vcl::TDataEvent::deDataSetChange;
+        switch (event) {
+        case TDataEvent::deDataSetChange: e = vcl::TDataEvent::deDataSetChange; break;
+        case TDataEvent::deRecordChange: e = vcl::TDataEvent::deRecordChange; break;
+        case TDataEvent::deDataSetScroll: e = vcl::TDataEvent::deDataSetScroll; break;
+        case TDataEvent::deUpdateState: e = vcl::TDataEvent::deUpdateState; break;
+        case TDataEvent::deLayoutChange: e = vcl::TDataEvent::deLayoutChange; break;
+        case TDataEvent::deFieldChange: e = vcl::TDataEvent::deFieldChange; break;
+        }
+        vcl::TDataSetBase::DataEvent(e, field ? field->FieldName() : std::string());
+    }
     if (FDisableCount > 0) {
         FPendingChange = true;
         return;
@@ -402,12 +417,17 @@ void TNDataSet::Event(TDataEvent event, TNField* field)
             l->DataEvent(*this, event, field);
 }
 
-void TNDataSet::DisableControls() { ++FDisableCount; }
+void TNDataSet::DisableControls()
+{
+    ++FDisableCount;
+    vcl::TDataSetBase::DisableControls();
+}
 
 void TNDataSet::EnableControls()
 {
     if (FDisableCount == 0)
         return;
+    vcl::TDataSetBase::EnableControls();
     if (--FDisableCount == 0 && FPendingChange) {
         FPendingChange = false;
         Event(TDataEvent::deDataSetChange);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/nucpack/NDataStore.h"
+#include "platform/vcl/DB.h"
 
 #include <functional>
 #include <memory>
@@ -24,14 +25,12 @@ namespace nucpack {
 class TNDataSet;
 class TNField;
 
-enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter };
-enum TFieldKind { fkData, fkLookup, fkCalculated };
+// The state is that of the data-aware link (vcl/DB.h): a view is a
+// vcl::TDataSetBase, so TDataSource and TDataLink work over it too.
+using TDataSetState = vcl::TDataSetState;
 
-enum TLocateOption : unsigned {
-    loCaseInsensitive = 1,
-    loPartialKey = 2, // text key fields match when they begin with the value
-};
-
+// What INDataSetLink links hear (vcl data sources get the same as
+// vcl::TDataEvent, plus deActiveChange on open and close).
 enum class TDataEvent {
     deDataSetChange,   // rows, order or filter changed (or the view opened/closed)
     deRecordChange,    // values of the current row changed (field: which; nullptr: several)
@@ -39,6 +38,12 @@ enum class TDataEvent {
     deUpdateState,     // State changed
     deLayoutChange,    // fields added, removed or their display changed
     deFieldChange,     // a field value in the edit buffer changed
+};
+enum TFieldKind { fkData, fkLookup, fkCalculated };
+
+enum TLocateOption : unsigned {
+    loCaseInsensitive = 1,
+    loPartialKey = 2, // text key fields match when they begin with the value
 };
 
 // Errors of the view: no current row, wrong state, a required field empty.
@@ -183,7 +188,7 @@ private:
     mutable int FFieldNo = -2; // -2: not looked up yet
 };
 
-class TNDataSet : public vcl::TComponent, private INDataStoreListener {
+class TNDataSet : public vcl::TComponent, public vcl::TDataSetBase, private INDataStoreListener {
 public:
     explicit TNDataSet(vcl::TComponent* AOwner = nullptr);
     ~TNDataSet() override;
@@ -194,18 +199,18 @@ public:
     // is open: it follows the store's Open and Close (Close of the view
     // alone also works).
     void SetDataStore(TNDataStore* store);
-    bool Active() const { return FActive; }
+    bool Active() const override { return FActive; }
     // Opening opens the store when it is closed (loading it).
     void SetActive(bool value);
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
-    TDataSetState State() const { return FState; }
+    TDataSetState State() const override { return FState; }
 
     // ---- rows
-    int RecordCount() const { return static_cast<int>(FRows.size()); }
-    bool IsEmpty() const { return FRows.empty(); }
+    int RecordCount() const override { return static_cast<int>(FRows.size()); }
+    bool IsEmpty() const override { return FRows.empty(); }
     // 1-based number of the current row; 0 when there is none.
-    int RecNo() const;
+    int RecNo() const override;
     void SetRecNo(int value);
     void First();
     void Last();
@@ -298,7 +303,7 @@ public:
     TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
     TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
 
-    // ---- controls
+    // ---- controls (INDataSetLink links and vcl::TDataSource alike)
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return FDisableCount > 0; }

@@ -324,3 +324,30 @@ TEST(NDataSet, FieldEventsAndTexts)
     ds.FieldByName("PRICE").SetDisplayFormat("0.00");
     EXPECT_EQ(ds.FieldByName("PRICE").DisplayText(), "1234.57");
 }
+
+TEST(NDataSet, DataSourcesAndLinksOfTheFormsFollowTheView)
+{
+    std::vector<std::string> changes;
+    Tree t;
+    vcl::TDataSource source;
+    source.SetDataSet(&t.Ds);
+    source.OnDataChange = [&](vcl::TObject*, const std::string* field) { changes.push_back(field ? *field : "*"); };
+    vcl::TCallbackDataLink link;
+    int scrolls = 0, editing = 0;
+    link.OnDataSetScrolled = [&](int) { ++scrolls; };
+    link.OnEditingChanged = [&] { ++editing; };
+    link.SetDataSource(&source);
+    EXPECT_TRUE(link.Active());
+    EXPECT_EQ(source.State(), vcl::TDataSetState::dsBrowse);
+
+    t.Ds.Next();
+    EXPECT_EQ(scrolls, 1);
+    t.Ds.Edit();
+    t.Ds.FieldByName("NAME").SetAsString("x");
+    EXPECT_EQ(source.State(), vcl::TDataSetState::dsEdit);
+    EXPECT_GE(editing, 1);
+    EXPECT_NE(std::find(changes.begin(), changes.end(), "NAME"), changes.end());
+    t.Ds.Post();
+    t.Ds.Close();
+    EXPECT_FALSE(link.Active());
+}

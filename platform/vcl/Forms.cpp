@@ -529,6 +529,11 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     return UserAgent().MessageBox(text, caption.empty() ? FTitle : caption, flags);
 }
 
+bool TApplication::ShellOpen(const std::string& path)
+{
+    return UserAgent().ShellOpen(path);
+}
+
 std::string TApplication::ClipboardText()
 {
     return UserAgent().ClipboardText();

@@ -191,6 +191,14 @@ template <class T, class... Args> TOwnedPtr<T> CreateForm(Args&&... args)
     return MakeComponent<T>(std::forward<Args>(args)...);
 }
 
+// The same for a form with an owner, which frees it: gives a plain pointer.
+template <class T, class... Args> T* CreateOwnedForm(TComponent* owner, Args&&... args)
+{
+    T* form = new T(owner, std::forward<Args>(args)...);
+    form->AfterConstruction();
+    return form;
+}
+
 // The open forms.
 class TScreen {
 public:
@@ -235,6 +243,9 @@ public:
 
     // A message box through the user agent (flags and results as Windows).
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+    // The shell's "open" of a document, through the user agent.
+    bool ShellOpen(const std::string& path);
 
     // Text clipboard, through the user agent.
     std::string ClipboardText();

@@ -142,7 +142,7 @@ TEST_F(Modal, OnClickOrOnCloseQueryMayKeepTheFormOpen)
 TEST_F(Modal, CloseActionFreeReleasesTheFormAfterTheModalState)
 {
     auto owner = MakeComponent<TComponent>();
-    auto* dialog = new TForm(owner.get());
+    auto* dialog = CreateOwnedForm<TForm>(owner.get());
     dialog->SetName("frmOwned");
     dialog->OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
     agent.OnModal("frmOwned", [](TCustomForm& f) {
@@ -167,6 +167,9 @@ TEST_F(Modal, SaveDialogAddsTheDefaultExtension)
     EXPECT_EQ(dialog.FileName(), "/tmp/отчёт.txt");
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FileName(), "/tmp/log.csv");
+    agent.SetShellOpenResult(false);
+    EXPECT_FALSE(Application().ShellOpen("/tmp/log.csv"));
+    EXPECT_EQ(agent.ShellOpened(), std::vector<std::string>{"/tmp/log.csv"});
     agent.Verify();
 }
 

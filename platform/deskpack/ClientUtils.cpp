@@ -1,0 +1,236 @@
+#include "platform/deskpack/ClientUtils.h"
+
+#include "platform/nucpack/NDataSet.h"
+#include "platform/nucpack/NDateEdit.h"
+#include "platform/nucpack/NError.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <vector>
+
+namespace deskpack {
+
+namespace {
+
+constexpr int EditButtonWidth = 18;
+// Every component owned, directly or through owned components, by root.
+void Walk(const vcl::TComponent* root, const std::function<bool(vcl::TComponent*)>& visit)
+{
+    for (int i = 0; i < root->ComponentCount(); ++i) {
+        vcl::TComponent* c = root->Components(i);
+        if (!visit(c))
+            return;
+        Walk(c, visit);
+    }
+}
+
+const vcl::TComponent* RootOf(const vcl::TComponent* c)
+{
+    while (c && c->Owner())
+        c = c->Owner();
+    return c;
+}
+
+std::string CleanCaption(std::string text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    out = rtl::Trim(out);
+    while (!out.empty() && out.back() == ':')
+        out.pop_back();
+    return rtl::Trim(out);
+}
+
+// The kernel's data-aware date edits on the form of the field's data set.
+vcl::TWinControl* FindDateEditOf(nucpack::TNField* field)
+{
+    nucpack::TNDataSet* dataSet = field->DataSet();
+    const vcl::TComponent* root = RootOf(dataSet ? static_cast<vcl::TComponent*>(dataSet) : field);
+    vcl::TWinControl* found = nullptr;
+    if (root)
+        Walk(root, [&](vcl::TComponent* c) {
+            auto* edit = dynamic_cast<nucpack::TNDBDateEdit*>(c);
+            if (edit && edit->Field() == field) {
+                found = edit;
+                return false;
+            }
+            return true;
+        });
+    return found;
+}
+
+std::vector<TFieldControlLocator>& Locators()
+{
+    static std::vector<TFieldControlLocator> locators{&FindDateEditOf};
+    return locators;
+}
+
+vcl::TWinControl* FindFieldControl(nucpack::TNField* field)
+{
+    for (const TFieldControlLocator& locate : Locators())
+        if (locate)
+            if (vcl::TWinControl* c = locate(field))
+                return c;
+    return nullptr;
+}
+
+void FocusIfPossible(vcl::TControl* control)
+{
+    auto* win = dynamic_cast<vcl::TWinControl*>(control);
+    if (!win)
+        return;
+    vcl::TCustomForm* form = win->ParentForm();
+    if (!form || form->Destroying())
+        return;
+    try {
+        // Through the form, so that a hidden tab is activated and a form not
+        // shown yet still remembers where the focus goes.
+        form->SetActiveControl(win);
+    } catch (const rtl::Exception&) {
+        // A control that cannot take the focus keeps the error to the field.
+    }
+}
+
+} // namespace
+
+void RegisterFieldControlLocator(TFieldControlLocator locator)
+{
+    Locators().push_back(std::move(locator));
+}
+
+std::string FieldCaption(const nucpack::TNField* field)
+{
+    return field ? CleanCaption(field->DisplayLabel()) : std::string();
+}
+
+std::string ControlCaption(const vcl::TControl* control)
+{
+    if (!control)
+        return {};
+    std::string caption;
+    if (const vcl::TComponent* root = RootOf(control)) {
+        Walk(root, [&](vcl::TComponent* c) {
+            auto* label = dynamic_cast<vcl::TLabel*>(c);
+            if (label && label->FocusControl() == control) {
+                caption = CleanCaption(label->Caption());
+                return false;
+            }
+            return true;
+        });
+    }
+    return caption.empty() ? control->Name() : caption;
+}
+
+bool IsFieldEmpty(const nucpack::TNField* field)
+{
+    if (!field || field->IsNull())
+        return true;
+    return rtl::Trim(field->AsString()).empty();
+}
+
+bool IsControlEmpty(const vcl::TControl* control)
+{
+    if (!control)
+        return true;
+    if (auto* own = dynamic_cast<const IRequiredValue*>(control))
+        return own->IsValueEmpty();
+    if (auto* date = dynamic_cast<const nucpack::TNDateEdit*>(control))
+        return date->GetDate() == 0 && rtl::Trim(date->Text()).empty();
+    return rtl::Trim(control->Text()).empty();
+}
+
+void RequireField(nucpack::TNField* field, bool focus)
+{
+    if (!IsFieldEmpty(field))
+        return;
+    if (focus && field)
+        FocusIfPossible(FindFieldControl(field));
+    throw nucpack::ENError(rtl::StringReplace(SRequiredFieldEmpty, "%s", FieldCaption(field)), nucpack::NERR_INPUT);
+}
+
+void RequireField(vcl::TControl* control, bool focus)
+{
+    RequireField(control, ControlCaption(control), focus);
+}
+
+void RequireField(vcl::TControl* control, const std::string& caption, bool focus)
+{
+    if (!IsControlEmpty(control))
+        return;
+    if (focus)
+        FocusIfPossible(control);
+    throw nucpack::ENError(rtl::StringReplace(SRequiredFieldEmpty, "%s", CleanCaption(caption)),
+                           nucpack::NERR_INPUT);
+}
+
+const char* EditButtonGlyphName(TEditButtonKind kind)
+{
+    switch (kind) {
+    case TEditButtonKind::ebkEllipsis: return "Ellipsis";
+    case TEditButtonKind::ebkClear: return "Clear";
+    case TEditButtonKind::ebkDocuments: return "Documents";
+    case TEditButtonKind::ebkDropDown: return "DropDown";
+    case TEditButtonKind::ebkCustom: return "Custom";
+    }
+    return "Custom";
+}
+
+std::vector<vcl::TSpeedButton*> EditButtons(const vcl::TWinControl* edit)
+{
+    std::vector<vcl::TSpeedButton*> buttons;
+    if (!edit)
+        return buttons;
+    for (int i = 0; i < edit->ControlCount(); ++i)
+        if (auto* b = dynamic_cast<vcl::TSpeedButton*>(edit->Controls(i)); b && b->Owner() == edit)
+            buttons.push_back(b);
+    return buttons;
+}
+
+vcl::TSpeedButton* AddButtonToEditExt(vcl::TWinControl* edit, TEditButtonKind kind, vcl::TBasicAction* action,
+                                      const std::string& hint)
+{
+    if (!edit)
+        throw rtl::EInvalidOperation("Не указано поле ввода для кнопки");
+    const std::vector<vcl::TSpeedButton*> existing = EditButtons(edit);
+    auto* button = new vcl::TSpeedButton(edit); // owned by the edit
+    const std::string base = edit->Name().empty() ? std::string("Edit") : edit->Name();
+    std::string name = base + "_btn";
+    for (int n = 2; edit->FindComponent(name); ++n)
+        name = base + "_btn" + std::to_string(n);
+    button->SetName(name);
+    button->SetParent(edit);
+    button->SetFlat(true);
+    button->SetGlyph(EditButtonGlyphName(kind));
+    const int right = edit->Width() - EditButtonWidth * static_cast<int>(existing.size());
+    button->SetBounds(right > EditButtonWidth ? right - EditButtonWidth : 0, 0, EditButtonWidth,
+                      edit->Height() > 0 ? edit->Height() : EditButtonWidth);
+    button->SetAnchors(vcl::akTop | vcl::akRight | vcl::akBottom);
+    if (action)
+        button->SetAction(action);
+    if (!hint.empty()) {
+        button->SetHint(hint);
+        button->SetShowHint(true);
+    }
+    return button;
+}
+
+vcl::TSpeedButton* AddButtonToEdit(vcl::TWinControl* edit, vcl::TNotifyEvent handler, TEditButtonKind kind)
+{
+    vcl::TSpeedButton* button = AddButtonToEditExt(edit, kind);
+    button->OnClick = std::move(handler);
+    return button;
+}
+
+} // namespace deskpack

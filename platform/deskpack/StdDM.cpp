@@ -1,0 +1,104 @@
+#include "platform/deskpack/StdDM.h"
+
+#include "platform/deskpack/DataModules.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace deskpack {
+
+TStdDM::TStdDM() = default;
+TStdDM::~TStdDM() = default;
+
+nucpack::TNDataStore& TStdDM::StoreOf(const std::string& providerName)
+{
+    return DataModuleStore(ModuleName, providerName);
+}
+
+nucpack::TNDataStore& TStdDM::OrgRole() { return StoreOf("ORGROLE"); }
+nucpack::TNDataStore& TStdDM::LicType() { return StoreOf("LICTYPE"); }
+nucpack::TNDataStore& TStdDM::Bank() { return StoreOf("BANK"); }
+nucpack::TNDataStore& TStdDM::Filial() { return StoreOf("FILIAL"); }
+nucpack::TNDataStore& TStdDM::OrgAccType() { return StoreOf("ORGACCTYPE"); }
+nucpack::TNDataStore& TStdDM::Org() { return StoreOf("ORG"); }
+nucpack::TNDataStore& TStdDM::OrgAccount() { return StoreOf("ORGACCOUNT"); }
+nucpack::TNDataStore& TStdDM::Budget() { return StoreOf("BUDGET"); }
+nucpack::TNDataStore& TStdDM::Appointment() { return StoreOf("APPOINTMENT"); }
+nucpack::TNDataStore& TStdDM::OperKind() { return StoreOf("OPERKIND"); }
+nucpack::TNDataStore& TStdDM::AssetKind() { return StoreOf("ASSETKIND"); }
+
+nucpack::TNDataSet& TStdDM::DataSetOf(const std::string& name, nucpack::TNDataStore& store)
+{
+    auto it = FDataSets.find(name);
+    if (it == FDataSets.end() || !it->second || it->second->DataStore() != &store) {
+        auto ds = vcl::MakeComponent<nucpack::TNDataSet>();
+        ds->SetName(name);
+        ds->SetDataStore(&store);
+        it = FDataSets.insert_or_assign(name, std::move(ds)).first;
+    }
+    if (!it->second->Active())
+        it->second->Open();
+    return *it->second;
+}
+
+nucpack::TNDataSet& TStdDM::cds_Org_() { return DataSetOf("cds_Org_", Org()); }
+nucpack::TNDataSet& TStdDM::cds_Bank_() { return DataSetOf("cds_Bank_", Bank()); }
+nucpack::TNDataSet& TStdDM::cds_Filial_() { return DataSetOf("cds_Filial_", Filial()); }
+nucpack::TNDataSet& TStdDM::cds_OrgAccType_() { return DataSetOf("cds_OrgAccType_", OrgAccType()); }
+nucpack::TNDataSet& TStdDM::cds_OrgRole_() { return DataSetOf("cds_OrgRole_", OrgRole()); }
+nucpack::TNDataSet& TStdDM::cdsBudget_() { return DataSetOf("cdsBudget_", Budget()); }
+
+std::string TStdDM::LookupText(nucpack::TNDataStore& store, std::int64_t id, const std::string& fieldName)
+{
+    if (!store.Active())
+        store.Open();
+    const int idField = store.GetFieldIndex("ID");
+    const int valueField = store.GetFieldIndex(fieldName);
+    if (idField < 0 || valueField < 0)
+        return {};
+    nucpack::TNIndex& index = store.EnsureIndex({idField}, false);
+    // The key converts to the field's type (text when the fields came from
+    // the rows of the load).
+    rtl::Variant key;
+    try {
+        key = store.ConvertValue(idField, rtl::Variant(static_cast<long long>(id)));
+    } catch (const rtl::Exception&) {
+        return {};
+    }
+    const nucpack::TNRowHandle row = index.FindFirst(nucpack::TNRow{key});
+    if (row == nucpack::NoRowHandle)
+        return {};
+    return store.HandleAsString(row, valueField);
+}
+
+std::string TStdDM::GetOrgCaption(std::int64_t orgId)
+{
+    return LookupText(Org(), orgId, "CAPTION");
+}
+
+std::string TStdDM::GetOrgAccountCaption(std::int64_t accountId)
+{
+    nucpack::TNDataStore& store = OrgAccount();
+    if (!store.Active())
+        store.Open();
+    const bool hasNumber = store.GetFieldIndex("ACCOUNT_NUMBER") >= 0;
+    return LookupText(store, accountId, hasNumber ? "ACCOUNT_NUMBER" : "CAPTION");
+}
+
+void TStdDM::RefreshStore(const std::string& providerName)
+{
+    if (nucpack::TNDataStore* store = TDataModuleStores::Instance().FindStore(ModuleName, providerName);
+        store && store->Active())
+        store->Refresh();
+}
+
+void TStdDM::Reset()
+{
+    FDataSets.clear();
+}
+
+TStdDM& StdDM()
+{
+    static TStdDM instance;
+    return instance;
+}
+
+} // namespace deskpack

@@ -1,0 +1,77 @@
+// The standard data module: shared stores of organization roles, licence
+// types, banks and bank offices, account types, organizations and their
+// accounts, budgets and a few small lists, each with a lookup data set, and
+// the captions of organizations and accounts by ID.
+//
+// The stores are named shared stores of the module "StdDM" (DataModules.h),
+// loaded from the server by provider name on first opening. Their fields
+// come from the rows of the first load (every field text); a book that needs
+// typed fields defines the store before it is first used
+// (TDataModuleStores::DefineStore("StdDM", name, ...)).
+#pragma once
+
+#include "platform/nucpack/NDataSet.h"
+#include "platform/nucpack/NDataStore.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace deskpack {
+
+class TStdDM {
+public:
+    TStdDM();
+    ~TStdDM();
+    TStdDM(const TStdDM&) = delete;
+    TStdDM& operator=(const TStdDM&) = delete;
+
+    static constexpr const char* ModuleName = "StdDM";
+
+    // Stores (not opened; a data set bound to one opens it).
+    nucpack::TNDataStore& OrgRole();     // ORGROLE
+    nucpack::TNDataStore& LicType();     // LICTYPE
+    nucpack::TNDataStore& Bank();        // BANK
+    nucpack::TNDataStore& Filial();      // FILIAL: bank offices
+    nucpack::TNDataStore& OrgAccType();  // ORGACCTYPE
+    nucpack::TNDataStore& Org();         // ORG
+    nucpack::TNDataStore& OrgAccount();  // ORGACCOUNT
+    nucpack::TNDataStore& Budget();      // BUDGET
+    nucpack::TNDataStore& Appointment(); // APPOINTMENT
+    nucpack::TNDataStore& OperKind();    // OPERKIND
+    nucpack::TNDataStore& AssetKind();   // ASSETKIND
+    // Any store of the module by its provider name.
+    nucpack::TNDataStore& StoreOf(const std::string& providerName);
+
+    // Lookup data sets over the stores, opened on first use.
+    nucpack::TNDataSet& cds_Org_();
+    nucpack::TNDataSet& cds_Bank_();
+    nucpack::TNDataSet& cds_Filial_();
+    nucpack::TNDataSet& cds_OrgAccType_();
+    nucpack::TNDataSet& cds_OrgRole_();
+    nucpack::TNDataSet& cdsBudget_();
+
+    // The field of the row with that ID in the store (opened when closed);
+    // "" when there is no such row or field.
+    std::string LookupText(nucpack::TNDataStore& store, std::int64_t id, const std::string& fieldName);
+    // CAPTION of the organization; "" when unknown.
+    std::string GetOrgCaption(std::int64_t orgId);
+    // ACCOUNT_NUMBER of the organization account (its CAPTION when the
+    // store has no account number); "" when unknown.
+    std::string GetOrgAccountCaption(std::int64_t accountId);
+
+    // Reloads a store of the module that is open (by provider name).
+    void RefreshStore(const std::string& providerName);
+
+    // Frees the data sets (tests; the stores go with TDataModuleStores::Reset).
+    void Reset();
+
+private:
+    nucpack::TNDataSet& DataSetOf(const std::string& name, nucpack::TNDataStore& store);
+
+    std::map<std::string, vcl::TOwnedPtr<nucpack::TNDataSet>> FDataSets;
+};
+
+TStdDM& StdDM();
+
+} // namespace deskpack

@@ -1,0 +1,170 @@
+// The card of a book: one record as an XML element, read into the controls
+// (XMLToForm), checked (Validate), written back (FormToXML) and sent to the
+// server on OK or Apply; then the card reports event 0 to whoever opened it.
+//
+// The cycle:
+//   SetRecordXML(text) / Load(id)  ->  XMLToForm(record)  ->  Show
+//   OK / Apply  ->  Save: Validate, FormToXML(copy of the record), Insert or
+//                   Update through the server (unless the server-save switch
+//                   is off, as in sub-record cards), event 0 to the opener
+//   OK closes the card, Apply keeps it open. Any exception keeps the card
+//   open with the user's input and is shown (EAbort silently).
+#pragma once
+
+#include "platform/deskpack/StdCustomForm.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace deskpack {
+
+// Card modes.
+enum TCardMode : int {
+    cmEdit = 0, // the record may be changed
+    cmView = 2, // view only: input and OK/Apply disabled
+};
+
+class TStdObjectForm : public TStdCustomForm {
+public:
+    explicit TStdObjectForm(vcl::TComponent* AOwner = nullptr);
+    ~TStdObjectForm() override;
+
+    // ---- the virtual operations, in slot order
+    // Window layouts of the user (grids of the card): saved on close, loaded
+    // in Init, restored to the design.
+    virtual void SaveParams();
+    virtual void LoadParams();
+    virtual void RestoreParams();
+    void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                     bool& Handled) override;
+    // Writes the controls into the record element (overrides call it first).
+    virtual void FormToXML(xml::Element& Element);
+    // Reads the record element into the controls (overrides call it first).
+    virtual void XMLToForm(xml::Element& Element);
+    // Fills the card from a copied record (XMLToForm while IsPasting).
+    virtual void Paste(xml::Element& Element);
+    // After the card's input was enabled or disabled (mode changes).
+    virtual void AfterEnabledChange();
+    // The caption for the current mode (new, edited, viewed record); "" keeps
+    // the form's own caption.
+    virtual std::string GetFormCaption();
+    // Validate, FormToXML, Insert/Update, event 0. Raises what they raise.
+    virtual void Save();
+    // The card's checks; raise to refuse the save.
+    virtual void Validate();
+    // Sends a new record (<REFERENCE action="insert">) and takes its ID and
+    // VERSION from the reply.
+    virtual void Insert(xml::Element& Element);
+    // Sends a changed record (<REFERENCE action="update">) and takes VERSION.
+    virtual void Update(xml::Element& Element);
+    // Binds the card to its object with call parameters.
+    virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params);
+    virtual void Init(const std::string& RefName, host::IClientObject* Obj);
+    using TStdCustomForm::Init;
+    // Reads the record of the ID from the server (<REFERENCE action="get">)
+    // and opens it.
+    virtual void Load(std::int64_t ID);
+
+    // ---- the record
+    // Opens a record: an element with DocAction "Insert" (a new record; an
+    // absent or empty ID gets a fresh negative one) or "Edit". Raises
+    // EXMLError for text that is not one element.
+    void SetRecordXML(const std::string& Text);
+    void OpenRecord(const xml::Element& Record);
+    // The record as the card holds it (after a save: as saved, with its ID
+    // and VERSION), as text.
+    std::string GetRecordXML() const;
+    const xml::Element& Record() const { return FRecord; }
+    const std::string& DocAction() const { return FDocAction; }
+    // The record's ID (negative while not stored) and VERSION.
+    std::int64_t ID() const { return FID; }
+    std::int64_t Version() const { return FVersion; }
+    // A record with a negative ID is new.
+    bool GetIsNew() const { return FID < 0; }
+
+    // The IDocument operations that store the record without the dialog:
+    // FormToXML, then an update (StoreChanged) or an insert (StoreNew).
+    void StoreChanged();
+    void StoreNew();
+
+    // ---- state
+    int CurMode() const { return FCurMode; }
+    void SetCurMode(int Mode);
+    // Disables the input controls (edits read-only, other inputs disabled).
+    void DisableInput();
+    void EnableInput();
+    bool InputDisabled() const { return FInputDisabled; }
+    // The copy flag: the record is a copy of another one. Books only read it.
+    bool IsCopy() const { return FIsCopy; }
+    void SetIsCopy(bool Value) { FIsCopy = Value; }
+    // While Paste runs.
+    bool IsPasting() const { return FPasting; }
+    bool IsModified() const { return FModified; }
+    void SetIsModified(bool Value) { FModified = Value; }
+    // The server-save switch: off in sub-record cards, which only hand their
+    // record back to the opener.
+    bool SaveToServer() const { return FSaveToServer; }
+    void SetSaveToServer(bool Value) { FSaveToServer = Value; }
+    // Captions by mode, used by GetFormCaption.
+    void SetNewCaption(const std::string& Value) { FNewCaption = Value; }
+    void SetEditCaption(const std::string& Value) { FEditCaption = Value; }
+    void SetViewCaption(const std::string& Value) { FViewCaption = Value; }
+
+    // OK (save and close), Apply (save, stay), Cancel (close). OK and Apply
+    // give true when the record was saved; a failure is shown.
+    bool OKClick();
+    bool ApplyClick();
+    void CancelClick();
+
+    // The base's OnShow handler: the caption from GetFormCaption. Books'
+    // FormShow handlers call it first.
+    virtual void FormShow(vcl::TObject* Sender);
+
+    // ---- parts of the window
+    vcl::TPanel* ButtonPanel;
+    vcl::TButton* OKButton;
+    vcl::TButton* CancelButton;
+    vcl::TButton* ApplyButton;
+    vcl::TActionList* ActionList;
+    vcl::TAction* actOK;
+    vcl::TAction* OkAction; // the same action as actOK
+    vcl::TAction* actApply;
+    vcl::TAction* actCancel;
+
+protected:
+    // The element sent to the server: named after the reference name, the
+    // record's attributes and children without DocAction.
+    xml::Element RequestRecord(const xml::Element& Element) const;
+    void SetID(std::int64_t Value) { FID = Value; }
+    void SetVersion(std::int64_t Value) { FVersion = Value; }
+
+private:
+    bool DoSave(bool Close);
+    void SetInputEnabled(bool Enabled);
+    void SendRecord(const std::string& Action, xml::Element& Element);
+
+    xml::Element FRecord;
+    std::string FDocAction;
+    std::int64_t FID = -1;
+    std::int64_t FVersion = 0;
+    int FCurMode = cmEdit;
+    bool FInputDisabled = false;
+    std::vector<vcl::TControl*> FDisabled;
+    bool FIsCopy = false;
+    bool FPasting = false;
+    bool FModified = false;
+    bool FSaveToServer = true;
+    std::string FNewCaption, FEditCaption, FViewCaption;
+};
+
+// The card base the books derive from.
+class TStdDocumentForm : public TStdObjectForm {
+public:
+    using TStdObjectForm::TStdObjectForm;
+};
+
+} // namespace deskpack

@@ -1,0 +1,180 @@
+// The list window of a book: a grid over the book's data set, a filter
+// panel, New/Edit/Delete through the book's card, and a selection mode in
+// which the chosen rows go back to whoever opened the reference object.
+//
+// A book's list binds `cds` to its store in its constructor (the form
+// description's DataStore), adds its fields and columns and calls
+// Init(refName, obj, params, selectMode) from its object. The base loads the
+// store (SetParamsDataStore before every load or refresh), applies the
+// filters (InitFilterParams before every filtering) and shows the window.
+#pragma once
+
+#include "platform/deskpack/StdCustomForm.h"
+#include "platform/nucpack/NDBGrid.h"
+#include "platform/nucpack/NDataSet.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace deskpack {
+
+// The list's access set (the same bits as TRefAccess of SysDM.h).
+enum TListAccess : int {
+    laDelete = 2, // rows may be deleted
+    laSelect = 4, // the list is open for choosing rows
+    laCreate = 8, // rows may be created
+};
+
+// The question before a row is deleted (flags 0x24).
+inline constexpr const char* SDeleteRecordQuery = "Удалить текущую запись?";
+
+class TStdListForm : public TStdCustomForm, public IAdvancedReferenceHandler {
+public:
+    explicit TStdListForm(vcl::TComponent* AOwner = nullptr);
+    ~TStdListForm() override;
+
+    // ---- the virtual operations, in slot order
+    // Reads the saved window settings of the user and applies them
+    // (SetFormParams). Runs in Init before the first load.
+    virtual void LoadParams();
+    // The window settings to save: name=value pairs (the filter controls
+    // for which NeedSaveFilterControl answers true, by control name).
+    virtual void GetFormParams(rtl::TStringList& List);
+    // Applies saved settings (the filter controls named in the list).
+    virtual void SetFormParams(const rtl::TStringList& List);
+    // Event 0 from the list's own Insert/Edit card: the row is refreshed (or
+    // added) from the card's record. Overrides call it first.
+    void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                     bool& Handled) override;
+    // Whether Init loads the rows (true).
+    virtual bool GetAutoOpen();
+    // Before every load or refresh: lists copy their filter panel into their
+    // filter and the store's parameters.
+    virtual void SetParamsDataStore();
+    // Before every filtering and after the filter controls were reset:
+    // lists put back the values that call parameters fixed.
+    virtual void InitFilterParams();
+    // Enables the actions from the access set and the current row.
+    virtual void CheckActionsEnabled();
+    // The element of a new record before its card opens; false stops.
+    virtual bool NewRecordXML(xml::Element& Element);
+    // Whether the restore-filter action clears the filter control.
+    virtual bool IsControlClearable(vcl::TControl* Control);
+    // Whether the filter control's value is saved with the window settings.
+    virtual bool NeedSaveFilterControl(vcl::TControl* Control);
+    // Several rows may be chosen: SetRefMultiSelect(true) or "MULTISELECT=1"
+    // in the call parameters.
+    virtual bool IsMultiselect();
+    // Asks before a row is deleted (SDeleteRecordQuery, Yes/No).
+    virtual bool DeleteRecordQuery();
+    // Binds, loads and shows; selectMode opens the list for choosing rows.
+    virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
+                      bool SelectMode);
+    using TStdCustomForm::Init;
+
+    // ---- operations
+    // The text sent as ref_name (the reference name).
+    virtual std::string GetProcessorName();
+    // Re-applies the filter (InitFilterParams, SetParamsDataStore,
+    // SoftRefresh). Filter controls call it; book code with no sender.
+    void FilterControlClick(vcl::TObject* Sender);
+    // Reloads the store from the server (SetParamsDataStore first).
+    void RefreshData();
+    // The access set (TListAccess bits).
+    int Access() const { return FAccess; }
+    bool SelectMode() const { return (FAccess & laSelect) != 0; }
+    bool RefReadOnly() const { return FRefReadOnly; }
+    // The filter controls: the input controls on pnl_StdListFilter.
+    std::vector<vcl::TControl*> FilterControls() const;
+    // Restores the filter controls to their defaults (those that
+    // IsControlClearable allows), then InitFilterParams, and filters again.
+    void RestoreFilter();
+    void SaveParams();
+
+    // New/Edit/Delete/Select as the actions run them.
+    void NewRecord();
+    void EditRecord();
+    void DeleteRecord();
+    // Hands the current (or marked) rows back through event 0 and closes.
+    void SelectRecord();
+
+    // ---- the reference object's questions
+    // The data set's field names joined by ";".
+    virtual std::string GetFieldNames();
+    // The field of the chosen rows (the current or marked ones until a
+    // choice was made): the value for one row, a comma list for several,
+    // Null for none.
+    virtual rtl::Variant GetFieldValues(const std::string& FieldName);
+    // Preselects: field names joined by ";", values one variant (a comma list
+    // for one key field of a multi-select list) or a variant array; true when
+    // a row was found.
+    bool SelectRows(const std::string& FieldNames, const rtl::Variant& Values);
+    // The row IDs of the chosen rows.
+    std::vector<std::int64_t> ChosenRowIDs() const;
+
+    // ---- IAdvancedReferenceHandler
+    void SetRefReadOnly(bool Value) override;
+    void SetRefMultiSelect(bool Value) override;
+    // Keys by the store's key fields ("ID" when it has none): marks are
+    // cleared first in a multi-select list; keys "0" are skipped.
+    bool SelectRows(const rtl::Variant& Keys) override;
+    rtl::Variant GetSelectedRows() override;
+
+    // ---- parts of the window (named as in the form description)
+    nucpack::TNDataSet* cds;
+    nucpack::TNDBGrid* Grid;
+    vcl::TPanel* pnl_StdListFilter;
+    vcl::TPanel* ReferencePanel;
+    vcl::TButton* SelectButton;
+    vcl::TButton* RefCancelButton;
+    vcl::TActionList* ActionList;
+    vcl::TPopupMenu* PopupMenu;
+    vcl::TAction* NewAction;
+    vcl::TAction* EditAction;
+    vcl::TAction* DeleteAction;
+    vcl::TAction* RefreshAction;
+    vcl::TAction* SelectAction;
+    vcl::TAction* RefCancelAction;
+    vcl::TAction* act_RestoreFilter;
+    vcl::TAction* FilterPnlAction;
+
+    // The children that New and Edit open ("Insert", "Edit_<ID>").
+    static constexpr const char* InsertChildName = "Insert";
+    static std::string EditChildName(std::int64_t ID);
+
+    // Where window settings live when the user settings service is not
+    // reachable (per key, for the life of the process).
+    static std::map<std::string, std::string>& MemorySettings();
+    // The key the settings are saved under.
+    std::string SettingsKey() const;
+
+protected:
+    void SetAccess(int Value) { FAccess = Value; }
+    // The book's document object (the reference name by default).
+    virtual std::string GetDocumentName();
+    // Takes a card's record into the store: the row with its ID is updated,
+    // or the record is added; the row becomes current.
+    void RefreshRowFromRecord(const xml::Element& Record);
+
+private:
+    void Load();
+    void ApplyFilterPanelVisible(bool Visible);
+    void GridKeyDown(vcl::TObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift);
+    std::string ControlValue(vcl::TControl* Control) const;
+    void SetControlValue(vcl::TControl* Control, const std::string& Value);
+    void ClearControl(vcl::TControl* Control);
+
+    int FAccess = 0;
+    bool FMultiSelect = false;
+    bool FRefReadOnly = false;
+    bool FChoiceMade = false;
+    std::vector<std::int64_t> FChosen;
+};
+
+} // namespace deskpack

@@ -340,7 +340,8 @@ void TGridColumns::ApplyLayout(const std::vector<TColumnLayout>& layout)
     for (auto& [column, entry] : matched) {
         while (items[next])
             ++next;
-        auto it = std::find_if(pool.begin(), pool.end(), [&](const auto& p) { return p.get() == column; });
+        TGridColumn* const wanted = column;
+        auto it = std::find_if(pool.begin(), pool.end(), [wanted](const auto& p) { return p.get() == wanted; });
         items[next] = std::move(*it);
         column->SetWidth(entry->Width);
         column->SetVisible(entry->Visible);

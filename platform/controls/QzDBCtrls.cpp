@@ -36,10 +36,12 @@ void TQzDBTextControl<TBase>::UpdateRecord()
     const bool same = toNull ? field->Text().empty() : (!field->IsNull() && field->Text() == text);
     if (same)
         return;
-    if (!FLink.Edit())
-        return;
     FWriting = true;
     try {
+        if (!FLink.Edit()) {
+            FWriting = false;
+            return;
+        }
         if (toNull)
             field->Clear();
         else
@@ -82,6 +84,15 @@ TQzDBMemo::TQzDBMemo(vcl::TComponent* AOwner) : TQzDBTextControl<vcl::TMemo>(AOw
     SetTabStop(true);
     // Line breaks and inner blanks of a memo are its content.
     SetAutoTrim(false);
+    // Changes made through Lines reach the field as typed ones do.
+    auto memoHandler = Lines().OnChange;
+    Lines().OnChange = [this, memoHandler](rtl::TStrings& lines) {
+        const std::string before = vcl::TMemo::Text();
+        if (memoHandler)
+            memoHandler(lines);
+        if (!ShowingField() && vcl::TMemo::Text() != before)
+            UpdateRecord();
+    };
 }
 
 // ------------------------------------------------------------- TQzFieldLabel

@@ -43,6 +43,8 @@ public:
     void UpdateRecord();
 
 protected:
+    // True while the control shows the field (its changes are not written).
+    bool ShowingField() const { return FShowing; }
     void Change() override
     {
         if (!FShowing)

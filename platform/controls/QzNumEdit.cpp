@@ -181,22 +181,39 @@ std::string TQzNumEdit::ShownText(const std::string& canonical, bool focused) co
 
 void TQzNumEdit::ShowValue(const std::string& canonical)
 {
-    SetText(ShownText(canonical, Focused()));
+    FValue = canonical;
+    FShowingValue = true;
+    try {
+        SetText(ShownText(canonical, Focused()));
+    } catch (...) {
+        FShowingValue = false;
+        throw;
+    }
+    FShowingValue = false;
 }
 
 std::string TQzNumEdit::GetAsString() const
 {
-    std::string text = Text();
-    if (!FDisplayFormat.empty() && !Focused()) {
-        // A display pattern may add text of its own: keep only what makes
-        // the number.
-        std::string kept;
-        for (char32_t c : ToU32(text))
-            if (IsDigit(c) || IsSeparator(c) || c == U'-')
-                kept += static_cast<char>(c);
-        text = kept;
+    return FValue;
+}
+
+void TQzNumEdit::Change()
+{
+    if (!FShowingValue) {
+        std::string text = Text();
+        if (!FDisplayFormat.empty() && !Focused()) {
+            // A display pattern may add text of its own: keep only what
+            // makes the number.
+            std::string kept;
+            for (char32_t c : ToU32(text))
+                if (IsDigit(c) || IsSeparator(c) || c == U'-')
+                    kept += static_cast<char>(c);
+            text = kept;
+        }
+        FValue = Rounded(CanonicalNumber(text).value_or(std::string()));
     }
-    return CanonicalNumber(text).value_or(std::string());
+    TextValueChanged(FShowingValue);
+    vcl::TCustomEdit::Change();
 }
 
 void TQzNumEdit::SetAsString(const std::string& value)
@@ -300,16 +317,15 @@ void TQzNumEdit::CheckRange() const
 void TQzNumEdit::DoEnter()
 {
     // The plain number while editing (the value does not change: no OnChange).
-    StoreText(ShownText(GetAsString(), true));
+    StoreText(ShownText(FValue, true));
     vcl::TCustomEdit::DoEnter();
 }
 
 void TQzNumEdit::DoExit()
 {
     CheckRange();
-    const std::string v = Rounded(CanonicalNumber(Text()).value_or(std::string()));
     vcl::TCustomEdit::DoExit();
-    StoreText(ShownText(v, false));
+    StoreText(ShownText(FValue, false));
 }
 
 bool TQzNumEdit::AcceptsEditText(const std::u32string& text) const
@@ -363,7 +379,7 @@ TQzDBNumEdit::TQzDBNumEdit(vcl::TComponent* AOwner) : TQzNumEdit(AOwner)
 {
     FLink.OnDataChange = [this] { ShowField(); };
     FLink.OnUpdateData = [this] { UpdateRecord(); };
-    StoreText("");
+    ShowValue(""); // a field that is not there shows empty
 }
 
 TQzDBNumEdit::~TQzDBNumEdit()
@@ -404,10 +420,12 @@ void TQzDBNumEdit::UpdateRecord()
     const bool same = v.empty() ? field->IsNull() : (!field->IsNull() && CanonicalNumber(field->AsString()) == v);
     if (same)
         return;
-    if (!FLink.Edit())
-        return;
     FWriting = true;
     try {
+        if (!FLink.Edit()) {
+            FWriting = false;
+            return;
+        }
         if (v.empty())
             field->Clear();
         else
@@ -419,16 +437,14 @@ void TQzDBNumEdit::UpdateRecord()
     FWriting = false;
 }
 
-void TQzDBNumEdit::Change()
+void TQzDBNumEdit::TextValueChanged(bool)
 {
-    if (!FShowing) {
-        // "-" or "1," are numbers still being typed: the field waits.
-        const std::string text = Text();
-        const bool partial = !text.empty() && GetAsString().empty();
-        if (!partial)
-            UpdateRecord();
-    }
-    TQzNumEdit::Change();
+    if (FShowing)
+        return;
+    // "-" or "1," are numbers still being typed: the field waits.
+    const bool partial = !Text().empty() && GetAsString().empty();
+    if (!partial)
+        UpdateRecord();
 }
 
 bool TQzDBNumEdit::UserInsert(const std::u32string& text)

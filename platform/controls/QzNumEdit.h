@@ -97,8 +97,13 @@ protected:
     bool UserInsert(const std::u32string& text) override;
     // The text to show for a canonical value.
     std::string ShownText(const std::string& canonical, bool focused) const;
-    // Replaces the text as from code (OnChange when it differs).
+    // Keeps the value and shows it (OnChange when the text differs).
     void ShowValue(const std::string& canonical);
+    // A change of the text from outside ShowValue (typing, SetText) gives
+    // the value; then TextValueChanged, then OnChange.
+    void Change() override;
+    // The value follows the text now (also for a value set from code).
+    virtual void TextValueChanged(bool fromCode) {}
 
 private:
     bool AcceptsEditText(const std::u32string& text) const;
@@ -110,6 +115,9 @@ private:
     bool FShowZero = true;
     vcl::TAlignment FAlignment = vcl::TAlignment::taRightJustify;
     std::optional<double> FMinValue, FMaxValue;
+    // The value in full ("" when none): the text may show less of it.
+    std::string FValue = "0";
+    bool FShowingValue = false;
 };
 
 // The number edit bound to a field (DataSource + DataField): it shows the
@@ -133,7 +141,7 @@ public:
     void UpdateRecord();
 
 protected:
-    void Change() override;
+    void TextValueChanged(bool fromCode) override;
     bool UserInsert(const std::u32string& text) override;
     void UserBackspace() override;
     void UserDelete() override;

@@ -75,6 +75,8 @@ bool TStringValueList::RemoveName(std::string_view name)
 TRequiredFieldInfo ClearAndGetRequiredFieldInfo(nucpack::TNDataSet& dataSet)
 {
     TRequiredFieldInfo info;
+    info.CheckRequired = dataSet.CheckRequired();
+    dataSet.SetCheckRequired(false);
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         nucpack::TNField* field = dataSet.Fields(i);
         if (field->Required()) {
@@ -87,6 +89,7 @@ TRequiredFieldInfo ClearAndGetRequiredFieldInfo(nucpack::TNDataSet& dataSet)
 
 void RestoreRequiredField(nucpack::TNDataSet& dataSet, const TRequiredFieldInfo& info)
 {
+    dataSet.SetCheckRequired(info.CheckRequired);
     for (const std::string& name : info.Fields) {
         for (int i = 0; i < dataSet.FieldCount(); ++i) {
             nucpack::TNField* field = dataSet.Fields(i);

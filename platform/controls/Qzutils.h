@@ -52,9 +52,11 @@ public:
 // back after a post that must not check them.
 struct TRequiredFieldInfo {
     std::vector<std::string> Fields; // the fields that were required
+    bool CheckRequired = true;       // the data set's own check (store fields)
 };
 
-// Saves which fields of the data set are required and clears their flags.
+// Saves which fields of the data set are required and clears their flags;
+// the data set's check of fields its store requires is switched off too.
 TRequiredFieldInfo ClearAndGetRequiredFieldInfo(nucpack::TNDataSet& dataSet);
 // Makes the saved fields required again (fields gone since are skipped).
 void RestoreRequiredField(nucpack::TNDataSet& dataSet, const TRequiredFieldInfo& info);

@@ -125,12 +125,34 @@ struct TTypeLibInfo {
 inline constexpr std::string_view TypeLibTextMagic = "KADREF-TYPELIB 1";
 
 namespace detail {
-constexpr void AppendHex(std::string& out, std::uint64_t value, int digits)
+// The serializer writes into a sink, so that the same code counts the text,
+// fills a fixed array at compile time and builds a string at run time
+// (std::string itself is not usable in constant expressions on every
+// compiler we build with).
+struct TCountSink {
+    std::size_t Size = 0;
+    constexpr void Put(char) { ++Size; }
+};
+template <std::size_t N> struct TArraySink {
+    std::array<char, N>& Out;
+    std::size_t Pos;
+    constexpr void Put(char c) { Out[Pos++] = c; }
+};
+struct TStringSink {
+    std::string& Out;
+    void Put(char c) { Out += c; }
+};
+
+template <class Sink> constexpr void AppendText(Sink& out, std::string_view text)
+{
+    for (char c : text) out.Put(c);
+}
+template <class Sink> constexpr void AppendHex(Sink& out, std::uint64_t value, int digits)
 {
     constexpr char hex[] = "0123456789ABCDEF";
-    for (int i = digits - 1; i >= 0; --i) out += hex[(value >> (4 * i)) & 0xF];
+    for (int i = digits - 1; i >= 0; --i) out.Put(hex[(value >> (4 * i)) & 0xF]);
 }
-constexpr void AppendDec(std::string& out, std::uint64_t value)
+template <class Sink> constexpr void AppendDec(Sink& out, std::uint64_t value)
 {
     char buf[24]{};
     int n = 0;
@@ -138,84 +160,98 @@ constexpr void AppendDec(std::string& out, std::uint64_t value)
         buf[n++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value);
-    while (n) out += buf[--n];
+    while (n) out.Put(buf[--n]);
 }
-constexpr void AppendGUID(std::string& out, const GUID& g)
+template <class Sink> constexpr void AppendGUID(Sink& out, const GUID& g)
 {
-    out += '{';
+    out.Put('{');
     AppendHex(out, g.Data1, 8);
-    out += '-';
+    out.Put('-');
     AppendHex(out, g.Data2, 4);
-    out += '-';
+    out.Put('-');
     AppendHex(out, g.Data3, 4);
-    out += '-';
+    out.Put('-');
     AppendHex(out, g.Data4[0], 2);
     AppendHex(out, g.Data4[1], 2);
-    out += '-';
+    out.Put('-');
     for (int i = 2; i < 8; ++i) AppendHex(out, g.Data4[i], 2);
-    out += '}';
+    out.Put('}');
 }
-constexpr void AppendField(std::string& out, std::string_view text)
+template <class Sink> constexpr void AppendField(Sink& out, std::string_view text)
 {
-    out += '\t';
+    out.Put('\t');
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\': AppendText(out, "\\\\"); break;
+        case '\t': AppendText(out, "\\t"); break;
+        case '\n': AppendText(out, "\\n"); break;
+        case '\r': AppendText(out, "\\r"); break;
+        default: out.Put(c);
         }
     }
 }
-constexpr void AppendVersion(std::string& out, std::uint16_t major, std::uint16_t minor)
+template <class Sink> constexpr void AppendVersion(Sink& out, std::uint16_t major, std::uint16_t minor)
 {
-    out += '\t';
+    out.Put('\t');
     AppendDec(out, major);
-    out += '.';
+    out.Put('.');
     AppendDec(out, minor);
+}
+
+template <class Sink> constexpr void WriteTypeLib(Sink& out, const TTypeLibDesc& d)
+{
+    AppendText(out, TypeLibTextMagic);
+    AppendText(out, "\nlibrary");
+    AppendField(out, d.Name);
+    AppendField(out, d.HelpString);
+    out.Put('\t');
+    AppendGUID(out, d.LibID);
+    AppendVersion(out, d.MajorVersion, d.MinorVersion);
+    out.Put('\t');
+    AppendDec(out, d.LCID);
+    out.Put('\t');
+    AppendDec(out, static_cast<std::uint32_t>(d.SysKind));
+    out.Put('\n');
+    for (const TTypeLibImportDesc& i : d.Imports) {
+        AppendText(out, "import");
+        AppendField(out, i.Name);
+        out.Put('\t');
+        AppendGUID(out, i.LibID);
+        AppendVersion(out, i.MajorVersion, i.MinorVersion);
+        out.Put('\n');
+    }
+    for (const TTypeLibCoClassDesc& c : d.CoClasses) {
+        AppendText(out, "coclass");
+        AppendField(out, c.Name);
+        out.Put('\t');
+        AppendGUID(out, c.ClassID);
+        AppendVersion(out, c.MajorVersion, c.MinorVersion);
+        out.Put('\t');
+        AppendDec(out, c.Flags);
+        out.Put('\t');
+        AppendGUID(out, c.DefaultInterface);
+        AppendField(out, c.DefaultInterfaceName);
+        AppendField(out, c.HelpString);
+        out.Put('\n');
+    }
+    AppendText(out, "end\n");
 }
 } // namespace detail
 
-// The same text from a constant description (usable in constant expressions)
-// and from a loaded library.
-constexpr std::string SerializeTypeLib(const TTypeLibDesc& d)
+// The length of the text of a constant description (usable in constant
+// expressions), and the text itself from a description or a loaded library.
+constexpr std::size_t SerializedTypeLibSize(const TTypeLibDesc& d)
 {
-    std::string out(TypeLibTextMagic);
-    out += "\nlibrary";
-    detail::AppendField(out, d.Name);
-    detail::AppendField(out, d.HelpString);
-    out += '\t';
-    detail::AppendGUID(out, d.LibID);
-    detail::AppendVersion(out, d.MajorVersion, d.MinorVersion);
-    out += '\t';
-    detail::AppendDec(out, d.LCID);
-    out += '\t';
-    detail::AppendDec(out, static_cast<std::uint32_t>(d.SysKind));
-    out += '\n';
-    for (const TTypeLibImportDesc& i : d.Imports) {
-        out += "import";
-        detail::AppendField(out, i.Name);
-        out += '\t';
-        detail::AppendGUID(out, i.LibID);
-        detail::AppendVersion(out, i.MajorVersion, i.MinorVersion);
-        out += '\n';
-    }
-    for (const TTypeLibCoClassDesc& c : d.CoClasses) {
-        out += "coclass";
-        detail::AppendField(out, c.Name);
-        out += '\t';
-        detail::AppendGUID(out, c.ClassID);
-        detail::AppendVersion(out, c.MajorVersion, c.MinorVersion);
-        out += '\t';
-        detail::AppendDec(out, c.Flags);
-        out += '\t';
-        detail::AppendGUID(out, c.DefaultInterface);
-        detail::AppendField(out, c.DefaultInterfaceName);
-        detail::AppendField(out, c.HelpString);
-        out += '\n';
-    }
-    out += "end\n";
+    detail::TCountSink sink;
+    detail::WriteTypeLib(sink, d);
+    return sink.Size;
+}
+inline std::string SerializeTypeLib(const TTypeLibDesc& d)
+{
+    std::string out;
+    out.reserve(SerializedTypeLibSize(d));
+    detail::TStringSink sink{out};
+    detail::WriteTypeLib(sink, d);
     return out;
 }
 std::string SerializeTypeLib(const TTypeLibInfo& lib);
@@ -231,21 +267,22 @@ inline constexpr char TypeLibSectionName[] = ".kadref_typelib";
 inline constexpr char ResourceMagic[8] = {'K', 'D', 'R', 'F', 'R', 'S', 'R', 'C'};
 inline constexpr std::size_t ResourceHeaderSize = 20;
 
-constexpr std::size_t TypeLibResourceSize(const TTypeLibDesc& d) { return ResourceHeaderSize + SerializeTypeLib(d).size(); }
+constexpr std::size_t TypeLibResourceSize(const TTypeLibDesc& d) { return ResourceHeaderSize + SerializedTypeLibSize(d); }
 
 template <std::size_t N>
 constexpr std::array<char, N> MakeTypeLibResource(const TTypeLibDesc& d, std::uint32_t id)
 {
     std::array<char, N> out{};
-    const std::string text = SerializeTypeLib(d);
+    const std::size_t textSize = SerializedTypeLibSize(d);
     auto put32 = [&out](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     };
     for (std::size_t i = 0; i < 8; ++i) out[i] = ResourceMagic[i];
     put32(8, 0x42494C54u); // "TLIB"
     put32(12, id);
-    put32(16, static_cast<std::uint32_t>(text.size()));
-    for (std::size_t i = 0; i < text.size(); ++i) out[ResourceHeaderSize + i] = text[i];
+    put32(16, static_cast<std::uint32_t>(textSize));
+    detail::TArraySink<N> sink{out, ResourceHeaderSize};
+    detail::WriteTypeLib(sink, d);
     return out;
 }
 

@@ -18,7 +18,7 @@ namespace {
 const std::string TestModulePath = KADREF_COM_TESTMODULE;
 
 // The serializer runs at compile time, so the module can embed its result.
-constexpr std::size_t CompileTimeSize = SerializeTypeLib(comtest::TestTypeLib).size();
+constexpr std::size_t CompileTimeSize = SerializedTypeLibSize(comtest::TestTypeLib);
 static_assert(CompileTimeSize > 100);
 
 struct TypeLibTest : ::testing::Test {

@@ -49,7 +49,12 @@ function(kadref_module)
   endif()
   add_library(kadref SHARED ${CMAKE_SOURCE_DIR}/cmake/module_anchor.cpp)
   target_link_libraries(kadref PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${parts}>")
-  target_link_options(kadref PRIVATE "-Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/kadref.map" "-Wl,--no-undefined")
+  target_link_options(kadref PRIVATE "-Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/kadref.map")
+  if(NOT KADREF_FUZZ)
+    # clang's sanitizer runtime lives in the executable, so only the other
+    # builds can insist on a module without unresolved symbols.
+    target_link_options(kadref PRIVATE "-Wl,--no-undefined")
+  endif()
   set_target_properties(kadref PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/kadref.map)
 endfunction()
 

@@ -88,6 +88,11 @@ int MergeChildRow(nucpack::TNDataStore& Store, const xml::Element& Row, std::int
 // The child name of an object (Get_Name), "" when it has none.
 std::string ObjectName(host::IClientObject* Obj);
 
+// The store row whose field equals the value (converted to the field's
+// type): through an index over the field when the store has one, else by a
+// scan; -1 when none.
+int FindStoreRow(const nucpack::TNDataStore& Store, const std::string& FieldName, const rtl::Variant& Value);
+
 // Shows an exception as the framework does: EAbort silently, everything else
 // in an error box (0x10) with its message.
 void ShowException(const std::exception& Error);
@@ -151,6 +156,10 @@ private:
     std::string FCallParams;
     rtl::TCallParams FParams;
 };
+
+// The kernel a window's requests go through: its object's, else the
+// process's (nucpack::GetKernel).
+host::ILocalKernel* WindowKernel(const TStdCustomForm& Form);
 
 // The framework window a control sits on or is owned by (walking owners and
 // parents), or null.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/deskpack/StdCustomForm.h"
+#include "platform/deskpack/StdFrame.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -143,6 +144,7 @@ protected:
     void SetVersion(std::int64_t Value) { FVersion = Value; }
 
 private:
+    void DoInit(const std::string& RefName, host::IClientObject* Obj, const std::string& Params);
     bool DoSave(bool Close);
     void SetInputEnabled(bool Enabled);
     void SendRecord(const std::string& Action, xml::Element& Element);
@@ -153,7 +155,8 @@ private:
     std::int64_t FVersion = 0;
     int FCurMode = cmEdit;
     bool FInputDisabled = false;
-    std::vector<vcl::TControl*> FDisabled;
+    // What DisableInput changed, to be given back by EnableInput.
+    std::vector<TInputChange> FDisabled;
     bool FIsCopy = false;
     bool FPasting = false;
     bool FModified = false;

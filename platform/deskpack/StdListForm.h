@@ -18,7 +18,6 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -148,10 +147,8 @@ public:
     static constexpr const char* InsertChildName = "Insert";
     static std::string EditChildName(std::int64_t ID);
 
-    // Where window settings live when the user settings service is not
-    // reachable (per key, for the life of the process).
-    static std::map<std::string, std::string>& MemorySettings();
-    // The key the settings are saved under.
+    // The key the window settings are saved under (per user, through the
+    // user settings).
     std::string SettingsKey() const;
 
 protected:

@@ -1,0 +1,352 @@
+#include "platform/deskpack/StdDocumentForm.h"
+
+#include "platform/nucpack/NDBGrid.h"
+#include "platform/nucpack/NucUtils.h"
+#include "platform/nucpack/NucXML.h"
+#include "platform/rtl/StrUtils.h"
+
+namespace deskpack {
+
+namespace {
+
+std::vector<vcl::TComponent*> OwnedComponents(const vcl::TComponent& owner)
+{
+    std::vector<vcl::TComponent*> list;
+    for (int i = 0; i < owner.ComponentCount(); ++i)
+        list.push_back(owner.Components(i));
+    return list;
+}
+
+// Attributes of the card's own that never reach the server.
+bool IsCardAttribute(std::string_view name)
+{
+    return rtl::SameText(name, "DocAction") || rtl::SameText(name, "IsCopy");
+}
+
+} // namespace
+
+TStdObjectForm::TStdObjectForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
+{
+    ActionList = new vcl::TActionList(this);
+    ActionList->SetName("ActionList");
+    actOK = ActionList->AddAction("actOK", "OK", "Ctrl+Enter");
+    OkAction = actOK;
+    actApply = ActionList->AddAction("actApply", "Применить");
+    actCancel = ActionList->AddAction("actCancel", "Отмена");
+    actOK->OnExecute = [this](vcl::TObject*) { OKClick(); };
+    actApply->OnExecute = [this](vcl::TObject*) { ApplyClick(); };
+    actCancel->OnExecute = [this](vcl::TObject*) { CancelClick(); };
+
+    ButtonPanel = new vcl::TPanel(this);
+    ButtonPanel->SetName("ButtonPanel");
+    ButtonPanel->SetParent(this);
+    ButtonPanel->SetAlign(vcl::TAlign::alBottom);
+    ButtonPanel->SetText("");
+    OKButton = new vcl::TButton(this);
+    OKButton->SetName("OKButton");
+    OKButton->SetParent(ButtonPanel);
+    OKButton->SetAction(actOK);
+    OKButton->SetDefault(true);
+    CancelButton = new vcl::TButton(this);
+    CancelButton->SetName("CancelButton");
+    CancelButton->SetParent(ButtonPanel);
+    CancelButton->SetAction(actCancel);
+    CancelButton->SetCancel(true);
+    ApplyButton = new vcl::TButton(this);
+    ApplyButton->SetName("ApplyButton");
+    ApplyButton->SetParent(ButtonPanel);
+    ApplyButton->SetAction(actApply);
+
+    OnShow = [this](vcl::TObject* Sender) { FormShow(Sender); };
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction&) {
+        try {
+            SaveParams();
+        } catch (const std::exception&) {
+            // Layouts are a convenience; closing must not fail for them.
+        }
+    };
+
+    xml::Document doc;
+    FRecord = doc.appendChild(doc.createElement("RECORD"));
+}
+
+TStdObjectForm::~TStdObjectForm() = default;
+
+// ---- layouts
+
+void TStdObjectForm::SaveParams()
+{
+    for (vcl::TComponent* c : OwnedComponents(*this))
+        if (auto* grid = dynamic_cast<nucpack::TNDBGrid*>(c))
+            grid->GlSave();
+}
+
+void TStdObjectForm::LoadParams()
+{
+    for (vcl::TComponent* c : OwnedComponents(*this))
+        if (auto* grid = dynamic_cast<nucpack::TNDBGrid*>(c))
+            grid->GlLoad();
+}
+
+void TStdObjectForm::RestoreParams()
+{
+    for (vcl::TComponent* c : OwnedComponents(*this))
+        if (auto* grid = dynamic_cast<nucpack::TNDBGrid*>(c))
+            grid->GlRestore();
+}
+
+void TStdObjectForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                                 bool& Handled)
+{
+    TStdCustomForm::NotifyEvent(Sender, Event, Data, Handled);
+}
+
+// ---- the record cycle
+
+void TStdObjectForm::FormToXML(xml::Element& Element)
+{
+    Element.setAttribute("ID", FID);
+    if (FVersion > 0)
+        Element.setAttribute("VERSION", FVersion);
+}
+
+void TStdObjectForm::XMLToForm(xml::Element&) {}
+
+void TStdObjectForm::Paste(xml::Element& Element)
+{
+    FPasting = true;
+    try {
+        XMLToForm(Element);
+    } catch (...) {
+        FPasting = false;
+        throw;
+    }
+    FPasting = false;
+    SetIsModified(true);
+}
+
+void TStdObjectForm::AfterEnabledChange() {}
+
+std::string TStdObjectForm::GetFormCaption()
+{
+    if (FCurMode == cmView && !FViewCaption.empty())
+        return FViewCaption;
+    return GetIsNew() ? FNewCaption : FEditCaption;
+}
+
+void TStdObjectForm::Save()
+{
+    Validate();
+    xml::Document doc;
+    xml::Element record = doc.setDocumentElement(FRecord);
+    FormToXML(record);
+    if (FSaveToServer) {
+        if (GetIsNew())
+            Insert(record);
+        else
+            Update(record);
+    }
+    FRecord = record;
+    SetIsModified(false);
+    DispatchEvent(host::EVENT_SAVED, rtl::Variant(static_cast<long long>(FID)));
+}
+
+void TStdObjectForm::Validate() {}
+
+void TStdObjectForm::Insert(xml::Element& Element) { SendRecord("insert", Element); }
+
+void TStdObjectForm::Update(xml::Element& Element) { SendRecord("update", Element); }
+
+xml::Element TStdObjectForm::RequestRecord(const xml::Element& Element) const
+{
+    xml::Document doc;
+    xml::Element record = doc.appendChild(doc.createElement(RefName().empty() ? Element.nodeName() : RefName()));
+    for (const xml::Attribute& a : Element.attributes())
+        if (!IsCardAttribute(a.nameView()))
+            record.setAttribute(a.nameView(), a.valueView());
+    for (const xml::Element& child : Element.childNodes())
+        record.appendChild(child);
+    return record;
+}
+
+void TStdObjectForm::SendRecord(const std::string& Action, xml::Element& Element)
+{
+    xml::Element request = nucpack::NewRequest("REFERENCE", Action);
+    request.setAttribute("ref_name", RefName());
+    request.appendChild(RequestRecord(Element));
+    const xml::Document reply = nucpack::ParseResult(nucpack::ExecXML(WindowKernel(*this), request));
+    const xml::Element result = reply.documentElement();
+    const std::int64_t id = nucpack::GetInt64Attr(result, "ID", FID);
+    const std::int64_t version = nucpack::GetInt64Attr(result, "VERSION", FVersion);
+    Element.setAttribute("ID", id);
+    if (version > 0)
+        Element.setAttribute("VERSION", version);
+    FID = id;
+    FVersion = version;
+    if (Action == "insert")
+        Element.setAttribute("DocAction", "Edit");
+}
+
+void TStdObjectForm::DoInit(const std::string& RefName, host::IClientObject* Obj, const std::string& Params)
+{
+    TStdCustomForm::Init(Obj, Params);
+    SetRefName(RefName);
+    LoadParams();
+}
+
+void TStdObjectForm::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params)
+{
+    DoInit(RefName, Obj, Params);
+}
+
+void TStdObjectForm::Init(const std::string& RefName, host::IClientObject* Obj) { DoInit(RefName, Obj, {}); }
+
+void TStdObjectForm::Load(std::int64_t ID)
+{
+    xml::Element request = nucpack::NewRequest("REFERENCE", "get");
+    request.setAttribute("ref_name", RefName());
+    request.setAttribute("ID", ID);
+    const xml::Document reply = nucpack::ParseResult(nucpack::ExecXML(WindowKernel(*this), request));
+    xml::Element record = reply.documentElement();
+    record.setAttribute("DocAction", "Edit");
+    OpenRecord(record);
+}
+
+void TStdObjectForm::SetRecordXML(const std::string& Text)
+{
+    const xml::Document doc = xml::LoadXMLDocument(Text);
+    OpenRecord(doc.documentElement());
+}
+
+void TStdObjectForm::OpenRecord(const xml::Element& Record)
+{
+    if (!Record)
+        throw rtl::EInvalidOperation("Нет записи");
+    xml::Document doc;
+    xml::Element record = doc.setDocumentElement(Record);
+    std::string action = record.getAttribute("DocAction");
+    const std::string idText = rtl::Trim(record.getAttribute("ID"));
+    if (action.empty())
+        action = idText.empty() ? "Insert" : "Edit";
+    std::int64_t id = 0;
+    if (!idText.empty())
+        id = rtl::StrToInt64(idText); // EConvertError for a malformed ID
+    else if (rtl::SameText(action, "Insert")) {
+        id = nucpack::Gen_ID64();
+        record.setAttribute("ID", id);
+    }
+    FRecord = record;
+    FDocAction = action;
+    FID = id;
+    FVersion = nucpack::GetInt64Attr(record, "VERSION", 0);
+    FIsCopy = nucpack::GetBoolAttr(record, "IsCopy", false);
+    XMLToForm(FRecord);
+    SetIsModified(false);
+    if (Visible()) {
+        const std::string caption = GetFormCaption();
+        if (!caption.empty())
+            SetCaption(caption);
+    }
+}
+
+std::string TStdObjectForm::GetRecordXML() const { return FRecord.xml(); }
+
+void TStdObjectForm::StoreChanged()
+{
+    xml::Document doc;
+    xml::Element record = doc.setDocumentElement(FRecord);
+    FormToXML(record);
+    Update(record);
+    FRecord = record;
+}
+
+void TStdObjectForm::StoreNew()
+{
+    xml::Document doc;
+    xml::Element record = doc.setDocumentElement(FRecord);
+    // A record stored as new gets an ID of its own from the server.
+    FID = nucpack::Gen_ID64();
+    FVersion = 0;
+    FormToXML(record);
+    record.removeAttribute("VERSION");
+    Insert(record);
+    FRecord = record;
+}
+
+// ---- modes
+
+void TStdObjectForm::SetCurMode(int Mode)
+{
+    FCurMode = Mode;
+    if (Mode == cmView)
+        DisableInput();
+    else
+        EnableInput();
+    actOK->SetEnabled(Mode != cmView);
+    actApply->SetEnabled(Mode != cmView);
+    if (Visible()) {
+        const std::string caption = GetFormCaption();
+        if (!caption.empty())
+            SetCaption(caption);
+    }
+}
+
+void TStdObjectForm::DisableInput() { SetInputEnabled(false); }
+
+void TStdObjectForm::EnableInput() { SetInputEnabled(true); }
+
+void TStdObjectForm::SetInputEnabled(bool Enabled)
+{
+    if (Enabled == !FInputDisabled)
+        return;
+    if (Enabled) {
+        RestoreInputControls(FDisabled, OwnedComponents(*this));
+        FDisabled.clear();
+    } else {
+        FDisabled = DisableInputControls(OwnedComponents(*this), {OKButton, CancelButton, ApplyButton});
+    }
+    FInputDisabled = !Enabled;
+    AfterEnabledChange();
+}
+
+// ---- buttons
+
+bool TStdObjectForm::DoSave(bool CloseCard)
+{
+    if (FCurMode == cmView)
+        return false;
+    try {
+        Save();
+    } catch (const std::exception& e) {
+        ShowException(e);
+        return false;
+    }
+    if (CloseCard) {
+        if (Modal())
+            SetModalResult(vcl::mrOk);
+        else
+            Close();
+    }
+    return true;
+}
+
+bool TStdObjectForm::OKClick() { return DoSave(true); }
+
+bool TStdObjectForm::ApplyClick() { return DoSave(false); }
+
+void TStdObjectForm::CancelClick()
+{
+    if (Modal())
+        SetModalResult(vcl::mrCancel);
+    else
+        Close();
+}
+
+void TStdObjectForm::FormShow(vcl::TObject*)
+{
+    const std::string caption = GetFormCaption();
+    if (!caption.empty())
+        SetCaption(caption);
+}
+
+} // namespace deskpack

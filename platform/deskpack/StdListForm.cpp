@@ -1,0 +1,647 @@
+#include "platform/deskpack/StdListForm.h"
+
+#include "platform/com/SafeCall.h"
+#include "platform/deskpack/ReferenceEdit.h"
+#include "platform/deskpack/SysDM.h"
+#include "platform/deskpack/UserSettings.h"
+#include "platform/nucpack/NucUtils.h"
+#include "platform/nucpack/NucXML.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <algorithm>
+
+namespace deskpack {
+
+namespace {
+
+// An action handler that shows what goes wrong instead of letting it out.
+template <class F>
+vcl::TNotifyEvent Guarded(F body)
+{
+    return [body](vcl::TObject*) {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            ShowException(e);
+        }
+    };
+}
+
+// Splits "a;b" (or "a,b") into trimmed, non-empty parts.
+std::vector<std::string> SplitList(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string current;
+    auto flush = [&] {
+        std::string t = rtl::Trim(current);
+        if (!t.empty())
+            parts.push_back(t);
+        current.clear();
+    };
+    for (char c : text) {
+        if (c == separator)
+            flush();
+        else
+            current += c;
+    }
+    flush();
+    return parts;
+}
+
+} // namespace
+
+TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
+{
+    cds = new nucpack::TNDataSet(this);
+    cds->SetName("cds");
+
+    pnl_StdListFilter = new vcl::TPanel(this);
+    pnl_StdListFilter->SetName("pnl_StdListFilter");
+    pnl_StdListFilter->SetParent(this);
+    pnl_StdListFilter->SetAlign(vcl::TAlign::alTop);
+    pnl_StdListFilter->SetText("");
+
+    ReferencePanel = new vcl::TPanel(this);
+    ReferencePanel->SetName("ReferencePanel");
+    ReferencePanel->SetParent(this);
+    ReferencePanel->SetAlign(vcl::TAlign::alBottom);
+    ReferencePanel->SetText("");
+    ReferencePanel->SetVisible(false);
+
+    Grid = new nucpack::TNDBGrid(this);
+    Grid->SetName("Grid");
+    Grid->SetParent(this);
+    Grid->SetAlign(vcl::TAlign::alClient);
+    Grid->SetDataSet(cds);
+
+    ActionList = new vcl::TActionList(this);
+    ActionList->SetName("ActionList");
+    NewAction = ActionList->AddAction("NewAction", "Новый", "Ins");
+    EditAction = ActionList->AddAction("EditAction", "Изменить", "F4");
+    DeleteAction = ActionList->AddAction("DeleteAction", "Удалить", "Ctrl+Del");
+    RefreshAction = ActionList->AddAction("RefreshAction", "Обновить", "F5");
+    SelectAction = ActionList->AddAction("SelectAction", "Выбрать");
+    RefCancelAction = ActionList->AddAction("RefCancelAction", "Отмена");
+    act_RestoreFilter = ActionList->AddAction("act_RestoreFilter", "Восстановить фильтр");
+    FilterPnlAction = ActionList->AddAction("FilterPnlAction", "Фильтр");
+    FilterPnlAction->SetChecked(true);
+
+    NewAction->OnExecute = Guarded([this] { NewRecord(); });
+    EditAction->OnExecute = Guarded([this] { EditRecord(); });
+    DeleteAction->OnExecute = Guarded([this] { DeleteRecord(); });
+    RefreshAction->OnExecute = Guarded([this] { RefreshData(); });
+    SelectAction->OnExecute = Guarded([this] { SelectRecord(); });
+    RefCancelAction->OnExecute = Guarded([this] { Close(); });
+    act_RestoreFilter->OnExecute = Guarded([this] { RestoreFilter(); });
+    FilterPnlAction->OnExecute = [this](vcl::TObject*) { ApplyFilterPanelVisible(!pnl_StdListFilter->Visible()); };
+    for (vcl::TAction* a : {NewAction, EditAction, DeleteAction, SelectAction, RefCancelAction})
+        a->OnUpdate = [this](vcl::TObject*) { CheckActionsEnabled(); };
+
+    SelectButton = new vcl::TButton(this);
+    SelectButton->SetName("SelectButton");
+    SelectButton->SetParent(ReferencePanel);
+    SelectButton->SetAction(SelectAction);
+    RefCancelButton = new vcl::TButton(this);
+    RefCancelButton->SetName("RefCancelButton");
+    RefCancelButton->SetParent(ReferencePanel);
+    RefCancelButton->SetAction(RefCancelAction);
+
+    PopupMenu = new vcl::TPopupMenu(this);
+    PopupMenu->SetName("PopupMenu");
+    for (vcl::TAction* a : {NewAction, EditAction, DeleteAction, RefreshAction}) {
+        vcl::TMenuItem* item = PopupMenu->Items().AddItem(a->Caption());
+        item->SetAction(a);
+    }
+    Grid->SetPopupMenu(PopupMenu);
+
+    Grid->OnDblClick = Guarded([this] {
+        if (SelectMode())
+            SelectRecord();
+        else if (EditAction->Enabled())
+            EditRecord();
+    });
+    Grid->OnKeyDown = [this](vcl::TObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift) {
+        GridKeyDown(Sender, Key, Shift);
+    };
+    OnShow = [this](vcl::TObject*) { FChoiceMade = false; };
+    OnClose = [this](vcl::TObject*, vcl::TCloseAction&) {
+        try {
+            SaveParams();
+        } catch (const std::exception&) {
+            // Settings are a convenience; closing must not fail for them.
+        }
+    };
+}
+
+TStdListForm::~TStdListForm() = default;
+
+// ---- virtual operations
+
+void TStdListForm::LoadParams()
+{
+    const std::string text = UserSettings().Load(SettingsKey());
+    if (text.empty())
+        return;
+    rtl::TStringList list;
+    list.SetText(text);
+    SetFormParams(list);
+}
+
+void TStdListForm::GetFormParams(rtl::TStringList& List)
+{
+    for (vcl::TControl* c : FilterControls())
+        if (!c->Name().empty() && NeedSaveFilterControl(c))
+            List.Add(c->Name() + "=" + ControlValue(c));
+}
+
+void TStdListForm::SetFormParams(const rtl::TStringList& List)
+{
+    for (vcl::TControl* c : FilterControls()) {
+        if (c->Name().empty() || !NeedSaveFilterControl(c))
+            continue;
+        if (List.IndexOfName(c->Name()) >= 0)
+            SetControlValue(c, List.Values(c->Name()));
+    }
+}
+
+void TStdListForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                               bool& Handled)
+{
+    TStdCustomForm::NotifyEvent(Sender, Event, Data, Handled);
+    if (Handled || Event != host::EVENT_SAVED || !Sender)
+        return;
+    const std::string name = ObjectName(Sender);
+    if (!rtl::SameText(name, InsertChildName) && !rtl::AnsiStartsText("Edit_", name))
+        return;
+    com::ComPtr<host::IDocument> doc = com::ComPtr<host::IClientObject>(Sender).As<host::IDocument>();
+    if (!doc)
+        return;
+    Handled = true;
+    try {
+        RefreshRowFromRecord(ChildRecord(doc.Get()));
+    } catch (const std::exception& e) {
+        // The card has saved its record; the list only failed to show it.
+        ShowException(e);
+    }
+}
+
+bool TStdListForm::GetAutoOpen() { return true; }
+
+void TStdListForm::SetParamsDataStore() {}
+
+void TStdListForm::InitFilterParams() {}
+
+void TStdListForm::CheckActionsEnabled()
+{
+    const bool hasRow = cds->Active() && !cds->IsEmpty();
+    const bool canChange = !FRefReadOnly;
+    NewAction->SetEnabled(canChange && (FAccess & laCreate) != 0);
+    EditAction->SetEnabled(hasRow);
+    DeleteAction->SetEnabled(canChange && hasRow && (FAccess & laDelete) != 0);
+    SelectAction->SetEnabled(SelectMode() && hasRow);
+    RefCancelAction->SetEnabled(SelectMode());
+}
+
+bool TStdListForm::NewRecordXML(xml::Element&) { return true; }
+
+bool TStdListForm::IsControlClearable(vcl::TControl*) { return true; }
+
+bool TStdListForm::NeedSaveFilterControl(vcl::TControl*) { return true; }
+
+bool TStdListForm::IsMultiselect() { return FMultiSelect || Params().Value("MULTISELECT") == "1"; }
+
+bool TStdListForm::DeleteRecordQuery()
+{
+    return nucpack::ShowMessage(SDeleteRecordQuery, nucpack::NMB_YESNO | nucpack::NMB_ICONQUESTION) ==
+           nucpack::NID_YES;
+}
+
+void TStdListForm::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
+                        bool SelectMode)
+{
+    TStdCustomForm::Init(Obj, Params);
+    SetRefName(RefName);
+    int access = SysDM().GetReferenceAccessMode(GetProcessorName()) & (laDelete | laCreate);
+    if (SelectMode)
+        access |= laSelect;
+    FAccess = access;
+    ReferencePanel->SetVisible(SelectMode);
+    Grid->SetAlternateSelection(IsMultiselect());
+    LoadParams();
+    if (GetAutoOpen())
+        Load();
+    CheckActionsEnabled();
+    Show();
+}
+
+std::string TStdListForm::GetProcessorName() { return RefName(); }
+
+std::string TStdListForm::GetDocumentName() { return RefName(); }
+
+// ---- loading and filtering
+
+void TStdListForm::Load()
+{
+    InitFilterParams();
+    SetParamsDataStore();
+    if (!cds->DataStore())
+        return;
+    if (cds->Active())
+        cds->SoftRefresh();
+    else
+        cds->Open();
+}
+
+void TStdListForm::RefreshData()
+{
+    InitFilterParams();
+    SetParamsDataStore();
+    if (!cds->DataStore())
+        return;
+    if (cds->Active())
+        cds->Refresh();
+    else
+        cds->Open();
+    CheckActionsEnabled();
+}
+
+void TStdListForm::FilterControlClick(vcl::TObject*)
+{
+    InitFilterParams();
+    SetParamsDataStore();
+    if (cds->Active())
+        cds->SoftRefresh();
+    CheckActionsEnabled();
+}
+
+std::vector<vcl::TControl*> TStdListForm::FilterControls() const
+{
+    std::vector<vcl::TControl*> result;
+    std::vector<vcl::TWinControl*> pending{pnl_StdListFilter};
+    while (!pending.empty()) {
+        vcl::TWinControl* parent = pending.back();
+        pending.pop_back();
+        // Children in their order, containers walked after their siblings.
+        std::vector<vcl::TWinControl*> containers;
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            vcl::TControl* c = parent->Controls(i);
+            if (dynamic_cast<vcl::TCustomEdit*>(c) || dynamic_cast<vcl::TCheckBox*>(c) ||
+                dynamic_cast<vcl::TCustomRadioGroup*>(c))
+                result.push_back(c);
+            else if (auto* w = dynamic_cast<vcl::TWinControl*>(c))
+                containers.push_back(w);
+        }
+        pending.insert(pending.end(), containers.rbegin(), containers.rend());
+    }
+    return result;
+}
+
+std::string TStdListForm::ControlValue(vcl::TControl* Control) const
+{
+    if (auto* ref = dynamic_cast<TReferenceEdit*>(Control))
+        return rtl::VarToStr(ref->KeyValue());
+    if (auto* combo = dynamic_cast<vcl::TComboBox*>(Control))
+        return combo->Style() == vcl::TComboBoxStyle::csDropDownList ? std::to_string(combo->ItemIndex())
+                                                                     : combo->Text();
+    if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(Control))
+        return edit->Text();
+    if (auto* check = dynamic_cast<vcl::TCheckBox*>(Control))
+        return check->Checked() ? "1" : "0";
+    if (auto* group = dynamic_cast<vcl::TCustomRadioGroup*>(Control))
+        return std::to_string(group->ItemIndex());
+    return {};
+}
+
+void TStdListForm::SetControlValue(vcl::TControl* Control, const std::string& Value)
+{
+    auto index = [&](int count) {
+        const int i = rtl::StrToIntDef(Value, -1);
+        return i >= -1 && i < count ? i : -1;
+    };
+    if (auto* ref = dynamic_cast<TReferenceEdit*>(Control)) {
+        ref->SetKeyValue(Value.empty() ? rtl::Variant::Null() : rtl::Variant(Value));
+    } else if (auto* combo = dynamic_cast<vcl::TComboBox*>(Control)) {
+        if (combo->Style() == vcl::TComboBoxStyle::csDropDownList)
+            combo->SetItemIndex(index(combo->Items().Count()));
+        else
+            combo->SetText(Value);
+    } else if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(Control)) {
+        edit->SetText(Value);
+    } else if (auto* check = dynamic_cast<vcl::TCheckBox*>(Control)) {
+        check->SetChecked(Value == "1");
+    } else if (auto* group = dynamic_cast<vcl::TCustomRadioGroup*>(Control)) {
+        group->SetItemIndex(index(group->Items().Count()));
+    }
+}
+
+void TStdListForm::ClearControl(vcl::TControl* Control)
+{
+    if (auto* ref = dynamic_cast<TReferenceEdit*>(Control))
+        ref->Clear();
+    else if (auto* combo = dynamic_cast<vcl::TComboBox*>(Control)) {
+        combo->SetItemIndex(-1);
+        if (combo->Style() != vcl::TComboBoxStyle::csDropDownList)
+            combo->SetText("");
+    } else if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(Control))
+        edit->SetText("");
+    else if (auto* check = dynamic_cast<vcl::TCheckBox*>(Control))
+        check->SetChecked(false);
+    else if (auto* group = dynamic_cast<vcl::TCustomRadioGroup*>(Control))
+        group->SetItemIndex(-1);
+}
+
+void TStdListForm::RestoreFilter()
+{
+    for (vcl::TControl* c : FilterControls())
+        if (IsControlClearable(c))
+            ClearControl(c);
+    InitFilterParams();
+    FilterControlClick(nullptr);
+}
+
+std::string TStdListForm::SettingsKey() const
+{
+    return FilterStateKey(Name().empty() ? "List." + RefName() : Name());
+}
+
+void TStdListForm::SaveParams()
+{
+    rtl::TStringList list;
+    GetFormParams(list);
+    UserSettings().Save(SettingsKey(), list.Text());
+}
+
+void TStdListForm::ApplyFilterPanelVisible(bool Visible)
+{
+    pnl_StdListFilter->SetVisible(Visible);
+    FilterPnlAction->SetChecked(Visible);
+}
+
+void TStdListForm::GridKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState Shift)
+{
+    if (Key == vcl::VK_RETURN && Shift == 0 && SelectMode()) {
+        Key = 0;
+        try {
+            SelectRecord();
+        } catch (const std::exception& e) {
+            ShowException(e);
+        }
+    }
+}
+
+// ---- records
+
+std::string TStdListForm::EditChildName(std::int64_t ID) { return "Edit_" + std::to_string(ID); }
+
+void TStdListForm::NewRecord()
+{
+    if (FRefReadOnly || (FAccess & laCreate) == 0)
+        return;
+    xml::Document doc;
+    xml::Element record = doc.appendChild(doc.createElement(RefName()));
+    record.setAttribute("ID", nucpack::Gen_ID64());
+    record.setAttribute("DocAction", "Insert");
+    if (!NewRecordXML(record))
+        return;
+    OpenChildDocument(GetDocumentName(), InsertChildName, record);
+}
+
+void TStdListForm::EditRecord()
+{
+    nucpack::TNDataStore* store = cds->DataStore();
+    if (!store || !cds->Active() || cds->IsEmpty())
+        return;
+    const int index = cds->StoreIndex();
+    xml::Document doc;
+    xml::Element record = doc.appendChild(doc.createElement(RefName()));
+    store->GetXMLRow(index, record);
+    record.setAttribute("DocAction", "Edit");
+    const std::int64_t id = rtl::VarToInt64Def(store->GetValue(index, "ID"), 0);
+    OpenChildDocument(GetDocumentName(), EditChildName(id), record);
+}
+
+void TStdListForm::DeleteRecord()
+{
+    nucpack::TNDataStore* store = cds->DataStore();
+    if (FRefReadOnly || (FAccess & laDelete) == 0 || !store || !cds->Active() || cds->IsEmpty())
+        return;
+    if (!DeleteRecordQuery())
+        return;
+    const std::int64_t rowId = cds->GetRowID();
+    int index = cds->StoreIndex();
+    xml::Element request = nucpack::NewRequest("REFERENCE", "delete");
+    request.setAttribute("ref_name", GetProcessorName());
+    request.setAttribute("ID", store->GetAsString(index, "ID"));
+    if (store->GetFieldIndex("VERSION") >= 0)
+        request.setAttribute("VERSION", store->GetAsString(index, "VERSION"));
+    nucpack::ExecXML(WindowKernel(*this), request);
+    // The request may have run code that changed the store.
+    if (store->GetByRowID(rowId, index))
+        store->DeleteRow(index);
+    CheckActionsEnabled();
+}
+
+void TStdListForm::RefreshRowFromRecord(const xml::Element& Record)
+{
+    nucpack::TNDataStore* store = cds->DataStore();
+    if (!store || !Record)
+        return;
+    const std::string id = Record.getAttribute("ID");
+    int index = FindStoreRow(*store, "ID", rtl::Variant(id));
+    if (index >= 0)
+        store->UpdateXMLRow(index, Record);
+    else
+        index = store->AddXMLRow(Record, false);
+    if (index >= 0 && cds->Active())
+        cds->GotoBookmark(store->GetRowID(index));
+    CheckActionsEnabled();
+}
+
+// ---- choosing rows
+
+void TStdListForm::SelectRecord()
+{
+    if (!SelectMode() || !cds->Active() || cds->IsEmpty())
+        return;
+    FChoiceMade = false;
+    std::vector<std::int64_t> rows = ChosenRowIDs();
+    if (rows.empty())
+        return;
+    FChosen = std::move(rows);
+    FChoiceMade = true;
+    DispatchEvent(host::EVENT_SAVED, rtl::Variant());
+    Close();
+}
+
+std::vector<std::int64_t> TStdListForm::ChosenRowIDs() const
+{
+    if (FChoiceMade)
+        return FChosen;
+    if (!cds->Active() || cds->IsEmpty())
+        return {};
+    if (FMultiSelect || Params().Value("MULTISELECT") == "1")
+        return Grid->GetSelection();
+    return {cds->GetRowID()};
+}
+
+std::string TStdListForm::GetFieldNames()
+{
+    std::string names;
+    for (int i = 0; i < cds->FieldCount(); ++i) {
+        if (!names.empty())
+            names += ';';
+        names += cds->Fields(i)->FieldName();
+    }
+    return names;
+}
+
+rtl::Variant TStdListForm::GetFieldValues(const std::string& FieldName)
+{
+    nucpack::TNDataStore* store = cds->DataStore();
+    const std::vector<std::int64_t> rows = ChosenRowIDs();
+    if (!store || rows.empty())
+        return rtl::Variant::Null();
+    const int storeField = store->GetFieldIndex(FieldName);
+    nucpack::TNField* viewField = storeField < 0 ? &cds->FieldByName(FieldName) : nullptr;
+    const std::int64_t current = cds->GetRowID();
+    std::vector<rtl::Variant> values;
+    for (std::int64_t rowId : rows) {
+        int index = -1;
+        if (!store->GetByRowID(rowId, index))
+            continue;
+        if (viewField) {
+            // Lookup and calculated fields are read through the view.
+            if (cds->GotoBookmark(rowId))
+                values.push_back(viewField->Value());
+        } else {
+            values.push_back(store->GetValue(index, storeField));
+        }
+    }
+    if (viewField && current)
+        cds->GotoBookmark(current);
+    if (values.empty())
+        return rtl::Variant::Null();
+    if (values.size() == 1)
+        return values.front();
+    std::string list;
+    for (const rtl::Variant& v : values) {
+        if (!list.empty())
+            list += ',';
+        list += rtl::VarToStr(v);
+    }
+    return list;
+}
+
+bool TStdListForm::SelectRows(const std::string& FieldNames, const rtl::Variant& Values)
+{
+    FChoiceMade = false;
+    const bool multi = IsMultiselect();
+    const bool oneField = FieldNames.find(';') == std::string::npos;
+    std::vector<rtl::Variant> keys;
+    if (oneField && rtl::VarIsArray(Values)) {
+        keys = Values.AsArray();
+    } else if (oneField && multi && Values.Type() == rtl::VarType::String) {
+        for (const std::string& part : SplitList(Values.AsString(), ','))
+            keys.emplace_back(part);
+    } else {
+        keys.push_back(Values);
+    }
+    if (!cds->Active())
+        return false;
+    if (multi)
+        Grid->SelectedRows().Clear();
+    bool found = false;
+    const std::int64_t before = cds->GetRowID();
+    std::int64_t first = 0;
+    for (const rtl::Variant& key : keys) {
+        const std::string text = rtl::VarToStr(key);
+        if (rtl::VarIsClear(key) || text.empty() || text == "0")
+            continue;
+        bool located = false;
+        try {
+            located = cds->Locate(FieldNames, key);
+        } catch (const rtl::EConvertError&) {
+            located = false; // a key of the wrong kind is simply not found
+        }
+        if (!located)
+            continue;
+        if (!found)
+            first = cds->GetRowID();
+        found = true;
+        if (multi)
+            Grid->SelectedRows().Add(cds->GetRowID());
+    }
+    if (found)
+        cds->GotoBookmark(first);
+    else if (before)
+        cds->GotoBookmark(before);
+    return found;
+}
+
+bool TStdListForm::SelectRows(const rtl::Variant& Keys)
+{
+    nucpack::TNDataStore* store = cds->DataStore();
+    std::string fields = store && !store->KeyFields().empty() ? store->KeyFields() : "ID";
+    if (fields.find(';') == std::string::npos || !rtl::VarIsArray(Keys))
+        return SelectRows(fields, Keys);
+    // Composite keys: an array of keys, each an array of the key's values
+    // (or one key given as the array of its values).
+    const rtl::VariantArray& items = Keys.AsArray();
+    if (items.empty() || !rtl::VarIsArray(items.front()))
+        return SelectRows(fields, Keys);
+    FChoiceMade = false;
+    if (IsMultiselect())
+        Grid->SelectedRows().Clear();
+    bool found = false;
+    std::int64_t first = 0;
+    for (const rtl::Variant& key : items) {
+        if (!cds->Active() || !cds->Locate(fields, key))
+            continue;
+        if (!found)
+            first = cds->GetRowID();
+        found = true;
+        if (IsMultiselect())
+            Grid->SelectedRows().Add(cds->GetRowID());
+    }
+    if (found)
+        cds->GotoBookmark(first);
+    return found;
+}
+
+rtl::Variant TStdListForm::GetSelectedRows()
+{
+    nucpack::TNDataStore* store = cds->DataStore();
+    rtl::VariantArray keys;
+    if (!store)
+        return rtl::VarArrayOf(keys);
+    const std::string keyFields = !store->KeyFields().empty() ? store->KeyFields() : "ID";
+    const std::vector<std::string> fields = SplitList(keyFields, ';');
+    for (std::int64_t rowId : ChosenRowIDs()) {
+        int index = -1;
+        if (!store->GetByRowID(rowId, index))
+            continue;
+        if (fields.size() == 1) {
+            keys.push_back(store->GetValue(index, fields.front()));
+        } else {
+            rtl::VariantArray key;
+            for (const std::string& f : fields)
+                key.push_back(store->GetValue(index, f));
+            keys.emplace_back(std::move(key));
+        }
+    }
+    return rtl::VarArrayOf(std::move(keys));
+}
+
+void TStdListForm::SetRefReadOnly(bool Value)
+{
+    FRefReadOnly = Value;
+    CheckActionsEnabled();
+}
+
+void TStdListForm::SetRefMultiSelect(bool Value)
+{
+    FMultiSelect = Value;
+    Grid->SetAlternateSelection(IsMultiselect());
+}
+
+} // namespace deskpack

@@ -1,0 +1,250 @@
+#include "platform/product/Budget_dm.h"
+
+#include "platform/com/SafeCall.h"
+#include "platform/nucpack/NError.h"
+#include "platform/product/Budgetcodeutils.h"
+#include "platform/product/ProductDM.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <optional>
+#include <set>
+
+namespace product::Budget_dm {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> out;
+    if (separator.empty()) {
+        out.push_back(text);
+        return out;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            break;
+        start = at + separator.size();
+    }
+    return out;
+}
+
+std::string Join(const std::vector<std::string>& items, const std::string& separator)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += items[i];
+    }
+    return out;
+}
+
+std::optional<nucpack::TNFieldType> TypeOf(const std::string& name)
+{
+    static const std::pair<const char*, nucpack::TNFieldType> types[] = {
+        {"string", nucpack::ftString},   {"integer", nucpack::ftInteger},   {"largeint", nucpack::ftLargeint},
+        {"float", nucpack::ftFloat},     {"currency", nucpack::ftCurrency}, {"boolean", nucpack::ftBoolean},
+        {"date", nucpack::ftDate},       {"datetime", nucpack::ftDateTime}, {"memo", nucpack::ftMemo},
+    };
+    for (const auto& [text, type] : types)
+        if (rtl::SameText(name, text))
+            return type;
+    return std::nullopt;
+}
+
+// The row of the profile, or -1.
+int ProfileRow(nucpack::TNDataStore& profiles, const std::string& name)
+{
+    int index = -1;
+    if (profiles.FindKey("NAME", {rtl::Variant(name)}, index))
+        return index;
+    if (name.size() > 1 && name[0] == '#' && profiles.FindKey("NAME", {rtl::Variant(name.substr(1))}, index))
+        return index;
+    return -1;
+}
+
+std::string ValueText(const rtl::Variant& v)
+{
+    return rtl::VarToStr(v);
+}
+
+} // namespace
+
+std::vector<TProfileField> GetProfile(const std::string& profileNames)
+{
+    nucpack::TNDataStore& store = BudgetDM().BudgetProfiles();
+    if (!store.Active())
+        store.Open();
+    std::vector<TProfileField> out;
+    std::set<std::string> seen;
+    for (const std::string& rawName : Split(profileNames, ";")) {
+        const std::string name = rtl::Trim(rawName);
+        if (name.empty())
+            continue;
+        const int row = ProfileRow(store, name);
+        if (row < 0)
+            throw nucpack::ENError("Неизвестный профиль бюджета: " + name, nucpack::NERR_INPUT);
+        const std::vector<std::string> items = Split(store.GetAsString(row, "FIELDS"), ";");
+        const std::vector<std::string> captions = Split(store.GetAsString(row, "CAPTIONS"), ";");
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::vector<std::string> parts = Split(rtl::Trim(items[i]), ":");
+            TProfileField field;
+            field.Name = rtl::Trim(parts[0]);
+            if (field.Name.empty() || !seen.insert(rtl::UpperCase(field.Name)).second)
+                continue;
+            if (parts.size() > 1) {
+                const auto type = TypeOf(rtl::Trim(parts[1]));
+                if (!type)
+                    throw nucpack::ENError("Профиль бюджета " + name + ": неизвестный тип поля " + items[i],
+                                           nucpack::NERR_INPUT);
+                field.DataType = *type;
+                if (parts.size() > 2)
+                    field.Size = std::max(0, rtl::StrToIntDef(rtl::Trim(parts[2]), 0));
+            } else {
+                field.Size = Budgetcodeutils::CodeLength(Budgetcodeutils::GetCodeMask(field.Name));
+            }
+            field.Caption = i < captions.size() && !rtl::Trim(captions[i]).empty() ? rtl::Trim(captions[i]) : field.Name;
+            out.push_back(std::move(field));
+        }
+    }
+    return out;
+}
+
+std::string GetProfileFields(const std::string& profiles, const std::string& separator)
+{
+    std::vector<std::string> names;
+    for (const TProfileField& f : GetProfile(profiles))
+        names.push_back(f.Name);
+    return Join(names, separator);
+}
+
+void ApplyProfileToDataStoreFields(nucpack::TNDataStore& store, const std::string& profiles)
+{
+    for (const TProfileField& f : GetProfile(profiles))
+        if (store.GetFieldIndex(f.Name) < 0)
+            store.AddField(f.Name, f.DataType, f.Size);
+}
+
+void ApplyProfileToDataStoreParamsAsList(nucpack::TNDataStore& store, const std::string& profiles)
+{
+    for (const TProfileField& f : GetProfile(profiles))
+        store.Params().CreateParam(f.Name, nucpack::ftString);
+}
+
+void ApplyProfileToDataSet(nucpack::TNDataSet& dataSet, const std::string& profiles, bool visible)
+{
+    nucpack::TNDataStore* store = dataSet.DataStore();
+    for (const TProfileField& f : GetProfile(profiles)) {
+        if (store && store->FieldCount() > 0 && store->GetFieldIndex(f.Name) < 0)
+            store->AddField(f.Name, f.DataType, f.Size);
+        nucpack::TNField* field = nullptr;
+        for (int i = 0; i < dataSet.FieldCount() && !field; ++i)
+            if (rtl::SameText(dataSet.Fields(i)->FieldName(), f.Name))
+                field = dataSet.Fields(i);
+        if (!field)
+            field = &dataSet.AddField(f.Name, nucpack::fkData, f.DataType);
+        field->SetDisplayLabel(f.Caption);
+        field->SetVisible(visible);
+    }
+}
+
+void ApplyProfileToGrid(nucpack::TNDBGrid& grid, const std::string& profiles)
+{
+    for (const TProfileField& f : GetProfile(profiles))
+        if (!grid.Columns().FindColumn(f.Name))
+            grid.Columns().Add(f.Name, f.Caption);
+}
+
+std::string GetProfileValues(const std::string& profiles, nucpack::TNDataSet& dataSet, const std::string& separator)
+{
+    std::vector<std::string> values;
+    for (const TProfileField& f : GetProfile(profiles)) {
+        nucpack::TNField* field = dataSet.FindField(f.Name);
+        values.push_back(field && dataSet.RecordCount() > 0 ? field->AsString() : std::string());
+    }
+    return Join(values, separator);
+}
+
+std::string GetProfileValues(const std::string& profiles, const xml::Element& element, const std::string& separator)
+{
+    std::vector<std::string> values;
+    for (const TProfileField& f : GetProfile(profiles))
+        values.push_back(element.getAttribute(f.Name));
+    return Join(values, separator);
+}
+
+namespace {
+template <class Get>
+std::string KeyOf(const std::string& profiles, const std::string& defaultValue, Get get)
+{
+    controls::Qzutils::TStringValueList pairs;
+    for (const TProfileField& f : GetProfile(profiles)) {
+        const std::string v = get(f.Name);
+        pairs.SetValue(f.Name, v.empty() ? defaultValue : v);
+    }
+    return pairs.CommaText();
+}
+} // namespace
+
+std::string GetProfileKey(const std::string& profiles, nucpack::TNDataSet& dataSet, const std::string& defaultValue)
+{
+    return KeyOf(profiles, defaultValue, [&](const std::string& name) {
+        nucpack::TNField* field = dataSet.FindField(name);
+        return field && dataSet.RecordCount() > 0 ? field->AsString() : std::string();
+    });
+}
+
+std::string GetProfileKey(const std::string& profiles, const xml::Element& element, const std::string& defaultValue)
+{
+    return KeyOf(profiles, defaultValue, [&](const std::string& name) { return element.getAttribute(name); });
+}
+
+std::string GetProfileKey(const std::string& profiles, host::IReference& reference, const std::string& defaultValue)
+{
+    return KeyOf(profiles, defaultValue, [&](const std::string& name) {
+        rtl::Variant v;
+        com::OleCheck(reference.Get_FieldValues(name, &v));
+        return ValueText(v);
+    });
+}
+
+void SetValues(const std::string& fields, host::IReference& source, nucpack::TNDataSet& target,
+               const std::string& separator)
+{
+    for (const std::string& raw : Split(fields, separator)) {
+        const std::string name = rtl::Trim(raw);
+        if (name.empty())
+            continue;
+        rtl::Variant v;
+        com::OleCheck(source.Get_FieldValues(name, &v));
+        nucpack::TNField& field = target.FieldByName(name);
+        if (rtl::VarIsClear(v) || (v.Type() == rtl::VarType::String && v.AsString().empty()))
+            field.Clear();
+        else
+            field.SetAsString(ValueText(v));
+    }
+}
+
+void SetValues(nucpack::TNDataSet& target, const std::string& fields, const std::string& value,
+               const std::string& separator)
+{
+    for (const std::string& raw : Split(fields, separator)) {
+        const std::string name = rtl::Trim(raw);
+        if (!name.empty())
+            target.FieldByName(name).SetAsString(value);
+    }
+}
+
+void SetValues(xml::Element& target, const controls::Qzutils::TStringValueList& pairs)
+{
+    for (int i = 0; i < pairs.Count(); ++i) {
+        const std::string name = pairs.Names(i);
+        if (!name.empty())
+            target.setAttribute(name, pairs.ValueFromIndex(i));
+    }
+}
+
+} // namespace product::Budget_dm

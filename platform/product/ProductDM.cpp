@@ -1,0 +1,279 @@
+#include "platform/product/ProductDM.h"
+
+#include "platform/deskpack/StdDM.h"
+#include "platform/deskpack/SysDM.h"
+#include "platform/rtl/StrUtils.h"
+#include "platform/controls/Qzutils.h"
+
+#include <algorithm>
+#include <set>
+
+namespace product {
+
+using deskpack::TDataModuleStores;
+using nucpack::TNDataStore;
+
+// ---------------------------------------------------------------- TProductDM
+
+TProductDM::TProductDM(std::string moduleName) : FModuleName(std::move(moduleName)) {}
+
+TProductDM::~TProductDM() = default;
+
+TNDataStore& TProductDM::Store(const std::string& storeName, const deskpack::TStoreDefinition& definition)
+{
+    return TDataModuleStores::Instance().Store(FModuleName, storeName, definition);
+}
+
+TNDataStore& TProductDM::Open(const std::string& storeName, const deskpack::TStoreDefinition& definition)
+{
+    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName, definition);
+}
+
+void TProductDM::Refresh(const std::string& storeName)
+{
+    TDataModuleStores::Instance().RefreshStore(FModuleName, storeName);
+}
+
+nucpack::TNDataSet& TProductDM::LookupSet(const std::string& storeName)
+{
+    TNDataStore& store = Store(storeName);
+    auto& slot = FLookupSets[rtl::UpperCase(storeName)];
+    if (!slot || slot->DataStore() != &store) {
+        slot = vcl::MakeComponent<nucpack::TNDataSet>();
+        slot->SetDataStore(&store);
+    }
+    if (!slot->Active())
+        slot->Open();
+    return *slot;
+}
+
+rtl::Variant TProductDM::LookupValue(const std::string& storeName, std::int64_t id, const std::string& fieldName)
+{
+    TNDataStore& store = Open(storeName);
+    const int idField = store.GetFieldIndex("ID");
+    const int field = store.GetFieldIndex(fieldName);
+    if (idField < 0 || field < 0)
+        return rtl::Variant::Null();
+    const nucpack::TNIndex& index = store.EnsureIndex({idField}, false);
+    // The key converts to the field's type (text when the fields came from
+    // the rows of the load).
+    rtl::Variant key;
+    try {
+        key = store.ConvertValue(idField, rtl::Variant(static_cast<long long>(id)));
+    } catch (const rtl::Exception&) {
+        return rtl::Variant::Null();
+    }
+    const nucpack::TNRowHandle h = index.FindFirst(nucpack::TNRow{key});
+    if (h == nucpack::NoRowHandle)
+        return rtl::Variant::Null();
+    return store.HandleValue(h, field);
+}
+
+std::string TProductDM::LookupText(const std::string& storeName, std::int64_t id, const std::string& fieldName)
+{
+    return rtl::VarToStr(LookupValue(storeName, id, fieldName));
+}
+
+void TProductDM::Reset()
+{
+    FLookupSets.clear();
+}
+
+// ------------------------------------------------------------------ ClientDM
+
+TNDataStore& TClientDM::RefinRates()
+{
+    return Store("RefinRates", [](TNDataStore& s) {
+        s.SetProviderName("REFINRATE");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("RATEDATE", nucpack::ftDateTime);
+        s.AddField("RATE", nucpack::ftFloat);
+        s.AddField("DESCRIPTION", nucpack::ftString, 255);
+        s.SetKeyFields("ID");
+    });
+}
+
+// ----------------------------------------------------------------- QEL2StdDM
+
+int TQEL2StdDM::GetOrgAccessToOrg(std::int64_t orgId)
+{
+    return deskpack::SysDM().ObjectAccessLevel("ORG." + std::to_string(orgId));
+}
+
+int TQEL2StdDM::GetOrgAccessToOrgAccount(std::int64_t accountId)
+{
+    return deskpack::SysDM().ObjectAccessLevel("ORGACCOUNT." + std::to_string(accountId));
+}
+
+TNDataStore& TQEL2StdDM::OrgKPP()
+{
+    return Store("OrgKPP", [](TNDataStore& s) {
+        s.SetProviderName("ORGKPP");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("ORG_ID", nucpack::ftLargeint);
+        s.AddField("KPP", nucpack::ftString, 9);
+        s.SetKeyFields("ID");
+        s.AddIndex("ORG_ID", "ORG_ID");
+    });
+}
+
+std::string TQEL2StdDM::GetOrgKPPList(std::int64_t orgId, bool includeMain)
+{
+    controls::Qzutils::TStringValueList list;
+    std::set<std::string> seen;
+    const auto add = [&](const std::string& kpp) {
+        const std::string k = rtl::Trim(kpp);
+        if (!k.empty() && seen.insert(k).second)
+            list.Add(k);
+    };
+    if (includeMain) {
+        deskpack::TStdDM& std = deskpack::StdDM();
+        TNDataStore& org = std.Org();
+        if (!org.Active())
+            org.Open();
+        add(std.LookupText(org, orgId, "KPP"));
+    }
+    TNDataStore& store = OrgKPP();
+    if (!store.Active())
+        store.Open();
+    const nucpack::TNIndex* index = store.FindIndex("ORG_ID");
+    const int kpp = store.FieldIndexByName("KPP");
+    std::vector<nucpack::TNRowHandle> rows = index->FindRange({rtl::Variant(static_cast<long long>(orgId))});
+    // Stored order, not the index's (equal keys keep no particular order).
+    std::sort(rows.begin(), rows.end(), [&](nucpack::TNRowHandle a, nucpack::TNRowHandle b) {
+        return store.RowIdOfHandle(a) < store.RowIdOfHandle(b);
+    });
+    for (nucpack::TNRowHandle h : rows)
+        add(store.HandleAsString(h, kpp));
+    return list.CommaText();
+}
+
+// ----------------------------------------------------------------- Qel2SysDM
+
+TNDataStore& TQel2SysDM::Users()
+{
+    return Store("Users", [](TNDataStore& s) {
+        s.SetProviderName("USERS");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("NAME", nucpack::ftString, 255);
+        s.AddField("LOGIN", nucpack::ftString, 100);
+        s.AddField("DOMEN_ID", nucpack::ftLargeint);
+        s.SetKeyFields("ID");
+    });
+}
+
+std::int64_t TQel2SysDM::GetUserDomen(std::int64_t userId)
+{
+    Users();
+    return rtl::VarToInt64Def(LookupValue("Users", userId, "DOMEN_ID"), 0);
+}
+
+bool TQel2SysDM::IsLowerDomen(std::int64_t domenId)
+{
+    const std::int64_t userDomen = GetUserDomen(deskpack::SysDM().CurrentUserID());
+    if (userDomen == 0)
+        return true;
+    TNDataStore& tree = deskpack::SysDM().Domen();
+    if (!tree.Active())
+        tree.Open();
+    const int idField = tree.FieldIndexByName("ID");
+    const int parentField = tree.FieldIndexByName("PARENT_ID");
+    const nucpack::TNIndex& byId = tree.EnsureIndex({idField}, false);
+    std::set<std::int64_t> visited;
+    std::int64_t current = domenId;
+    while (visited.insert(current).second) {
+        const nucpack::TNRowHandle h = byId.FindFirst({rtl::Variant(static_cast<long long>(current))});
+        if (h == nucpack::NoRowHandle)
+            return false;
+        if (current == userDomen)
+            return true;
+        if (tree.HandleIsNull(h, parentField))
+            return false;
+        current = tree.HandleInt(h, parentField);
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ BudgetDM
+
+TNDataStore& TBudgetDM::CodeMasks()
+{
+    return Store("CodeMasks", [](TNDataStore& s) {
+        s.SetProviderName("CODEMASK");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("NAME", nucpack::ftString, 100);
+        s.AddField("MASK", nucpack::ftString, 100);
+        s.AddField("CAPTION", nucpack::ftString, 255);
+        s.AddIndex("NAME", "NAME", nucpack::ixCaseInsensitive);
+    });
+}
+
+TNDataStore& TBudgetDM::BudgetProfiles()
+{
+    return Store("BudgetProfiles", [](TNDataStore& s) {
+        s.SetProviderName("BUDGETPROFILE");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("NAME", nucpack::ftString, 100);
+        s.AddField("FIELDS", nucpack::ftString, 2000);
+        s.AddField("CAPTIONS", nucpack::ftString, 2000);
+        s.AddField("CAPTION", nucpack::ftString, 255);
+        s.AddIndex("NAME", "NAME", nucpack::ixCaseInsensitive);
+    });
+}
+
+TNDataStore& TBudgetDM::CodeBook(const std::string& bookName)
+{
+    return Store("CodeBook." + rtl::UpperCase(bookName), [bookName](TNDataStore& s) {
+        s.SetProviderName(rtl::UpperCase(bookName));
+        s.SetPacketSize(-1);
+    });
+}
+
+// ------------------------------------------------------------------ instances
+
+TClientDM& ClientDM()
+{
+    static TClientDM instance;
+    return instance;
+}
+
+TQEL2StdDM& QEL2StdDM()
+{
+    static TQEL2StdDM instance;
+    return instance;
+}
+
+TQel2SysDM& Qel2SysDM()
+{
+    static TQel2SysDM instance;
+    return instance;
+}
+
+TExpenseDM& ExpenseDM()
+{
+    static TExpenseDM instance;
+    return instance;
+}
+
+TBudgetDM& BudgetDM()
+{
+    static TBudgetDM instance;
+    return instance;
+}
+
+void ResetProductModules()
+{
+    ClientDM().Reset();
+    QEL2StdDM().Reset();
+    Qel2SysDM().Reset();
+    ExpenseDM().Reset();
+    BudgetDM().Reset();
+}
+
+} // namespace product

@@ -1,0 +1,139 @@
+// The product's data modules: ClientDM, QEL2StdDM, Qel2SysDM, ExpenseDM and
+// BudgetDM.
+//
+// Each module is a process-wide object (ClientDM(), QEL2StdDM(), ...) whose
+// stores are named shared stores of the framework (deskpack/DataModules.h)
+// under the module's name: one store per process, created with its fields on
+// first use and loaded from the application server when first opened (by a
+// data set bound to it, or by Open). A store that a later book needs is
+// either added here as a named accessor or defined by the book with
+// TDataModuleStores::DefineStore(module, name, ...) before its first use.
+//
+// Each module also keeps lookup data sets over its stores (LookupSet),
+// opened on first use, for lookup fields and for finding rows by ID.
+#pragma once
+
+#include "platform/deskpack/DataModules.h"
+#include "platform/nucpack/NDataSet.h"
+#include "platform/nucpack/NDataStore.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace product {
+
+// What every product data module has.
+class TProductDM {
+public:
+    explicit TProductDM(std::string moduleName);
+    virtual ~TProductDM();
+    TProductDM(const TProductDM&) = delete;
+    TProductDM& operator=(const TProductDM&) = delete;
+
+    const std::string& ModuleName() const { return FModuleName; }
+
+    // The module's store of that name (created on first use with the
+    // definition given, or the one registered, or only its provider = name).
+    nucpack::TNDataStore& Store(const std::string& storeName, const deskpack::TStoreDefinition& definition = {});
+    // The same, loaded from the server when it is not open.
+    nucpack::TNDataStore& Open(const std::string& storeName, const deskpack::TStoreDefinition& definition = {});
+    // Reloads an open store (rows with the same key keep their row IDs).
+    void Refresh(const std::string& storeName);
+    // A data set over the store, open, owned by the module.
+    nucpack::TNDataSet& LookupSet(const std::string& storeName);
+    // The field of the row whose ID is id (the store opened when closed);
+    // Null when there is no such row or field.
+    rtl::Variant LookupValue(const std::string& storeName, std::int64_t id, const std::string& fieldName);
+    std::string LookupText(const std::string& storeName, std::int64_t id, const std::string& fieldName);
+
+    // Frees the lookup data sets (tests; the stores go with
+    // TDataModuleStores::Reset).
+    void Reset();
+
+private:
+    std::string FModuleName;
+    std::map<std::string, vcl::TOwnedPtr<nucpack::TNDataSet>> FLookupSets; // by upper-case store name
+};
+
+// The client data module: territories, PPOs, tax inspectorates, accounting
+// books and the other shared lists of the client; the refinancing rates.
+class TClientDM : public TProductDM {
+public:
+    TClientDM() : TProductDM("ClientDM") {}
+    // Provider "REFINRATE": ID, VERSION (64-bit), RATEDATE (date and time),
+    // RATE (float), DESCRIPTION (255 characters); key ID.
+    nucpack::TNDataStore& RefinRates();
+};
+
+// The product's standard data module: organizations and their accounts,
+// with the user's access to them.
+class TQEL2StdDM : public TProductDM {
+public:
+    TQEL2StdDM() : TProductDM("QEL2StdDM") {}
+
+    // The user's access level to an organization or to an organization
+    // account: 0 none, 1 view, 2 and more edit. Asked of the server as the
+    // access to the objects "ORG.<id>" and "ORGACCOUNT.<id>" (the server
+    // gives the level of "*" for an object it has no level for), once per
+    // object until SysDM().Refresh().
+    int GetOrgAccessToOrg(std::int64_t orgId);
+    int GetOrgAccessToOrgAccount(std::int64_t accountId);
+
+    // Provider "ORGKPP": ID, ORG_ID, KPP (9); the additional KPPs of the
+    // organizations, indexed by ORG_ID.
+    nucpack::TNDataStore& OrgKPP();
+    // The organization's additional KPPs as comma text in stored order
+    // ("" when none); with includeMain the organization's own KPP (the KPP of
+    // its row in StdDM's ORG store) comes first. Duplicates are left out.
+    std::string GetOrgKPPList(std::int64_t orgId, bool includeMain = false);
+};
+
+// The product's system data module: the user's domain and the domain tree.
+class TQel2SysDM : public TProductDM {
+public:
+    TQel2SysDM() : TProductDM("Qel2SysDM") {}
+
+    // Provider "USERS": ID, NAME (255), LOGIN (100), DOMEN_ID; key ID.
+    nucpack::TNDataStore& Users();
+    // The DOMEN_ID of the user; 0 when the user or the domain is unknown.
+    std::int64_t GetUserDomen(std::int64_t userId);
+    // True when the domain is the current user's domain or lies below it in
+    // the domain tree (SysDM().Domen(), by PARENT_ID). A user without a
+    // domain sees every domain as below; a domain that is not in the tree
+    // is not below. Loops in the tree end the walk.
+    bool IsLowerDomen(std::int64_t domenId);
+};
+
+// The expense data module (stores come with their books).
+class TExpenseDM : public TProductDM {
+public:
+    TExpenseDM() : TProductDM("ExpenseDM") {}
+};
+
+// The budget data module: code masks and budget profiles as the server
+// supplies them.
+class TBudgetDM : public TProductDM {
+public:
+    TBudgetDM() : TProductDM("BudgetDM") {}
+    // Provider "CODEMASK": NAME (100), MASK (100), CAPTION (255); index NAME.
+    nucpack::TNDataStore& CodeMasks();
+    // Provider "BUDGETPROFILE": NAME (100), FIELDS (2000, ";"-list),
+    // CAPTIONS (2000, ";"-list of display labels), CAPTION (255); index NAME.
+    nucpack::TNDataStore& BudgetProfiles();
+    // The store of a code book (provider = the book's name, fields from the
+    // rows: CODE and CAPTION or DESCRIPTION), for code descriptions.
+    nucpack::TNDataStore& CodeBook(const std::string& bookName);
+};
+
+TClientDM& ClientDM();
+TQEL2StdDM& QEL2StdDM();
+TQel2SysDM& Qel2SysDM();
+TExpenseDM& ExpenseDM();
+TBudgetDM& BudgetDM();
+
+// Frees the lookup data sets of every product module (tests).
+void ResetProductModules();
+
+} // namespace product

@@ -1,0 +1,140 @@
+#include "DeskTestSupport.h"
+
+#include "platform/deskpack/CacheManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace deskpack;
+
+namespace {
+
+class DataModulesTest : public ::testing::Test, public desktest::TDeskTest {};
+
+TEST_F(DataModulesTest, AStoreIsMadeOnceAndLoadedWhenFirstOpened)
+{
+    Kernel.Answer("DATASTORE/REFINRATE", R"(<DATA RECORD_COUNT="2"><ROW ID="1" VERSION="1" RATE="7.5"/>)"
+                                         R"(<ROW ID="2" VERSION="1" RATE="8"/></DATA>)");
+    int defined = 0;
+    const auto define = [&](nucpack::TNDataStore& s) {
+        ++defined;
+        s.SetProviderName("REFINRATE");
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("RATE", nucpack::ftFloat);
+        s.SetKeyFields("ID");
+    };
+    nucpack::TNDataStore& a = DataModuleStore("ClientDM", "RefinRates", define);
+    nucpack::TNDataStore& b = DataModuleStore("clientdm", "REFINRATES", define);
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(defined, 1);
+    EXPECT_FALSE(a.Active());
+    EXPECT_TRUE(Kernel.Requests.empty());
+
+    nucpack::TNDataSet ds1, ds2;
+    ds1.SetDataStore(&a);
+    ds2.SetDataStore(&a);
+    ds1.Open();
+    ds2.Open(); // shared: no second load
+    EXPECT_EQ(ds2.RecordCount(), 2);
+    EXPECT_EQ(Kernel.Count("DATASTORE/REFINRATE"), 1);
+    EXPECT_DOUBLE_EQ(a.GetValue(0, "RATE").AsDouble(), 7.5);
+
+    // A refresh reloads, keeping the row IDs of rows that came back.
+    const std::int64_t rowId = a.GetRowID(1);
+    Kernel.Answer("DATASTORE/REFINRATE", R"(<DATA RECORD_COUNT="1"><ROW ID="2" VERSION="2" RATE="9"/></DATA>)");
+    RefreshDataModuleStore("ClientDM", "RefinRates");
+    ASSERT_EQ(a.GetRecordCount(), 1);
+    EXPECT_EQ(a.GetRowID(0), rowId);
+    EXPECT_EQ(Kernel.Count("DATASTORE/REFINRATE"), 2);
+}
+
+TEST_F(DataModulesTest, RegisteredDefinitionsAndFieldsFromTheFirstLoad)
+{
+    TDataModuleStores& stores = TDataModuleStores::Instance();
+    stores.DefineStore("QEL2StdDM", "Org", [](nucpack::TNDataStore& s) {
+        s.SetProviderName("ORG");
+        s.AddField("ID", nucpack::ftLargeint);
+    });
+    EXPECT_EQ(stores.FindStore("QEL2StdDM", "Org"), nullptr);
+    EXPECT_EQ(stores.Store("QEL2StdDM", "Org").ProviderName(), "ORG");
+    EXPECT_EQ(stores.Store("QEL2StdDM", "Org").FieldCount(), 1);
+
+    // Without a definition: the provider is the store's name and the fields
+    // come from the rows.
+    Kernel.Answer("DATASTORE/ORGSTATUS", R"(<DATA><ROW ID="1" CAPTION="Действует"/></DATA>)");
+    nucpack::TNDataStore& status = stores.OpenStore("QEL2StdDM", "ORGSTATUS");
+    EXPECT_EQ(status.FieldCount(), 2);
+    EXPECT_EQ(status.GetAsString(0, "CAPTION"), "Действует");
+
+    EXPECT_THROW(stores.RefreshStore("QEL2StdDM", "Nothing"), nucpack::EDataStoreError);
+    EXPECT_THROW(stores.Store("QEL2StdDM", ""), nucpack::EDataStoreError);
+}
+
+TEST_F(DataModulesTest, ResetFreesStoresAndTheirDataSetsLetGo)
+{
+    nucpack::TNDataSet ds;
+    ds.SetDataStore(&DataModuleStore("StdDM", "Local"));
+    TDataModuleStores::Instance().Reset();
+    EXPECT_EQ(ds.DataStore(), nullptr);
+    EXPECT_TRUE(TDataModuleStores::Instance().StoreNames().empty());
+}
+
+TEST_F(DataModulesTest, CacheManagerGivesOneStorePerName)
+{
+    nucpack::TNDataStore* a = CacheManager.FindStore("KBK");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(CacheManager.FindStore("kbk"), a);
+    EXPECT_EQ(a->ProviderName(), "KBK");
+    EXPECT_EQ(CacheManager.FindExisting("KFSR"), nullptr);
+}
+
+TEST_F(DataModulesTest, StdDMLooksUpCaptionsByID)
+{
+    Kernel.Answer("DATASTORE/ORG", R"(<DATA><ROW ID="1" CAPTION="Департамент финансов"/>)"
+                                   R"(<ROW ID="20" CAPTION="Школа № 5"/></DATA>)");
+    Kernel.Answer("DATASTORE/ORGACCOUNT", R"(<DATA><ROW ID="5" ACCOUNT_NUMBER="40702810000000000001"/></DATA>)");
+    EXPECT_EQ(StdDM().GetOrgCaption(20), "Школа № 5");
+    EXPECT_EQ(StdDM().GetOrgCaption(1), "Департамент финансов");
+    EXPECT_EQ(StdDM().GetOrgCaption(2), "");
+    EXPECT_EQ(StdDM().GetOrgAccountCaption(5), "40702810000000000001");
+    EXPECT_EQ(Kernel.Count("DATASTORE/ORG"), 1);
+
+    nucpack::TNDataSet& org = StdDM().cds_Org_();
+    EXPECT_TRUE(org.Active());
+    EXPECT_EQ(org.RecordCount(), 2);
+    EXPECT_EQ(&StdDM().cds_Org_(), &org);
+}
+
+TEST_F(DataModulesTest, UserSettingsGoThroughTheServerAndSurviveItsFailure)
+{
+    Kernel.Answers["SYSTEM/load_layout"] = [](const xml::Element& r) {
+        return r.getAttribute("KEY") == "grid/TOrgListForm/Grid" ? std::string(R"(<RESULT VALUE="ID:0;NAME:120"/>)")
+                                                                 : std::string(R"(<RESULT VALUE=""/>)");
+    };
+    std::string saved;
+    Kernel.Answers["SYSTEM/save_layout"] = [&](const xml::Element& r) {
+        saved = r.getAttribute("KEY") + "=" + r.getAttribute("VALUE");
+        return std::string("<RESULT/>");
+    };
+    EXPECT_EQ(LoadUserSetting(GridLayoutKey("TOrgListForm", "Grid")), "ID:0;NAME:120");
+    EXPECT_EQ(LoadUserSetting("filter/TOrgListForm", "none"), "none");
+    EXPECT_EQ(LoadUserSetting(GridLayoutKey("TOrgListForm", "Grid")), "ID:0;NAME:120");
+    EXPECT_EQ(Kernel.Count("SYSTEM/load_layout"), 2); // each key asked once
+
+    EXPECT_TRUE(SaveUserSetting("filter/TOrgListForm", "A=1"));
+    EXPECT_EQ(saved, "filter/TOrgListForm=A=1");
+
+    // A server that refuses: the value stays for this process.
+    Kernel.Refuse("SYSTEM/save_layout", "Нет доступа");
+    EXPECT_FALSE(SaveUserSetting("form/TOrgListForm", "W=800"));
+    EXPECT_EQ(LoadUserSetting("form/TOrgListForm"), "W=800");
+
+    // Grid layouts kept through the same service.
+    TServerGridLayoutStorage storage;
+    std::string text;
+    EXPECT_TRUE(storage.LoadLayout({"user", "TOrgListForm", "Grid"}, text));
+    EXPECT_EQ(text, "ID:0;NAME:120");
+    EXPECT_FALSE(storage.LoadLayout({"user", "TOrgListForm", "Other"}, text));
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "platform/deskpack/StdSimpleDocDBForm.h"
+
+#include "platform/deskpack/ClientUtils.h"
+#include "platform/nucpack/NError.h"
+#include "platform/rtl/Format.h"
+
+namespace deskpack {
+
+TStdSimpleDocDBForm::TStdSimpleDocDBForm(vcl::TComponent* AOwner) : TStdDocumentForm(AOwner)
+{
+    str_Doc = new nucpack::TNDataStore(this);
+    str_Doc->SetName("str_Doc");
+    cds_Doc_ = new nucpack::TNDataSet(this);
+    cds_Doc_->SetName("cds_Doc_");
+    cds_Doc_->SetDataStore(str_Doc);
+    ds_Doc = new vcl::TDataSource(this);
+    ds_Doc->SetName("ds_Doc");
+    ds_Doc->SetDataSet(cds_Doc_);
+}
+
+TStdSimpleDocDBForm::~TStdSimpleDocDBForm() = default;
+
+void TStdSimpleDocDBForm::XMLToForm(xml::Element& Element)
+{
+    TStdDocumentForm::XMLToForm(Element);
+    if (cds_Doc_->Active() && cds_Doc_->State() != nucpack::TDataSetState::dsBrowse)
+        cds_Doc_->Cancel();
+    str_Doc->Clear();
+    str_Doc->AddXMLRow(Element, false);
+    if (!cds_Doc_->Active())
+        cds_Doc_->Open();
+    cds_Doc_->First();
+    if (GetIsNew() && !IsPasting()) {
+        cds_Doc_->Edit();
+        SetDefaultValues();
+        if (cds_Doc_->State() != nucpack::TDataSetState::dsBrowse) {
+            // Defaults are not checked here: Validate does that on save.
+            const bool check = cds_Doc_->CheckRequired();
+            cds_Doc_->SetCheckRequired(false);
+            try {
+                cds_Doc_->Post();
+            } catch (...) {
+                cds_Doc_->SetCheckRequired(check);
+                throw;
+            }
+            cds_Doc_->SetCheckRequired(check);
+        }
+    }
+}
+
+void TStdSimpleDocDBForm::FormToXML(xml::Element& Element)
+{
+    TStdDocumentForm::FormToXML(Element);
+    {
+        const bool check = cds_Doc_->CheckRequired();
+        cds_Doc_->SetCheckRequired(false);
+        try {
+            cds_Doc_->CheckBrowseMode();
+        } catch (...) {
+            cds_Doc_->SetCheckRequired(check);
+            throw;
+        }
+        cds_Doc_->SetCheckRequired(check);
+    }
+    if (str_Doc->GetRecordCount() == 0)
+        return;
+    for (int f = 0; f < str_Doc->FieldCount(); ++f) {
+        const std::string& name = str_Doc->FieldDefs(f).Name;
+        if (name == "ID" || name == "VERSION")
+            continue; // the card's own, set by the base
+        if (str_Doc->IsNull(0, f))
+            Element.removeAttribute(name);
+        else
+            Element.setAttribute(name, str_Doc->GetAsString(0, f));
+    }
+}
+
+void TStdSimpleDocDBForm::Validate()
+{
+    TStdDocumentForm::Validate();
+    const bool check = cds_Doc_->CheckRequired();
+    cds_Doc_->SetCheckRequired(false);
+    try {
+        cds_Doc_->CheckBrowseMode();
+    } catch (...) {
+        cds_Doc_->SetCheckRequired(check);
+        throw;
+    }
+    cds_Doc_->SetCheckRequired(check);
+    for (int i = 0; i < cds_Doc_->FieldCount(); ++i) {
+        nucpack::TNField* field = cds_Doc_->Fields(i);
+        const int storeField = field->FieldNo();
+        const bool required = field->Required() || (storeField >= 0 && str_Doc->FieldDefs(storeField).Required);
+        if (!required || !IsFieldEmpty(field))
+            continue;
+        const std::string message = getRequiredMessage(field);
+        try {
+            RequireField(field, true); // moves the focus to the field's edit
+        } catch (const nucpack::ENError&) {
+        }
+        throw nucpack::ENError(message, nucpack::NERR_INPUT);
+    }
+}
+
+void TStdSimpleDocDBForm::SetDefaultValues() {}
+
+std::string TStdSimpleDocDBForm::getRequiredMessage(nucpack::TNField* Field)
+{
+    return rtl::Format(SRequiredFieldEmpty, FieldCaption(Field));
+}
+
+} // namespace deskpack

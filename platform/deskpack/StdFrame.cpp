@@ -98,7 +98,18 @@ void TStdFrame::SetReadOnly(bool Value)
     }
 }
 
-void TStdFrame::NotifyEvent(host::IClientObject*, std::uint32_t, const rtl::Variant&, bool&) {}
+void TStdFrame::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                            bool& Handled)
+{
+    // Reference edits and frames inside the frame take their own children's
+    // answers.
+    for (vcl::TComponent* c : OwnedComponents(*this)) {
+        if (Handled)
+            break;
+        if (auto* handler = dynamic_cast<INotifyHandler*>(c))
+            handler->NotifyEvent(Sender, Event, Data, Handled);
+    }
+}
 
 host::IClientObject* TStdFrame::GetObj() const
 {

@@ -35,7 +35,8 @@ public:
     // A read-only frame keeps its values: its edits become read-only and its
     // other inputs disabled (given back when it is made editable again).
     virtual void SetReadOnly(bool Value);
-    // Events of the window's object; the base does nothing.
+    // Events of the window's object; the base hands them to the reference
+    // edits and frames the frame owns until one sets Handled.
     void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
                      bool& Handled) override;
 

@@ -18,7 +18,8 @@ void copyAttributes(const xml::Element& source, xml::Element& target);
 std::string CompliteCode(std::string_view code, int width);
 std::string CompliteCode(std::string_view code, std::string_view width);
 // The variant as a 64-bit integer, def when it is Null, Empty or not a
-// whole number.
+// whole number. Call it qualified: rtl::VarToIntDef (32-bit) is found by
+// argument-dependent lookup otherwise.
 std::int64_t VarToIntDef(const rtl::Variant& value, std::int64_t def);
 
 } // namespace product::Budgtreeutils

@@ -48,7 +48,15 @@ function(kadref_module)
     return()
   endif()
   add_library(kadref SHARED ${CMAKE_SOURCE_DIR}/cmake/module_anchor.cpp)
-  target_link_libraries(kadref PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${parts}>")
+  # Every part whole (the books' units register their classes from static
+  # initialisers that nothing references), then the parts again for their
+  # own dependencies.
+  set(archives "")
+  foreach(part ${parts})
+    list(APPEND archives "$<TARGET_FILE:${part}>")
+  endforeach()
+  target_link_libraries(kadref PRIVATE "-Wl,--whole-archive" ${archives} "-Wl,--no-whole-archive" ${parts})
+  add_dependencies(kadref ${parts})
   target_link_options(kadref PRIVATE "-Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/kadref.map")
   if(NOT KADREF_FUZZ)
     # clang's sanitizer runtime lives in the executable, so only the other

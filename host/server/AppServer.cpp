@@ -13,8 +13,8 @@ namespace appserver {
 
 namespace {
 
-constexpr std::int64_t kIdRange = 10'000'000'000; // IDs of one installation prefix
-constexpr std::int64_t kMaxPrefix = 922'337'202;  // prefix * 10^10 + 10^10 - 1 fits 64 bits
+constexpr std::int64_t kIdRange = 1'000'000'000; // IDs of one installation prefix (ID div 10^9 = prefix)
+constexpr std::int64_t kMaxPrefix = 9'223'372'035; // prefix * 10^9 + 10^9 - 1 fits 64 bits
 
 const char* const kStaleVersion = "Запись была изменена другим пользователем. Обновите данные.";
 

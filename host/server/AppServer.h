@@ -135,7 +135,7 @@ public:
     // given) by a test of its own; packet_size and offset page the rows.
     std::string StoreLoad(const std::string& book, pugi::xml_node request,
                           const std::set<std::string>& ownParams = {}, const TRowFilter& accept = {});
-    // A fresh record ID: installation prefix * 10^10 + sequence number.
+    // A fresh record ID: installation prefix * 10^9 + sequence number.
     std::int64_t NewId();
     TDatabase& Database() { return *FDb; }
 

@@ -47,9 +47,9 @@ TEST_F(RecordsTest, InsertGetUpdateDeleteCycleTracksVersion)
     const TReply inserted = Insert(R"(<REFINRATE ID="-7" RATEDATE="01.02.2026" RATE="15.5" DESCRIPTION="Новая ставка"/>)");
     ASSERT_EQ(inserted.Name(), "RESULT") << inserted.Error();
     const std::int64_t id = std::stoll(inserted.Attr("ID"));
-    // Prefix 1 of the sample installation: IDs 1 * 10^10 + sequence.
-    EXPECT_GT(id, 10'000'000'000);
-    EXPECT_LT(id, 20'000'000'000);
+    // Prefix 1 of the sample installation: IDs 1 * 10^9 + sequence (ID div 10^9 is the prefix).
+    EXPECT_GT(id, 1'000'000'000);
+    EXPECT_LT(id, 2'000'000'000);
     EXPECT_EQ(inserted.Attr("VERSION"), "1");
 
     const TReply got = Get(id);
@@ -126,7 +126,7 @@ TEST_F(RecordsTest, InsertKeepsPositiveIdsAndNumbersNewNestedRows)
     ASSERT_TRUE(accounts);
     EXPECT_TRUE(got.Root.child("LICENCES")) << "empty containers are kept";
     const pugi::xml_node first = accounts.first_child();
-    EXPECT_GT(std::stoll(first.attribute("ID").value()), 10'000'000'000) << "a new nested row gets a fresh ID";
+    EXPECT_GT(std::stoll(first.attribute("ID").value()), 1'000'000'000) << "a new nested row gets a fresh ID";
     EXPECT_NE(first.attribute("ID").value(), org.Attr("ID"));
     EXPECT_STREQ(first.attribute("ACCOUNT_NUMBER").value(), "40102810445370000022");
     EXPECT_STREQ(first.next_sibling().attribute("ID").value(), "77");

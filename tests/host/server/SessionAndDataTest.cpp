@@ -234,7 +234,7 @@ TEST(DataFilesTest, FileDatabaseIsSeededOnlyOnce)
     EXPECT_EQ(reopened.RecordCount("REFINRATE"), 18) << "one deleted, one added, sample not loaded again";
     EXPECT_FALSE(reopened.FindRecord("REFINRATE", 1));
     const TReply next = Ask(reopened, R"(<REFERENCE action="insert" ref_name="REFINRATE"><REFINRATE RATE="4"/></REFERENCE>)");
-    EXPECT_EQ(std::stoll(next.Attr("ID")), 10'000'000'002) << "the ID sequence survives";
+    EXPECT_EQ(std::stoll(next.Attr("ID")), 1'000'000'002) << "the ID sequence survives";
 }
 
 TEST(DataFilesTest, LoadDataDirReplacesTheBooksOfItsFiles)

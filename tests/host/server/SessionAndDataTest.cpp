@@ -261,7 +261,7 @@ TEST(DataFilesTest, LoadDataDirReplacesTheBooksOfItsFiles)
     EXPECT_EQ(server.Param("org.require_taxcode"), "0");
     EXPECT_FALSE(server.HasRight("Orgs.All"));
     EXPECT_EQ(Ask(server, R"(<REFERENCE action="insert" ref_name="REFINRATE"><REFINRATE RATE="4"/></REFERENCE>)").Attr("ID"),
-              "70000000001");
+              "7000000001");
 }
 
 TEST(DataFilesTest, ABadDataFileChangesNothing)

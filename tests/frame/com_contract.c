@@ -381,9 +381,8 @@ int main(void)
               "AuBuVornitClassifiersRulesReference must not be registered");
     }
 
-    /* An object of a book, created and released through the vtable. While the
-     * refinancing-rate book is not part of the build its factory refuses with
-     * CLASS_E_CLASSNOTAVAILABLE; once the book exists, require success here. */
+    /* An object of a book, created and released through the vtable: it keeps
+     * the module loaded while it lives and lets it go with its last reference. */
     {
         GUID refinRate;
         IClassFactory* factory = NULL;
@@ -393,14 +392,23 @@ int main(void)
         if (factory) {
             IUnknownC* object = NULL;
             hr = factory->lpVtbl->CreateInstance(factory, NULL, &IID_IClientObject, (void**)&object);
-            if (hr == S_OK) {
-                CHECK(object != NULL, "CreateInstance succeeded without an object");
+            CHECK(hr == S_OK && object != NULL, "CreateInstance of RefinRateModule answered 0x%08X", (unsigned)hr);
+            if (object) {
+                IUnknownC* unknown = NULL;
+                CHECK(object->lpVtbl->QueryInterface(object, &IID_IUnknown, (void**)&unknown) == S_OK && unknown,
+                      "the module object answers no IUnknown");
+                if (unknown) CHECK(unknown->lpVtbl->Release(unknown) == 1, "QueryInterface took more than one reference");
+                void* none = (void*)&none;
+                CHECK(object->lpVtbl->QueryInterface(object, &IID_Unknown, &none) == E_NOINTERFACE && none == NULL,
+                      "the module object must refuse an unknown interface");
                 CHECK(canUnloadNow() == S_FALSE, "a live object must keep the module loaded");
-                if (object) CHECK(object->lpVtbl->Release(object) == 0, "the new object had more than one reference");
-            } else {
-                CHECK(hr == CLASS_E_CLASSNOTAVAILABLE && object == NULL,
-                      "CreateInstance of RefinRateModule answered 0x%08X", (unsigned)hr);
+                CHECK(object->lpVtbl->Release(object) == 0, "the new object had more than one reference");
+                CHECK(canUnloadNow() == S_OK, "a released object must let the module go");
             }
+            /* An aggregating caller is refused. */
+            object = NULL;
+            hr = factory->lpVtbl->CreateInstance(factory, (IUnknownC*)factory, &IID_IUnknown, (void**)&object);
+            CHECK(hr != S_OK && object == NULL, "aggregation must be refused (0x%08X)", (unsigned)hr);
             /* A server lock keeps the module loaded. */
             CHECK(factory->lpVtbl->LockServer(factory, 1) == S_OK, "LockServer(TRUE) failed");
             factory->lpVtbl->Release(factory);

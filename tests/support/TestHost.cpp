@@ -158,9 +158,16 @@ com::HRESULT TTestKernel::Create(TObjectKind kind, const std::string& coClass, c
         return com::SetErrorResult(com::CLASS_E_CLASSNOTAVAILABLE,
                                    "Class " + coClass + " is not available in this build", kSource);
 
+    // As the client shell does: the object by class with the interface
+    // asked for, then Init, then the child is registered on its parent.
     com::ComPtr<com::IUnknown> object;
-    com::HRESULT hr = (*creator)(com::IID_IUnknown, reinterpret_cast<void**>(object.ReleaseAndGetAddressOf()));
-    if (com::FAILED(hr)) return hr;
+    com::HRESULT hr = (*creator)(iid, reinterpret_cast<void**>(object.ReleaseAndGetAddressOf()));
+    if (com::FAILED(hr)) {
+        if (hr == com::E_NOINTERFACE)
+            return com::SetErrorResult(hr, "Class " + coClass + " does not implement the " + KindText(kind) +
+                                               " interface", kSource);
+        return hr;
+    }
     FCreations.push_back({kind, coClass, objName, childName, params, parent});
 
     if (auto client = object.As<host::IClientObject>()) {
@@ -171,10 +178,7 @@ com::HRESULT TTestKernel::Create(TObjectKind kind, const std::string& coClass, c
             if (com::FAILED(hr)) return hr;
         }
     }
-    hr = object->QueryInterface(iid, out);
-    if (com::FAILED(hr))
-        return com::SetErrorResult(hr, "Class " + coClass + " does not implement the " + KindText(kind) + " interface",
-                                   kSource);
+    *out = object.Detach();
     return com::S_OK;
 }
 
@@ -300,6 +304,71 @@ void TTestKernel::CloseAll()
         FOpen.pop_back();
         last.second = nullptr;
     }
+}
+
+// ---- TEventRecorder ------------------------------------------------------------
+
+int TEventRecorder::Count(std::uint32_t event) const
+{
+    return static_cast<int>(std::count_if(FEvents.begin(), FEvents.end(),
+                                          [event](const TEvent& e) { return e.Event == event; }));
+}
+
+com::HRESULT TEventRecorder::NotifyEvent(host::IClientObject* sender, std::uint32_t event, const rtl::Variant& data,
+                                         host::WordBool*)
+{
+    std::string name;
+    if (sender) sender->Get_Name(&name);
+    FEvents.push_back({name, event, data});
+    return com::S_OK;
+}
+
+com::HRESULT TEventRecorder::Get_Children(const std::string&, host::IClientObject** child)
+{
+    if (!child) return com::E_POINTER;
+    *child = nullptr;
+    return com::S_OK;
+}
+
+com::HRESULT TEventRecorder::Get_Parent(host::IClientObject** parent)
+{
+    if (!parent) return com::E_POINTER;
+    *parent = nullptr;
+    return com::S_OK;
+}
+
+com::HRESULT TEventRecorder::Get_Name(std::string* name)
+{
+    if (!name) return com::E_POINTER;
+    *name = "EventRecorder";
+    return com::S_OK;
+}
+
+com::HRESULT TEventRecorder::Get_ObjName(std::string* name) { return Get_Name(name); }
+
+com::HRESULT TEventRecorder::Get_Application(host::ILocalKernel** kernel)
+{
+    if (!kernel) return com::E_POINTER;
+    *kernel = nullptr;
+    return com::S_OK;
+}
+
+com::HRESULT TEventRecorder::ShowModal(std::int32_t* modalResult)
+{
+    if (modalResult) *modalResult = 0;
+    return com::S_OK;
+}
+
+com::HRESULT TEventRecorder::CloseQuery(host::WordBool* canClose)
+{
+    if (canClose) *canClose = host::WordTrue;
+    return com::S_OK;
+}
+
+com::HRESULT TEventRecorder::Get_Visible(host::WordBool* visible)
+{
+    if (visible) *visible = host::WordFalse;
+    return com::S_OK;
 }
 
 com::ComPtr<TTestKernel> MakeTestKernel(TScriptedServer& server) { return com::MakeComObject<TTestKernel>(server); }

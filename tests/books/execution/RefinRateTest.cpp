@@ -123,6 +123,26 @@ TEST_F(RefinRateTest, ModuleAndReferenceOpenTheSameListWithTheSelectionFlagOffAn
     EXPECT_EQ(refList.cds->DataStore(), &product::ClientDM().RefinRates());
 }
 
+TEST_F(RefinRateTest, TheReferenceHandsTheChosenRateBackThroughEventZero)
+{
+    auto ref = OpenReference("REFINRATE");
+    auto recorder = com::MakeComObject<testsupport::TEventRecorder>();
+    ASSERT_EQ(ref->AddNotifySink(recorder.Get()), com::S_OK);
+    ASSERT_EQ(ref->Show(), com::S_OK);
+    auto& list = dynamic_cast<Tfrm_RefinRateList&>(WindowOf(ref.Get()));
+    EXPECT_TRUE(list.SelectButton->Visible());
+
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(3LL)));
+    Press(list, "SelectButton");
+    EXPECT_EQ(recorder->Count(host::EVENT_SAVED), 1);
+    rtl::Variant id, rate;
+    ASSERT_EQ(ref->Get_FieldValues("ID", &id), com::S_OK);
+    ASSERT_EQ(ref->Get_FieldValues("RATE", &rate), com::S_OK);
+    EXPECT_EQ(rtl::VarToStr(id), "3");
+    EXPECT_DOUBLE_EQ(rtl::VarToDoubleDef(rate, 0), 10.5);
+    EXPECT_TRUE(RequestsTo("REFERENCE").empty()) << "choosing a row sends nothing";
+}
+
 TEST_F(RefinRateTest, TheListShowsTheSampleRatesWithItsLabelsAndHiddenKeys)
 {
     auto& list = OpenList();

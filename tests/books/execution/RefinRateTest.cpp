@@ -481,3 +481,27 @@ TEST_F(RefinRateTest, AChildsAnswerForARowDeletedMeanwhileNamesTheRowID)
 }
 
 } // namespace
+
+namespace {
+
+class EmptyRefinRateTest : public testsupport::TEmptyBookSession {};
+
+TEST_F(EmptyRefinRateTest, TheFirstRateOfAnEmptyBookAppearsInTheEmptyList)
+{
+    auto module = OpenModule("REFINRATE");
+    auto& list = dynamic_cast<Tfrm_RefinRateList&>(WindowOf(module.Get()));
+    EXPECT_EQ(list.cds->RecordCount(), 0);
+    EXPECT_FALSE(list.EditAction->Enabled());
+
+    Press(list, "NewAction");
+    auto& card = dynamic_cast<TRefinRateDocumentForm&>(WindowOf(testsupport::Child(module.Get(), "Insert").Get()));
+    TypeInto(card, "deDateId", "01.12.2026");
+    TypeInto(card, "neRate", "16");
+    Press(card, "OKButton");
+    EXPECT_FALSE(card.Visible());
+    ASSERT_EQ(list.cds->RecordCount(), 1);
+    EXPECT_EQ(list.cdsID->AsLargeInt(), card.ID());
+    EXPECT_EQ(server.AppServer().RecordCount("REFINRATE"), 1);
+}
+
+} // namespace

@@ -140,6 +140,16 @@ void TAppServer::RegisterBuiltInActions()
     };
     RegisterAction("ORG", "check_uniq_org", checkUniqOrg);
     RegisterAction("LOCALORG", "check_uniq_org", checkUniqOrg);
+
+    // The spreadsheet package's recalculation of the fact tables that depend
+    // on a book: this server keeps no fact tables, so there is nothing to
+    // recalculate beyond naming a book it knows.
+    RegisterAction("SPREADSHEET", "recalc_fact_table", [](pugi::xml_node request, TAppServer&) -> std::string {
+        const std::string_view table = request.attribute("TABLE").value();
+        if (table.empty())
+            throw EAppServerError("Не указана таблица для пересчёта");
+        return "<RESULT SUCCEED=\"1\"/>";
+    });
 }
 
 } // namespace appserver

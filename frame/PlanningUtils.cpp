@@ -9,9 +9,10 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 namespace frame {
 
@@ -187,82 +188,123 @@ void AppendCommaTextField(std::string& out, std::string_view s)
 }
 
 // Reads records from physical lines and writes each as one comma-text line.
+// One pass over the text: fields that lie on one line are read in place; a
+// field running over lines gathers its pieces.
 class TRecordJoiner {
 public:
-    TRecordJoiner(char quote, char delim) : FQuote(quote), FDelim(delim) {}
+    TRecordJoiner(char quote, char delim) : FQuote(quote)
+    {
+        for (int c = 0; c < 256; ++c)
+            FClass[c] = (c <= ' ' || c == ',' || c == '"') ? kNeedsQuotes : 0;
+        FClass[static_cast<unsigned char>(delim)] |= kDelim;
+        FClass[static_cast<unsigned char>(quote)] |= kQuote; // tested before the delimiter
+    }
 
     // Reads the record that begins at line `first`; returns how many extra
     // physical lines it took. The record's comma text is Line() afterwards.
     template <class TGetLine> int ReadRecord(const TGetLine& getLine, int first, int count)
     {
         FLine.clear();
-        FField.clear();
         FFieldCount = 0;
         bool quoted = false;
         int extra = 0;
+        BeginField();
         for (int index = first;; ++index) {
             const std::string& text = getLine(index);
             const char* p = text.data();
             const char* const end = p + text.size();
+            FFieldStart = p;
+            if (index == first)
+                FStartsQuoted = p < end && *p == FQuote;
             while (p < end) {
-                // The run up to the next quote or (outside quotes) delimiter.
-                const char* run = p;
-                if (quoted)
-                    while (p < end && *p != FQuote)
+                if (!quoted) {
+                    unsigned flags = FFlags;
+                    while (p < end && !(FClass[static_cast<unsigned char>(*p)] & (kQuote | kDelim))) {
+                        flags |= FClass[static_cast<unsigned char>(*p)];
                         ++p;
-                else
-                    while (p < end && *p != FQuote && *p != FDelim)
-                        ++p;
-                FField.append(run, static_cast<std::size_t>(p - run));
+                    }
+                    FFlags = flags;
+                } else {
+                    const void* at = std::memchr(p, FQuote, static_cast<std::size_t>(end - p));
+                    const char* stop = at ? static_cast<const char*>(at) : end;
+                    if (!FStartsQuoted) // the raw text is written as it is: look at it
+                        for (const char* q = p; q < stop; ++q)
+                            FFlags |= FClass[static_cast<unsigned char>(*q)];
+                    p = stop;
+                }
                 if (p == end)
                     break;
                 if (*p == FQuote) {
                     quoted = !quoted;
-                    FField += FQuote;
+                    FFlags |= FClass[static_cast<unsigned char>(*p)];
+                    ++p;
                 } else {
-                    EndField();
+                    EndField(p);
+                    ++p;
+                    BeginField();
+                    FFieldStart = p;
+                    FStartsQuoted = p < end && *p == FQuote;
                 }
-                ++p;
             }
-            if (!quoted || index + 1 >= count)
+            if (!quoted || index + 1 >= count) {
+                EndField(end);
                 break;
+            }
+            // The field goes on with the next line, with nothing between.
+            FSpill.append(FFieldStart, static_cast<std::size_t>(end - FFieldStart));
+            FSpilled = true;
             ++extra;
         }
-        EndField();
         return extra;
     }
 
     const std::string& Line() const { return FLine; }
 
 private:
-    void EndField()
+    enum : unsigned char { kNeedsQuotes = 1, kDelim = 2, kQuote = 4 };
+
+    void BeginField()
+    {
+        FSpill.clear();
+        FSpilled = false;
+        FFlags = 0;
+        FStartsQuoted = false;
+    }
+
+    void EndField(const char* p)
     {
         if (FFieldCount++ > 0)
             FLine += ',';
-        if (!FField.empty() && FField.front() == FQuote) {
-            Unquote();
-            AppendCommaTextField(FLine, FUnquoted);
-        } else {
-            AppendCommaTextField(FLine, FField);
+        std::string_view raw(FFieldStart, static_cast<std::size_t>(p - FFieldStart));
+        if (FSpilled) {
+            FSpill.append(raw);
+            raw = FSpill;
         }
-        FField.clear();
+        if (FStartsQuoted) {
+            Unquote(raw);
+            AppendCommaTextField(FLine, FUnquoted);
+        } else if (raw.empty() || (FFlags & kNeedsQuotes)) {
+            AppendCommaTextField(FLine, raw);
+        } else {
+            FLine.append(raw);
+        }
     }
 
     // The text after the opening quote up to the closing one (or the end),
     // each doubled quote made single.
-    void Unquote()
+    void Unquote(std::string_view raw)
     {
         FUnquoted.clear();
-        const std::size_t n = FField.size();
+        const std::size_t n = raw.size();
         std::size_t i = 1;
         while (i < n) {
-            const std::size_t at = FField.find(FQuote, i);
-            if (at == std::string::npos) {
-                FUnquoted.append(FField, i);
+            const std::size_t at = raw.find(FQuote, i);
+            if (at == std::string_view::npos) {
+                FUnquoted.append(raw.substr(i));
                 return;
             }
-            FUnquoted.append(FField, i, at - i);
-            if (at + 1 < n && FField[at + 1] == FQuote) {
+            FUnquoted.append(raw.substr(i, at - i));
+            if (at + 1 < n && raw[at + 1] == FQuote) {
                 FUnquoted += FQuote;
                 i = at + 2;
             } else {
@@ -272,16 +314,24 @@ private:
     }
 
     const char FQuote;
-    const char FDelim;
+    unsigned char FClass[256];
     std::string FLine;
-    std::string FField;
+    std::string FSpill;
     std::string FUnquoted;
+    const char* FFieldStart = nullptr;
+    unsigned FFlags = 0;
+    bool FSpilled = false;
+    bool FStartsQuoted = false;
     int FFieldCount = 0;
 };
 
 void AddDelta(rtl::TStrings& deltaList, int records, int extraLines)
 {
-    deltaList.Add(std::to_string(records) + deltaList.NameValueSeparator + std::to_string(extraLines));
+    char buf[32];
+    char* p = std::to_chars(buf, buf + 12, records).ptr;
+    *p++ = deltaList.NameValueSeparator;
+    p = std::to_chars(p, buf + sizeof buf, extraLines).ptr;
+    deltaList.Add(std::string(buf, p));
 }
 
 } // namespace
@@ -371,11 +421,45 @@ private:
     vcl::TTreeNodes& FNodes;
 };
 
-struct TTreeRow {
-    std::string ID;
-    std::string Version;
-    std::string ParentID;
-    std::string Caption;
+// The texts of every row, kept end to end in one buffer.
+class TRowTexts {
+public:
+    enum TPart { ID, Version, ParentID, Caption, PartCount };
+
+    void Reserve(std::size_t rows)
+    {
+        FRows.reserve(rows);
+        FText.reserve(rows * 32);
+    }
+    void Add(const std::string& id, const std::string& version, const std::string& parentID,
+             const std::string& caption)
+    {
+        TRow row;
+        row.Offset = FText.size();
+        const std::string* parts[PartCount] = {&id, &version, &parentID, &caption};
+        for (int i = 0; i < PartCount; ++i) {
+            row.Length[i] = static_cast<std::uint32_t>(parts[i]->size());
+            FText += *parts[i];
+        }
+        FRows.push_back(row);
+    }
+    int Count() const { return static_cast<int>(FRows.size()); }
+    std::string_view Text(int row, TPart part) const
+    {
+        const TRow& r = FRows[static_cast<std::size_t>(row)];
+        std::size_t at = r.Offset;
+        for (int i = 0; i < part; ++i)
+            at += r.Length[i];
+        return std::string_view(FText.data() + at, r.Length[part]);
+    }
+
+private:
+    struct TRow {
+        std::size_t Offset = 0;
+        std::uint32_t Length[PartCount] = {};
+    };
+    std::vector<TRow> FRows;
+    std::string FText;
 };
 
 // A forest under one top node (1), nodes numbered from 1 (0 is none), with
@@ -535,26 +619,117 @@ private:
     std::vector<TNode> FNodes;
 };
 
-struct TStringViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
+// A multiply-and-fold hash over 8-byte words (IDs are short texts).
+std::uint64_t HashText(std::string_view s)
+{
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = s.size() * k;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * k;
+        h ^= h >> 29;
+    }
+    std::uint64_t w = 0;
+    if (i < s.size())
+        std::memcpy(&w, s.data() + i, s.size() - i);
+    h = (h ^ w) * k;
+    h ^= h >> 32;
+    h *= k;
+    h ^= h >> 29;
+    return h;
+}
 
 // Per distinct ID text: the first node with that ID, and the nodes waiting
-// for it as their parent (most recent first, through TWaitLinks).
-struct TIDSlot {
-    int Node = 0;
-    int Waiting = 0;
+// for it as their parent (most recent first, chained through a vector).
+// Open addressing over a flat table sized for a known number of texts; a
+// text of up to 16 bytes is kept in its entry, so that a lookup touches one
+// entry, which the caller may prefetch a few rows ahead.
+class TIDSlots {
+public:
+    struct TSlot {
+        std::uint32_t Tag = 0; // 0: a free entry
+        std::uint32_t Length = 0;
+        char Data[16] = {}; // the text, or a pointer to it when longer
+        int Node = 0;
+        int Waiting = 0;
+    };
+
+    explicit TIDSlots(std::size_t maxTexts)
+    {
+        std::size_t size = 16;
+        while (size < 2 * maxTexts)
+            size *= 2;
+        FTable.resize(size);
+        FMask = size - 1;
+    }
+
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&FTable[static_cast<std::size_t>(hash) & FMask], 1); }
+
+    // The slot of the text (hash: HashText of it), added when absent. A text
+    // longer than 16 bytes must outlive the table.
+    TSlot& Get(std::string_view text, std::uint64_t hash)
+    {
+        const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32) | 1u;
+        for (std::size_t i = static_cast<std::size_t>(hash) & FMask;; i = (i + 1) & FMask) {
+            TSlot& e = FTable[i];
+            if (e.Tag == 0) {
+                e.Tag = tag;
+                e.Length = static_cast<std::uint32_t>(text.size());
+                if (text.size() <= sizeof e.Data) {
+                    if (!text.empty())
+                        std::memcpy(e.Data, text.data(), text.size());
+                } else {
+                    const char* p = text.data();
+                    std::memcpy(e.Data, &p, sizeof p);
+                }
+                return e;
+            }
+            if (e.Tag == tag && Equals(e, text))
+                return e;
+        }
+    }
+
+    // The slot of the text, or nullptr.
+    const TSlot* Find(std::string_view text, std::uint64_t hash) const
+    {
+        const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32) | 1u;
+        for (std::size_t i = static_cast<std::size_t>(hash) & FMask;; i = (i + 1) & FMask) {
+            const TSlot& e = FTable[i];
+            if (e.Tag == 0)
+                return nullptr;
+            if (e.Tag == tag && Equals(e, text))
+                return &e;
+        }
+    }
+
+private:
+    static bool Equals(const TSlot& e, std::string_view text)
+    {
+        if (e.Length != text.size())
+            return false;
+        if (text.size() <= sizeof e.Data)
+            return text.empty() || std::memcmp(e.Data, text.data(), text.size()) == 0;
+        const char* p;
+        std::memcpy(&p, e.Data, sizeof p);
+        return std::memcmp(p, text.data(), text.size()) == 0;
+    }
+
+    std::vector<TSlot> FTable;
+    std::size_t FMask = 0;
 };
 
-void SetNodeFields(vcl::TTreeNode* node, std::int64_t id, const std::string* version, const std::string& nodeType)
+// The fields of the framework's node; an empty version text leaves the
+// version as it is.
+void SetNodeFields(vcl::TTreeNode* node, std::int64_t id, std::string_view version, const std::string& nodeType)
 {
     auto* refNode = dynamic_cast<deskpack::TStdRefTreeNode*>(node);
     if (!refNode)
         return;
     refNode->SetID(id); // the number, the variant and DataInt
-    if (version)
-        refNode->SetVersion(rtl::StrToInt64Def(*version, -1));
+    if (!version.empty())
+        refNode->SetVersion(rtl::StrToInt64Def(version, -1));
     refNode->SetFieldText(nodeType);
 }
 
@@ -576,50 +751,57 @@ void BuildTreeFromDataSet(vcl::TCustomTreeView* tree, nucpack::TNDataSet* dataSe
     rtl::Assert(fCaption != nullptr, "CaptionField not assigned!");
     nucpack::TNField* fVersion = dataSet->FindField("VERSION");
 
-    std::vector<TTreeRow> rows;
-    rows.reserve(static_cast<std::size_t>(dataSet->RecordCount()));
+    TRowTexts rows;
+    rows.Reserve(static_cast<std::size_t>(dataSet->RecordCount()));
     {
         TControlsDisabled disabled(*dataSet);
+        const std::string noVersion;
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
-            rows.push_back({fID->AsString(), fVersion ? fVersion->AsString() : std::string(), fParent->AsString(),
-                            fCaption->AsString()});
+            rows.Add(fID->AsString(), fVersion ? fVersion->AsString() : noVersion, fParent->AsString(),
+                     fCaption->AsString());
     }
 
     // The shape first: row r is node r + 2 under the top node 1 (the root
     // node, or the tree's top level).
-    const int n = static_cast<int>(rows.size());
+    const int n = rows.Count();
     TBuildForest forest(n);
     std::vector<int> waitNext(static_cast<std::size_t>(n) + 2, 0);
-    // Each row adds at most two slots: references into slots stay valid.
-    std::vector<TIDSlot> slots;
-    slots.reserve(2 * rows.size() + 1);
-    std::unordered_map<std::string_view, int, TStringViewHash, std::equal_to<>> slotOf;
-    slotOf.reserve(2 * rows.size() + 1);
-    const auto slotFor = [&](std::string_view id) -> TIDSlot& {
-        auto [it, added] = slotOf.try_emplace(id, static_cast<int>(slots.size()));
-        if (added)
-            slots.emplace_back();
-        return slots[static_cast<std::size_t>(it->second)];
-    };
+    // Hashes of the ID and parent texts of every row, so that the table's
+    // entries are fetched ahead of their use.
+    std::vector<std::uint64_t> hashes(2 * static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        hashes[2 * static_cast<std::size_t>(r)] = HashText(rows.Text(r, TRowTexts::ID));
+        hashes[2 * static_cast<std::size_t>(r) + 1] = HashText(rows.Text(r, TRowTexts::ParentID));
+    }
+    const std::uint64_t emptyHash = HashText({});
+    TIDSlots slots(2 * static_cast<std::size_t>(n) + 1);
+    constexpr int Ahead = 16;
 
     for (int r = 0; r < n; ++r) {
-        const TTreeRow& row = rows[static_cast<std::size_t>(r)];
+        if (r + Ahead < n) {
+            slots.Prefetch(hashes[2 * static_cast<std::size_t>(r + Ahead)]);
+            slots.Prefetch(hashes[2 * static_cast<std::size_t>(r + Ahead) + 1]);
+        }
+        const std::string_view id = rows.Text(r, TRowTexts::ID);
+        const std::string_view parentID = rows.Text(r, TRowTexts::ParentID);
         const int node = r + 2;
         int parent = TBuildForest::Top;
-        if (auto it = slotOf.find(std::string_view(row.ParentID)); it != slotOf.end()) {
-            const int found = slots[static_cast<std::size_t>(it->second)].Node;
-            if (found)
-                parent = found;
-        }
-        forest.AddLast(node, parent);
-        TIDSlot& own = slotFor(row.ID);
-        if (!own.Node)
-            own.Node = node;
-        if (!row.ParentID.empty()) {
-            TIDSlot& wanted = slotFor(row.ParentID);
+        if (parentID.empty()) {
+            // A row may carry an empty ID text, and an empty parent text then finds it.
+            if (const auto* found = slots.Find(parentID, emptyHash); found && found->Node)
+                parent = found->Node;
+            forest.AddLast(node, parent);
+        } else {
+            auto& wanted = slots.Get(parentID, hashes[2 * static_cast<std::size_t>(r) + 1]);
+            if (wanted.Node)
+                parent = wanted.Node;
+            forest.AddLast(node, parent);
             waitNext[static_cast<std::size_t>(node)] = wanted.Waiting;
             wanted.Waiting = node;
         }
+        auto& own = slots.Get(id, hashes[2 * static_cast<std::size_t>(r)]);
+        if (!own.Node)
+            own.Node = node;
         // Nodes that came before this parent, the most recent first.
         for (int waiting = own.Waiting; waiting; waiting = waitNext[static_cast<std::size_t>(waiting)])
             forest.MoveLast(waiting, node); // skipped when it would close a cycle
@@ -632,9 +814,8 @@ void BuildTreeFromDataSet(vcl::TCustomTreeView* tree, nucpack::TNDataSet* dataSe
     items.Clear();
     std::vector<vcl::TTreeNode*> made(static_cast<std::size_t>(n) + 2, nullptr);
     if (!rootCaption.empty()) {
-        static const std::string rootVersion = "-1";
         vcl::TTreeNode* root = items.AddChild(nullptr, rootCaption);
-        SetNodeFields(root, -1, &rootVersion, std::string());
+        SetNodeFields(root, -1, "-1", std::string());
         made[TBuildForest::Top] = root;
     }
     std::vector<int> queue;
@@ -644,9 +825,10 @@ void BuildTreeFromDataSet(vcl::TCustomTreeView* tree, nucpack::TNDataSet* dataSe
         const int parentNode = queue[q];
         vcl::TTreeNode* parent = made[static_cast<std::size_t>(parentNode)];
         for (int child = forest.FirstChild(parentNode); child; child = forest.NextSibling(child)) {
-            const TTreeRow& row = rows[static_cast<std::size_t>(child - 2)];
-            vcl::TTreeNode* node = items.AddChild(parent, row.Caption);
-            SetNodeFields(node, rtl::StrToInt64Def(row.ID, -1), row.Version.empty() ? nullptr : &row.Version, nodeType);
+            const int r = child - 2;
+            vcl::TTreeNode* node = items.AddChild(parent, std::string(rows.Text(r, TRowTexts::Caption)));
+            SetNodeFields(node, rtl::StrToInt64Def(rows.Text(r, TRowTexts::ID), -1), rows.Text(r, TRowTexts::Version),
+                          nodeType);
             made[static_cast<std::size_t>(child)] = node;
             queue.push_back(child);
         }

@@ -1,0 +1,392 @@
+#include "books/organizations/OrgFilter.h"
+
+#include "platform/deskpack/SysDM.h"
+#include "platform/nucpack/NDText.h"
+#include "platform/product/ProductDM.h"
+#include "platform/product/OrgStores.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <cmath>
+
+namespace organizations {
+
+using nucpack::TNDataStore;
+using nucpack::TNRowHandle;
+
+namespace {
+
+bool IsIntegerType(nucpack::TNFieldType type)
+{
+    return type == nucpack::ftInteger || type == nucpack::ftLargeint;
+}
+
+bool IsTextType(nucpack::TNFieldType type)
+{
+    return type == nucpack::ftString || type == nucpack::ftMemo;
+}
+
+// A decimal 64-bit number, or def.
+std::int64_t Int64Or(std::string_view text, std::int64_t def)
+{
+    std::int64_t value = 0;
+    return nucpack::nd::ParseInt64(text, value) ? value : def;
+}
+
+// The comma list with blanks around its items removed, framed by commas
+// (",5,15,"), so that ",<id>," is looked for in it.
+std::string FramedList(std::string_view list)
+{
+    std::string out = ",";
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = list.size();
+        out += rtl::Trim(list.substr(start, comma - start));
+        out += ',';
+        start = comma + 1;
+    }
+    return out;
+}
+
+bool InFramed(const std::string& framed, std::int64_t id)
+{
+    char key[24];
+    const int n = std::snprintf(key, sizeof key, ",%lld,", static_cast<long long>(id));
+    return framed.find(std::string_view(key, static_cast<std::size_t>(n))) != std::string::npos;
+}
+
+} // namespace
+
+const std::string& detail::TPreparedList::Framed(const std::string& list)
+{
+    if (!Valid || From != list) {
+        From = list;
+        FramedText = FramedList(list);
+        Items.clear();
+        Valid = true;
+    }
+    return FramedText;
+}
+
+const std::vector<std::string>& detail::TPreparedList::CommaItems(const std::string& list)
+{
+    if (!Valid || From != list) {
+        rtl::TStringList items;
+        items.SetCommaText(list);
+        From = list;
+        Items = items.ToVector();
+        FramedText.clear();
+        Valid = true;
+    }
+    return Items;
+}
+
+int FieldIndexOrRaise(const TNDataStore& Store, std::string_view FieldName)
+{
+    const int index = Store.GetFieldIndex(FieldName);
+    if (index < 0)
+        throw rtl::Exception(rtl::Format(SFieldNotFound, std::string(FieldName)));
+    return index;
+}
+
+std::vector<std::int64_t> ParseIdList(std::string_view List, std::string_view Source)
+{
+    std::vector<std::int64_t> ids;
+    std::size_t start = 0;
+    while (start <= List.size()) {
+        std::size_t comma = List.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = List.size();
+        const std::string item = rtl::Trim(List.substr(start, comma - start));
+        if (!item.empty()) {
+            std::int64_t id = 0;
+            if (!nucpack::nd::ParseInt64(item, id))
+                throw rtl::EConvertError(rtl::Format(SBadIdListItem, std::string(Source), item));
+            ids.push_back(id);
+        }
+        start = comma + 1;
+    }
+    return ids;
+}
+
+TOrgFilter::TField TOrgFilter::FieldOf(const TNDataStore& Store, std::string_view Name) const
+{
+    TField f;
+    f.Index = FieldIndexOrRaise(Store, Name);
+    const nucpack::TNFieldType type = Store.FieldDefs(f.Index).DataType;
+    f.Numeric = IsIntegerType(type);
+    f.Text = IsTextType(type);
+    f.Date = type == nucpack::ftDate || type == nucpack::ftDateTime;
+    return f;
+}
+
+TOrgFilter::TOrgFilter(const std::string& Params, bool SelectMode_, const TNDataStore& Store)
+{
+    SelectMode = SelectMode_;
+    ParseOrgRefParams(Params);
+    InnRequired = deskpack::SysDM().GetSysParamValue("org.require_taxcode", false, "1") == "1";
+    FID = FieldOf(Store, "ID");
+    FTerritory = FieldOf(Store, "TERRITORY_ID");
+    FDomen = FieldOf(Store, "DOMEN_ID");
+    FPpo = FieldOf(Store, "PPO_ID");
+    FMainAdmin = FieldOf(Store, "MAIN_ADMIN_ID");
+    FManager = FieldOf(Store, "MANAGER_ID");
+    FRoleMask = FieldOf(Store, "ROLEMASK");
+    FTaxCode = FieldOf(Store, "TAXCODE");
+    FKpp = FieldOf(Store, "KPP");
+    FOkato = FieldOf(Store, "OKATO");
+    FPersonage = FieldOf(Store, "PERSONAGE");
+    FNubp = FieldOf(Store, "NUBP");
+    FKadm = FieldOf(Store, "KADM_CODE");
+    FCloseDate = FieldOf(Store, "CLOSE_DATE");
+    FInspector = FieldOf(Store, "INSPECTOR_ID");
+    FPrimary = FieldOf(Store, "PRIMARY_ID");
+    FDescription = FieldOf(Store, "DESCRIPTION");
+    FCaption = FieldOf(Store, "CAPTION");
+    FName = FieldOf(Store, "NAME");
+    FAccessMode = FieldOf(Store, "ACCESS_MODE");
+}
+
+TOrgFilter::~TOrgFilter() = default;
+
+void TOrgFilter::ParseOrgRefParams(const std::string& Params)
+{
+    // Everything is read first, so that bad text changes nothing.
+    rtl::TStringList list = rtl::ParseCallParams(Params);
+    list.SetCaseSensitive(true);
+    const auto has = [&](const char* name) { return list.IndexOfName(name) >= 0; };
+    const auto value = [&](const char* name) { return has(name) ? list.Values(name) : std::string(); };
+    const auto mask = [&](const char* name) { return Int64Or(rtl::Trim(value(name)), AllRoles); };
+
+    const std::string roleGisGmp = value("ROLEGISGMP");
+    std::vector<std::int64_t> roleGisGmpIds = ParseIdList(roleGisGmp, "ROLEGISGMP");
+    const std::string viewList = value("LIST_VIEW_ID");
+    const std::string exceptList = value("LIST_EXCEPT");
+    ParseIdList(viewList, "LIST_VIEW_ID");
+    ParseIdList(exceptList, "LIST_EXCEPT");
+
+    deskpack::TSysDM& sys = deskpack::SysDM();
+    const bool accessIgnored = (sys.HasAbility("Orgs.All") && sys.HasAbility("Ppo.All")) ||
+                               (value("IGNORE_ORG_ACCESS") == "1" && sys.HasAbility("Contractors.All")) ||
+                               value("FORCE_IGNORE_ORG_ACCESS") == "1";
+
+    ClosedState = SelectMode ? 2 : 0;
+    RoleGisGmp = roleGisGmp;
+    RoleGisGmpIds = std::move(roleGisGmpIds);
+    AllowedRoleMask = mask("ROLEMASK");
+    DefaultRoleMask = mask("DEFAULTROLEMASK");
+    ExcludedOrg = Int64Or(rtl::Trim(value("SEC_ORG_ID")), 0);
+    ChosenRoleMask = DefaultRoleMask;
+    ShowZeroLine = value("SHOW_ZERO_LINE") == "1";
+    ActualityState = static_cast<int>(Int64Or(rtl::Trim(value("CONTRACTOR")), 0));
+    ViewList = viewList;
+    ExceptList = exceptList;
+    InnText = nucpack::nd::UpperText(value("TAXCODE"));
+    KppText = nucpack::nd::UpperText(value("KPP"));
+    KadmText = nucpack::nd::UpperText(value("KADM_CODE"));
+    UseAdditionalKpp = value("USE_ADDITIONAL_KPP") == "1";
+    AccessIgnored = accessIgnored;
+}
+
+// ---- reading the row
+
+std::int64_t TOrgFilter::Number(const TNDataStore& Store, TNRowHandle Row, const TField& Field,
+                                std::int64_t Bad) const
+{
+    if (Field.Numeric)
+        return Store.HandleIsNull(Row, Field.Index) ? Bad : Store.HandleInt(Row, Field.Index);
+    FScratch = Store.HandleAsString(Row, Field.Index);
+    return Int64Or(FScratch, Bad);
+}
+
+bool TOrgFilter::IsEmpty(const TNDataStore& Store, TNRowHandle Row, const TField& Field) const
+{
+    if (Store.HandleIsNull(Row, Field.Index))
+        return true;
+    if (Field.Text)
+        return Store.HandleText(Row, Field.Index).empty();
+    return false;
+}
+
+std::string_view TOrgFilter::Upper(const TNDataStore& Store, TNRowHandle Row, const TField& Field) const
+{
+    if (Field.Text)
+        return Store.HandleUpperText(Row, Field.Index);
+    FScratch = nucpack::nd::UpperText(Store.HandleAsString(Row, Field.Index));
+    return FScratch;
+}
+
+bool TOrgFilter::StartsWith(const TNDataStore& Store, TNRowHandle Row, const TField& Field,
+                            const std::string& Prefix) const
+{
+    if (IsEmpty(Store, Row, Field))
+        return false;
+    const std::string_view text = Upper(Store, Row, Field);
+    return text.substr(0, Prefix.size()) == Prefix;
+}
+
+bool TOrgFilter::ClosedByWorkingDate(const TNDataStore& Store, TNRowHandle Row) const
+{
+    double closeDate = 0;
+    if (FCloseDate.Date) {
+        closeDate = Store.HandleFloat(Row, FCloseDate.Index);
+    } else {
+        rtl::TDateTime value = 0;
+        if (!nucpack::TryNStringToDateTime(Store.HandleAsString(Row, FCloseDate.Index), value))
+            return false;
+        closeDate = value;
+    }
+    const double workDate = deskpack::SysDM().WorkingDate();
+    return std::floor(closeDate) <= std::floor(workDate);
+}
+
+bool TOrgFilter::HasGisGmpRole(std::int64_t ID) const
+{
+    TNDataStore& roles = product::OrgRoleGisGmpStore();
+    if (!roles.Active())
+        roles.Open();
+    const nucpack::TNIndex* index = roles.FindIndex("ORG_ROLE");
+    if (!index)
+        return false;
+    for (std::int64_t role : RoleGisGmpIds) {
+        const nucpack::TNRow key{rtl::Variant(static_cast<long long>(ID)), rtl::Variant(static_cast<long long>(role))};
+        if (index->FindFirst(key) != nucpack::NoRowHandle)
+            return true;
+    }
+    return false;
+}
+
+bool TOrgFilter::HasAdditionalKpp(std::int64_t ID) const
+{
+    const std::string list = product::QEL2StdDM().GetOrgKPPList(ID, false);
+    return FramedList(list).find("," + KppText + ",") != std::string::npos;
+}
+
+// ---- the test
+
+void TOrgFilter::Filter(TNDataStore& Store, int Row, bool& Accept)
+{
+    const TNRowHandle h = Store.HandleOf(Row);
+    const std::int64_t id = Number(Store, h, FID, -1);
+
+    // 1. Negative IDs never; the zero line only on demand.
+    if (id < 0 || (id == 0 && !ShowZeroLine)) {
+        Accept = false;
+        return;
+    }
+    // 2. The user's access to the organization.
+    if (!AccessIgnored && Number(Store, h, FAccessMode, -1) <= 0) {
+        Accept = false;
+        return;
+    }
+    // 3. The ID sets of the filter panel.
+    const auto inSet = [&](const std::unique_ptr<nucpack::TInt64List>& set, const TField& field) {
+        return !set || set->Find(Number(Store, h, field, -1));
+    };
+    if (!inSet(TerritorySet, FTerritory) || !inSet(DomainSet, FDomen) || !inSet(PpoSet, FPpo) ||
+        !inSet(MainAdminSet, FMainAdmin) || !inSet(GrbsSet, FManager)) {
+        Accept = false;
+        return;
+    }
+    // 4. Roles: a shared role, or every allowed role chosen (then rows
+    // without roles pass too).
+    const std::int64_t roles = Number(Store, h, FRoleMask, 0);
+    if ((ChosenRoleMask & roles & AllowedRoleMask) == 0 && (ChosenRoleMask & AllowedRoleMask) != AllRoles) {
+        Accept = false;
+        return;
+    }
+    // 5. INN prefix; a selection may require an INN.
+    if (!InnText.empty() && !StartsWith(Store, h, FTaxCode, InnText)) {
+        Accept = false;
+        return;
+    }
+    if (SelectMode && InnRequired && IsEmpty(Store, h, FTaxCode)) {
+        Accept = false;
+        return;
+    }
+    // 6. KPP prefix, or one of the organization's additional KPPs.
+    if (!KppText.empty() && !StartsWith(Store, h, FKpp, KppText) && !(UseAdditionalKpp && HasAdditionalKpp(id))) {
+        Accept = false;
+        return;
+    }
+    // 7. OKTMO prefix (kept in OKATO).
+    if (!OktmoText.empty() && !StartsWith(Store, h, FOkato, OktmoText)) {
+        Accept = false;
+        return;
+    }
+    // 8. Kind and NUBP sign.
+    if ((PersonageIndex > 0 && Number(Store, h, FPersonage, 0) != PersonageIndex) ||
+        (NubpIndex > 0 && Number(Store, h, FNubp, 0) != NubpIndex)) {
+        Accept = false;
+        return;
+    }
+    // 9. Administrative codes: one of them, or with WO_KADM none of them;
+    // either way a code is required.
+    if (!KadmText.empty()) {
+        if (IsEmpty(Store, h, FKadm)) {
+            Accept = false;
+            return;
+        }
+        FScratch = Store.HandleAsString(h, FKadm.Index);
+        bool listed = false;
+        for (const std::string& item : FKadmPrepared.CommaItems(KadmText))
+            if (item == FScratch) {
+                listed = true;
+                break;
+            }
+        if (listed == AllKadmExcept) {
+            Accept = false;
+            return;
+        }
+    }
+    // 10. Closed by the working date, or open.
+    if (ClosedState == 1 || ClosedState == 2) {
+        const bool closed = !IsEmpty(Store, h, FCloseDate) && ClosedByWorkingDate(Store, h);
+        if (closed != (ClosedState == 1)) {
+            Accept = false;
+            return;
+        }
+    }
+    // 11. Actuality: an inspector set or not.
+    if ((ActualityState == 1 && !IsEmpty(Store, h, FInspector)) ||
+        (ActualityState == 2 && IsEmpty(Store, h, FInspector))) {
+        Accept = false;
+        return;
+    }
+    // 12. Primary organizations have no PRIMARY_ID.
+    if ((PrimaryState == 1 && IsEmpty(Store, h, FPrimary)) || (PrimaryState == 2 && !IsEmpty(Store, h, FPrimary))) {
+        Accept = false;
+        return;
+    }
+    // 13. The organization the caller leaves out.
+    if (ExcludedOrg > 0 && id == ExcludedOrg) {
+        Accept = false;
+        return;
+    }
+    // 14. GIS GMP roles.
+    if (!RoleGisGmp.empty() && !HasGisGmpRole(id)) {
+        Accept = false;
+        return;
+    }
+    // 15, 16. The view and except lists.
+    if (!ViewList.empty() && !InFramed(FViewPrepared.Framed(ViewList), id)) {
+        Accept = false;
+        return;
+    }
+    if (!ExceptList.empty() && InFramed(FExceptPrepared.Framed(ExceptList), id)) {
+        Accept = false;
+        return;
+    }
+    // 17. The search text in the full name, the short name or the code.
+    if (!SearchText.empty() && Upper(Store, h, FDescription).find(SearchText) == std::string_view::npos &&
+        Upper(Store, h, FCaption).find(SearchText) == std::string_view::npos &&
+        Upper(Store, h, FName).find(SearchText) == std::string_view::npos) {
+        Accept = false;
+        return;
+    }
+}
+
+} // namespace organizations

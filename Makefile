@@ -9,7 +9,7 @@ bootstrap:
 
 run: bootstrap
 	cmake --preset default >/dev/null
-	cmake --build --preset default -j $(JOBS)
+	cmake --build --preset default -j $(JOBS) --target kadref-host kadref
 	build/default/host/kadref-host --tour
 
 test: bootstrap

@@ -1,0 +1,329 @@
+#include "host/Kernel.h"
+
+#include "platform/com/Activation.h"
+#include "platform/com/Registry.h"
+#include "platform/com/SafeCall.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace hostapp {
+
+namespace {
+
+constexpr const char* kSource = "Kadref host";
+
+std::vector<std::string> SplitPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
+
+} // namespace
+
+std::string UnsupportedReferenceText(const std::string& refName)
+{
+    return "Справочник " + refName + " не поддерживается";
+}
+
+bool SameObject(com::IUnknown* a, com::IUnknown* b)
+{
+    if (a == b) return true;
+    if (!a || !b) return false;
+    com::ComPtr<com::IUnknown> ia, ib;
+    if (com::FAILED(a->QueryInterface(com::IID_IUnknown, reinterpret_cast<void**>(ia.ReleaseAndGetAddressOf()))) ||
+        com::FAILED(b->QueryInterface(com::IID_IUnknown, reinterpret_cast<void**>(ib.ReleaseAndGetAddressOf()))))
+        return false;
+    return ia.Get() == ib.Get();
+}
+
+THostKernel::THostKernel(appserver::TAppServer& server, TClassTable classes)
+    : FServer(server), FClasses(std::move(classes))
+{
+}
+
+THostKernel::~THostKernel() { DropAll(); }
+
+com::ComPtr<host::IClientObject> THostKernel::Activate(const TClassEntry& entry, const std::string& objName,
+                                                       host::IClientObject* parent, const std::string& childName,
+                                                       const std::string& params)
+{
+    com::CLSID clsid{};
+    com::OleCheck(com::CLSIDFromProgID(FClasses.ProgIDOf(entry), &clsid));
+    com::ComPtr<host::IClientObject> obj;
+    com::OleCheck(com::CoCreateInstance(clsid, nullptr, host::IID_IClientObject,
+                                        reinterpret_cast<void**>(obj.ReleaseAndGetAddressOf())));
+    com::OleCheck(obj->Init(this, parent, objName, childName, params));
+    if (parent) {
+        com::OleCheck(parent->Set_Children(childName, obj.Get()));
+        const std::string parentPath = PathOf(parent);
+        if (!parentPath.empty()) {
+            std::erase_if(FChildren, [&](const TChild& child) {
+                return SameName(child.ParentPath, parentPath) && SameName(child.ChildName, childName);
+            });
+            FChildren.push_back({parentPath, childName, entry.CoClass, obj.Get()});
+        }
+    }
+    return obj;
+}
+
+com::HRESULT THostKernel::Create(TObjectKind kind, const std::string& objName, host::IClientObject* parent,
+                                 const std::string& childName, const std::string& params, const com::IID& iid,
+                                 void** out)
+{
+    if (!out) return com::E_POINTER;
+    *out = nullptr;
+    return com::SafeCall(
+        [&]() -> com::HRESULT {
+            const TClassEntry* entry = FClasses.Find(kind, objName);
+            if (!entry) {
+                if (FClasses.Serves(objName))
+                    return com::SetErrorResult(com::REGDB_E_CLASSNOTREG,
+                                               "Справочник " + objName + ": нет класса " + KindText(kind), kSource);
+                return com::SetErrorResult(com::REGDB_E_CLASSNOTREG, UnsupportedReferenceText(objName), kSource);
+            }
+            com::ComPtr<host::IClientObject> obj = Activate(*entry, objName, parent, childName, params);
+            const com::HRESULT hr = obj->QueryInterface(iid, out);
+            if (com::FAILED(hr))
+                return com::SetErrorResult(hr, "Класс " + entry->CoClass + " не реализует интерфейс " + KindText(kind),
+                                           kSource);
+            return com::S_OK;
+        },
+        kSource);
+}
+
+com::HRESULT THostKernel::CreateDocument(const std::string& objName, host::IClientObject* parent,
+                                         const std::string& childName, const std::string& params,
+                                         host::IDocument** doc)
+{
+    return Create(TObjectKind::Document, objName, parent, childName, params, host::IID_IDocument,
+                  reinterpret_cast<void**>(doc));
+}
+
+com::HRESULT THostKernel::CreateReference(const std::string& objName, host::IClientObject* parent,
+                                          const std::string& childName, const std::string& params,
+                                          host::IReference** ref)
+{
+    return Create(TObjectKind::Reference, objName, parent, childName, params, host::IID_IReference,
+                  reinterpret_cast<void**>(ref));
+}
+
+com::HRESULT THostKernel::CreateProcessor(const std::string& objName, host::IClientObject* parent,
+                                          const std::string& childName, const std::string& params,
+                                          host::IProcessor** proc)
+{
+    // The module declares no processor classes and the host offers none of
+    // its own yet: every name is refused with the same clear text.
+    if (!proc) return com::E_POINTER;
+    *proc = nullptr;
+    return com::SetErrorResult(com::REGDB_E_CLASSNOTREG, "Обработка " + objName + " не поддерживается", kSource);
+}
+
+com::HRESULT THostKernel::CreateModule(const std::string& objName, host::IClientObject* parent,
+                                       const std::string& childName, const std::string& params,
+                                       host::IClientObject** obj)
+{
+    return Create(TObjectKind::Module, objName, parent, childName, params, host::IID_IClientObject,
+                  reinterpret_cast<void**>(obj));
+}
+
+com::HRESULT THostKernel::FindObject(const std::string& name, host::IClientObject** obj)
+{
+    if (!obj) return com::E_POINTER;
+    *obj = nullptr;
+    return com::SafeCall(
+        [&] {
+            com::ComPtr<host::IClientObject> found = Resolve(name);
+            if (!found) {
+                for (auto it = FChildren.rbegin(); it != FChildren.rend() && !found; ++it)
+                    if (SameName(it->ChildName, name)) found = Resolve(it->ParentPath + "/" + it->ChildName);
+            }
+            *obj = found.Detach();
+        },
+        kSource);
+}
+
+com::HRESULT THostKernel::ExecXML(const std::string& request, std::string* reply)
+{
+    if (!reply) return com::E_POINTER;
+    reply->clear();
+    return com::SafeCall(
+        [&]() -> com::HRESULT {
+            std::string answer = FServer.Handle(request);
+            pugi::xml_document doc;
+            if (doc.load_string(answer.c_str()) && std::string_view(doc.document_element().name()) == "ERROR") {
+                com::SetErrorInfo(doc.document_element().attribute("MESSAGE").value(), kSource, com::E_FAIL);
+                return com::E_FAIL;
+            }
+            *reply = std::move(answer);
+            return com::S_OK;
+        },
+        kSource);
+}
+
+com::ComPtr<host::IClientObject> THostKernel::CreateTopLevel(const std::string& name, const std::string& progId,
+                                                             const std::string& params)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        throw rtl::EInvalidOperation("Имя объекта не может быть пустым или содержать \"/\": " + name);
+    if (Resolve(name)) throw rtl::EInvalidOperation("Объект " + name + " уже открыт");
+    com::CLSID clsid{};
+    if (const com::HRESULT hr = com::CLSIDFromProgID(progId, &clsid); com::FAILED(hr)) {
+        const std::optional<com::TErrorInfo> info = com::GetErrorInfo();
+        throw com::EOleException("Класс " + progId + " не зарегистрирован" +
+                                     (info ? " (" + info->Description + ")" : std::string()),
+                                 hr, kSource);
+    }
+    const TClassEntry* entry = FClasses.FindClass(clsid);
+    com::ComPtr<host::IClientObject> obj;
+    com::OleCheck(com::CoCreateInstance(clsid, nullptr, host::IID_IClientObject,
+                                        reinterpret_cast<void**>(obj.ReleaseAndGetAddressOf())));
+    const std::string dot = progId.substr(progId.find('.') == std::string::npos ? 0 : progId.find('.') + 1);
+    const std::string coClass = entry ? entry->CoClass : dot;
+    const std::string objName = entry ? entry->RefName : ReferenceNameOfClass(coClass);
+    // Kept before Init, so that what Init creates finds its parent's path.
+    FTop.push_back({name, coClass, obj});
+    try {
+        com::OleCheck(obj->Init(this, nullptr, objName, name, params));
+    } catch (...) {
+        FTop.pop_back();
+        throw;
+    }
+    return obj;
+}
+
+com::ComPtr<host::IClientObject> THostKernel::CreateChild(host::IClientObject* parent, const std::string& refName,
+                                                          const std::string& childName, const std::string& params)
+{
+    if (childName.empty() || childName.find('/') != std::string::npos)
+        throw rtl::EInvalidOperation("Имя дочернего объекта не может быть пустым или содержать \"/\": " + childName);
+    // "document:REF", "reference:REF", "module:REF" choose the kind; a bare
+    // name takes the module, else the reference, else the document.
+    std::string name = refName;
+    std::optional<TObjectKind> kind;
+    for (const auto& [prefix, prefixKind] :
+         {std::pair{"module:", TObjectKind::Module}, std::pair{"reference:", TObjectKind::Reference},
+          std::pair{"document:", TObjectKind::Document}, std::pair{"processor:", TObjectKind::Processor}}) {
+        if (UpperAscii(name).starts_with(UpperAscii(prefix))) {
+            kind = prefixKind;
+            name.erase(0, std::string_view(prefix).size());
+        }
+    }
+    if (!kind) {
+        kind = FClasses.Find(TObjectKind::Module, name)      ? TObjectKind::Module
+               : FClasses.Find(TObjectKind::Reference, name) ? TObjectKind::Reference
+                                                              : TObjectKind::Document;
+    }
+    com::ComPtr<host::IClientObject> obj;
+    switch (*kind) {
+    case TObjectKind::Document: {
+        com::ComPtr<host::IDocument> doc;
+        com::OleCheck(CreateDocument(name, parent, childName, params, &doc));
+        obj = doc;
+        break;
+    }
+    case TObjectKind::Reference: {
+        com::ComPtr<host::IReference> ref;
+        com::OleCheck(CreateReference(name, parent, childName, params, &ref));
+        obj = ref;
+        break;
+    }
+    case TObjectKind::Processor: {
+        com::ComPtr<host::IProcessor> proc;
+        com::OleCheck(CreateProcessor(name, parent, childName, params, &proc));
+        break;
+    }
+    case TObjectKind::Module: com::OleCheck(CreateModule(name, parent, childName, params, &obj)); break;
+    }
+    return obj;
+}
+
+com::ComPtr<host::IClientObject> THostKernel::Resolve(const std::string& path) const
+{
+    const std::vector<std::string> parts = SplitPath(path);
+    com::ComPtr<host::IClientObject> current;
+    for (const TTopLevel& top : FTop)
+        if (SameName(top.Name, parts.front())) current = top.Obj;
+    for (std::size_t i = 1; current && i < parts.size(); ++i) {
+        com::ComPtr<host::IClientObject> child;
+        if (com::FAILED(current->Get_Children(parts[i], &child))) {
+            com::ClearErrorInfo();
+            return nullptr;
+        }
+        current = child;
+    }
+    return current;
+}
+
+std::string THostKernel::PathOf(host::IClientObject* obj) const
+{
+    if (!obj) return {};
+    for (const TTopLevel& top : FTop)
+        if (SameObject(top.Obj.Get(), obj)) return top.Name;
+    for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it) {
+        const std::string path = it->ParentPath + "/" + it->ChildName;
+        if (com::ComPtr<host::IClientObject> resolved = Resolve(path); resolved && SameObject(resolved.Get(), obj))
+            return path;
+    }
+    return {};
+}
+
+void THostKernel::AddChildren(const std::string& path, std::vector<TOpenObject>& out) const
+{
+    for (const TChild& child : FChildren) {
+        if (!SameName(child.ParentPath, path)) continue;
+        const std::string childPath = path + "/" + child.ChildName;
+        com::ComPtr<host::IClientObject> resolved = Resolve(childPath);
+        if (!resolved) continue;
+        out.push_back({childPath, SameObject(resolved.Get(), child.Obj) ? child.CoClass : "?", resolved});
+        AddChildren(childPath, out);
+    }
+}
+
+std::vector<THostKernel::TOpenObject> THostKernel::OpenObjects() const
+{
+    std::vector<TOpenObject> result;
+    for (const TTopLevel& top : FTop) {
+        result.push_back({top.Name, top.CoClass, top.Obj});
+        AddChildren(top.Name, result);
+    }
+    return result;
+}
+
+bool THostKernel::Drop(const std::string& name)
+{
+    auto it = std::find_if(FTop.begin(), FTop.end(), [&](const TTopLevel& top) { return SameName(top.Name, name); });
+    if (it == FTop.end()) return false;
+    com::ComPtr<host::IClientObject> obj = std::move(it->Obj);
+    const std::string topName = it->Name;
+    FTop.erase(it);
+    std::erase_if(FChildren, [&](const TChild& child) {
+        return SameName(child.ParentPath, topName) || UpperAscii(child.ParentPath).starts_with(UpperAscii(topName) + "/");
+    });
+    obj = nullptr;
+    return true;
+}
+
+void THostKernel::DropAll()
+{
+    while (!FTop.empty()) {
+        com::ComPtr<host::IClientObject> obj = std::move(FTop.back().Obj);
+        FTop.pop_back();
+        obj = nullptr;
+    }
+    FChildren.clear();
+}
+
+} // namespace hostapp

@@ -1,0 +1,191 @@
+#include "host/Module.h"
+
+#include "platform/com/Registry.h"
+#include "platform/com/SafeCall.h"
+#include "platform/host/MainController.h"
+
+#include <dlfcn.h>
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace hostapp {
+
+namespace {
+
+// Classes whose reference name the naming rule does not give: class name,
+// reference name. Books add theirs here.
+const std::vector<std::pair<std::string_view, std::string_view>>& IrregularReferenceNames()
+{
+    static const std::vector<std::pair<std::string_view, std::string_view>> names = {};
+    return names;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::optional<TObjectKind> KindOfInterface(const com::IID& iid)
+{
+    if (iid == host::IID_IDocument) return TObjectKind::Document;
+    if (iid == host::IID_IReference) return TObjectKind::Reference;
+    if (iid == host::IID_IClientObject) return TObjectKind::Module;
+    if (iid == host::IID_IProcessor) return TObjectKind::Processor;
+    return std::nullopt;
+}
+
+} // namespace
+
+const char* KindText(TObjectKind kind)
+{
+    switch (kind) {
+    case TObjectKind::Module: return "модуля";
+    case TObjectKind::Reference: return "справочника";
+    case TObjectKind::Document: return "документа";
+    case TObjectKind::Processor: return "обработки";
+    }
+    return "объекта";
+}
+
+std::string UpperAscii(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+std::string ReferenceNameOfClass(std::string_view coClassName)
+{
+    for (std::string_view suffix : {"Module", "Reference", "Document"}) {
+        if (EndsWith(coClassName, suffix)) {
+            coClassName.remove_suffix(suffix.size());
+            break;
+        }
+    }
+    return UpperAscii(coClassName);
+}
+
+TClassTable::TClassTable(const com::TTypeLibInfo& lib) : FServerName(lib.Name)
+{
+    for (const com::TTypeLibCoClass& coClass : lib.CoClasses) {
+        if (!coClass.CanCreate()) continue;
+        const std::optional<TObjectKind> kind = KindOfInterface(coClass.DefaultInterface);
+        if (!kind) continue;
+        TClassEntry entry{coClass.Name, coClass.ClassID, *kind, ReferenceNameOfClass(coClass.Name)};
+        for (const auto& [className, refName] : IrregularReferenceNames())
+            if (className == coClass.Name) entry.RefName = std::string(refName);
+        FEntries.push_back(std::move(entry));
+    }
+}
+
+const TClassEntry* TClassTable::Find(TObjectKind kind, std::string_view refName) const
+{
+    const std::string key = UpperAscii(refName);
+    for (const TClassEntry& entry : FEntries)
+        if (entry.Kind == kind && entry.RefName == key) return &entry;
+    return nullptr;
+}
+
+const TClassEntry* TClassTable::FindClass(std::string_view coClassName) const
+{
+    const std::string key = UpperAscii(coClassName);
+    for (const TClassEntry& entry : FEntries)
+        if (UpperAscii(entry.CoClass) == key) return &entry;
+    return nullptr;
+}
+
+const TClassEntry* TClassTable::FindClass(const com::CLSID& clsid) const
+{
+    for (const TClassEntry& entry : FEntries)
+        if (entry.ClassID == clsid) return &entry;
+    return nullptr;
+}
+
+bool TClassTable::Serves(std::string_view refName) const
+{
+    const std::string key = UpperAscii(refName);
+    for (const TClassEntry& entry : FEntries)
+        if (entry.RefName == key) return true;
+    return false;
+}
+
+std::string CanonicalPath(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    return error ? path : canonical.string();
+}
+
+std::string DefaultModulePath()
+{
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    const std::filesystem::path folder = exe.parent_path();
+    for (const std::filesystem::path& candidate :
+         {folder / ".." / "lib" / "libkadref.so", folder / "libkadref.so", folder / ".." / "lib" / "kadref" / "libkadref.so"}) {
+        if (std::filesystem::is_regular_file(candidate, error)) return CanonicalPath(candidate.string());
+    }
+    return {};
+}
+
+com::TTypeLibInfo ReadModuleTypeLib(const std::string& modulePath)
+{
+    com::TTypeLibInfo lib;
+    com::OleCheck(com::LoadTypeLib(modulePath, &lib));
+    return lib;
+}
+
+void RegisterModule(const std::string& modulePath)
+{
+    // The same flags as activation, so that both share one handle.
+    void* handle = ::dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* reason = ::dlerror();
+        throw com::EOleException("Не загружается модуль " + modulePath + ": " + (reason ? reason : "?"),
+                                 com::CO_E_ERRORINDLL);
+    }
+    auto registerServer = reinterpret_cast<com::DllRegisterServerFn>(::dlsym(handle, "DllRegisterServer"));
+    if (!registerServer)
+        throw com::EOleException("В модуле " + modulePath + " нет DllRegisterServer", com::CO_E_ERRORINDLL);
+    com::ClearErrorInfo();
+    com::OleCheck(registerServer());
+}
+
+bool IsModuleRegistered(const std::string& modulePath, const com::TTypeLibInfo& lib)
+{
+    const std::string file = CanonicalPath(modulePath);
+    try {
+        const com::TRegistryFile registry = com::TRegistryFile::OpenDefault();
+        std::string path;
+        if (com::FAILED(com::QueryPathOfRegTypeLib(registry, lib.LibID, lib.MajorVersion, lib.MinorVersion, lib.LCID,
+                                                   &path)) ||
+            CanonicalPath(path) != file)
+            return false;
+        // Classes the module declares without serving them are not
+        // registered; every registered one must name this file.
+        int registered = 0;
+        for (const com::TTypeLibCoClass& coClass : lib.CoClasses) {
+            if (!coClass.CanCreate()) continue;
+            if (com::FAILED(com::InprocServerPathOf(registry, coClass.ClassID, &path))) continue;
+            if (CanonicalPath(path) != file) return false;
+            com::CLSID clsid{};
+            if (com::FAILED(com::CLSIDFromProgID(registry, lib.Name + "." + coClass.Name, &clsid)) ||
+                clsid != coClass.ClassID)
+                return false;
+            ++registered;
+        }
+        if (registered == 0) return false;
+    } catch (const com::ERegistryError&) {
+        com::ClearErrorInfo();
+        return false;
+    }
+    com::ClearErrorInfo();
+    return true;
+}
+
+} // namespace hostapp

@@ -1,0 +1,58 @@
+// Script lines: one command a line, arguments split at blanks, double
+// quotes around an argument keep its blanks ("" inside quotes is one
+// quote), a line whose first non-blank character is `#` is a comment.
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hostapp {
+
+// A script line or a command the host cannot run as written (exit code 2).
+class EUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments of a line; empty for a blank line or a comment. Raises
+// EUsageError for an unterminated quote.
+std::vector<std::string> SplitArguments(std::string_view line);
+
+// Where the commands come from.
+class ICommandSource {
+public:
+    virtual ~ICommandSource() = default;
+    // The next line, or nullopt at the end. `prompt` is shown on a terminal.
+    virtual std::optional<std::string> NextLine(const std::string& prompt) = 0;
+    // A person types the commands: failures do not stop the session.
+    virtual bool Interactive() const = 0;
+    // The number of the line last read (1-based).
+    virtual int LineNumber() const = 0;
+    // What the lines come from (a file name, "-", "tour").
+    virtual std::string Name() const = 0;
+};
+
+// Lines of a stream (a file, stdin, a text).
+class TStreamSource : public ICommandSource {
+public:
+    TStreamSource(std::istream& in, std::string name, bool interactive)
+        : FIn(in), FName(std::move(name)), FInteractive(interactive)
+    {
+    }
+    std::optional<std::string> NextLine(const std::string& prompt) override;
+    bool Interactive() const override { return FInteractive; }
+    int LineNumber() const override { return FLine; }
+    std::string Name() const override { return FName; }
+
+private:
+    std::istream& FIn;
+    std::string FName;
+    bool FInteractive;
+    int FLine = 0;
+};
+
+} // namespace hostapp

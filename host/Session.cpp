@@ -1,0 +1,642 @@
+#include "host/Session.h"
+
+#include "host/Dump.h"
+#include "platform/com/SafeCall.h"
+#include "platform/deskpack/SysDM.h"
+#include "platform/grid/CustomGrid.h"
+#include "platform/nucpack/NDBGrid.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variant.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/CheckLst.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/User.h"
+#include "platform/controls/QzTreeView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <deque>
+#include <iostream>
+
+namespace hostapp {
+
+namespace {
+
+struct TCommandSpec {
+    const char* Name;
+    int Min;
+    int Max;      // -1: any number
+    int RestFrom; // the arguments from here on are one text (joined by blanks); -1: none
+    const char* Usage;
+};
+
+constexpr TCommandSpec kCommands[] = {
+    {"create", 2, 3, 2, "create NAME PROGID [PARAMS]"},
+    {"child", 4, 5, 4, "child NAME PARENT REFNAME CHILDNAME [PARAMS]"},
+    {"record", 2, 2, 1, "record NAME XML"},
+    {"load", 2, 2, -1, "load NAME ID"},
+    {"show", 1, 1, -1, "show NAME"},
+    {"close", 1, 1, -1, "close NAME"},
+    {"type", 3, 3, 2, "type NAME CONTROL TEXT"},
+    {"pick", 3, 3, 2, "pick NAME CONTROL ITEM"},
+    {"press", 2, 2, -1, "press NAME ACTION|BUTTON|SHORTCUT"},
+    {"select", 2, 2, -1, "select NAME ROW"},
+    {"mark", 2, -1, -1, "mark NAME ROW..."},
+    {"objects", 0, 0, -1, "objects"},
+    {"answer", 1, 1, -1, "answer OK|Cancel|Yes|No|Abort|Retry|Ignore"},
+    {"tick", 1, 1, -1, "tick MS"},
+    {"dump", 1, 1, -1, "dump NAME"},
+    {"rows", 1, 2, -1, "rows NAME [GRID]"},
+    {"chosen", 1, 1, -1, "chosen NAME"},
+    {"xml", 1, 1, -1, "xml NAME"},
+    {"param", 2, 2, 1, "param NAME VALUE"},
+    {"right", 2, 2, -1, "right NAME on|off"},
+    {"ability", 2, 2, -1, "ability NAME on|off"},
+    {"budget", 1, 1, -1, "budget ID"},
+    {"date", 1, 1, -1, "date YYYY-MM-DD"},
+    {"user", 1, 1, -1, "user ID"},
+    {"requests", 0, 0, -1, "requests"},
+    {"reply", 3, 3, 2, "reply ELEMENT ACTION XML"},
+    {"fail", 3, 3, 2, "fail ELEMENT ACTION TEXT"},
+    {"expect", 1, 1, 0, "expect TEXT"},
+    {"help", 0, 0, -1, "help"},
+    {"quit", 0, 0, -1, "quit"},
+};
+
+std::string Lower(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+const TCommandSpec* FindCommand(std::string_view name)
+{
+    const std::string key = Lower(name);
+    for (const TCommandSpec& spec : kCommands)
+        if (key == spec.Name) return &spec;
+    if (key == "exit") return FindCommand("quit");
+    return nullptr;
+}
+
+std::int64_t ParseInt64(const std::string& text, const char* what)
+{
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || ptr != end)
+        throw rtl::EConvertError(std::string("Неверное значение ") + what + ": \"" + text + "\"");
+    return value;
+}
+
+bool ParseOnOff(const std::string& text)
+{
+    const std::string value = Lower(text);
+    if (value == "on" || value == "1" || value == "yes" || value == "true") return true;
+    if (value == "off" || value == "0" || value == "no" || value == "false") return false;
+    throw EUsageError("on or off expected, not \"" + text + "\"");
+}
+
+vcl::TCustomForm* FindWindow(host::IClientObject* obj)
+{
+    if (!obj) return nullptr;
+    com::ComPtr<host::IObjectWindow> window;
+    if (com::FAILED(obj->QueryInterface(host::IID_IObjectWindow,
+                                        reinterpret_cast<void**>(window.ReleaseAndGetAddressOf())))) {
+        com::ClearErrorInfo();
+        return nullptr;
+    }
+    vcl::TCustomForm* form = nullptr;
+    if (window) com::OleCheck(window->Get_Window(&form));
+    return form;
+}
+
+// A component of the form by name: owned by the form, or by something the
+// form owns (frames); "frame.control" names one inside a frame.
+vcl::TComponent* FindComponentDeep(const vcl::TComponent& root, std::string_view name)
+{
+    if (const std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+        vcl::TComponent* owner = FindComponentDeep(root, name.substr(0, dot));
+        return owner ? FindComponentDeep(*owner, name.substr(dot + 1)) : nullptr;
+    }
+    std::deque<const vcl::TComponent*> queue{&root};
+    while (!queue.empty()) {
+        const vcl::TComponent* owner = queue.front();
+        queue.pop_front();
+        if (vcl::TComponent* found = owner->FindComponent(name)) return found;
+        for (int i = 0; i < owner->ComponentCount(); ++i)
+            if (owner->Components(i)->ComponentCount() > 0) queue.push_back(owner->Components(i));
+    }
+    return nullptr;
+}
+
+template <class T>
+void CollectShowing(vcl::TWinControl& parent, std::vector<T*>& out)
+{
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        vcl::TControl* control = parent.Controls(i);
+        if (auto* typed = dynamic_cast<T*>(control); typed && typed->IsShowing()) out.push_back(typed);
+        if (auto* win = dynamic_cast<vcl::TWinControl*>(control)) CollectShowing(*win, out);
+    }
+}
+
+// The display row of the record with that ID: through the grid's ID
+// column, else through its data set.
+int RowOfRecord(grid::TCustomGrid& grid, const std::string& id)
+{
+    for (int c = 0; c < grid.Columns().Count(); ++c) {
+        const grid::TGridColumn& column = grid.Columns()[c];
+        if (!grid::SameFieldName(column.FieldName(), "ID")) continue;
+        for (int row = 0; row < grid.RowCount(); ++row)
+            if (grid.CellValueText(row, column) == id) return row;
+        return -1;
+    }
+    if (auto* dbGrid = dynamic_cast<nucpack::TNDBGrid*>(&grid); dbGrid && dbGrid->DataSet()) {
+        if (dbGrid->DataSet()->Locate("ID", rtl::Variant(static_cast<long long>(ParseInt64(id, "ID")))))
+            return dbGrid->CurrentRow();
+    }
+    return -1;
+}
+
+std::vector<std::string> SplitFieldNames(const std::string& names)
+{
+    std::vector<std::string> result;
+    std::string current;
+    for (char c : names) {
+        if (c == ';' || c == ',') {
+            if (!current.empty()) result.push_back(current);
+            current.clear();
+        } else if (c != ' ') {
+            current += c;
+        }
+    }
+    if (!current.empty()) result.push_back(current);
+    return result;
+}
+
+} // namespace
+
+THostSession::THostSession(appserver::TAppServer& server, THostKernel& kernel, TTerminalUserAgent& agent,
+                           TOutput& output)
+    : FServer(server), FKernel(kernel), FAgent(agent), FOutput(output)
+{
+    FAgent.SetModalRunner([this](vcl::TCustomForm& form) { return RunModal(form); });
+}
+
+THostSession::~THostSession() { FAgent.SetModalRunner(nullptr); }
+
+std::string THostSession::HelpText()
+{
+    std::string text = "Commands (NAME is an object of `create`, PARENT/CHILD a child a book created, or modal):\n";
+    for (const TCommandSpec& spec : kCommands) text += std::string("  ") + spec.Usage + "\n";
+    return text;
+}
+
+int THostSession::Run(ICommandSource& source)
+{
+    ICommandSource* previous = std::exchange(FSource, &source);
+    while (!FStopped) {
+        std::optional<std::string> line = source.NextLine("kadref> ");
+        if (!line) break;
+        RunLine(*line);
+    }
+    if (!source.Interactive() && !FStopped) {
+        if (FPendingFailure) {
+            FExitCode = 1;
+        } else if (FAgent.PendingAnswers() > 0) {
+            FOutput.Error(std::to_string(FAgent.PendingAnswers()) + " queued answer(s) found no message box");
+            FExitCode = 1;
+        }
+    }
+    FSource = previous;
+    return FExitCode;
+}
+
+void THostSession::Fail(const std::string& text)
+{
+    FOutput.Error(text);
+    FPendingFailure = true;
+}
+
+THostSession::TLineResult THostSession::RunLine(const std::string& line)
+{
+    const bool interactive = FSource && FSource->Interactive();
+    auto stop = [&](int code) {
+        FStopped = true;
+        FExitCode = code;
+        std::cerr << "kadref-host: " << (FSource ? FSource->Name() : std::string("script")) << ":"
+                  << (FSource ? FSource->LineNumber() : 0) << ": the script stops here\n";
+        return TLineResult::Stop;
+    };
+    std::vector<std::string> args;
+    try {
+        args = SplitArguments(line);
+    } catch (const EUsageError& error) {
+        FOutput.Error(std::string("usage: ") + error.what());
+        return interactive ? TLineResult::Failed : stop(2);
+    }
+    if (args.empty()) return TLineResult::Done;
+    const bool isExpect = Lower(args[0]) == "expect";
+    if (!isExpect) {
+        if (FPendingFailure && !interactive) return stop(1);
+        FPendingFailure = false;
+        FOutput.BeginCommand();
+    }
+    try {
+        Execute(args);
+        vcl::Application().ProcessMessages();
+    } catch (const EUsageError& error) {
+        FOutput.Error(std::string("usage: ") + error.what());
+        return interactive ? TLineResult::Failed : stop(2);
+    } catch (const rtl::EAbort&) {
+        FOutput.Line("aborted");
+    } catch (const std::exception& error) {
+        Fail(OneLine(error.what()));
+    }
+    for (const std::string& failure : FAgent.TakeFailures()) Fail(failure);
+    if (FStopped) return TLineResult::Stop;
+    return FPendingFailure ? TLineResult::Failed : TLineResult::Done;
+}
+
+void THostSession::Execute(const std::vector<std::string>& line)
+{
+    const TCommandSpec* spec = FindCommand(line[0]);
+    if (!spec) throw EUsageError("unknown command \"" + line[0] + "\" (help lists the commands)");
+    std::vector<std::string> a(line.begin() + 1, line.end());
+    if (spec->RestFrom >= 0 && static_cast<int>(a.size()) > spec->RestFrom + 1) {
+        std::string rest;
+        for (std::size_t i = static_cast<std::size_t>(spec->RestFrom); i < a.size(); ++i)
+            rest += (rest.empty() ? "" : " ") + a[i];
+        a.resize(static_cast<std::size_t>(spec->RestFrom));
+        a.push_back(rest);
+    }
+    const int count = static_cast<int>(a.size());
+    if (count < spec->Min || (spec->Max >= 0 && count > spec->Max)) throw EUsageError(spec->Usage);
+
+    const std::string command = spec->Name;
+    if (command == "create") return CmdCreate(a);
+    if (command == "child") return CmdChild(a);
+    if (command == "record") {
+        com::OleCheck(Interface<host::IDocument>(a[0])->SetRecordXML(a[1]));
+        return;
+    }
+    if (command == "load") {
+        com::OleCheck(Interface<host::IDocument>(a[0])->Load(rtl::Currency::FromInt(ParseInt64(a[1], "ID"))));
+        return;
+    }
+    if (command == "show") {
+        TTarget target = Target(a[0]);
+        if (target.Obj)
+            com::OleCheck(target.Obj->Show());
+        else
+            target.Form->Show();
+        return;
+    }
+    if (command == "close") return CmdClose(a);
+    if (command == "type") return CmdType(a);
+    if (command == "pick") return CmdPick(a);
+    if (command == "press") return CmdPress(a);
+    if (command == "select") return CmdSelect(a, false);
+    if (command == "mark") return CmdSelect(a, true);
+    if (command == "objects") return CmdObjects();
+    if (command == "answer") {
+        const std::optional<int> button = TTerminalUserAgent::ButtonFromName(a[0]);
+        if (!button) throw EUsageError("answer OK, Cancel, Yes, No, Abort, Retry or Ignore, not \"" + a[0] + "\"");
+        FAgent.QueueAnswer(*button);
+        return;
+    }
+    if (command == "tick") {
+        const std::int64_t ms = ParseInt64(a[0], "MS");
+        if (ms < 0) throw rtl::EConvertError("Время не может быть отрицательным: " + a[0]);
+        rtl::TApplicationClock::Instance().Advance(ms);
+        vcl::Application().ProcessMessages();
+        return;
+    }
+    if (command == "dump") {
+        std::string text = DumpForm(WindowOf(a[0]));
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        FOutput.Line(text);
+        return;
+    }
+    if (command == "rows") {
+        for (const std::string& row : GridRows(FindGrid(WindowOf(a[0]), a.size() > 1 ? a[1] : std::string())))
+            FOutput.Line(row);
+        return;
+    }
+    if (command == "chosen") return CmdChosen(a);
+    if (command == "xml") {
+        std::string xml;
+        com::OleCheck(Interface<host::IDocument>(a[0])->GetRecordXML(&xml));
+        FOutput.Line(xml);
+        return;
+    }
+    if (command == "param") {
+        FServer.SetParam(a[0], a[1]);
+        return SessionChanged();
+    }
+    if (command == "right") {
+        FServer.SetRight(a[0], ParseOnOff(a[1]));
+        return SessionChanged();
+    }
+    if (command == "ability") {
+        FServer.SetAbility(a[0], ParseOnOff(a[1]));
+        return SessionChanged();
+    }
+    if (command == "budget") {
+        FServer.SetBudget(ParseInt64(a[0], "ID"));
+        return SessionChanged();
+    }
+    if (command == "date") {
+        FServer.SetWorkDate(a[0]);
+        return SessionChanged();
+    }
+    if (command == "user") {
+        FServer.SetUser(ParseInt64(a[0], "ID"));
+        return SessionChanged();
+    }
+    if (command == "requests") {
+        for (const std::string& request : FServer.TakeRequests()) FOutput.Line(OneLine(request));
+        return;
+    }
+    if (command == "reply") return FServer.ReplyOnce(a[0], a[1], a[2]);
+    if (command == "fail") return FServer.FailOnce(a[0], a[1], a[2]);
+    if (command == "expect") return CmdExpect(a);
+    if (command == "help") {
+        std::string text = HelpText();
+        text.pop_back();
+        FOutput.Line(text);
+        return;
+    }
+    if (command == "quit") {
+        FStopped = true;
+        return;
+    }
+}
+
+void THostSession::SessionChanged()
+{
+    // The framework keeps what it read of the session; it reads again.
+    deskpack::SysDM().Refresh();
+}
+
+// ---- targets -----------------------------------------------------------------
+
+THostSession::TTarget THostSession::Target(const std::string& name)
+{
+    TTarget target;
+    if (Lower(name) == "modal") {
+        while (!FModal.empty() && !FModal.back()) FModal.pop_back();
+        if (FModal.empty()) throw rtl::EInvalidOperation("Нет модального окна");
+        target.Path = "modal";
+        target.Form = FModal.back();
+        for (const THostKernel::TOpenObject& open : FKernel.OpenObjects()) {
+            if (FindWindow(open.Obj.Get()) == target.Form) {
+                target.Obj = open.Obj;
+                target.Path = open.Path;
+                break;
+            }
+        }
+        return target;
+    }
+    std::string path = name;
+    if (auto alias = FAliases.find(UpperAscii(name)); alias != FAliases.end()) path = alias->second;
+    target.Obj = FKernel.Resolve(path);
+    if (!target.Obj) throw rtl::EInvalidOperation("Нет открытого объекта " + name);
+    target.Path = path;
+    target.Form = FindWindow(target.Obj.Get());
+    return target;
+}
+
+vcl::TCustomForm& THostSession::WindowOf(const std::string& name)
+{
+    TTarget target = Target(name);
+    if (!target.Form) throw rtl::EInvalidOperation("У объекта " + name + " нет окна");
+    return *target.Form;
+}
+
+template <class I>
+com::ComPtr<I> THostSession::Interface(const std::string& name)
+{
+    TTarget target = Target(name);
+    com::ComPtr<I> result = target.Obj ? target.Obj.template As<I>() : nullptr;
+    if (!result) {
+        if constexpr (std::is_same_v<I, host::IDocument>)
+            throw rtl::EInvalidOperation("Объект " + name + " не документ");
+        else
+            throw rtl::EInvalidOperation("Объект " + name + " не справочник");
+    }
+    return result;
+}
+
+// ---- modal windows -------------------------------------------------------------
+
+int THostSession::RunModal(vcl::TCustomForm& form)
+{
+    FOutput.Line("modal: " + OneLine(form.Caption()));
+    const std::size_t level = FModal.size();
+    FModal.push_back(&form);
+    const int token = form.AddDestroyingHandler([this, level](vcl::TComponent*) {
+        if (level < FModal.size()) FModal[level] = nullptr;
+    });
+    bool ended = false;
+    while (!FStopped && FSource) {
+        if (!FModal[level] || form.ModalEnded() || !form.Visible()) {
+            ended = true;
+            break;
+        }
+        std::optional<std::string> line = FSource->NextLine("kadref modal> ");
+        if (!line) break;
+        RunLine(*line);
+        if (FModal[level] && form.ModalResult() != vcl::mrNone) form.CheckModalEnd();
+    }
+    const bool alive = FModal[level] != nullptr;
+    FModal.resize(level);
+    if (!alive) return vcl::mrCancel;
+    form.RemoveDestroyingHandler(token);
+    if (!ended && !form.ModalEnded()) {
+        FOutput.Line("modal: " + OneLine(form.Caption()) + " -> Cancel");
+        return vcl::mrCancel;
+    }
+    return form.ModalResult();
+}
+
+// ---- commands ------------------------------------------------------------------
+
+void THostSession::CmdCreate(const std::vector<std::string>& a)
+{
+    if (Lower(a[0]) == "modal") throw EUsageError("the name modal stands for the modal window");
+    FKernel.CreateTopLevel(a[0], a[1], a.size() > 2 ? a[2] : std::string());
+}
+
+void THostSession::CmdChild(const std::vector<std::string>& a)
+{
+    TTarget parent = Target(a[1]);
+    if (!parent.Obj) throw rtl::EInvalidOperation("У окна " + a[1] + " нет объекта");
+    com::ComPtr<host::IClientObject> child =
+        FKernel.CreateChild(parent.Obj.Get(), a[2], a[3], a.size() > 4 ? a[4] : std::string());
+    std::string path = FKernel.PathOf(child.Get());
+    if (path.empty()) path = parent.Path + "/" + a[3];
+    FAliases[UpperAscii(a[0])] = path;
+}
+
+void THostSession::CmdClose(const std::vector<std::string>& a)
+{
+    TTarget target = Target(a[0]);
+    if (!target.Obj) {
+        target.Form->Close();
+        return;
+    }
+    com::OleCheck(target.Obj->Close());
+    if (target.Path.find('/') == std::string::npos) {
+        host::WordBool visible = host::WordFalse;
+        com::OleCheck(target.Obj->Get_Visible(&visible));
+        if (!visible) {
+            target = {};
+            FKernel.Drop(a[0]);
+        }
+    }
+}
+
+void THostSession::CmdType(const std::vector<std::string>& a)
+{
+    vcl::TCustomForm& form = WindowOf(a[0]);
+    auto* control = dynamic_cast<vcl::TWinControl*>(FindComponentDeep(form, a[1]));
+    if (!control) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
+    vcl::user::Focus(*control);
+    if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(control)) vcl::user::ClearText(*edit);
+    vcl::user::Type(*control, a[2]);
+    // Leaving the field, as the user tabbing on.
+    if (control->Focused()) form.SelectNext(true);
+    vcl::user::AfterInput();
+}
+
+void THostSession::CmdPick(const std::vector<std::string>& a)
+{
+    vcl::TCustomForm& form = WindowOf(a[0]);
+    vcl::TComponent* component = FindComponentDeep(form, a[1]);
+    const std::string& item = a[2];
+    if (auto* combo = dynamic_cast<vcl::TComboBox*>(component)) return vcl::user::Choose(*combo, item);
+    if (auto* group = dynamic_cast<vcl::TCustomRadioGroup*>(component)) return vcl::user::Choose(*group, item);
+    if (auto* checks = dynamic_cast<vcl::TCheckListBox*>(component)) return vcl::user::ClickCheck(*checks, item);
+    if (auto* list = dynamic_cast<vcl::TCustomListBox*>(component)) return vcl::user::Choose(*list, item);
+    if (auto* box = dynamic_cast<vcl::TCheckBox*>(component)) return vcl::user::SetChecked(*box, ParseOnOff(item));
+    if (auto* radio = dynamic_cast<vcl::TRadioButton*>(component)) {
+        if (!ParseOnOff(item)) throw rtl::EInvalidOperation("Переключатель снимается выбором другого");
+        return vcl::user::Click(*radio);
+    }
+    if (auto* pages = dynamic_cast<vcl::TPageControl*>(component)) return vcl::user::ChooseTab(*pages, item);
+    if (auto* tree = dynamic_cast<vcl::TCustomTreeView*>(component)) {
+        vcl::TTreeNode* node = tree->Items().FindNodeByText(item);
+        if (!node) throw rtl::EInvalidOperation("В дереве " + a[1] + " нет узла \"" + item + "\"");
+        return vcl::user::Select(*tree, *node);
+    }
+    if (!component) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
+    throw rtl::EInvalidOperation("Из поля " + a[1] + " (" + KindOf(*component) + ") не выбирают");
+}
+
+void THostSession::CmdPress(const std::vector<std::string>& a)
+{
+    vcl::TCustomForm& form = WindowOf(a[0]);
+    vcl::TComponent* component = FindComponentDeep(form, a[1]);
+    if (auto* action = dynamic_cast<vcl::TBasicAction*>(component)) return vcl::user::Execute(*action);
+    if (auto* control = dynamic_cast<vcl::TControl*>(component)) return vcl::user::Click(*control);
+    if (!component && vcl::TextToShortCut(a[1]) != vcl::scNone) return vcl::user::PressShortCut(form, a[1]);
+    if (!component) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет действия или кнопки " + a[1]);
+    throw rtl::EInvalidOperation(a[1] + " (" + KindOf(*component) + ") не нажимается");
+}
+
+void THostSession::CmdSelect(const std::vector<std::string>& a, bool mark)
+{
+    vcl::TCustomForm& form = WindowOf(a[0]);
+    std::vector<grid::TCustomGrid*> grids;
+    std::vector<vcl::TCustomTreeView*> trees;
+    if (auto* focused = dynamic_cast<grid::TCustomGrid*>(form.ActiveControl())) grids.push_back(focused);
+    if (auto* focused = dynamic_cast<vcl::TCustomTreeView*>(form.ActiveControl())) trees.push_back(focused);
+    if (grids.empty() && trees.empty()) {
+        CollectShowing(form, grids);
+        CollectShowing(form, trees);
+    }
+    const std::vector<std::string> ids(a.begin() + 1, a.end());
+    if (!grids.empty()) {
+        grid::TCustomGrid& grid = *grids.front();
+        if (mark && !grid.MultiSelect()) throw rtl::EInvalidOperation("В сетке " + grid.Name() + " строки не отмечаются");
+        if (grid.CanFocus() && !grid.Focused()) vcl::user::Focus(grid);
+        for (const std::string& id : ids) {
+            const int row = RowOfRecord(grid, id);
+            if (row < 0) throw rtl::EInvalidOperation("В сетке " + grid.Name() + " нет строки с ID=" + id);
+            grid.ClickRow(row, mark ? vcl::ssCtrl : 0);
+        }
+        vcl::user::AfterInput();
+        return;
+    }
+    if (!trees.empty()) {
+        vcl::TCustomTreeView& tree = *trees.front();
+        for (const std::string& id : ids) {
+            vcl::TTreeNode* node = tree.Items().FindNodeByDataInt(ParseInt64(id, "ID"));
+            if (!node) throw rtl::EInvalidOperation("В дереве " + tree.Name() + " нет узла с ID=" + id);
+            if (!mark) {
+                vcl::user::Select(tree, *node);
+            } else if (auto* checkTree = dynamic_cast<controls::TQzTreeView*>(&tree)) {
+                checkTree->UserToggleCheck(node);
+            } else {
+                throw rtl::EInvalidOperation("В дереве " + tree.Name() + " узлы не отмечаются");
+            }
+        }
+        vcl::user::AfterInput();
+        return;
+    }
+    throw rtl::EInvalidOperation("На форме " + form.Name() + " нет видимой сетки или дерева");
+}
+
+void THostSession::CmdObjects()
+{
+    for (const THostKernel::TOpenObject& open : FKernel.OpenObjects()) {
+        vcl::TCustomForm* form = FindWindow(open.Obj.Get());
+        std::string line = open.Path + "\t" + open.CoClass + "\t";
+        if (form) {
+            line += Quoted(form->Caption());
+            if (form->Modal()) line += " [modal]";
+            else if (!form->Visible()) line += " [hidden]";
+        } else {
+            line += "(no window)";
+        }
+        FOutput.Line(line);
+    }
+}
+
+void THostSession::CmdChosen(const std::vector<std::string>& a)
+{
+    com::ComPtr<host::IReference> ref = Interface<host::IReference>(a[0]);
+    std::string names;
+    com::OleCheck(ref->Get_FieldNames(&names));
+    for (const std::string& field : SplitFieldNames(names)) {
+        rtl::Variant value;
+        com::OleCheck(ref->Get_FieldValues(field, &value));
+        FOutput.Line(field + "=" + rtl::VarToStr(value));
+    }
+}
+
+void THostSession::CmdExpect(const std::vector<std::string>& a)
+{
+    if (FOutput.Captured().find(a[0]) != std::string::npos) {
+        FPendingFailure = false;
+        return;
+    }
+    const std::string text = "expected output not found: " + a[0];
+    if (FSource && FSource->Interactive()) {
+        FOutput.Line(text);
+        return;
+    }
+    std::cout << text << '\n';
+    FStopped = true;
+    FExitCode = 1;
+    std::cerr << "kadref-host: " << FSource->Name() << ":" << FSource->LineNumber() << ": the script stops here\n";
+}
+
+} // namespace hostapp

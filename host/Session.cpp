@@ -41,6 +41,7 @@ constexpr TCommandSpec kCommands[] = {
     {"record", 2, 2, 1, "record NAME XML"},
     {"load", 2, 2, -1, "load NAME ID"},
     {"show", 1, 1, -1, "show NAME"},
+    {"showmodal", 1, 1, -1, "showmodal NAME"},
     {"close", 1, 1, -1, "close NAME"},
     {"type", 3, 3, 2, "type NAME CONTROL TEXT"},
     {"pick", 3, 3, 2, "pick NAME CONTROL ITEM"},
@@ -63,6 +64,7 @@ constexpr TCommandSpec kCommands[] = {
     {"requests", 0, 0, -1, "requests"},
     {"reply", 3, 3, 2, "reply ELEMENT ACTION XML"},
     {"fail", 3, 3, 2, "fail ELEMENT ACTION TEXT"},
+    {"exec", 1, 1, 0, "exec XML"},
     {"expect", 1, 1, 0, "expect TEXT"},
     {"help", 0, 0, -1, "help"},
     {"quit", 0, 0, -1, "quit"},
@@ -298,6 +300,16 @@ void THostSession::Execute(const std::vector<std::string>& line)
             target.Form->Show();
         return;
     }
+    if (command == "showmodal") {
+        TTarget target = Target(a[0]);
+        std::int32_t result = vcl::mrNone;
+        if (target.Obj)
+            com::OleCheck(target.Obj->ShowModal(&result));
+        else
+            throw rtl::EInvalidOperation("Окно " + a[0] + " уже модальное");
+        FOutput.Line("modal result: " + std::to_string(result));
+        return;
+    }
     if (command == "close") return CmdClose(a);
     if (command == "type") return CmdType(a);
     if (command == "pick") return CmdPick(a);
@@ -366,6 +378,13 @@ void THostSession::Execute(const std::vector<std::string>& line)
     }
     if (command == "reply") return FServer.ReplyOnce(a[0], a[1], a[2]);
     if (command == "fail") return FServer.FailOnce(a[0], a[1], a[2]);
+    if (command == "exec") {
+        // A request as a book sends it, through the kernel.
+        std::string reply;
+        com::OleCheck(FKernel.ExecXML(a[0], &reply));
+        FOutput.Line(OneLine(reply));
+        return;
+    }
     if (command == "expect") return CmdExpect(a);
     if (command == "help") {
         std::string text = HelpText();

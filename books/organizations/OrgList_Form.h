@@ -56,7 +56,10 @@ public:
     // Installs the window's filter as the main data set's row filter and
     // applies it.
     void InstallFilter();
+    // The loading mark: from the start of Init to the end of FormShow the
+    // delay timer does not re-apply the filter.
     bool Loading() const { return FLoading; }
+    void SetLoading(bool Value) { FLoading = Value; }
 
     // The chosen role mask of the role box: 2^ID summed over the ticked
     // items; all roles when every item is ticked or the box is empty.

@@ -821,12 +821,14 @@ void BuildTreeFromDataSet(vcl::TCustomTreeView* tree, nucpack::TNDataSet* dataSe
     std::vector<int> queue;
     queue.reserve(static_cast<std::size_t>(n) + 1);
     queue.push_back(TBuildForest::Top);
+    std::string caption;
     for (std::size_t q = 0; q < queue.size(); ++q) {
         const int parentNode = queue[q];
         vcl::TTreeNode* parent = made[static_cast<std::size_t>(parentNode)];
         for (int child = forest.FirstChild(parentNode); child; child = forest.NextSibling(child)) {
             const int r = child - 2;
-            vcl::TTreeNode* node = items.AddChild(parent, std::string(rows.Text(r, TRowTexts::Caption)));
+            caption.assign(rows.Text(r, TRowTexts::Caption));
+            vcl::TTreeNode* node = items.AddChild(parent, caption);
             SetNodeFields(node, rtl::StrToInt64Def(rows.Text(r, TRowTexts::ID), -1), rows.Text(r, TRowTexts::Version),
                           nodeType);
             made[static_cast<std::size_t>(child)] = node;

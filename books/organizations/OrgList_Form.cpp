@@ -376,6 +376,9 @@ void TOrgListForm::Init(const std::string& RefName, host::IClientObject* Obj, co
             cmbContractor->SetEnabled(false);
         }
         FillRoleBox();
+        // The first load reads the chosen roles from the box: it must hold
+        // them before that load, not only after it.
+        ApplyRoleMasksToBox();
         FFilter->ShowZeroLine = params.Values("SHOW_ZERO_LINE") == "1";
         cmbClose->SetItemIndex(SelectMode ? 2 : 0);
         cmbPrimaryOnly->SetItemIndex(0);
@@ -436,6 +439,7 @@ void TOrgListForm::FormShow(vcl::TObject*)
     }
     ReferencePanel->SetVisible(true);
     if (!SelectMode()) {
+        RefCancelAction->SetCaption("&Закрыть");
         RefCancelButton->SetCaption("&Закрыть");
         if (SelectButton) {
             vcl::TComponentDeleter{}(SelectButton);
@@ -630,11 +634,16 @@ void TOrgListForm::ApplyRoleMasksToBox()
 
 void TOrgListForm::cdsOrgRoleDataStoreChange()
 {
-    if (FLoading || !FFilter)
+    if (FLoading || !FFilter || Destroying() || !cdsOrgRole->Active())
         return;
-    FillRoleBox();
-    ApplyRoleMasksToBox();
-    FilterControlClick(nullptr);
+    // A data set's notification: what goes wrong is shown, not passed on.
+    try {
+        FillRoleBox();
+        ApplyRoleMasksToBox();
+        FilterControlClick(nullptr);
+    } catch (const std::exception& e) {
+        deskpack::ShowException(e);
+    }
 }
 
 void TOrgListForm::miSelectAllClick(vcl::TObject*)

@@ -1,0 +1,387 @@
+// The organizations list as a user works with it: opening from the module
+// and the reference object, the filter panel and its combos, the role box,
+// the delayed search, the display of rows, the access gate and bad call
+// parameters.
+#include "books/organizations/OrgList_Form.h"
+#include "tests/books/organizations/OrgTestData.h"
+
+#include "tests/support/BookSession.h"
+
+#include "platform/deskpack/SysDM.h"
+#include "platform/nucpack/NError.h"
+#include "platform/product/OrgStores.h"
+#include "platform/vcl/User.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using organizations::TOrgListForm;
+using testsupport::Find;
+using testsupport::WindowOf;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+using Ids = std::vector<std::int64_t>;
+
+// Counts how often the list's rows are filtered again.
+class TChangeCounter : public nucpack::INDataSetLink {
+public:
+    void DataEvent(nucpack::TNDataSet&, nucpack::TDataEvent event, nucpack::TNField*) override
+    {
+        if (event == nucpack::TDataEvent::deDataSetChange)
+            ++Count;
+    }
+    void DataSetDestroying(nucpack::TNDataSet&) override {}
+    int Count = 0;
+};
+
+class OrgListTest : public testsupport::TBookSession {
+protected:
+    void SetUp() override { orgtest::LoadOrgData(server.AppServer()); }
+    void TearDown() override
+    {
+        module = nullptr;
+        kernel->CloseAll();
+        TBookSession::TearDown();
+    }
+
+    TOrgListForm& OpenList(const std::string& params = {})
+    {
+        module = OpenModule("ORG", params);
+        return dynamic_cast<TOrgListForm&>(WindowOf(module.Get()));
+    }
+
+    // The IDs the list shows, ascending.
+    static Ids Shown(TOrgListForm& list)
+    {
+        Ids ids;
+        for (int i = 0; i < list.cds->RecordCount(); ++i)
+            ids.push_back(list.cds->DataStore()->HandleInt(list.cds->HandleAt(i), 0));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    // Ticked role IDs and enabled role IDs of the role box.
+    static Ids Ticked(TOrgListForm& list)
+    {
+        Ids ids;
+        for (int i = 0; i < list.RoleBox->Items().Count(); ++i)
+            if (list.RoleBox->Checked(i))
+                ids.push_back(list.RoleBox->Items().Tags(i));
+        return ids;
+    }
+    static Ids Enabled(TOrgListForm& list)
+    {
+        Ids ids;
+        for (int i = 0; i < list.RoleBox->Items().Count(); ++i)
+            if (list.RoleBox->ItemEnabled(i))
+                ids.push_back(list.RoleBox->Items().Tags(i));
+        return ids;
+    }
+    static int ItemOfRole(TOrgListForm& list, std::int64_t role) { return list.RoleBox->Items().IndexOfTag(role); }
+
+    com::ComPtr<host::IClientObject> module;
+};
+
+TEST_F(OrgListTest, BrowsingListShowsActualOrganizationsOfEveryState)
+{
+    TOrgListForm& list = OpenList();
+    EXPECT_EQ(list.Caption(), "Организации");
+    EXPECT_FALSE(list.SelectMode());
+    EXPECT_EQ(list.cmbContractor->ItemIndex(), 2);
+    EXPECT_EQ(list.cmbClose->ItemIndex(), 0);
+    EXPECT_EQ(list.cmbPrimaryOnly->ItemIndex(), 0);
+    // Not 0 (no zero line), 24 (no access) or 25 (not actual).
+    EXPECT_THAT(Shown(list), ElementsAre(1, 5, 15, 20, 21, 22, 23, 26, 51));
+    EXPECT_TRUE(list.ReferencePanel->Visible());
+    EXPECT_EQ(list.RefCancelButton->Caption(), "&Закрыть");
+    EXPECT_EQ(list.SelectButton, nullptr);
+}
+
+TEST_F(OrgListTest, ReferenceListStartsWithOpenOrganizationsHavingAnInn)
+{
+    com::ComPtr<host::IReference> ref = OpenReference("ORG");
+    com::ComPtr<host::IClientObject> obj = ref.As<host::IClientObject>();
+    ASSERT_EQ(obj->Show(), com::S_OK);
+    auto& list = dynamic_cast<TOrgListForm&>(WindowOf(obj.Get()));
+    EXPECT_TRUE(list.SelectMode());
+    EXPECT_EQ(list.cmbClose->ItemIndex(), 2);
+    EXPECT_TRUE(list.SearchEdit->Focused());
+    // 21 closes on the working date, 23 has no INN.
+    EXPECT_THAT(Shown(list), ElementsAre(1, 5, 15, 20, 22, 26, 51));
+}
+
+TEST_F(OrgListTest, TerritoryTakesItsChildrenButNotGrandchildren)
+{
+    TOrgListForm& list = OpenList();
+    list.TerritoryEdit->SetKeyValue(rtl::Variant("1"));
+    list.FilterControlClick(nullptr);
+    // 1 and its children 2 and 3; 51 lies in territory 20, under 2.
+    EXPECT_THAT(Shown(list), ElementsAre(1, 5, 15, 20));
+    list.TerritoryEdit->SetKeyValue(rtl::Variant("2"));
+    list.FilterControlClick(nullptr);
+    EXPECT_THAT(Shown(list), ElementsAre(5, 15, 51));
+    list.TerritoryEdit->SetKeyValue(rtl::Variant("3,20"));
+    list.FilterControlClick(nullptr);
+    EXPECT_THAT(Shown(list), ElementsAre(20, 51));
+}
+
+TEST_F(OrgListTest, BadIdInAKeyValueStopsTheLoadAndKeepsTheFilter)
+{
+    TOrgListForm& list = OpenList();
+    list.TerritoryEdit->SetKeyValue(rtl::Variant("2"));
+    list.FilterControlClick(nullptr);
+    ASSERT_THAT(Shown(list), ElementsAre(5, 15, 51));
+    list.TerritoryEdit->SetKeyValue(rtl::Variant("2,x"));
+    try {
+        list.FilterControlClick(nullptr);
+        FAIL() << "a territory 'x' was taken";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("\"x\""));
+    }
+    ASSERT_NE(list.OrgFilter()->TerritorySet, nullptr);
+    EXPECT_EQ(list.OrgFilter()->TerritorySet->CommaText(), "2,20");
+    EXPECT_THAT(Shown(list), ElementsAre(5, 15, 51));
+}
+
+TEST_F(OrgListTest, BadCallParametersKeepTheWindowClosed)
+{
+    for (const char* params : {"\"ROLEMASK=1", "\"LIST_VIEW_ID=5,x\""}) {
+        SCOPED_TRACE(params);
+        EXPECT_ANY_THROW(OpenModule("ORG", params));
+    }
+}
+
+TEST_F(OrgListTest, CombosFilterAtOnceWithEveryComboChoice)
+{
+    TOrgListForm& list = OpenList();
+    TChangeCounter counter;
+    list.cds->AddLink(&counter);
+    // Closed ones, still actual only: the actuality combo is not lost.
+    vcl::user::Choose(*list.cmbClose, "закрытые");
+    EXPECT_EQ(counter.Count, 1);
+    EXPECT_THAT(Shown(list), ElementsAre(21));
+    vcl::user::Choose(*list.cmbClose, "все");
+    vcl::user::Choose(*list.cmbContractor, "неактуальные");
+    EXPECT_THAT(Shown(list), ElementsAre(25));
+    vcl::user::Choose(*list.cmbContractor, "все");
+    vcl::user::Choose(*list.cmbPrimaryOnly, "не первичные");
+    EXPECT_THAT(Shown(list), ElementsAre(15));
+    vcl::user::Choose(*list.cmbPrimaryOnly, "все");
+    vcl::user::Choose(*list.cmpPersonage, "Физ.лицо");
+    EXPECT_THAT(Shown(list), ElementsAre(51));
+    vcl::user::Choose(*list.cmpPersonage, 0);
+    vcl::user::Choose(*list.cmbNUBP, "муниципальное имущество");
+    EXPECT_THAT(Shown(list), ElementsAre(5));
+    list.cds->RemoveLink(&counter);
+}
+
+TEST_F(OrgListTest, PersonageAndGrbsKeysFixTheirControls)
+{
+    TOrgListForm& list = OpenList("PERSONAGE=2,MANAGER_ID=1,ContractorReadOnly=1");
+    EXPECT_EQ(list.cmpPersonage->ItemIndex(), 2);
+    EXPECT_FALSE(list.cmpPersonage->Enabled());
+    EXPECT_FALSE(list.IsControlClearable(list.cmpPersonage));
+    EXPECT_FALSE(list.edtGrbs->Enabled());
+    EXPECT_EQ(rtl::VarToStr(list.edtGrbs->KeyValue()), "1");
+    EXPECT_FALSE(list.cmbContractor->Enabled());
+    EXPECT_THAT(Shown(list), ElementsAre(51));
+    // Restoring the filter keeps what the caller fixed.
+    vcl::user::Execute(*list.act_RestoreFilter);
+    EXPECT_EQ(list.cmpPersonage->ItemIndex(), 2);
+    EXPECT_EQ(rtl::VarToStr(list.edtGrbs->KeyValue()), "1");
+    EXPECT_THAT(Shown(list), ElementsAre(51));
+}
+
+TEST_F(OrgListTest, InnAndKppKeysFillTheirEdits)
+{
+    TOrgListForm& list = OpenList("TAXCODE=77,KPP=7701,KADM_CODE=803");
+    EXPECT_EQ(list.edtTAXCODEEdit->Text(), "77");
+    EXPECT_EQ(list.edtKPPEdit->Text(), "7701");
+    EXPECT_EQ(rtl::VarToStr(list.edtKADM->KeyValue()), "803");
+    EXPECT_THAT(Shown(list), ElementsAre(1));
+}
+
+TEST_F(OrgListTest, RoleBoxUnderEachMaskCombination)
+{
+    struct TCase {
+        const char* Params;
+        Ids Ticked;
+        Ids Enabled;
+    };
+    const Ids all = [] {
+        Ids ids;
+        for (int i = 0; i <= 30; ++i)
+            ids.push_back(i);
+        return ids;
+    }();
+    const std::vector<TCase> cases = {
+        {"", all, all},
+        {"ROLEMASK=5", {0, 2}, {0, 2}},
+        {"DEFAULTROLEMASK=4", {2}, all},
+        {"ROLEMASK=5,DEFAULTROLEMASK=1", {0}, {0, 2}},
+        {"ROLEMASK=5,DEFAULTROLEMASK=6", {2}, {0, 2}}, // a default outside the allowed roles stays unticked
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Params);
+        TOrgListForm& list = OpenList(c.Params);
+        ASSERT_EQ(list.RoleBox->Items().Count(), 31);
+        EXPECT_THAT(Ticked(list), ElementsAreArray(c.Ticked));
+        EXPECT_THAT(Enabled(list), ElementsAreArray(c.Enabled));
+        kernel->CloseAll();
+    }
+}
+
+TEST_F(OrgListTest, RoleItemsFollowTheirOwnRoleIdsInABookWithGaps)
+{
+    // User roles 40 and 41 follow the system roles 0..2; the items stand at
+    // positions 3 and 4.
+    server.AppServer().LoadDataText(R"(<DATA book="ORGROLE">
+        <ROW ID="41" CAPTION="Роль пользователя 41"/>
+        <ROW ID="0" CAPTION="Получатель"/>
+        <ROW ID="1" CAPTION="Распорядитель"/>
+        <ROW ID="2" CAPTION="Поставщик"/>
+        <ROW ID="40" CAPTION="Роль пользователя 40"/>
+    </DATA>)",
+                                    "roles.xml");
+    TOrgListForm& list = OpenList("ROLEMASK=1099511627777"); // roles 0 and 40
+    ASSERT_EQ(list.RoleBox->Items().Count(), 5);
+    EXPECT_EQ(list.RoleBox->Items().Strings(3), "Роль пользователя 40");
+    EXPECT_THAT(Enabled(list), ElementsAre(0, 40));
+    EXPECT_THAT(Ticked(list), ElementsAre(0, 40));
+    EXPECT_THAT(Shown(list), ElementsAre(1, 15, 21, 22, 23, 26, 51));
+    // The role names of a row come from the same IDs.
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(51LL)));
+    EXPECT_EQ(list.cdsROLENAMES->AsString(), "Роль пользователя 40");
+    // Unticking role 40 by hand reaches the filter at the next load.
+    vcl::user::ClickCheck(*list.RoleBox, ItemOfRole(list, 40));
+    EXPECT_EQ(list.RoleMaskFromBox(), 1);
+    list.FilterControlClick(nullptr);
+    EXPECT_THAT(Shown(list), ElementsAre(1, 15, 21, 22, 23, 26));
+}
+
+TEST_F(OrgListTest, UntickingOneRoleHidesOrganizationsWithoutRoles)
+{
+    TOrgListForm& list = OpenList();
+    ASSERT_THAT(Shown(list), ::testing::Contains(20));
+    vcl::user::ClickCheck(*list.RoleBox, ItemOfRole(list, 2));
+    EXPECT_THAT(Shown(list), ::testing::Contains(20)); // not before the next load
+    list.FilterControlClick(nullptr);
+    // Role 40 is not in the box, so it is not chosen either.
+    EXPECT_THAT(Shown(list), ElementsAre(1, 15, 21, 22, 23, 26));
+}
+
+TEST_F(OrgListTest, SelectAllAndClearAllRoles)
+{
+    TOrgListForm& list = OpenList("ROLEMASK=5");
+    vcl::user::PopupClick(*list.pmRoles, *list.miUnselectAll, list.RoleBox);
+    EXPECT_TRUE(Ticked(list).empty());
+    EXPECT_TRUE(Shown(list).empty());
+    vcl::user::PopupClick(*list.pmRoles, *list.miSelectAll, list.RoleBox);
+    EXPECT_EQ(list.OrgFilter()->ChosenRoleMask, 5);
+    EXPECT_THAT(Shown(list), ElementsAre(1, 5, 15, 21, 22, 23, 26));
+}
+
+TEST_F(OrgListTest, SearchRefiltersOnce300msAfterTheLastKey)
+{
+    TOrgListForm& list = OpenList();
+    TChangeCounter counter;
+    list.cds->AddLink(&counter);
+    testsupport::TypeInto(list, "SearchEdit", "шко");
+    clock.Advance(200);
+    testsupport::TypeInto(list, "SearchEdit", "школа");
+    clock.Advance(299);
+    EXPECT_EQ(counter.Count, 0);
+    EXPECT_EQ(list.OrgFilter()->SearchText, "ШКОЛА");
+    clock.Advance(1);
+    EXPECT_EQ(counter.Count, 1);
+    EXPECT_THAT(Shown(list), ElementsAre(1));
+    EXPECT_FALSE(list.TimerDelayInput->Enabled());
+    clock.Advance(1000);
+    EXPECT_EQ(counter.Count, 1);
+    list.cds->RemoveLink(&counter);
+}
+
+TEST_F(OrgListTest, DelayTimerDoesNotFilterWhileLoading)
+{
+    TOrgListForm& list = OpenList();
+    TChangeCounter counter;
+    list.cds->AddLink(&counter);
+    testsupport::TypeInto(list, "edtTAXCODEEdit", "77");
+    list.SetLoading(true);
+    clock.Advance(300);
+    EXPECT_EQ(counter.Count, 0);
+    EXPECT_FALSE(list.TimerDelayInput->Enabled());
+    list.SetLoading(false);
+    testsupport::TypeInto(list, "edtKPPEdit", "7702");
+    clock.Advance(300);
+    EXPECT_EQ(counter.Count, 1);
+    EXPECT_THAT(Shown(list), ElementsAre(5));
+    list.cds->RemoveLink(&counter);
+}
+
+TEST_F(OrgListTest, SearchEditPassesMovesToTheGrid)
+{
+    TOrgListForm& list = OpenList();
+    list.cds->First();
+    const std::int64_t first = list.cds->GetRowID();
+    vcl::user::Focus(*list.SearchEdit);
+    vcl::user::PressKey(*list.SearchEdit, vcl::VK_DOWN);
+    ProcessMessages();
+    EXPECT_NE(list.cds->GetRowID(), first);
+    EXPECT_EQ(list.cds->RecNo(), 2);
+    vcl::user::PressKey(*list.SearchEdit, vcl::VK_END, vcl::ssCtrl);
+    ProcessMessages();
+    EXPECT_EQ(list.cds->RecNo(), list.cds->RecordCount());
+}
+
+TEST_F(OrgListTest, RowsShowTheirFlagsAndTheirManagersCode)
+{
+    TOrgListForm& list = OpenList();
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(1LL)));
+    EXPECT_EQ(list.cdsIS_LOCAL->DisplayText(), "Нет");
+    EXPECT_EQ(list.cdsINSPECTOR_ID->DisplayText(), "Да");
+    EXPECT_EQ(list.cdsMANAGER_ID->DisplayText(), "");
+    EXPECT_EQ(list.cdsROLENAMES->AsString(), "Получатель бюджетных средств");
+    EXPECT_EQ(list.cdsTerritory_Name->AsString(), "Вологодская область");
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(5LL)));
+    EXPECT_EQ(list.cdsIS_LOCAL->DisplayText(), "Да");
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(15LL)));
+    EXPECT_EQ(list.cdsPrimary_Name->AsString(), "Школа № 1");
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(51LL)));
+    EXPECT_EQ(list.cdsMANAGER_ID->DisplayText(), "01001");
+    vcl::user::Choose(*list.cmbContractor, "все");
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(25LL)));
+    EXPECT_EQ(list.cdsINSPECTOR_ID->DisplayText(), "Нет");
+}
+
+TEST_F(OrgListTest, EditingAnOrganizationWithoutRightsIsRefused)
+{
+    server.AppServer().SetAccess("ORG.5", 0);
+    TOrgListForm& list = OpenList();
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(5LL)));
+    ExpectMessage("Нет прав для просмотра организации");
+    testsupport::Press(list, "EditAction");
+    EXPECT_TRUE(kernel->Creations().size() == 1); // the list only: no card was asked for
+    EXPECT_EQ(testsupport::FindChild(module.Get(), TOrgListForm::EditChildName(5)), nullptr);
+}
+
+TEST_F(OrgListTest, FullRightsGateDeletingByTheRowsAccess)
+{
+    TOrgListForm& list = OpenList("FORCE_IGNORE_ORG_ACCESS=1");
+    vcl::user::Choose(*list.cmbContractor, "все");
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(1LL)));
+    list.CheckActionsEnabled();
+    EXPECT_TRUE(list.DeleteAction->Enabled());
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(24LL)));
+    EXPECT_FALSE(list.DeleteAction->Enabled());
+}
+
+} // namespace

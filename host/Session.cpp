@@ -410,10 +410,10 @@ THostSession::TTarget THostSession::Target(const std::string& name)
 {
     TTarget target;
     if (Lower(name) == "modal") {
-        while (!FModal.empty() && !FModal.back()) FModal.pop_back();
-        if (FModal.empty()) throw rtl::EInvalidOperation("Нет модального окна");
+        // The innermost modal window that is still there.
+        for (auto it = FModal.rbegin(); it != FModal.rend() && !target.Form; ++it) target.Form = *it;
+        if (!target.Form) throw rtl::EInvalidOperation("Нет модального окна");
         target.Path = "modal";
-        target.Form = FModal.back();
         for (const THostKernel::TOpenObject& open : FKernel.OpenObjects()) {
             if (FindWindow(open.Obj.Get()) == target.Form) {
                 target.Obj = open.Obj;

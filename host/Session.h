@@ -4,6 +4,12 @@
 // Exit codes: 0 when the script ran through, 1 when a command failed (and
 // the next command was not an `expect` that matched its output) or an
 // expectation did not hold, 2 for a line the host cannot run as written.
+//
+// `expect TEXT` looks at what the command before it printed (message boxes
+// and errors included); several expects in a row look at the same output.
+// A window shown modally runs the next commands of the source until it
+// closes; what its opener prints after that joins the output of the last
+// of those commands. An interactive session never stops on a failure.
 #pragma once
 
 #include "host/Agent.h"

@@ -66,16 +66,21 @@ void CheckBook(const std::string& book)
         throw EAppServerError("Неверное имя справочника: " + Quote(book));
 }
 
+std::int64_t IntText(const std::string& text, const char* name, std::string_view book)
+{
+    const auto value = ParseInt64(text);
+    if (!value)
+        throw EAppServerError("Неверное значение " + std::string(name) + " записи " + std::string(book) + ": " +
+                              Quote(text));
+    return *value;
+}
+
 std::int64_t IntAttr(pugi::xml_node node, const char* name, std::string_view book)
 {
     const pugi::xml_attribute attr = node.attribute(name);
     if (!attr || !*attr.value())
         throw EAppServerError("Не указан " + std::string(name) + " записи " + std::string(book));
-    const auto value = ParseInt64(attr.value());
-    if (!value)
-        throw EAppServerError("Неверное значение " + std::string(name) + " записи " + std::string(book) + ": " +
-                              Quote(attr.value()));
-    return *value;
+    return IntText(attr.value(), name, book);
 }
 
 std::string NotFound(std::string_view book, std::int64_t id)
@@ -281,7 +286,8 @@ std::string TAppServer::Dispatch(pugi::xml_node request)
     if (const auto it = FHandlers.find({element, action}); it != FHandlers.end())
         return CallHandler(it->second, request);
 
-    if (element == "REFERENCE" && (action == "get" || action == "insert" || action == "update" || action == "delete"))
+    if (element == "REFERENCE" && (action == "get" || action == "insert" || action == "update" || action == "delete" ||
+                                   action == "change_parent"))
         return DoReference(request, book, action);
     if (element == "DATASTORE" && action == "load")
         return DoDataStore(request, book, action);
@@ -337,6 +343,8 @@ std::string TAppServer::DoReference(pugi::xml_node request, const std::string& b
     if (!key.attribute("VERSION") || !*key.attribute("VERSION").value())
         throw EAppServerError("Не указана версия записи: " + book + " ID=" + std::to_string(id));
     const std::int64_t version = IntAttr(key, "VERSION", book);
+    if (action == "change_parent")
+        return ResultReply(ChangeParent(book, id, version, key.attribute("PARENT_ID").value()));
     DeleteRecord(book, id, version);
     return ResultReply({id, version});
 }
@@ -487,6 +495,39 @@ TSaved TAppServer::UpdateRecord(const std::string& book, pugi::xml_node element)
     if (FDb->Changes() != 1)
         throw EAppServerError(kStaleVersion);
     return {id, next};
+}
+
+TSaved TAppServer::ChangeParent(const std::string& book, std::int64_t id, std::int64_t version,
+                                const std::string& parentId)
+{
+    const auto stored = FindRecord(book, id);
+    if (!stored)
+        throw EAppServerError(NotFound(book, id));
+    if (version != stored->Version)
+        throw EAppServerError(kStaleVersion);
+    if (!parentId.empty()) {
+        // The new parent must exist and must not lie below the record itself.
+        std::int64_t at = IntText(parentId, "PARENT_ID", book);
+        for (int depth = 0; at != 0; ++depth) {
+            if (at == id || depth > 100000)
+                throw EAppServerError("Запись нельзя перенести в её собственную ветвь: " + book + " ID=" +
+                                      std::to_string(id));
+            const auto parent = FindRecord(book, at);
+            if (!parent)
+                throw EAppServerError(NotFound(book, at));
+            pugi::xml_document row;
+            const pugi::xml_node element = ParseElement(row, parent->Attrs, "Неверная запись");
+            const std::string up = element.attribute("PARENT_ID").value();
+            at = up.empty() ? 0 : IntText(up, "PARENT_ID", book);
+        }
+    }
+    pugi::xml_document doc;
+    pugi::xml_node record = ParseElement(doc, stored->Xml(), "Неверная запись");
+    if (pugi::xml_attribute attr = record.attribute("PARENT_ID"))
+        attr.set_value(parentId.c_str());
+    else
+        record.append_attribute("PARENT_ID").set_value(parentId.c_str());
+    return UpdateRecord(book, record);
 }
 
 void TAppServer::DeleteRecord(const std::string& book, std::int64_t id, std::int64_t version)

@@ -123,6 +123,9 @@ public:
     TSaved InsertRecord(const std::string& book, pugi::xml_node element);
     // Replaces the record; refused unless VERSION is the stored one.
     TSaved UpdateRecord(const std::string& book, pugi::xml_node element);
+    // Moves a record under another parent (empty: the top level), checking
+    // VERSION and refusing a parent that lies below the record.
+    TSaved ChangeParent(const std::string& book, std::int64_t id, std::int64_t version, const std::string& parentId);
     void DeleteRecord(const std::string& book, std::int64_t id, std::int64_t version);
     std::int64_t RecordCount(const std::string& book);
     // Visits the book's rows in stored order until `visit` answers false.

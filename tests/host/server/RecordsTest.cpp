@@ -264,5 +264,32 @@ TEST_F(RecordsTest, SqlInjectionThroughNamesAndValuesIsInert)
     EXPECT_EQ(Server.RecordCount("REFINRATE"), 19);
 }
 
+TEST_F(RecordsTest, ChangeParentMovesARecordAndRefusesItsOwnBranch)
+{
+    auto insert = [&](const std::string& parent) {
+        const TReply r = Insert("<TERRITORY CAPTION=\"t\" PARENT_ID=\"" + parent + "\"/>", "TERRITORY");
+        return std::stoll(r.Attr("ID"));
+    };
+    const std::int64_t top = insert("");
+    const std::int64_t mid = insert(std::to_string(top));
+    const std::int64_t leaf = insert(std::to_string(mid));
+    auto move = [&](std::int64_t id, const std::string& version, const std::string& parent) {
+        return Ask(Server, "<REFERENCE action=\"change_parent\" ref_name=\"TERRITORY\" ID=\"" + std::to_string(id) +
+                   "\" VERSION=\"" + version + "\" PARENT_ID=\"" + parent + "\"/>");
+    };
+
+    const TReply moved = move(leaf, "1", std::to_string(top));
+    ASSERT_EQ(moved.Name(), "RESULT") << moved.Error();
+    EXPECT_EQ(moved.Attr("VERSION"), "2");
+    EXPECT_EQ(Get(leaf, "TERRITORY").Attr("PARENT_ID"), std::to_string(top));
+
+    const TReply cycle = move(top, "1", std::to_string(mid));
+    EXPECT_EQ(cycle.Name(), "ERROR");
+    EXPECT_EQ(Get(top, "TERRITORY").Attr("VERSION"), "1") << "a refused move changes nothing";
+    EXPECT_EQ(move(mid, "7", "").Name(), "ERROR") << "a stale version is refused";
+    EXPECT_EQ(move(mid, "1", "").Name(), "RESULT");
+    EXPECT_EQ(Get(mid, "TERRITORY").Attr("PARENT_ID"), "");
+}
+
 } // namespace
 } // namespace appserver::test

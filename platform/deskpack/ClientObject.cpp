@@ -145,6 +145,10 @@ int TClientObjectCore::DoShowModal()
     TStdCustomForm* window = EnsureWindow();
     if (!window)
         throw rtl::EInvalidOperation(SObjectHasNoWindow);
+    // A list window shows itself when its Init has loaded the rows; asked
+    // for modally, it is shown again as a modal window.
+    if (window->Visible())
+        window->Hide();
     return window->ShowModal();
 }
 

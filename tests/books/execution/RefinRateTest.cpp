@@ -143,6 +143,23 @@ TEST_F(RefinRateTest, TheReferenceHandsTheChosenRateBackThroughEventZero)
     EXPECT_TRUE(RequestsTo("REFERENCE").empty()) << "choosing a row sends nothing";
 }
 
+TEST_F(RefinRateTest, TheReferenceCanBeShownModallyAndChosenFrom)
+{
+    auto ref = OpenReference("REFINRATE");
+    user.OnModal("frm_RefinRateList", [this](vcl::TCustomForm& form) {
+        auto& list = dynamic_cast<Tfrm_RefinRateList&>(form);
+        EXPECT_TRUE(list.Modal());
+        EXPECT_TRUE(list.cds->Locate("ID", rtl::Variant(3LL)));
+        Press(list, "SelectButton");
+        return vcl::mrOk;
+    });
+    std::int32_t result = 0;
+    ASSERT_EQ(ref->ShowModal(&result), com::S_OK) << "a list shown by its Init is shown again modally";
+    rtl::Variant id;
+    ASSERT_EQ(ref->Get_FieldValues("ID", &id), com::S_OK);
+    EXPECT_EQ(rtl::VarToStr(id), "3");
+}
+
 TEST_F(RefinRateTest, TheListShowsTheSampleRatesWithItsLabelsAndHiddenKeys)
 {
     auto& list = OpenList();

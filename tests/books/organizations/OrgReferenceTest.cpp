@@ -51,6 +51,27 @@ protected:
     com::ComPtr<host::IReference> ref;
 };
 
+TEST_F(OrgReferenceTest, TwoCreationsGiveTwoObjectsWithTwoWindows)
+{
+    com::ComPtr<host::IReference> first = OpenReference("ORG");
+    com::ComPtr<host::IReference> second = OpenReference("ORG");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.Get(), second.Get());
+    ASSERT_EQ(first->Show(), com::S_OK);
+    ASSERT_EQ(second->Show(), com::S_OK);
+    auto& a = dynamic_cast<TOrgListForm&>(WindowOf(first.Get()));
+    auto& b = dynamic_cast<TOrgListForm&>(WindowOf(second.Get()));
+    EXPECT_NE(&a, &b);
+    EXPECT_TRUE(a.SelectButton->Visible()) << "a reference's list is in selection mode";
+    // Each window follows its own object: moving one leaves the other.
+    ASSERT_GT(a.cds->RecordCount(), 1);
+    a.cds->First();
+    b.cds->Last();
+    EXPECT_NE(a.cds->GetRowID(), b.cds->GetRowID());
+    a.cds->Next();
+    EXPECT_EQ(b.cds->RecNo(), b.cds->RecordCount()) << "the other window kept its row (RecNo counts from 1)";
+}
+
 TEST_F(OrgReferenceTest, FindRecordUnderTheReferencesFilter)
 {
     TOrgReference& orgs = Open();

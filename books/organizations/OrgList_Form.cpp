@@ -127,7 +127,7 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 
     // ---- fields and columns of the main data set
     cds->SetIndexFields("CAPTION;ID");
-    struct TSpec {
+    struct TFieldLayout {
         TNField** Target;
         const char* Name;
         nucpack::TFieldKind Kind;
@@ -139,7 +139,7 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     using nucpack::fkCalculated;
     using nucpack::fkData;
     using nucpack::fkLookup;
-    const TSpec specs[] = {
+    const TFieldLayout layouts[] = {
         {&cdsID, "ID", fkData, nucpack::ftLargeint, "Номер", false, 0},
         {&cdsVERSION, "VERSION", fkData, nucpack::ftLargeint, "Версия", false, 0},
         {&cdsNAME, "NAME", fkData, nucpack::ftString, "Код организации", true, 50},
@@ -173,16 +173,16 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
         {&cdsMainCaption, "MainCaption", fkLookup, nucpack::ftString, "Главный администратор начислений", false, 255},
         {&cdsEMAIL, "EMAIL", fkData, nucpack::ftString, "Адрес электронной почты", false, 2000},
     };
-    for (const TSpec& spec : specs) {
-        TNField& f = cds->AddField(spec.Name, spec.Kind, spec.Kind == fkData ? nucpack::ftUnknown : spec.Type);
-        f.SetName(std::string("cds") + spec.Name);
-        f.SetDisplayLabel(spec.Label);
-        if (spec.Size > 0)
-            f.SetSize(spec.Size);
-        *spec.Target = &f;
-        grid::TGridColumn& column = Grid->Columns().Add(spec.Name, spec.Label);
-        column.SetVisible(spec.Shown);
-        if (spec.Target == &cdsCAPTION) {
+    for (const TFieldLayout& layout : layouts) {
+        TNField& f = cds->AddField(layout.Name, layout.Kind, layout.Kind == fkData ? nucpack::ftUnknown : layout.Type);
+        f.SetName(std::string("cds") + layout.Name);
+        f.SetDisplayLabel(layout.Label);
+        if (layout.Size > 0)
+            f.SetSize(layout.Size);
+        *layout.Target = &f;
+        grid::TGridColumn& column = Grid->Columns().Add(layout.Name, layout.Label);
+        column.SetVisible(layout.Shown);
+        if (layout.Target == &cdsCAPTION) {
             column.Footer().ValueType = grid::TFooterValueType::fvtCount;
             column.Footer().Value = "Всего: ";
             column.Title().SortMarker = grid::TSortMarker::smUp;

@@ -12,6 +12,7 @@
 #include "host/server/AppServer.h"
 #include "platform/com/ComServer.h"
 #include "platform/host/MainController.h"
+#include "tests/support/FakeObjects.h"
 
 #include <cstdint>
 #include <map>
@@ -140,37 +141,7 @@ private:
 
 // An object that only listens: registered with AddNotifySink (or given as a
 // parent), it records every event it is told.
-class TEventRecorder : public com::TComObject<host::IClientObject> {
-public:
-    struct TEvent {
-        std::string SenderName; // the sender's Get_Name
-        std::uint32_t Event;
-        rtl::Variant Data;
-    };
-    const std::vector<TEvent>& Events() const { return FEvents; }
-    // How many times the event came.
-    int Count(std::uint32_t event) const;
-
-    com::HRESULT Init(host::ILocalKernel*, host::IClientObject*, const std::string&, const std::string&,
-                      const std::string&) override { return com::S_OK; }
-    com::HRESULT NotifyEvent(host::IClientObject* sender, std::uint32_t event, const rtl::Variant& data,
-                             host::WordBool* handled) override;
-    com::HRESULT Get_Children(const std::string&, host::IClientObject** child) override;
-    com::HRESULT Set_Children(const std::string&, host::IClientObject*) override { return com::S_OK; }
-    com::HRESULT Get_Parent(host::IClientObject** parent) override;
-    com::HRESULT Get_Name(std::string* name) override;
-    com::HRESULT Get_ObjName(std::string* name) override;
-    com::HRESULT Get_Application(host::ILocalKernel** kernel) override;
-    com::HRESULT Show() override { return com::S_OK; }
-    com::HRESULT ShowModal(std::int32_t* modalResult) override;
-    com::HRESULT CloseQuery(host::WordBool* canClose) override;
-    com::HRESULT Get_Visible(host::WordBool* visible) override;
-    com::HRESULT Close() override { return com::S_OK; }
-    com::HRESULT AddNotifySink(host::IClientObject*) override { return com::S_OK; }
-
-private:
-    std::vector<TEvent> FEvents;
-};
+using TEventRecorder = testfakes::TEventRecorder;
 
 com::ComPtr<TTestKernel> MakeTestKernel(TScriptedServer& server);
 

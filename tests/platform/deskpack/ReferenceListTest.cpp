@@ -70,12 +70,7 @@ protected:
     void SetUp() override
     {
         SysDM().SetSysRight(RightReferencesAll);
-        Store.AddField("ID", nucpack::ftLargeint);
-        Store.AddField("CAPTION", nucpack::ftString, 255);
-        Store.SetKeyFields("ID");
-        Store.Open();
-        for (int id = 1; id <= 5; ++id)
-            Store.AddRow({rtl::Variant(id), rtl::Variant(std::string(1, static_cast<char>('A' + id - 1)))});
+        desktest::FillLetterRows(Store);
     }
     nucpack::TNDataStore Store;
 };

@@ -1,7 +1,11 @@
-// Fakes for the window bases' tests: a host kernel that creates child
-// objects and answers requests, and small host objects that own a window
-// and pass events as the framework's objects do.
+// Fakes for the window bases' tests, over the shared fakes: a host kernel
+// that also creates child objects, and host objects that own a window and
+// pass events as the framework's objects do.
 #pragma once
+
+#include "tests/support/DeskFixture.h"
+#include "tests/support/FakeKernel.h"
+#include "tests/support/FakeObjects.h"
 
 #include "platform/com/ComServer.h"
 #include "platform/com/SafeCall.h"
@@ -27,53 +31,32 @@
 
 namespace wintest {
 
-struct TReceivedEvent {
-    std::string SenderName;
-    std::uint32_t Event;
-    rtl::Variant Data;
-};
+using TReceivedEvent = testfakes::TEvent;
 
 // A host object owning a window; I is IClientObject, IDocument or IReference.
+// The window gets the object's events and shows and closes with it.
 template <class I>
-class TFakeObject : public com::TComObject<I, host::IObjectWindow>, public deskpack::IEventDispatcher {
-public:
-    host::ILocalKernel* Kernel = nullptr;
-    host::IClientObject* Parent = nullptr;
-    std::string Name, ObjName, Params;
-    std::vector<std::pair<std::string, com::ComPtr<host::IClientObject>>> Children;
-    std::vector<host::IClientObject*> Sinks;
-    vcl::TOwnedPtr<deskpack::TStdCustomForm> Window;
-    std::vector<TReceivedEvent> Received;
-    int ShowCount = 0;
-    bool FailShow = false;
+class TFakeObject : public testfakes::TFakeClientObject<I, host::IObjectWindow>, public deskpack::IEventDispatcher {
+    using TBase = testfakes::TFakeClientObject<I, host::IObjectWindow>;
 
+public:
+    using TBase::Call;
+    using TBase::Parent;
+    using TBase::Sinks;
+    vcl::TOwnedPtr<deskpack::TStdCustomForm> Window;
+
+    TFakeObject() { this->ModalResult = vcl::mrCancel; }
     ~TFakeObject() override
     {
         Window.reset();
-        Children.clear();
+        this->Children.clear();
     }
 
-    template <class F>
-    static com::HRESULT Call(F&& body)
-    {
-        return com::SafeCall(std::forward<F>(body));
-    }
-
-    com::HRESULT Init(host::ILocalKernel* k, host::IClientObject* p, const std::string& objName,
-                      const std::string& childName, const std::string& params) override
-    {
-        Kernel = k;
-        Parent = p;
-        ObjName = objName;
-        Name = childName;
-        Params = params;
-        return com::S_OK;
-    }
     com::HRESULT NotifyEvent(host::IClientObject* sender, std::uint32_t event, const rtl::Variant& data,
                              host::WordBool* handled) override
     {
         return Call([&] {
-            Received.push_back({deskpack::ObjectName(sender), event, data});
+            this->Record(sender, event, data);
             bool h = handled && *handled;
             if (Window)
                 Window->NotifyEvent(sender, event, data, h);
@@ -81,71 +64,15 @@ public:
                 *handled = h ? host::WordTrue : host::WordFalse;
         });
     }
-    com::HRESULT Get_Children(const std::string& name, host::IClientObject** child) override
-    {
-        *child = nullptr;
-        for (auto& c : Children)
-            if (rtl::SameText(c.first, name)) {
-                *child = c.second.Get();
-                (*child)->AddRef();
-            }
-        return com::S_OK;
-    }
-    com::HRESULT Set_Children(const std::string& name, host::IClientObject* child) override
-    {
-        SetChildCalls.push_back({name, child != nullptr});
-        for (auto it = Children.begin(); it != Children.end(); ++it)
-            if (rtl::SameText(it->first, name)) {
-                Children.erase(it);
-                break;
-            }
-        if (child)
-            Children.emplace_back(name, com::ComPtr<host::IClientObject>(child));
-        return com::S_OK;
-    }
-    com::HRESULT Get_Parent(host::IClientObject** p) override
-    {
-        *p = Parent;
-        if (Parent)
-            Parent->AddRef();
-        return com::S_OK;
-    }
-    com::HRESULT Get_Name(std::string* n) override
-    {
-        *n = Name;
-        return com::S_OK;
-    }
-    com::HRESULT Get_ObjName(std::string* n) override
-    {
-        *n = ObjName;
-        return com::S_OK;
-    }
-    com::HRESULT Get_Application(host::ILocalKernel** k) override
-    {
-        *k = Kernel;
-        if (Kernel)
-            Kernel->AddRef();
-        return com::S_OK;
-    }
     com::HRESULT Show() override
     {
+        const com::HRESULT hr = TBase::Show();
+        if (com::FAILED(hr))
+            return hr;
         return Call([&] {
-            if (FailShow)
-                throw rtl::Exception("Окно не показано");
-            ++ShowCount;
             if (Window)
                 Window->Show();
         });
-    }
-    com::HRESULT ShowModal(std::int32_t* r) override
-    {
-        *r = vcl::mrCancel;
-        return com::S_OK;
-    }
-    com::HRESULT CloseQuery(host::WordBool* c) override
-    {
-        *c = host::WordTrue;
-        return com::S_OK;
     }
     com::HRESULT Get_Visible(host::WordBool* v) override
     {
@@ -158,11 +85,6 @@ public:
             Window->Close();
         return com::S_OK;
     }
-    com::HRESULT AddNotifySink(host::IClientObject* listener) override
-    {
-        Sinks.push_back(listener);
-        return com::S_OK;
-    }
     com::HRESULT Get_Window(vcl::TCustomForm** form) override
     {
         *form = Window.get();
@@ -171,7 +93,7 @@ public:
     // The parent first, then the sinks that are not the parent.
     void DispatchEvent(std::uint32_t event, const rtl::Variant& data) override
     {
-        host::IClientObject* self = static_cast<I*>(this);
+        host::IClientObject* self = this->AsObject();
         host::WordBool handled = host::WordFalse;
         if (Parent)
             com::OleCheck(Parent->NotifyEvent(self, event, data, &handled));
@@ -181,15 +103,6 @@ public:
                 com::OleCheck(s->NotifyEvent(self, event, data, &handled));
             }
     }
-    host::IClientObject* AsObject() { return static_cast<I*>(this); }
-    bool HasChild(const std::string& name) const
-    {
-        for (auto& c : Children)
-            if (rtl::SameText(c.first, name))
-                return true;
-        return false;
-    }
-    std::vector<std::pair<std::string, bool>> SetChildCalls;
 };
 
 class TFakeModule : public TFakeObject<host::IClientObject> {};
@@ -294,11 +207,8 @@ public:
 
 // The host: creates children (registered on their parent) through the
 // factories, answers requests by "ELEMENT/action" (loads: "DATASTORE/<provider>").
-class TFakeKernel : public host::ILocalKernel {
+class TFakeKernel : public testfakes::TFakeKernel {
 public:
-    using TAnswer = std::function<std::string(const xml::Element& request)>;
-    std::map<std::string, TAnswer> Answers;
-    std::vector<std::string> Requests;
     struct TCreated {
         std::string Kind, ObjName, ChildName, Params;
         host::IClientObject* Parent;
@@ -316,51 +226,6 @@ public:
         Answer("SYSTEM/load_layout", "<RESULT/>");
         Answer("SYSTEM/save_layout", "<RESULT/>");
     }
-    void Answer(const std::string& key, std::string reply)
-    {
-        Answers[key] = [reply](const xml::Element&) { return reply; };
-    }
-    void Refuse(const std::string& key, std::string message)
-    {
-        Answers[key] = [message](const xml::Element&) -> std::string { throw rtl::Exception(message); };
-    }
-    static std::string KeyOf(const xml::Element& e)
-    {
-        if (e.nodeName() == "DATASTORE")
-            return "DATASTORE/" + e.getAttribute("provider");
-        return e.nodeName() + "/" + e.getAttribute("action");
-    }
-    // The requests of that key, parsed.
-    std::vector<xml::Element> RequestsOf(const std::string& key) const
-    {
-        std::vector<xml::Element> result;
-        for (const std::string& r : Requests) {
-            xml::Element e = xml::LoadXMLDocument(r).documentElement();
-            if (KeyOf(e) == key)
-                result.push_back(e);
-        }
-        return result;
-    }
-    int CountOf(const std::string& prefix) const
-    {
-        int n = 0;
-        for (const std::string& r : Requests)
-            if (rtl::AnsiStartsStr(prefix, KeyOf(xml::LoadXMLDocument(r).documentElement())))
-                ++n;
-        return n;
-    }
-
-    com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override
-    {
-        if (riid == com::IID_IUnknown || riid == host::IID_ILocalKernel) {
-            *ppv = static_cast<host::ILocalKernel*>(this);
-            return com::S_OK;
-        }
-        *ppv = nullptr;
-        return com::E_NOINTERFACE;
-    }
-    com::ULONG AddRef() override { return 1; }
-    com::ULONG Release() override { return 1; }
 
     template <class T, class I>
     com::HRESULT Create(const char* kind, const std::string& objName, host::IClientObject* parent,
@@ -397,53 +262,13 @@ public:
         return Create<TFakeReference>("reference", objName, parent, childName, params, ref, OnNewReference,
                                       LastReference);
     }
-    com::HRESULT CreateProcessor(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                                 host::IProcessor** p) override
-    {
-        *p = nullptr;
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT CreateModule(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                              host::IClientObject** o) override
-    {
-        *o = nullptr;
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT FindObject(const std::string&, host::IClientObject** obj) override
-    {
-        *obj = nullptr;
-        return com::S_OK;
-    }
-    com::HRESULT ExecXML(const std::string& request, std::string* reply) override
-    {
-        Requests.push_back(request);
-        return com::SafeCall([&] {
-            const xml::Document doc = xml::LoadXMLDocument(request);
-            const std::string key = KeyOf(doc.documentElement());
-            auto it = Answers.find(key);
-            if (it == Answers.end())
-                throw rtl::Exception("Неизвестный запрос: " + key);
-            *reply = it->second(doc.documentElement());
-        });
-    }
 };
 
-// Every test: a kernel installed for the process, the user's rights seeded
-// (all references open), a scripted user, clean modules.
-class TWindowTest {
+// Every test: a kernel installed for the process, clean modules, the
+// user's rights seeded (all references open), a scripted user.
+class TWindowTest : public testfakes::TDeskFixture<TFakeKernel> {
 public:
-    TWindowTest() : FScope(&Kernel), FAgentScope(User)
-    {
-        Reset();
-        deskpack::SysDM().SetSysRight(deskpack::RightReferencesAll);
-    }
-    ~TWindowTest() { Reset(); }
-    static void Reset()
-    {
-        deskpack::SysDM().Reset();
-        deskpack::UserSettings().Clear();
-    }
-    TFakeKernel Kernel;
+    TWindowTest() : FAgentScope(User) { deskpack::SysDM().SetSysRight(deskpack::RightReferencesAll); }
     vcl::TScriptedUserAgent User;
 
     // A module object with the kernel, holding a window.
@@ -455,7 +280,6 @@ public:
     }
 
 private:
-    nucpack::TKernelScope FScope;
     vcl::TUserAgentScope FAgentScope;
 };
 

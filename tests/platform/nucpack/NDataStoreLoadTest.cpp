@@ -1,9 +1,10 @@
 // Loads of a store from the server, through a kernel that answers DATASTORE
-// requests from a table of its own.
+// requests from a table of rows.
 #include "platform/nucpack/NDataSet.h"
 #include "platform/nucpack/NDataStore.h"
 #include "platform/nucpack/NucXML.h"
 #include "platform/xml/XmlDom.h"
+#include "tests/support/FakeKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -16,63 +17,20 @@ using rtl::Variant;
 
 namespace {
 
-// A kernel whose server knows one provider: rows ID, PARENT_ID, NAME.
-class FakeKernel : public host::ILocalKernel {
-public:
+// A server that knows one provider, ITEMS: rows ID, PARENT_ID, NAME, the
+// PARENT_ID parameter picking the children of one row, loaded in packets.
+struct TItemsServer {
     struct Rec {
         int Id;
         int Parent;
         std::string Name;
     };
     std::vector<Rec> Rows;
-    std::vector<std::string> Requests;
-    std::string FailWith;
 
-    com::HRESULT QueryInterface(const com::IID&, void** ppv) override
+    std::string Load(const xml::Element& e) const
     {
-        *ppv = nullptr;
-        return com::E_NOINTERFACE;
-    }
-    com::ULONG AddRef() override { return 1; }
-    com::ULONG Release() override { return 1; }
-    com::HRESULT CreateDocument(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                                host::IDocument**) override
-    {
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT CreateReference(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                                 host::IReference**) override
-    {
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT CreateProcessor(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                                 host::IProcessor**) override
-    {
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT CreateModule(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                              host::IClientObject**) override
-    {
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT FindObject(const std::string&, host::IClientObject** obj) override
-    {
-        *obj = nullptr;
-        return com::S_OK;
-    }
-    com::HRESULT ExecXML(const std::string& request, std::string* reply) override
-    {
-        Requests.push_back(request);
-        if (!FailWith.empty()) {
-            *reply = "<ERROR MESSAGE=\"" + FailWith + "\"/>";
-            return com::S_OK;
-        }
-        xml::Document doc = xml::LoadXMLDocument(request);
-        xml::Element e = doc.documentElement();
-        if (e.nodeName() != "DATASTORE" || e.getAttribute("action") != "load" || e.getAttribute("provider") != "ITEMS") {
-            *reply = "<ERROR MESSAGE=\"unknown request\"/>";
-            return com::S_OK;
-        }
+        if (e.getAttribute("action") != "load")
+            throw rtl::Exception("unknown request");
         std::string parent;
         for (const xml::Element& p : e.childNodes())
             if (p.getAttribute("NAME") == "PARENT_ID")
@@ -87,14 +45,14 @@ public:
         xml::Element data = out.appendChild(out.createElement("DATA"));
         data.setAttribute("RECORD_COUNT", std::to_string(match.size()));
         for (long i = offset; i < static_cast<long>(match.size()) && (size < 0 || i < offset + size); ++i) {
+            const Rec& r = *match[static_cast<std::size_t>(i)];
             xml::Element row = data.appendChild(out.createElement("ROW"));
-            row.setAttribute("ID", std::to_string(match[static_cast<std::size_t>(i)]->Id));
-            if (match[static_cast<std::size_t>(i)]->Parent)
-                row.setAttribute("PARENT_ID", std::to_string(match[static_cast<std::size_t>(i)]->Parent));
-            row.setAttribute("NAME", match[static_cast<std::size_t>(i)]->Name);
+            row.setAttribute("ID", std::to_string(r.Id));
+            if (r.Parent)
+                row.setAttribute("PARENT_ID", std::to_string(r.Parent));
+            row.setAttribute("NAME", r.Name);
         }
-        *reply = data.xml();
-        return com::S_OK;
+        return data.xml();
     }
 };
 
@@ -103,14 +61,16 @@ protected:
     void SetUp() override
     {
         for (int i = 1; i <= 250; ++i)
-            Kernel.Rows.push_back({i, i % 2 ? 1 : 2, "row " + std::to_string(i)});
+            Server.Rows.push_back({i, i % 2 ? 1 : 2, "row " + std::to_string(i)});
+        Kernel.Answers["DATASTORE/ITEMS"] = [this](const xml::Element& e) { return Server.Load(e); };
         Store.AddField("ID", ftLargeint);
         Store.AddField("PARENT_ID", ftLargeint);
         Store.AddField("NAME", ftString, 100);
         Store.SetKeyFields("ID");
         Store.SetProviderName("ITEMS");
     }
-    FakeKernel Kernel;
+    TItemsServer Server;
+    testfakes::TFakeKernel Kernel;
     TKernelScope Scope{&Kernel};
     TNDataStore Store;
 };
@@ -166,8 +126,8 @@ TEST_F(NDataStoreLoad, RefreshReloadsTheLoadedRowsKeepingRowIds)
     int index = -1;
     ASSERT_TRUE(Store.FindKey("KEY", {Variant(150)}, index));
     const std::int64_t rowId = Store.GetRowID(index);
-    Kernel.Rows[149].Name = "changed on the server";
-    Kernel.Rows.erase(Kernel.Rows.begin()); // ID 1 is gone
+    Server.Rows[149].Name = "changed on the server";
+    Server.Rows.erase(Server.Rows.begin()); // ID 1 is gone
     Store.Refresh();
     EXPECT_EQ(Store.GetRecordCount(), 200);
     EXPECT_NE(Kernel.Requests.back().find("packet_size=\"200\" offset=\"0\""), std::string::npos);
@@ -181,10 +141,10 @@ TEST_F(NDataStoreLoad, RefreshReloadsTheLoadedRowsKeepingRowIds)
     EXPECT_FALSE(Store.GetByRowID(rowId, index));
 
     // With everything loaded, FetchNextPacket(true) reloads.
-    Kernel.Rows.resize(10);
+    Server.Rows.resize(10);
     Store.Refetch();
     EXPECT_FALSE(Store.HasMore());
-    Kernel.Rows[0].Name = "again";
+    Server.Rows[0].Name = "again";
     EXPECT_TRUE(Store.FetchNextPacket(true));
     EXPECT_EQ(Store.GetAsString(0, "NAME"), "again");
 }
@@ -193,7 +153,8 @@ TEST_F(NDataStoreLoad, ServerErrorsLeaveTheRowsAlone)
 {
     Store.Open();
     EXPECT_EQ(Store.GetRecordCount(), 250);
-    Kernel.FailWith = "Нет доступа";
+    // The server's error comes as its reply.
+    Kernel.Answer("DATASTORE/ITEMS", R"(<ERROR MESSAGE="Нет доступа"/>)");
     try {
         Store.Refresh();
         FAIL() << "no error";

@@ -1,6 +1,7 @@
 #include "platform/nucpack/NucXML.h"
 
 #include "platform/com/SafeCall.h"
+#include "tests/support/FakeKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -12,54 +13,11 @@ using namespace nucpack;
 
 namespace {
 
-// A kernel whose ExecXML answers through a function; the other methods are
-// not used here.
-class TFakeKernel : public host::ILocalKernel {
-public:
-    std::function<com::HRESULT(const std::string&, std::string*)> OnExec;
-    std::vector<std::string> Requests;
-
-    com::HRESULT QueryInterface(com::REFIID, void** ppv) override
-    {
-        *ppv = nullptr;
-        return com::E_NOINTERFACE;
-    }
-    com::ULONG AddRef() override { return 1; }
-    com::ULONG Release() override { return 1; }
-    com::HRESULT CreateDocument(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                                host::IDocument**) override
-    {
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT CreateReference(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                                 host::IReference**) override
-    {
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT CreateProcessor(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                                 host::IProcessor**) override
-    {
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT CreateModule(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                              host::IClientObject**) override
-    {
-        return com::E_NOTIMPL;
-    }
-    com::HRESULT FindObject(const std::string&, host::IClientObject** obj) override
-    {
-        *obj = nullptr;
-        return com::S_OK;
-    }
-    com::HRESULT ExecXML(const std::string& request, std::string* reply) override
-    {
-        Requests.push_back(request);
-        return OnExec(request, reply);
-    }
-};
+// A kernel whose ExecXML answers through a function (OnExec).
+using TFakeKernel = testfakes::TFakeKernel;
 
 // Answers every request with the reply text.
-std::function<com::HRESULT(const std::string&, std::string*)> Reply(std::string text)
+TFakeKernel::TExec Reply(std::string text)
 {
     return [text](const std::string&, std::string* reply) {
         *reply = text;
@@ -69,8 +27,7 @@ std::function<com::HRESULT(const std::string&, std::string*)> Reply(std::string 
 
 // Fails every request the way the host does: error information plus a
 // failed HRESULT.
-std::function<com::HRESULT(const std::string&, std::string*)> Refuse(std::string message,
-                                                                      com::HRESULT hr = com::E_FAIL)
+TFakeKernel::TExec Refuse(std::string message, com::HRESULT hr = com::E_FAIL)
 {
     return [message, hr](const std::string&, std::string*) {
         return com::SafeCall([&]() -> com::HRESULT {

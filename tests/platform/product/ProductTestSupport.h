@@ -1,99 +1,29 @@
-// A kernel for the product package's tests: answers requests by element and
-// action ("SYSTEM/get_access") or by store provider ("DATASTORE/CODEMASK"),
-// and records them.
+// The product package's tests over the shared fake kernel: it answers
+// requests by element and action ("SYSTEM/get_access") or by store provider
+// ("DATASTORE/CODEMASK"), and records them.
 #pragma once
 
+#include "tests/support/DeskFixture.h"
+#include "tests/support/FakeKernel.h"
+
 #include "platform/com/SafeCall.h"
-#include "platform/deskpack/DataModules.h"
-#include "platform/deskpack/StdDM.h"
-#include "platform/deskpack/SysDM.h"
 #include "platform/host/MainController.h"
 #include "platform/nucpack/NucXML.h"
 #include "platform/product/ProductDM.h"
 #include "platform/xml/XmlDom.h"
 
-#include <functional>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace producttest {
 
-class TKernel : public host::ILocalKernel {
+using TKernel = testfakes::TFakeKernel;
+
+// Each test starts from empty process-wide modules (the framework's and the
+// package's) with its own kernel.
+class TProductTest : public testfakes::TDeskFixture<> {
 public:
-    using TAnswer = std::function<std::string(const xml::Element& request)>;
-    std::map<std::string, TAnswer> Answers;
-    std::vector<std::string> Requests;
-
-    void Answer(const std::string& key, std::string reply)
-    {
-        Answers[key] = [reply](const xml::Element&) { return reply; };
-    }
-    int Count(const std::string& key) const
-    {
-        int n = 0;
-        for (const std::string& r : Requests)
-            if (KeyOf(xml::LoadXMLDocument(r).documentElement()) == key)
-                ++n;
-        return n;
-    }
-    static std::string KeyOf(const xml::Element& e)
-    {
-        if (e.nodeName() == "DATASTORE")
-            return "DATASTORE/" + e.getAttribute("provider");
-        return e.nodeName() + "/" + e.getAttribute("action");
-    }
-
-    com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override
-    {
-        if (riid == com::IID_IUnknown || riid == host::IID_ILocalKernel) {
-            *ppv = static_cast<host::ILocalKernel*>(this);
-            return com::S_OK;
-        }
-        *ppv = nullptr;
-        return com::E_NOINTERFACE;
-    }
-    com::ULONG AddRef() override { return 1; }
-    com::ULONG Release() override { return 1; }
-    com::HRESULT CreateDocument(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                                host::IDocument**) override { return com::E_NOTIMPL; }
-    com::HRESULT CreateReference(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                                 host::IReference**) override { return com::E_NOTIMPL; }
-    com::HRESULT CreateProcessor(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                                 host::IProcessor**) override { return com::E_NOTIMPL; }
-    com::HRESULT CreateModule(const std::string&, host::IClientObject*, const std::string&, const std::string&,
-                              host::IClientObject**) override { return com::E_NOTIMPL; }
-    com::HRESULT FindObject(const std::string&, host::IClientObject** obj) override
-    {
-        *obj = nullptr;
-        return com::S_OK;
-    }
-    com::HRESULT ExecXML(const std::string& request, std::string* reply) override
-    {
-        Requests.push_back(request);
-        return com::SafeCall([&] {
-            const xml::Document doc = xml::LoadXMLDocument(request);
-            const std::string key = KeyOf(doc.documentElement());
-            auto it = Answers.find(key);
-            if (it == Answers.end())
-                throw rtl::Exception("Неизвестный запрос: " + key);
-            *reply = it->second(doc.documentElement());
-        });
-    }
-};
-
-// Each test starts from empty process-wide modules with its own kernel.
-class TProductTest {
-public:
-    TProductTest() : FScope(&Kernel) { ResetAll(); }
-    ~TProductTest() { ResetAll(); }
-    static void ResetAll()
-    {
-        product::ResetProductModules();
-        deskpack::StdDM().Reset();
-        deskpack::TDataModuleStores::Instance().Reset();
-        deskpack::SysDM().Reset();
-    }
+    TProductTest() { product::ResetProductModules(); }
+    ~TProductTest() { product::ResetProductModules(); }
     // The code masks and profiles the server keeps.
     void ServeBudgetData()
     {
@@ -109,10 +39,6 @@ public:
             <ROW ID="3" NAME="#EXPENSE_LINE" FIELDS="KADM_CODE;KCSR_CODE"/>
             <ROW ID="4" NAME="BAD" FIELDS="A:decimal"/></DATA>)");
     }
-    TKernel Kernel;
-
-private:
-    nucpack::TKernelScope FScope;
 };
 
 } // namespace producttest

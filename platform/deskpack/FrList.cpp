@@ -8,22 +8,6 @@
 
 namespace deskpack {
 
-namespace {
-
-template <class F>
-vcl::TNotifyEvent Guarded(F body)
-{
-    return [body](vcl::TObject*) {
-        try {
-            body();
-        } catch (const std::exception& e) {
-            ShowException(e);
-        }
-    };
-}
-
-} // namespace
-
 Tfr_List::Tfr_List(vcl::TComponent* AOwner) : TStdFrame(AOwner), NotFoundMessage(SRowIDNotFound)
 {
     cds = new nucpack::TNDataSet(this);
@@ -50,13 +34,13 @@ Tfr_List::Tfr_List(vcl::TComponent* AOwner) : TStdFrame(AOwner), NotFoundMessage
     UserAction2 = ActionList->AddAction("UserAction2", "");
     UserAction1->SetVisible(false);
     UserAction2->SetVisible(false);
-    NewAction->OnExecute = Guarded([this] { NewRecord(); });
-    NewCopyAction->OnExecute = Guarded([this] { NewCopyRecord(); });
-    EditAction->OnExecute = Guarded([this] { EditRecord(); });
-    DeleteAction->OnExecute = Guarded([this] { DeleteRecord(); });
+    NewAction->OnExecute = ShowingErrors([this] { NewRecord(); });
+    NewCopyAction->OnExecute = ShowingErrors([this] { NewCopyRecord(); });
+    EditAction->OnExecute = ShowingErrors([this] { EditRecord(); });
+    DeleteAction->OnExecute = ShowingErrors([this] { DeleteRecord(); });
     for (vcl::TAction* a : {NewAction, NewCopyAction, EditAction, DeleteAction})
         a->OnUpdate = [this](vcl::TObject*) { UpdateActions(); };
-    Grid->OnDblClick = Guarded([this] {
+    Grid->OnDblClick = ShowingErrors([this] {
         if (EditAction->Enabled())
             EditRecord();
     });

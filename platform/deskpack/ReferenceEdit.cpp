@@ -9,26 +9,6 @@ namespace deskpack {
 
 namespace {
 
-std::vector<std::string> SplitKeys(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::string current;
-    auto flush = [&] {
-        std::string t = rtl::Trim(current);
-        if (!t.empty())
-            parts.push_back(t);
-        current.clear();
-    };
-    for (char c : text) {
-        if (c == ',')
-            flush();
-        else
-            current += c;
-    }
-    flush();
-    return parts;
-}
-
 // Null for nothing chosen: Empty, Null and blank text alike.
 rtl::Variant NormalizeKey(const rtl::Variant& value)
 {
@@ -201,7 +181,7 @@ std::string TReferenceEdit::LookupText(const rtl::Variant& Key) const
         return {};
     std::vector<std::string> keys;
     if (Key.Type() == rtl::VarType::String)
-        keys = SplitKeys(Key.AsString());
+        keys = SplitTrimmed(Key.AsString(), ',');
     else
         keys.push_back(rtl::VarToStr(Key));
     std::string text;

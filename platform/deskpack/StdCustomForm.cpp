@@ -6,6 +6,7 @@
 #include "platform/nucpack/NucUtils.h"
 #include "platform/nucpack/NucXML.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace deskpack {
 
@@ -178,6 +179,35 @@ void ShowException(const std::exception& Error)
     nucpack::ShowMessage(Error.what(), nucpack::NMB_ICONERROR);
 }
 
+std::vector<std::string> SplitTrimmed(const std::string& Text, char Separator)
+{
+    std::vector<std::string> parts;
+    std::string current;
+    auto flush = [&] {
+        std::string t = rtl::Trim(current);
+        if (!t.empty())
+            parts.push_back(t);
+        current.clear();
+    };
+    for (char c : Text) {
+        if (c == Separator)
+            flush();
+        else
+            current += c;
+    }
+    flush();
+    return parts;
+}
+
+std::vector<vcl::TComponent*> OwnedComponents(const vcl::TComponent& Owner)
+{
+    std::vector<vcl::TComponent*> list;
+    list.reserve(static_cast<std::size_t>(Owner.ComponentCount()));
+    for (int i = 0; i < Owner.ComponentCount(); ++i)
+        list.push_back(Owner.Components(i));
+    return list;
+}
+
 // The kernel a window's requests go through: its object's, else the
 // process's.
 host::ILocalKernel* WindowKernel(const TStdCustomForm& form)
@@ -242,11 +272,7 @@ void TStdCustomForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Even
 {
     // Frames and reference edits of the window take their own children's
     // answers. A handler may free components, so walk a copy.
-    std::vector<vcl::TComponent*> components;
-    components.reserve(static_cast<std::size_t>(ComponentCount()));
-    for (int i = 0; i < ComponentCount(); ++i)
-        components.push_back(Components(i));
-    for (vcl::TComponent* c : components) {
+    for (vcl::TComponent* c : OwnedComponents(*this)) {
         if (Handled)
             break;
         if (c == this)

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace nucpack {
 class TNDataStore;
@@ -96,6 +97,31 @@ int FindStoreRow(const nucpack::TNDataStore& Store, const std::string& FieldName
 // Shows an exception as the framework does: EAbort silently, everything else
 // in an error box (0x10) with its message.
 void ShowException(const std::exception& Error);
+
+// Runs the body; what it throws is shown (ShowException) instead of let out.
+template <class F>
+void RunShowingErrors(const F& Body)
+{
+    try {
+        Body();
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+}
+
+// An event handler (actions, clicks) that runs the body in that way.
+template <class F>
+vcl::TNotifyEvent ShowingErrors(F Body)
+{
+    return [Body](vcl::TObject*) { RunShowingErrors(Body); };
+}
+
+// Splits "a;b" (or "a,b") at the separator into trimmed, non-empty parts.
+std::vector<std::string> SplitTrimmed(const std::string& Text, char Separator);
+
+// The components the owner owns, in their order: a copy to walk while
+// handlers may free some of them.
+std::vector<vcl::TComponent*> OwnedComponents(const vcl::TComponent& Owner);
 
 class TStdCustomForm : public vcl::TForm, public INotifyHandler {
 public:

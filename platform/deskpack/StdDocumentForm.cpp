@@ -9,14 +9,6 @@ namespace deskpack {
 
 namespace {
 
-std::vector<vcl::TComponent*> OwnedComponents(const vcl::TComponent& owner)
-{
-    std::vector<vcl::TComponent*> list;
-    for (int i = 0; i < owner.ComponentCount(); ++i)
-        list.push_back(owner.Components(i));
-    return list;
-}
-
 // Attributes of the card's own that never reach the server.
 bool IsCardAttribute(std::string_view name)
 {

@@ -69,16 +69,6 @@ void RestoreInputControls(const std::vector<TInputChange>& Changes, const std::v
     }
 }
 
-namespace {
-std::vector<vcl::TComponent*> OwnedComponents(const vcl::TComponent& owner)
-{
-    std::vector<vcl::TComponent*> list;
-    for (int i = 0; i < owner.ComponentCount(); ++i)
-        list.push_back(owner.Components(i));
-    return list;
-}
-} // namespace
-
 TStdFrame::TStdFrame(vcl::TComponent* AOwner) : vcl::TFrame(AOwner) {}
 
 TStdFrame::~TStdFrame() = default;

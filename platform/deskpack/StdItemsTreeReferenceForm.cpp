@@ -1,8 +1,6 @@
 #include "platform/deskpack/StdItemsTreeReferenceForm.h"
 
 #include "platform/com/SafeCall.h"
-#include "platform/deskpack/SysDM.h"
-#include "platform/deskpack/UserSettings.h"
 #include "platform/nucpack/NucTreeUtils.h"
 #include "platform/nucpack/NucUtils.h"
 #include "platform/nucpack/NucXML.h"
@@ -12,18 +10,6 @@
 namespace deskpack {
 
 namespace {
-
-template <class F>
-vcl::TNotifyEvent Guarded(F body)
-{
-    return [body](vcl::TObject*) {
-        try {
-            body();
-        } catch (const std::exception& e) {
-            ShowException(e);
-        }
-    };
-}
 
 std::int64_t NodeID(const vcl::TTreeNode* node)
 {
@@ -66,12 +52,7 @@ TStdItemsTreeReferenceForm::TStdItemsTreeReferenceForm(vcl::TComponent* AOwner) 
     cds = new nucpack::TNDataSet(this);
     cds->SetName("cds");
 
-    ReferencePanel = new vcl::TPanel(this);
-    ReferencePanel->SetName("ReferencePanel");
-    ReferencePanel->SetParent(this);
-    ReferencePanel->SetAlign(vcl::TAlign::alBottom);
-    ReferencePanel->SetText("");
-    ReferencePanel->SetVisible(false);
+    CreateReferencePanel(*this);
 
     TreeView = new vcl::TTreeView(this);
     TreeView->SetName("TreeView");
@@ -80,66 +61,24 @@ TStdItemsTreeReferenceForm::TStdItemsTreeReferenceForm(vcl::TComponent* AOwner) 
     TreeView->SetReadOnly(true);
     TreeView->OnCreateNodeClass = &CreateRefNode;
 
-    ActionList = new vcl::TActionList(this);
-    ActionList->SetName("ActionList");
-    NewAction = ActionList->AddAction("NewAction", "Новый", "Ins");
-    EditAction = ActionList->AddAction("EditAction", "Изменить", "F4");
-    DeleteAction = ActionList->AddAction("DeleteAction", "Удалить", "Ctrl+Del");
-    RefreshAction = ActionList->AddAction("RefreshAction", "Обновить", "F5");
-    SelectAction = ActionList->AddAction("SelectAction", "Выбрать");
-    RefCancelAction = ActionList->AddAction("RefCancelAction", "Отмена");
-    NewAction->OnExecute = Guarded([this] { NewRecord(); });
-    EditAction->OnExecute = Guarded([this] { EditRecord(); });
-    DeleteAction->OnExecute = Guarded([this] { DeleteRecord(); });
-    RefreshAction->OnExecute = Guarded([this] { RefreshData(); });
-    SelectAction->OnExecute = Guarded([this] { SelectRecord(); });
-    RefCancelAction->OnExecute = Guarded([this] { Close(); });
-    for (vcl::TAction* a : {NewAction, EditAction, DeleteAction, SelectAction, RefCancelAction})
-        a->OnUpdate = [this](vcl::TObject*) { CheckActionsEnabled(); };
+    CreateRefActions(*this, {.New = [this] { NewRecord(); },
+                             .Edit = [this] { EditRecord(); },
+                             .Delete = [this] { DeleteRecord(); },
+                             .Refresh = [this] { RefreshData(); },
+                             .Select = [this] { SelectRecord(); },
+                             .Cancel = [this] { Close(); },
+                             .Update = [this] { CheckActionsEnabled(); }});
 
-    SelectButton = new vcl::TButton(this);
-    SelectButton->SetName("SelectButton");
-    SelectButton->SetParent(ReferencePanel);
-    SelectButton->SetAction(SelectAction);
-    RefCancelButton = new vcl::TButton(this);
-    RefCancelButton->SetName("RefCancelButton");
-    RefCancelButton->SetParent(ReferencePanel);
-    RefCancelButton->SetAction(RefCancelAction);
-
-    PopupMenu = new vcl::TPopupMenu(this);
-    PopupMenu->SetName("PopupMenu");
-    for (vcl::TAction* a : {NewAction, EditAction, DeleteAction, RefreshAction}) {
-        vcl::TMenuItem* item = PopupMenu->Items().AddItem(a->Caption());
-        item->SetAction(a);
-    }
-    TreeView->SetPopupMenu(PopupMenu);
-
-    TreeView->OnDblClick = Guarded([this] {
-        if (FSelectMode)
+    CreateRefButtons(*this, TreeView);
+    TreeView->OnDblClick = ShowingErrors([this] {
+        if (SelectMode())
             SelectRecord();
         else if (TreeView->Selected())
             EditRecord();
     });
-    TreeView->OnKeyDown = [this](vcl::TObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
-        if (Key == vcl::VK_RETURN && Shift == 0 && FSelectMode) {
-            Key = 0;
-            try {
-                SelectRecord();
-            } catch (const std::exception& e) {
-                ShowException(e);
-            }
-        }
-    };
-    OnShow = [this](vcl::TObject*) { FChoiceMade = false; };
-    OnClose = [this](vcl::TObject*, vcl::TCloseAction&) {
-        try {
-            rtl::TStringList list;
-            GetFormParams(list);
-            UserSettings().Save(FilterStateKey(Name().empty() ? "Tree." + RefName() : Name()), list.Text());
-        } catch (const std::exception&) {
-            // Settings are a convenience; closing must not fail for them.
-        }
-    };
+    SetShowAndClose(*this, [this] {
+        SaveWindowSettings(WindowSettingsKey(*this, "Tree"), [this](rtl::TStringList& List) { GetFormParams(List); });
+    });
 }
 
 TStdItemsTreeReferenceForm::~TStdItemsTreeReferenceForm() = default;
@@ -152,28 +91,17 @@ void TStdItemsTreeReferenceForm::NotifyEvent(host::IClientObject* Sender, std::u
                                              const rtl::Variant& Data, bool& Handled)
 {
     TStdCustomForm::NotifyEvent(Sender, Event, Data, Handled);
-    if (Handled || Event != host::EVENT_SAVED || !Sender)
-        return;
-    const std::string name = ObjectName(Sender);
-    if (!rtl::SameText(name, InsertChildName) && !rtl::AnsiStartsText("Edit_", name))
-        return;
-    com::ComPtr<host::IDocument> doc = com::ComPtr<host::IClientObject>(Sender).As<host::IDocument>();
+    com::ComPtr<host::IDocument> doc = TakeOwnCardAnswer(Sender, Event, Handled);
     if (!doc)
         return;
-    Handled = true;
     try {
         const xml::Element record = ChildRecord(doc.Get());
         nucpack::TNDataStore* store = cds->DataStore();
         if (!store)
             return;
-        const std::string id = record.getAttribute("ID");
-        int index = FindStoreRow(*store, "ID", rtl::Variant(id));
-        if (index >= 0)
-            store->UpdateXMLRow(index, record);
-        else
-            store->AddXMLRow(record, false);
+        PutRecordByID(*store, record);
         RefreshTree();
-        SelectItem(rtl::StrToInt64Def(id, 0));
+        SelectItem(rtl::StrToInt64Def(record.getAttribute("ID"), 0));
     } catch (const std::exception& e) {
         ShowException(e);
     }
@@ -184,21 +112,11 @@ void TStdItemsTreeReferenceForm::Init(const std::string& RefName, host::IClientO
 {
     TStdCustomForm::Init(Obj, Params);
     SetRefName(RefName);
-    FSelectMode = SelectMode;
     FMultiSelect = FMultiSelect || this->Params().Value("MULTISELECT") == "1";
     TreeView->SetCheckBoxes(FMultiSelect);
-    int access = SysDM().GetReferenceAccessMode(GetProcessorName()) & (2 | 8);
-    if (SelectMode)
-        access |= 4;
-    FAccess = access;
-    ReferencePanel->SetVisible(SelectMode);
+    InitAccess(GetProcessorName(), SelectMode);
 
-    const std::string text = UserSettings().Load(FilterStateKey(Name().empty() ? "Tree." + RefName : Name()));
-    if (!text.empty()) {
-        rtl::TStringList list;
-        list.SetText(text);
-        SetFormParams(list);
-    }
+    LoadWindowSettings(WindowSettingsKey(*this, "Tree"), [this](const rtl::TStringList& List) { SetFormParams(List); });
     if (cds->DataStore()) {
         if (!cds->Active())
             cds->Open();
@@ -212,16 +130,7 @@ void TStdItemsTreeReferenceForm::Init(const std::string& RefName, host::IClientO
     Show();
 }
 
-std::string TStdItemsTreeReferenceForm::GetFieldNames()
-{
-    std::string names;
-    for (int i = 0; i < cds->FieldCount(); ++i) {
-        if (!names.empty())
-            names += ';';
-        names += cds->Fields(i)->FieldName();
-    }
-    return names;
-}
+std::string TStdItemsTreeReferenceForm::GetFieldNames() { return FieldNamesOf(*cds); }
 
 void TStdItemsTreeReferenceForm::CollectChosen(std::vector<TStdRefTreeNode*>& Nodes)
 {
@@ -250,37 +159,7 @@ rtl::Variant TStdItemsTreeReferenceForm::GetFieldValues(const std::string& Field
         for (TStdRefTreeNode* n : nodes)
             ids.push_back(n->ID());
     }
-    nucpack::TNDataStore* store = cds->DataStore();
-    if (!store || ids.empty())
-        return rtl::Variant::Null();
-    const int storeField = store->GetFieldIndex(FieldName);
-    nucpack::TNField* viewField = storeField < 0 ? &cds->FieldByName(FieldName) : nullptr;
-    const std::int64_t current = cds->GetRowID();
-    std::vector<rtl::Variant> values;
-    for (std::int64_t id : ids) {
-        int index = -1;
-        if (!FindRowByID(id, index))
-            continue;
-        if (viewField) {
-            if (cds->GotoBookmark(store->GetRowID(index)))
-                values.push_back(viewField->Value());
-        } else {
-            values.push_back(store->GetValue(index, storeField));
-        }
-    }
-    if (viewField && current)
-        cds->GotoBookmark(current);
-    if (values.empty())
-        return rtl::Variant::Null();
-    if (values.size() == 1)
-        return values.front();
-    std::string list;
-    for (const rtl::Variant& v : values) {
-        if (!list.empty())
-            list += ',';
-        list += rtl::VarToStr(v);
-    }
-    return list;
+    return FieldValuesOf(*cds, ids, FieldName, [this](std::int64_t ID, int& Index) { return FindRowByID(ID, Index); });
 }
 
 bool TStdItemsTreeReferenceForm::SelectRows(const rtl::Variant& Keys)
@@ -296,15 +175,8 @@ bool TStdItemsTreeReferenceForm::SelectRows(const rtl::Variant& Keys)
         for (const rtl::Variant& key : Keys.AsArray())
             add(key);
     } else if (Keys.Type() == rtl::VarType::String) {
-        std::string part;
-        for (char c : Keys.AsString() + ",") {
-            if (c == ',') {
-                add(rtl::Variant(rtl::Trim(part)));
-                part.clear();
-            } else {
-                part += c;
-            }
-        }
+        for (const std::string& part : SplitTrimmed(Keys.AsString(), ','))
+            add(rtl::Variant(part));
     } else {
         add(Keys);
     }
@@ -485,22 +357,15 @@ void TStdItemsTreeReferenceForm::ChangeParent(vcl::TTreeNode* Node, vcl::TTreeNo
 
 // ---- records
 
-std::string TStdItemsTreeReferenceForm::EditChildName(std::int64_t ID) { return "Edit_" + std::to_string(ID); }
-
 void TStdItemsTreeReferenceForm::CheckActionsEnabled()
 {
     const bool hasNode = TreeView->Selected() != nullptr;
-    const bool canChange = !FRefReadOnly;
-    NewAction->SetEnabled(canChange && (FAccess & 8) != 0);
-    EditAction->SetEnabled(hasNode);
-    DeleteAction->SetEnabled(canChange && hasNode && (FAccess & 2) != 0);
-    SelectAction->SetEnabled(FSelectMode && (hasNode || FMultiSelect));
-    RefCancelAction->SetEnabled(FSelectMode);
+    EnableRefActions(hasNode, hasNode || FMultiSelect);
 }
 
 void TStdItemsTreeReferenceForm::NewRecord()
 {
-    if (FRefReadOnly || (FAccess & 8) == 0)
+    if (!CanCreate())
         return;
     xml::Document doc;
     xml::Element record = doc.appendChild(doc.createElement(RefName()));
@@ -528,7 +393,7 @@ void TStdItemsTreeReferenceForm::EditRecord()
 void TStdItemsTreeReferenceForm::DeleteRecord()
 {
     auto* node = dynamic_cast<TStdRefTreeNode*>(TreeView->Selected());
-    if (FRefReadOnly || (FAccess & 2) == 0 || !node)
+    if (!CanDelete() || !node)
         return;
     if (!DeleteRecordQuery())
         return;
@@ -546,7 +411,7 @@ void TStdItemsTreeReferenceForm::DeleteRecord()
 
 void TStdItemsTreeReferenceForm::SelectRecord()
 {
-    if (!FSelectMode)
+    if (!SelectMode())
         return;
     FChoiceMade = false;
     std::vector<TStdRefTreeNode*> nodes;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/deskpack/StdCustomForm.h"
+#include "platform/deskpack/StdRefWindow.h"
 #include "platform/nucpack/NDataSet.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -44,7 +45,9 @@ private:
     std::string FFieldText;
 };
 
-class TStdItemsTreeReferenceForm : public TStdCustomForm, public IAdvancedReferenceHandler {
+class TStdItemsTreeReferenceForm : public TStdCustomForm,
+                                   public IAdvancedReferenceHandler,
+                                   public TStdRefWindowParts {
 public:
     explicit TStdItemsTreeReferenceForm(vcl::TComponent* AOwner = nullptr);
     ~TStdItemsTreeReferenceForm() override;
@@ -100,8 +103,6 @@ public:
     TStdRefTreeNode* FindNode(std::int64_t ID) const;
     void UncheckNode(vcl::TTreeNode* Node);
     bool GetIsRefMultiSelect() const { return FMultiSelect; }
-    bool SelectMode() const { return FSelectMode; }
-    bool RefReadOnly() const { return FRefReadOnly; }
     // Moves the node under another parent (null: the top level) through the
     // server: <REFERENCE action="change_parent" ref_name ID VERSION
     // PARENT_ID/>; the node and its row take the new parent and VERSION.
@@ -123,23 +124,10 @@ public:
     void SetRefReadOnly(bool Value) override;
     void SetRefMultiSelect(bool Value) override;
 
-    // ---- parts of the window
+    // ---- parts of the window (the reference panel, its buttons, the
+    // actions and the popup menu are TStdRefWindowParts')
     nucpack::TNDataSet* cds;
     vcl::TTreeView* TreeView;
-    vcl::TPanel* ReferencePanel;
-    vcl::TButton* SelectButton;
-    vcl::TButton* RefCancelButton;
-    vcl::TActionList* ActionList;
-    vcl::TPopupMenu* PopupMenu;
-    vcl::TAction* NewAction;
-    vcl::TAction* EditAction;
-    vcl::TAction* DeleteAction;
-    vcl::TAction* RefreshAction;
-    vcl::TAction* SelectAction;
-    vcl::TAction* RefCancelAction;
-
-    static constexpr const char* InsertChildName = "Insert";
-    static std::string EditChildName(std::int64_t ID);
 
 protected:
     virtual std::string GetDocumentName();
@@ -155,11 +143,7 @@ private:
     void CheckActionsEnabled();
     void CollectChosen(std::vector<TStdRefTreeNode*>& Nodes);
 
-    int FAccess = 0;
-    bool FSelectMode = false;
     bool FMultiSelect = false;
-    bool FRefReadOnly = false;
-    bool FChoiceMade = false;
     std::vector<std::int64_t> FChosen;
 };
 

@@ -2,8 +2,6 @@
 
 #include "platform/com/SafeCall.h"
 #include "platform/deskpack/ReferenceEdit.h"
-#include "platform/deskpack/SysDM.h"
-#include "platform/deskpack/UserSettings.h"
 #include "platform/nucpack/NucUtils.h"
 #include "platform/nucpack/NucXML.h"
 #include "platform/rtl/StrUtils.h"
@@ -11,44 +9,6 @@
 #include <algorithm>
 
 namespace deskpack {
-
-namespace {
-
-// An action handler that shows what goes wrong instead of letting it out.
-template <class F>
-vcl::TNotifyEvent Guarded(F body)
-{
-    return [body](vcl::TObject*) {
-        try {
-            body();
-        } catch (const std::exception& e) {
-            ShowException(e);
-        }
-    };
-}
-
-// Splits "a;b" (or "a,b") into trimmed, non-empty parts.
-std::vector<std::string> SplitList(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string current;
-    auto flush = [&] {
-        std::string t = rtl::Trim(current);
-        if (!t.empty())
-            parts.push_back(t);
-        current.clear();
-    };
-    for (char c : text) {
-        if (c == separator)
-            flush();
-        else
-            current += c;
-    }
-    flush();
-    return parts;
-}
-
-} // namespace
 
 TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
 {
@@ -61,12 +21,7 @@ TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
     pnl_StdListFilter->SetAlign(vcl::TAlign::alTop);
     pnl_StdListFilter->SetText("");
 
-    ReferencePanel = new vcl::TPanel(this);
-    ReferencePanel->SetName("ReferencePanel");
-    ReferencePanel->SetParent(this);
-    ReferencePanel->SetAlign(vcl::TAlign::alBottom);
-    ReferencePanel->SetText("");
-    ReferencePanel->SetVisible(false);
+    CreateReferencePanel(*this);
 
     Grid = new nucpack::TNDBGrid(this);
     Grid->SetName("Grid");
@@ -74,63 +29,27 @@ TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
     Grid->SetAlign(vcl::TAlign::alClient);
     Grid->SetDataSet(cds);
 
-    ActionList = new vcl::TActionList(this);
-    ActionList->SetName("ActionList");
-    NewAction = ActionList->AddAction("NewAction", "Новый", "Ins");
-    EditAction = ActionList->AddAction("EditAction", "Изменить", "F4");
-    DeleteAction = ActionList->AddAction("DeleteAction", "Удалить", "Ctrl+Del");
-    RefreshAction = ActionList->AddAction("RefreshAction", "Обновить", "F5");
-    SelectAction = ActionList->AddAction("SelectAction", "Выбрать");
-    RefCancelAction = ActionList->AddAction("RefCancelAction", "Отмена");
+    CreateRefActions(*this, {.New = [this] { NewRecord(); },
+                             .Edit = [this] { EditRecord(); },
+                             .Delete = [this] { DeleteRecord(); },
+                             .Refresh = [this] { RefreshData(); },
+                             .Select = [this] { SelectRecord(); },
+                             .Cancel = [this] { Close(); },
+                             .Update = [this] { CheckActionsEnabled(); }});
     act_RestoreFilter = ActionList->AddAction("act_RestoreFilter", "Восстановить фильтр");
     FilterPnlAction = ActionList->AddAction("FilterPnlAction", "Фильтр");
     FilterPnlAction->SetChecked(true);
-
-    NewAction->OnExecute = Guarded([this] { NewRecord(); });
-    EditAction->OnExecute = Guarded([this] { EditRecord(); });
-    DeleteAction->OnExecute = Guarded([this] { DeleteRecord(); });
-    RefreshAction->OnExecute = Guarded([this] { RefreshData(); });
-    SelectAction->OnExecute = Guarded([this] { SelectRecord(); });
-    RefCancelAction->OnExecute = Guarded([this] { Close(); });
-    act_RestoreFilter->OnExecute = Guarded([this] { RestoreFilter(); });
+    act_RestoreFilter->OnExecute = ShowingErrors([this] { RestoreFilter(); });
     FilterPnlAction->OnExecute = [this](vcl::TObject*) { ApplyFilterPanelVisible(!pnl_StdListFilter->Visible()); };
-    for (vcl::TAction* a : {NewAction, EditAction, DeleteAction, SelectAction, RefCancelAction})
-        a->OnUpdate = [this](vcl::TObject*) { CheckActionsEnabled(); };
 
-    SelectButton = new vcl::TButton(this);
-    SelectButton->SetName("SelectButton");
-    SelectButton->SetParent(ReferencePanel);
-    SelectButton->SetAction(SelectAction);
-    RefCancelButton = new vcl::TButton(this);
-    RefCancelButton->SetName("RefCancelButton");
-    RefCancelButton->SetParent(ReferencePanel);
-    RefCancelButton->SetAction(RefCancelAction);
-
-    PopupMenu = new vcl::TPopupMenu(this);
-    PopupMenu->SetName("PopupMenu");
-    for (vcl::TAction* a : {NewAction, EditAction, DeleteAction, RefreshAction}) {
-        vcl::TMenuItem* item = PopupMenu->Items().AddItem(a->Caption());
-        item->SetAction(a);
-    }
-    Grid->SetPopupMenu(PopupMenu);
-
-    Grid->OnDblClick = Guarded([this] {
+    CreateRefButtons(*this, Grid);
+    Grid->OnDblClick = ShowingErrors([this] {
         if (SelectMode())
             SelectRecord();
         else if (EditAction->Enabled())
             EditRecord();
     });
-    Grid->OnKeyDown = [this](vcl::TObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift) {
-        GridKeyDown(Sender, Key, Shift);
-    };
-    OnShow = [this](vcl::TObject*) { FChoiceMade = false; };
-    OnClose = [this](vcl::TObject*, vcl::TCloseAction&) {
-        try {
-            SaveParams();
-        } catch (const std::exception&) {
-            // Settings are a convenience; closing must not fail for them.
-        }
-    };
+    SetShowAndClose(*this, [this] { SaveParams(); });
 }
 
 TStdListForm::~TStdListForm() = default;
@@ -139,12 +58,7 @@ TStdListForm::~TStdListForm() = default;
 
 void TStdListForm::LoadParams()
 {
-    const std::string text = UserSettings().Load(SettingsKey());
-    if (text.empty())
-        return;
-    rtl::TStringList list;
-    list.SetText(text);
-    SetFormParams(list);
+    LoadWindowSettings(SettingsKey(), [this](const rtl::TStringList& List) { SetFormParams(List); });
 }
 
 void TStdListForm::GetFormParams(rtl::TStringList& List)
@@ -168,15 +82,9 @@ void TStdListForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event,
                                bool& Handled)
 {
     TStdCustomForm::NotifyEvent(Sender, Event, Data, Handled);
-    if (Handled || Event != host::EVENT_SAVED || !Sender)
-        return;
-    const std::string name = ObjectName(Sender);
-    if (!rtl::SameText(name, InsertChildName) && !rtl::AnsiStartsText("Edit_", name))
-        return;
-    com::ComPtr<host::IDocument> doc = com::ComPtr<host::IClientObject>(Sender).As<host::IDocument>();
+    com::ComPtr<host::IDocument> doc = TakeOwnCardAnswer(Sender, Event, Handled);
     if (!doc)
         return;
-    Handled = true;
     try {
         RefreshRowFromRecord(ChildRecord(doc.Get()));
     } catch (const std::exception& e) {
@@ -194,12 +102,7 @@ void TStdListForm::InitFilterParams() {}
 void TStdListForm::CheckActionsEnabled()
 {
     const bool hasRow = cds->Active() && !cds->IsEmpty();
-    const bool canChange = !FRefReadOnly;
-    NewAction->SetEnabled(canChange && (FAccess & laCreate) != 0);
-    EditAction->SetEnabled(hasRow);
-    DeleteAction->SetEnabled(canChange && hasRow && (FAccess & laDelete) != 0);
-    SelectAction->SetEnabled(SelectMode() && hasRow);
-    RefCancelAction->SetEnabled(SelectMode());
+    EnableRefActions(hasRow, hasRow);
 }
 
 bool TStdListForm::NewRecordXML(xml::Element&) { return true; }
@@ -221,11 +124,7 @@ void TStdListForm::Init(const std::string& RefName, host::IClientObject* Obj, co
 {
     TStdCustomForm::Init(Obj, Params);
     SetRefName(RefName);
-    int access = SysDM().GetReferenceAccessMode(GetProcessorName()) & (laDelete | laCreate);
-    if (SelectMode)
-        access |= laSelect;
-    FAccess = access;
-    ReferencePanel->SetVisible(SelectMode);
+    InitAccess(GetProcessorName(), SelectMode);
     Grid->SetAlternateSelection(IsMultiselect());
     LoadParams();
     if (GetAutoOpen())
@@ -359,16 +258,11 @@ void TStdListForm::RestoreFilter()
     FilterControlClick(nullptr);
 }
 
-std::string TStdListForm::SettingsKey() const
-{
-    return FilterStateKey(Name().empty() ? "List." + RefName() : Name());
-}
+std::string TStdListForm::SettingsKey() const { return WindowSettingsKey(*this, "List"); }
 
 void TStdListForm::SaveParams()
 {
-    rtl::TStringList list;
-    GetFormParams(list);
-    UserSettings().Save(SettingsKey(), list.Text());
+    SaveWindowSettings(SettingsKey(), [this](rtl::TStringList& List) { GetFormParams(List); });
 }
 
 void TStdListForm::ApplyFilterPanelVisible(bool Visible)
@@ -377,25 +271,11 @@ void TStdListForm::ApplyFilterPanelVisible(bool Visible)
     FilterPnlAction->SetChecked(Visible);
 }
 
-void TStdListForm::GridKeyDown(vcl::TObject*, std::uint16_t& Key, vcl::TShiftState Shift)
-{
-    if (Key == vcl::VK_RETURN && Shift == 0 && SelectMode()) {
-        Key = 0;
-        try {
-            SelectRecord();
-        } catch (const std::exception& e) {
-            ShowException(e);
-        }
-    }
-}
-
 // ---- records
-
-std::string TStdListForm::EditChildName(std::int64_t ID) { return "Edit_" + std::to_string(ID); }
 
 void TStdListForm::NewRecord()
 {
-    if (FRefReadOnly || (FAccess & laCreate) == 0)
+    if (!CanCreate())
         return;
     xml::Document doc;
     xml::Element record = doc.appendChild(doc.createElement(RefName()));
@@ -423,7 +303,7 @@ void TStdListForm::EditRecord()
 void TStdListForm::DeleteRecord()
 {
     nucpack::TNDataStore* store = cds->DataStore();
-    if (FRefReadOnly || (FAccess & laDelete) == 0 || !store || !cds->Active() || cds->IsEmpty())
+    if (!CanDelete() || !store || !cds->Active() || cds->IsEmpty())
         return;
     if (!DeleteRecordQuery())
         return;
@@ -446,12 +326,7 @@ void TStdListForm::RefreshRowFromRecord(const xml::Element& Record)
     nucpack::TNDataStore* store = cds->DataStore();
     if (!store || !Record)
         return;
-    const std::string id = Record.getAttribute("ID");
-    int index = FindStoreRow(*store, "ID", rtl::Variant(id));
-    if (index >= 0)
-        store->UpdateXMLRow(index, Record);
-    else
-        index = store->AddXMLRow(Record, false);
+    const int index = PutRecordByID(*store, Record);
     if (index >= 0 && cds->Active())
         cds->GotoBookmark(store->GetRowID(index));
     CheckActionsEnabled();
@@ -484,52 +359,13 @@ std::vector<std::int64_t> TStdListForm::ChosenRowIDs() const
     return {cds->GetRowID()};
 }
 
-std::string TStdListForm::GetFieldNames()
-{
-    std::string names;
-    for (int i = 0; i < cds->FieldCount(); ++i) {
-        if (!names.empty())
-            names += ';';
-        names += cds->Fields(i)->FieldName();
-    }
-    return names;
-}
+std::string TStdListForm::GetFieldNames() { return FieldNamesOf(*cds); }
 
 rtl::Variant TStdListForm::GetFieldValues(const std::string& FieldName)
 {
     nucpack::TNDataStore* store = cds->DataStore();
-    const std::vector<std::int64_t> rows = ChosenRowIDs();
-    if (!store || rows.empty())
-        return rtl::Variant::Null();
-    const int storeField = store->GetFieldIndex(FieldName);
-    nucpack::TNField* viewField = storeField < 0 ? &cds->FieldByName(FieldName) : nullptr;
-    const std::int64_t current = cds->GetRowID();
-    std::vector<rtl::Variant> values;
-    for (std::int64_t rowId : rows) {
-        int index = -1;
-        if (!store->GetByRowID(rowId, index))
-            continue;
-        if (viewField) {
-            // Lookup and calculated fields are read through the view.
-            if (cds->GotoBookmark(rowId))
-                values.push_back(viewField->Value());
-        } else {
-            values.push_back(store->GetValue(index, storeField));
-        }
-    }
-    if (viewField && current)
-        cds->GotoBookmark(current);
-    if (values.empty())
-        return rtl::Variant::Null();
-    if (values.size() == 1)
-        return values.front();
-    std::string list;
-    for (const rtl::Variant& v : values) {
-        if (!list.empty())
-            list += ',';
-        list += rtl::VarToStr(v);
-    }
-    return list;
+    return FieldValuesOf(*cds, ChosenRowIDs(), FieldName,
+                         [store](std::int64_t RowID, int& Index) { return store->GetByRowID(RowID, Index); });
 }
 
 bool TStdListForm::SelectRows(const std::string& FieldNames, const rtl::Variant& Values)
@@ -541,7 +377,7 @@ bool TStdListForm::SelectRows(const std::string& FieldNames, const rtl::Variant&
     if (oneField && rtl::VarIsArray(Values)) {
         keys = Values.AsArray();
     } else if (oneField && multi && Values.Type() == rtl::VarType::String) {
-        for (const std::string& part : SplitList(Values.AsString(), ','))
+        for (const std::string& part : SplitTrimmed(Values.AsString(), ','))
             keys.emplace_back(part);
     } else {
         keys.push_back(Values);
@@ -615,7 +451,7 @@ rtl::Variant TStdListForm::GetSelectedRows()
     if (!store)
         return rtl::VarArrayOf(keys);
     const std::string keyFields = !store->KeyFields().empty() ? store->KeyFields() : "ID";
-    const std::vector<std::string> fields = SplitList(keyFields, ';');
+    const std::vector<std::string> fields = SplitTrimmed(keyFields, ';');
     for (std::int64_t rowId : ChosenRowIDs()) {
         int index = -1;
         if (!store->GetByRowID(rowId, index))

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/deskpack/StdCustomForm.h"
+#include "platform/deskpack/StdRefWindow.h"
 #include "platform/nucpack/NDBGrid.h"
 #include "platform/nucpack/NDataSet.h"
 #include "platform/vcl/ActnList.h"
@@ -23,17 +24,10 @@
 
 namespace deskpack {
 
-// The list's access set (the same bits as TRefAccess of SysDM.h).
-enum TListAccess : int {
-    laDelete = 2, // rows may be deleted
-    laSelect = 4, // the list is open for choosing rows
-    laCreate = 8, // rows may be created
-};
-
 // The question before a row is deleted (flags 0x24).
 inline constexpr const char* SDeleteRecordQuery = "Удалить текущую запись?";
 
-class TStdListForm : public TStdCustomForm, public IAdvancedReferenceHandler {
+class TStdListForm : public TStdCustomForm, public IAdvancedReferenceHandler, public TStdRefWindowParts {
 public:
     explicit TStdListForm(vcl::TComponent* AOwner = nullptr);
     ~TStdListForm() override;
@@ -85,10 +79,6 @@ public:
     void FilterControlClick(vcl::TObject* Sender);
     // Reloads the store from the server (SetParamsDataStore first).
     void RefreshData();
-    // The access set (TListAccess bits).
-    int Access() const { return FAccess; }
-    bool SelectMode() const { return (FAccess & laSelect) != 0; }
-    bool RefReadOnly() const { return FRefReadOnly; }
     // The filter controls: the input controls on pnl_StdListFilter.
     std::vector<vcl::TControl*> FilterControls() const;
     // Restores the filter controls to their defaults (those that
@@ -125,34 +115,20 @@ public:
     bool SelectRows(const rtl::Variant& Keys) override;
     rtl::Variant GetSelectedRows() override;
 
-    // ---- parts of the window (named as in the form description)
+    // ---- parts of the window (named as in the form description; the
+    // reference panel, its buttons, the actions and the popup menu are
+    // TStdRefWindowParts')
     nucpack::TNDataSet* cds;
     nucpack::TNDBGrid* Grid;
     vcl::TPanel* pnl_StdListFilter;
-    vcl::TPanel* ReferencePanel;
-    vcl::TButton* SelectButton;
-    vcl::TButton* RefCancelButton;
-    vcl::TActionList* ActionList;
-    vcl::TPopupMenu* PopupMenu;
-    vcl::TAction* NewAction;
-    vcl::TAction* EditAction;
-    vcl::TAction* DeleteAction;
-    vcl::TAction* RefreshAction;
-    vcl::TAction* SelectAction;
-    vcl::TAction* RefCancelAction;
     vcl::TAction* act_RestoreFilter;
     vcl::TAction* FilterPnlAction;
-
-    // The children that New and Edit open ("Insert", "Edit_<ID>").
-    static constexpr const char* InsertChildName = "Insert";
-    static std::string EditChildName(std::int64_t ID);
 
     // The key the window settings are saved under (per user, through the
     // user settings).
     std::string SettingsKey() const;
 
 protected:
-    void SetAccess(int Value) { FAccess = Value; }
     // The book's document object (the reference name by default).
     virtual std::string GetDocumentName();
     // Takes a card's record into the store: the row with its ID is updated,
@@ -162,15 +138,11 @@ protected:
 private:
     void Load();
     void ApplyFilterPanelVisible(bool Visible);
-    void GridKeyDown(vcl::TObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift);
     std::string ControlValue(vcl::TControl* Control) const;
     void SetControlValue(vcl::TControl* Control, const std::string& Value);
     void ClearControl(vcl::TControl* Control);
 
-    int FAccess = 0;
     bool FMultiSelect = false;
-    bool FRefReadOnly = false;
-    bool FChoiceMade = false;
     std::vector<std::int64_t> FChosen;
 };
 

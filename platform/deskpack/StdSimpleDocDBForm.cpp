@@ -6,6 +6,26 @@
 
 namespace deskpack {
 
+namespace {
+
+// Runs the step with the data set's required-field check off (Validate
+// checks the fields itself, naming them), then puts the check back.
+template <class F>
+void WithoutRequiredCheck(nucpack::TNDataSet& DataSet, const F& Step)
+{
+    const bool check = DataSet.CheckRequired();
+    DataSet.SetCheckRequired(false);
+    try {
+        Step();
+    } catch (...) {
+        DataSet.SetCheckRequired(check);
+        throw;
+    }
+    DataSet.SetCheckRequired(check);
+}
+
+} // namespace
+
 TStdSimpleDocDBForm::TStdSimpleDocDBForm(vcl::TComponent* AOwner) : TStdDocumentForm(AOwner)
 {
     str_Doc = new nucpack::TNDataStore(this);
@@ -35,15 +55,7 @@ void TStdSimpleDocDBForm::XMLToForm(xml::Element& Element)
         SetDefaultValues();
         if (cds_Doc_->State() != nucpack::TDataSetState::dsBrowse) {
             // Defaults are not checked here: Validate does that on save.
-            const bool check = cds_Doc_->CheckRequired();
-            cds_Doc_->SetCheckRequired(false);
-            try {
-                cds_Doc_->Post();
-            } catch (...) {
-                cds_Doc_->SetCheckRequired(check);
-                throw;
-            }
-            cds_Doc_->SetCheckRequired(check);
+            WithoutRequiredCheck(*cds_Doc_, [this] { cds_Doc_->Post(); });
         }
     }
 }
@@ -51,17 +63,7 @@ void TStdSimpleDocDBForm::XMLToForm(xml::Element& Element)
 void TStdSimpleDocDBForm::FormToXML(xml::Element& Element)
 {
     TStdDocumentForm::FormToXML(Element);
-    {
-        const bool check = cds_Doc_->CheckRequired();
-        cds_Doc_->SetCheckRequired(false);
-        try {
-            cds_Doc_->CheckBrowseMode();
-        } catch (...) {
-            cds_Doc_->SetCheckRequired(check);
-            throw;
-        }
-        cds_Doc_->SetCheckRequired(check);
-    }
+    WithoutRequiredCheck(*cds_Doc_, [this] { cds_Doc_->CheckBrowseMode(); });
     if (str_Doc->GetRecordCount() == 0)
         return;
     for (int f = 0; f < str_Doc->FieldCount(); ++f) {
@@ -78,15 +80,7 @@ void TStdSimpleDocDBForm::FormToXML(xml::Element& Element)
 void TStdSimpleDocDBForm::Validate()
 {
     TStdDocumentForm::Validate();
-    const bool check = cds_Doc_->CheckRequired();
-    cds_Doc_->SetCheckRequired(false);
-    try {
-        cds_Doc_->CheckBrowseMode();
-    } catch (...) {
-        cds_Doc_->SetCheckRequired(check);
-        throw;
-    }
-    cds_Doc_->SetCheckRequired(check);
+    WithoutRequiredCheck(*cds_Doc_, [this] { cds_Doc_->CheckBrowseMode(); });
     for (int i = 0; i < cds_Doc_->FieldCount(); ++i) {
         nucpack::TNField* field = cds_Doc_->Fields(i);
         const int storeField = field->FieldNo();

@@ -1,5 +1,7 @@
 #include "platform/nucpack/NDText.h"
 
+#include "platform/nucpack/NCalendar.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -18,31 +20,6 @@ std::string_view Trim(std::string_view s)
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
-}
-
-// Days from 1899-12-30 of a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 25569; // 1970-01-01 is day 25569
-}
-
-void CivilFromDays(std::int64_t days, std::int64_t& y, unsigned& m, unsigned& d)
-{
-    std::int64_t z = days - 25569 + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
 }
 
 bool ReadNumber(std::string_view& s, std::size_t minDigits, std::size_t maxDigits, unsigned& value)
@@ -69,13 +46,9 @@ bool Expect(std::string_view& s, char c)
 
 bool ValidDate(unsigned y, unsigned m, unsigned d)
 {
-    static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
         return false;
-    unsigned limit = days[m - 1];
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
-        limit = 29;
-    return d <= limit;
+    return d <= calendar::DaysInMonth(y, m);
 }
 
 void Append2(std::string& out, unsigned v)
@@ -214,7 +187,7 @@ bool ParseDateTime(std::string_view text, double& value)
     }
     if (!ValidDate(y, m, d))
         return false;
-    value = static_cast<double>(DaysFromCivil(y, m, d)) + (hh * 3600.0 + nn * 60.0 + ss) / 86400.0;
+    value = static_cast<double>(calendar::DayOfCivil(y, m, d)) + (hh * 3600.0 + nn * 60.0 + ss) / 86400.0;
     return true;
 }
 
@@ -260,7 +233,7 @@ void AppendDateTime(std::string& out, double value, bool dateOnly)
     std::int64_t secs = static_cast<std::int64_t>(secondsTotal - static_cast<double>(days) * 86400.0);
     std::int64_t y;
     unsigned m, d;
-    CivilFromDays(days, y, m, d);
+    calendar::CivilOfDay(days, y, m, d);
     Append2(out, d);
     out.push_back('.');
     Append2(out, m);

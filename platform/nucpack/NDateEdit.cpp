@@ -6,45 +6,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/nucpack/NCalendar.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace nucpack {
-
-namespace {
-
-constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-constexpr std::int64_t Epoch = DaysFromCivil(1899, 12, 30);
-
-void CivilFromDays(std::int64_t z, int& y, unsigned& m, unsigned& d)
-{
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
-}
-
-unsigned DaysInMonth(int y, unsigned m)
-{
-    static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : days[m - 1];
-}
-
-} // namespace
 
 namespace {
 
@@ -63,13 +28,13 @@ std::string TNDateEdit::DateToText(rtl::TDateTime value)
     if (value == 0 || !std::isfinite(value))
         return {};
     std::int64_t days = static_cast<std::int64_t>(std::floor(value));
-    int y;
+    std::int64_t y;
     unsigned m, d;
-    CivilFromDays(days + Epoch, y, m, d);
+    calendar::CivilOfDay(days, y, m, d);
     if (y < 1 || y > 9999)
         return {};
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02u.%02u.%04d", d, m, y);
+    std::snprintf(buf, sizeof buf, "%02u.%02u.%04d", d, m, static_cast<int>(y));
     return buf;
 }
 
@@ -131,9 +96,9 @@ bool TNDateEdit::TextToDate(std::string_view text, rtl::TDateTime& value)
         y += y < 50 ? 2000 : 1900;
     else if (yearDigits == 3)
         return false;
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || static_cast<unsigned>(d) > DaysInMonth(y, static_cast<unsigned>(m)))
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || static_cast<unsigned>(d) > calendar::DaysInMonth(y, static_cast<unsigned>(m)))
         return false;
-    value = static_cast<rtl::TDateTime>(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) - Epoch);
+    value = static_cast<rtl::TDateTime>(calendar::DayOfCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/nucpack/NucUtils.h"
 
+#include "platform/nucpack/NCalendar.h"
+
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
@@ -38,42 +40,9 @@ std::int32_t Gen_ID()
 
 namespace {
 
-// Days from 1899-12-30 (the day TDateTime counts from) to 1970-01-01.
-constexpr std::int64_t kUnixEpochDay = 25569;
 // The day numbers of 0001-01-01 and 9999-12-31.
 constexpr std::int64_t kMinDay = -693593;
 constexpr std::int64_t kMaxDay = 2958465;
-
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + kUnixEpochDay;
-}
-
-void CivilFromDays(std::int64_t day, int& y, int& m, int& d)
-{
-    const std::int64_t z = day - kUnixEpochDay + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
-}
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysIn(int y, int m)
-{
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
-}
 
 struct TParts {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Min = 0, Sec = 0;
@@ -94,7 +63,12 @@ TParts Decode(rtl::TDateTime value)
     if (day < kMinDay || day > kMaxDay)
         throw rtl::EConvertError("Invalid date value");
     TParts p;
-    CivilFromDays(day, p.Year, p.Month, p.Day);
+    std::int64_t year = 0;
+    unsigned month = 0, dayOfMonth = 0;
+    calendar::CivilOfDay(day, year, month, dayOfMonth);
+    p.Year = static_cast<int>(year);
+    p.Month = static_cast<int>(month);
+    p.Day = static_cast<int>(dayOfMonth);
     p.Hour = static_cast<int>(secs / 3600);
     p.Min = static_cast<int>(secs / 60 % 60);
     p.Sec = static_cast<int>(secs % 60);
@@ -103,11 +77,12 @@ TParts Decode(rtl::TDateTime value)
 
 bool Encode(const TParts& p, rtl::TDateTime& value)
 {
-    if (p.Year < 1 || p.Year > 9999 || p.Month < 1 || p.Month > 12 || p.Day < 1 || p.Day > DaysIn(p.Year, p.Month))
+    if (p.Year < 1 || p.Year > 9999 || p.Month < 1 || p.Month > 12 || p.Day < 1 || p.Day > static_cast<int>(calendar::DaysInMonth(p.Year, static_cast<unsigned>(p.Month))))
         return false;
     if (p.Hour < 0 || p.Hour > 23 || p.Min < 0 || p.Min > 59 || p.Sec < 0 || p.Sec > 59)
         return false;
-    const auto day = static_cast<double>(DaysFromCivil(p.Year, static_cast<unsigned>(p.Month), static_cast<unsigned>(p.Day)));
+    const auto day =
+        static_cast<double>(calendar::DayOfCivil(p.Year, static_cast<unsigned>(p.Month), static_cast<unsigned>(p.Day)));
     const double time = (p.Hour * 3600 + p.Min * 60 + p.Sec) / 86400.0;
     value = day >= 0 ? day + time : day - time;
     return true;
@@ -123,6 +98,39 @@ void Append4(std::string& out, int v)
 {
     Append2(out, v / 100);
     Append2(out, v % 100);
+}
+
+// dd.mm.yyyy
+void AppendDayMonthYear(std::string& out, const TParts& p)
+{
+    Append2(out, p.Day);
+    out += '.';
+    Append2(out, p.Month);
+    out += '.';
+    Append4(out, p.Year);
+}
+
+// yyyy-mm-dd
+void AppendYearMonthDay(std::string& out, const TParts& p)
+{
+    Append4(out, p.Year);
+    out += '-';
+    Append2(out, p.Month);
+    out += '-';
+    Append2(out, p.Day);
+}
+
+// The separator and hh:nn:ss, when the value has a time of day.
+void AppendTimeOfDay(std::string& out, const TParts& p, char separator)
+{
+    if (!p.Hour && !p.Min && !p.Sec)
+        return;
+    out += separator;
+    Append2(out, p.Hour);
+    out += ':';
+    Append2(out, p.Min);
+    out += ':';
+    Append2(out, p.Sec);
 }
 
 // A little reader over the text.
@@ -222,19 +230,8 @@ std::string DateTimeToNString(rtl::TDateTime value)
     const TParts p = Decode(value);
     std::string out;
     out.reserve(19);
-    Append2(out, p.Day);
-    out += '.';
-    Append2(out, p.Month);
-    out += '.';
-    Append4(out, p.Year);
-    if (p.Hour || p.Min || p.Sec) {
-        out += ' ';
-        Append2(out, p.Hour);
-        out += ':';
-        Append2(out, p.Min);
-        out += ':';
-        Append2(out, p.Sec);
-    }
+    AppendDayMonthYear(out, p);
+    AppendTimeOfDay(out, p, ' ');
     return out;
 }
 
@@ -244,11 +241,7 @@ std::string DateToNString(rtl::TDateTime value)
         return {};
     const TParts p = Decode(value);
     std::string out;
-    Append2(out, p.Day);
-    out += '.';
-    Append2(out, p.Month);
-    out += '.';
-    Append4(out, p.Year);
+    AppendDayMonthYear(out, p);
     return out;
 }
 
@@ -278,19 +271,8 @@ std::string DateTimeToISOString(rtl::TDateTime value)
         return {};
     const TParts p = Decode(value);
     std::string out;
-    Append4(out, p.Year);
-    out += '-';
-    Append2(out, p.Month);
-    out += '-';
-    Append2(out, p.Day);
-    if (p.Hour || p.Min || p.Sec) {
-        out += 'T';
-        Append2(out, p.Hour);
-        out += ':';
-        Append2(out, p.Min);
-        out += ':';
-        Append2(out, p.Sec);
-    }
+    AppendYearMonthDay(out, p);
+    AppendTimeOfDay(out, p, 'T');
     return out;
 }
 

@@ -15,26 +15,6 @@ TMemoryGridLayoutStorage& DefaultStorage()
 IGridLayoutStorage* GStorage = nullptr;
 std::string GUser;
 
-std::vector<std::string> SplitFields(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(';', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string name = text.substr(start, end - start);
-        while (!name.empty() && name.front() == ' ')
-            name.erase(name.begin());
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
-        if (!name.empty())
-            out.push_back(name);
-        start = end + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 bool TMemoryGridLayoutStorage::LoadLayout(const TGridLayoutKey& key, std::string& text)
@@ -241,7 +221,7 @@ void TNDBGrid::SetMainIndex(const std::string& fieldsOrIndexName)
         return;
     }
     FDataSet->SetIndexFields(fieldsOrIndexName);
-    for (const std::string& name : SplitFields(fieldsOrIndexName))
+    for (const std::string& name : nd::SplitFieldList(fieldsOrIndexName))
         if (grid::TGridColumn* c = Columns().FindColumn(name))
             Columns().SetSortMarker(*c, grid::TSortMarker::smUp, true);
 }

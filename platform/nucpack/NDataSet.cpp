@@ -33,26 +33,6 @@ std::string WireText(const rtl::Variant& v, TNFieldType type)
     }
 }
 
-std::vector<std::string> SplitFields(const std::string& fields)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= fields.size()) {
-        std::size_t end = fields.find(';', start);
-        if (end == std::string::npos)
-            end = fields.size();
-        std::string name = fields.substr(start, end - start);
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
-        while (!name.empty() && name.front() == ' ')
-            name.erase(0, 1);
-        if (!name.empty())
-            out.push_back(name);
-        start = end + 1;
-    }
-    return out;
-}
-
 std::string Truncate(const std::string& text, int size)
 {
     if (size <= 0 || nd::CharLength(text) <= static_cast<std::size_t>(size))
@@ -856,7 +836,7 @@ void TNDataSet::DataStoreDestroying(TNDataStore& store)
 std::vector<int> TNDataSet::StoreFields(const std::string& fields) const
 {
     std::vector<int> out;
-    for (const std::string& name : SplitFields(fields)) {
+    for (const std::string& name : nd::SplitFieldList(fields)) {
         const int f = FStore ? FStore->GetFieldIndex(name) : -1;
         if (f < 0)
             throw EDataSetError("Набор данных " + Name() + ": поле " + name + " не найдено");
@@ -867,7 +847,7 @@ std::vector<int> TNDataSet::StoreFields(const std::string& fields) const
 
 TNRow TNDataSet::KeyValues(const std::string& fields, const rtl::Variant& values) const
 {
-    const std::size_t n = SplitFields(fields).size();
+    const std::size_t n = nd::SplitFieldList(fields).size();
     if (values.IsArray())
         return values.AsArray();
     TNRow row{values};
@@ -957,7 +937,7 @@ rtl::Variant TNDataSet::Lookup(const std::string& keyFields, const rtl::Variant&
     if (pos < 0)
         return rtl::Variant::Null();
     const TNRowHandle h = FRows[static_cast<std::size_t>(pos)];
-    const std::vector<std::string> names = SplitFields(resultFields);
+    const std::vector<std::string> names = nd::SplitFieldList(resultFields);
     rtl::VariantArray out;
     for (const std::string& name : names) {
         TNField* field = FindField(name);
@@ -1094,7 +1074,7 @@ rtl::Variant TNDataSet::ReadField(const TNField& field)
         if (!field.LookupDataSet() || field.KeyFields().empty())
             return rtl::Variant::Null();
         rtl::VariantArray keys;
-        for (const std::string& name : SplitFields(field.KeyFields())) {
+        for (const std::string& name : nd::SplitFieldList(field.KeyFields())) {
             TNField* k = FindField(name);
             keys.push_back(k ? ReadField(*k) : rtl::Variant::Null());
         }
@@ -1145,8 +1125,8 @@ void TNDataSet::WriteField(TNField& field, const rtl::Variant& value)
         if (!ds)
             return;
         const int pos = ds->FindRow(field.LookupResultField(), value, 0);
-        const std::vector<std::string> keys = SplitFields(field.KeyFields());
-        const std::vector<std::string> lookupKeys = SplitFields(field.LookupKeyFields());
+        const std::vector<std::string> keys = nd::SplitFieldList(field.KeyFields());
+        const std::vector<std::string> lookupKeys = nd::SplitFieldList(field.LookupKeyFields());
         for (std::size_t i = 0; i < keys.size() && i < lookupKeys.size(); ++i) {
             TNField* target = FindField(keys[i]);
             TNField* source = ds->FindField(lookupKeys[i]);

@@ -926,23 +926,11 @@ int TNDataStore::Impl::AddFieldDef(const TNFieldDef& def)
 std::vector<int> TNDataStore::Impl::ParseFieldList(const std::string& fields) const
 {
     std::vector<int> out;
-    std::size_t start = 0;
-    while (start <= fields.size()) {
-        std::size_t end = fields.find(';', start);
-        if (end == std::string::npos)
-            end = fields.size();
-        std::string name = fields.substr(start, end - start);
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
-        while (!name.empty() && name.front() == ' ')
-            name.erase(0, 1);
-        if (!name.empty()) {
-            int f = FieldIndex(name);
-            if (f < 0)
-                throw EDataStoreError("Поле " + name + " не найдено");
-            out.push_back(f);
-        }
-        start = end + 1;
+    for (const std::string& name : nd::SplitFieldList(fields)) {
+        int f = FieldIndex(name);
+        if (f < 0)
+            throw EDataStoreError("Поле " + name + " не найдено");
+        out.push_back(f);
     }
     return out;
 }

@@ -306,6 +306,17 @@ std::string ExponentText(TDecimal d, int precision, int expDigits, const TFormat
     return out;
 }
 
+// The fixed-point forms of a number (ffFixed, ffNumber with thousands
+// separators, ffCurrency with them and the currency string) at the digits.
+std::string FixedPointText(TDecimal d, TFloatFormat format, int digits, const TFormatSettings& fs)
+{
+    d.RoundToDecimals(digits);
+    std::string text = PlainText(d, digits, format != ffFixed, fs);
+    if (format == ffCurrency && !fs.CurrencyString.empty())
+        text += " " + fs.CurrencyString;
+    return text;
+}
+
 std::string NonFinite(double value)
 {
     if (std::isnan(value))
@@ -597,15 +608,9 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
     case ffExponent:
         return ExponentText(d, precision, std::clamp(digits, 0, 4), fs);
     case ffFixed:
-        d.RoundToDecimals(digits);
-        return PlainText(d, digits, false, fs);
     case ffNumber:
-        d.RoundToDecimals(digits);
-        return PlainText(d, digits, true, fs);
     case ffCurrency:
-        d.RoundToDecimals(digits);
-        return fs.CurrencyString.empty() ? PlainText(d, digits, true, fs)
-                                         : PlainText(d, digits, true, fs) + " " + fs.CurrencyString;
+        return FixedPointText(std::move(d), format, digits, fs);
     }
     return {};
 }
@@ -704,15 +709,9 @@ std::string CurrToStrF(Currency value, TFloatFormat format, int digits, const TF
     case ffExponent:
         return ExponentText(d, std::max(digits, 1), 0, fs);
     case ffFixed:
-        d.RoundToDecimals(digits);
-        return PlainText(d, digits, false, fs);
     case ffNumber:
-        d.RoundToDecimals(digits);
-        return PlainText(d, digits, true, fs);
     case ffCurrency:
-        d.RoundToDecimals(digits);
-        return fs.CurrencyString.empty() ? PlainText(d, digits, true, fs)
-                                         : PlainText(d, digits, true, fs) + " " + fs.CurrencyString;
+        return FixedPointText(std::move(d), format, digits, fs);
     }
     return {};
 }

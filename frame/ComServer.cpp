@@ -131,55 +131,47 @@ bool PerUserRegistrationRequested()
     return std::string_view(value) == "1" || strcasecmp(value, "true") == 0 || strcasecmp(value, "yes") == 0;
 }
 
+namespace {
+
+// Writes (or removes) the module's type library and every class in one pass
+// over the registry file. A failing step stops the walk, and what the steps
+// before it wrote is kept (saved) all the same.
+void UpdateRegistration(bool registering)
+{
+    const std::string path = RequireModuleFileName();
+    const bool perUser = PerUserRegistrationRequested();
+    com::TComServer& server = ComServer();
+    server.SetPerUserRegistration(perUser);
+    const com::TTypeLibInfo lib = LoadOwnTypeLibrary(path);
+
+    std::exception_ptr failure;
+    com::TRegistryFile::UpdateDefault([&](com::TRegistryFile& registry) {
+        try {
+            if (registering)
+                com::OleCheck(com::RegisterTypeLib(registry, lib, path, FolderOf(path), perUser));
+            else
+                com::OleCheck(com::UnRegisterTypeLib(registry, lib.LibID, lib.MajorVersion, lib.MinorVersion,
+                                                     lib.LCID, lib.SysKind, perUser));
+            server.ClassManager().ForEachFactory([&](com::TComObjectFactory& factory) {
+                factory.UpdateRegistry(registry, registering, path, perUser);
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace
+
 com::HRESULT RegisterServer() noexcept
 {
-    return RegistrationStep([] {
-        const std::string path = RequireModuleFileName();
-        const bool perUser = PerUserRegistrationRequested();
-        com::TComServer& server = ComServer();
-        server.SetPerUserRegistration(perUser);
-        const com::TTypeLibInfo lib = LoadOwnTypeLibrary(path);
-
-        // One pass over the registry file. A failing step stops the walk, and
-        // what the steps before it wrote is kept (saved) all the same.
-        std::exception_ptr failure;
-        com::TRegistryFile::UpdateDefault([&](com::TRegistryFile& registry) {
-            try {
-                com::OleCheck(com::RegisterTypeLib(registry, lib, path, FolderOf(path), perUser));
-                server.ClassManager().ForEachFactory([&](com::TComObjectFactory& factory) {
-                    factory.UpdateRegistry(registry, true, path, perUser);
-                });
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        if (failure) std::rethrow_exception(failure);
-    });
+    return RegistrationStep([] { UpdateRegistration(true); });
 }
 
 com::HRESULT UnregisterServer() noexcept
 {
-    return RegistrationStep([] {
-        const std::string path = RequireModuleFileName();
-        const bool perUser = PerUserRegistrationRequested();
-        com::TComServer& server = ComServer();
-        server.SetPerUserRegistration(perUser);
-        const com::TTypeLibInfo lib = LoadOwnTypeLibrary(path);
-
-        std::exception_ptr failure;
-        com::TRegistryFile::UpdateDefault([&](com::TRegistryFile& registry) {
-            try {
-                com::OleCheck(com::UnRegisterTypeLib(registry, lib.LibID, lib.MajorVersion, lib.MinorVersion,
-                                                     lib.LCID, lib.SysKind, perUser));
-                server.ClassManager().ForEachFactory([&](com::TComObjectFactory& factory) {
-                    factory.UpdateRegistry(registry, false, path, perUser);
-                });
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        if (failure) std::rethrow_exception(failure);
-    });
+    return RegistrationStep([] { UpdateRegistration(false); });
 }
 
 } // namespace frame

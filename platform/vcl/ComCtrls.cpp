@@ -214,9 +214,145 @@ void TPageControl::UserSelectPage(TTabSheet* page)
 
 // ---- TTreeNode ----
 
+void TTreeNode::TNodeList::InsertBefore(TTreeNode* node, TTreeNode* before) noexcept
+{
+    node->FNextSibling = before;
+    node->FPrevSibling = before ? before->FPrevSibling : Last;
+    if (node->FPrevSibling)
+        node->FPrevSibling->FNextSibling = node;
+    else
+        First = node;
+    if (before)
+        before->FPrevSibling = node;
+    else
+        Last = node;
+    if (Indexed) {
+        if (before)
+            Forget();
+        else
+            try {
+                Table.push_back(node);
+                node->FIndex = Count;
+            } catch (...) {
+                Forget();
+            }
+    }
+    ++Count;
+}
+
+void TTreeNode::TNodeList::Remove(TTreeNode* node) noexcept
+{
+    if (Indexed) {
+        if (node == Last)
+            Table.pop_back();
+        else
+            Forget();
+    }
+    if (node->FPrevSibling)
+        node->FPrevSibling->FNextSibling = node->FNextSibling;
+    else
+        First = node->FNextSibling;
+    if (node->FNextSibling)
+        node->FNextSibling->FPrevSibling = node->FPrevSibling;
+    else
+        Last = node->FPrevSibling;
+    node->FPrevSibling = node->FNextSibling = nullptr;
+    if (--Count == 0) {
+        Forget();
+        std::vector<TTreeNode*>().swap(Table);
+    }
+}
+
+void TTreeNode::TNodeList::Forget() const noexcept
+{
+    Indexed = false;
+    Table.clear();
+}
+
+TTreeNode* TTreeNode::TNodeList::At(int index) const
+{
+    if (index == 0)
+        return First;
+    if (index == Count - 1)
+        return Last;
+    MakeTable();
+    return Table[static_cast<std::size_t>(index)];
+}
+
+void TTreeNode::TNodeList::MakeTable() const
+{
+    if (Indexed)
+        return;
+    Table.clear();
+    Table.reserve(static_cast<std::size_t>(Count));
+    int i = 0;
+    for (TTreeNode* n = First; n; n = n->FNextSibling) {
+        n->FIndex = i++;
+        Table.push_back(n);
+    }
+    Indexed = true;
+}
+
+int TTreeNode::TNodeList::IndexOf(const TTreeNode* node) const
+{
+    if (node == First)
+        return 0;
+    if (node == Last)
+        return Count - 1;
+    MakeTable();
+    return node->FIndex;
+}
+
+void TTreeNode::TNodeList::Sort(const std::function<int(TTreeNode*, TTreeNode*)>& compare)
+{
+    if (Count < 2)
+        return;
+    std::vector<TTreeNode*> order;
+    order.reserve(static_cast<std::size_t>(Count));
+    for (TTreeNode* n = First; n; n = n->FNextSibling)
+        order.push_back(n);
+    std::stable_sort(order.begin(), order.end(), [&](TTreeNode* a, TTreeNode* b) { return compare(a, b) < 0; });
+    Forget();
+    TTreeNode* prev = nullptr;
+    for (TTreeNode* n : order) {
+        n->FPrevSibling = prev;
+        if (prev)
+            prev->FNextSibling = n;
+        prev = n;
+    }
+    prev->FNextSibling = nullptr;
+    First = order.front();
+    Last = prev;
+}
+
 TTreeNode::TTreeNode(TTreeNodes* owner) : FOwner(owner) {}
 
-TTreeNode::~TTreeNode() = default;
+TTreeNode::~TTreeNode()
+{
+    TTreeNode* first = FChildren.First;
+    FChildren.First = FChildren.Last = nullptr;
+    FChildren.Count = 0;
+    FreeChain(first);
+}
+
+void TTreeNode::FreeChain(TTreeNode* first) noexcept
+{
+    // The nodes still to free are linked through FNextSibling: a node's
+    // children go on top before the node itself is freed, childless.
+    TTreeNode* top = first;
+    while (top) {
+        TTreeNode* n = top;
+        top = n->FNextSibling;
+        if (n->FChildren.First) {
+            n->FChildren.Last->FNextSibling = top;
+            top = n->FChildren.First;
+        }
+        n->FChildren.First = n->FChildren.Last = nullptr;
+        n->FChildren.Count = 0;
+        n->FParent = n->FPrevSibling = n->FNextSibling = nullptr;
+        std::unique_ptr<TTreeNode> owned(n); // the list owned it
+    }
+}
 
 TCustomTreeView* TTreeNode::TreeView() const
 {
@@ -227,21 +363,22 @@ TTreeNode* TTreeNode::Item(int index) const
 {
     if (index < 0 || index >= Count())
         throw rtl::EInvalidOperation("Tree node index out of bounds (" + std::to_string(index) + ")");
-    return FChildren[static_cast<std::size_t>(index)].get();
+    return FChildren.At(index);
 }
 
-std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const
+TTreeNode::TNodeList& TTreeNode::SiblingList() const
 {
     return FParent ? FParent->FChildren : FOwner->FRoots;
 }
 
+bool TTreeNode::Attached() const
+{
+    return FParent || FPrevSibling || (FOwner && FOwner->FRoots.First == this);
+}
+
 int TTreeNode::Index() const
 {
-    const auto& s = Siblings();
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (s[i].get() == this)
-            return static_cast<int>(i);
-    return -1;
+    return Attached() ? SiblingList().IndexOf(this) : -1;
 }
 
 int TTreeNode::Level() const
@@ -261,38 +398,34 @@ int TTreeNode::AbsoluteIndex() const
     return -1;
 }
 
-TTreeNode* TTreeNode::GetNextSibling() const
-{
-    const auto& s = Siblings();
-    int i = Index();
-    return i >= 0 && static_cast<std::size_t>(i + 1) < s.size() ? s[static_cast<std::size_t>(i + 1)].get() : nullptr;
-}
-
-TTreeNode* TTreeNode::GetPrevSibling() const
-{
-    const auto& s = Siblings();
-    int i = Index();
-    return i > 0 ? s[static_cast<std::size_t>(i - 1)].get() : nullptr;
-}
-
 TTreeNode* TTreeNode::GetNext() const
 {
-    if (!FChildren.empty())
-        return FChildren.front().get();
+    if (FChildren.First)
+        return FChildren.First;
     for (const TTreeNode* n = this; n; n = n->FParent)
-        if (TTreeNode* s = n->GetNextSibling())
-            return s;
+        if (n->FNextSibling)
+            return n->FNextSibling;
     return nullptr;
 }
 
 TTreeNode* TTreeNode::GetPrev() const
 {
-    TTreeNode* prev = GetPrevSibling();
+    TTreeNode* prev = FPrevSibling;
     if (!prev)
         return FParent;
-    while (!prev->FChildren.empty())
-        prev = prev->FChildren.back().get();
+    while (prev->FChildren.Last)
+        prev = prev->FChildren.Last;
     return prev;
+}
+
+TTreeNode* TTreeNode::NextInSubtree(const TTreeNode* n, const TTreeNode* root)
+{
+    if (n->FChildren.First)
+        return n->FChildren.First;
+    for (; n && n != root; n = n->FParent)
+        if (n->FNextSibling)
+            return n->FNextSibling;
+    return nullptr;
 }
 
 bool TTreeNode::IsVisible() const
@@ -327,7 +460,7 @@ void TTreeNode::SetExpanded(bool v)
         Collapse(false);
 }
 
-void TTreeNode::Expand(bool recurse)
+void TTreeNode::ExpandNode()
 {
     TCustomTreeView* tv = TreeView();
     if (!FExpanded && HasChildren()) {
@@ -340,12 +473,9 @@ void TTreeNode::Expand(bool recurse)
                 tv->OnExpanded(tv, this);
         }
     }
-    if (recurse)
-        for (auto& c : FChildren)
-            c->Expand(true);
 }
 
-void TTreeNode::Collapse(bool recurse)
+void TTreeNode::CollapseNode()
 {
     TCustomTreeView* tv = TreeView();
     if (FExpanded) {
@@ -358,9 +488,29 @@ void TTreeNode::Collapse(bool recurse)
                 tv->OnCollapsed(tv, this);
         }
     }
-    if (recurse)
-        for (auto& c : FChildren)
-            c->Collapse(true);
+}
+
+// The recursive forms visit the subtree depth-first, each node before its
+// children; the next node is taken after the events of the current one, so
+// children a handler adds on expanding are visited too.
+void TTreeNode::Expand(bool recurse)
+{
+    if (!recurse) {
+        ExpandNode();
+        return;
+    }
+    for (TTreeNode* n = this; n; n = NextInSubtree(n, this))
+        n->ExpandNode();
+}
+
+void TTreeNode::Collapse(bool recurse)
+{
+    if (!recurse) {
+        CollapseNode();
+        return;
+    }
+    for (TTreeNode* n = this; n; n = NextInSubtree(n, this))
+        n->CollapseNode();
 }
 
 bool TTreeNode::Selected() const
@@ -389,8 +539,10 @@ void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode)
     if (destination && destination->FOwner != FOwner)
         throw rtl::EInvalidOperation("A node can be moved only within its tree");
     TTreeNodes* owner = FOwner;
-    std::unique_ptr<TTreeNode> self = owner->Detach(this);
-    owner->Attach(std::move(self), destination, mode);
+    owner->CheckHeld(this);
+    owner->CheckHeld(destination);
+    owner->Unlink(this);
+    owner->Link(this, destination, mode);
 }
 
 void TTreeNode::Delete()
@@ -400,19 +552,19 @@ void TTreeNode::Delete()
 
 void TTreeNode::DeleteChildren()
 {
-    while (!FChildren.empty())
-        FOwner->Delete(FChildren.back().get());
+    while (FChildren.Last)
+        FOwner->Delete(FChildren.Last);
 }
 
 bool TTreeNode::CustomSort(const std::function<int(TTreeNode*, TTreeNode*)>& compare, bool recurse)
 {
-    std::stable_sort(FChildren.begin(), FChildren.end(),
-                     [&](const std::unique_ptr<TTreeNode>& a, const std::unique_ptr<TTreeNode>& b) {
-                         return compare(a.get(), b.get()) < 0;
-                     });
-    if (recurse)
-        for (auto& c : FChildren)
-            c->CustomSort(compare, true);
+    // Each node's children are sorted before the node's subtree is walked
+    // (in the new order).
+    for (TTreeNode* n = this; n; n = recurse ? NextInSubtree(n, this) : nullptr) {
+        n->FChildren.Sort(compare);
+        if (FOwner)
+            FOwner->Changed();
+    }
     return true;
 }
 
@@ -442,14 +594,20 @@ TTreeNodes::TTreeNodes(TCustomTreeView* owner) : FOwner(owner) {}
 TTreeNodes::~TTreeNodes()
 {
     FClearing = true;
-    FRoots.clear();
+    Changed();
+    TTreeNode* first = FRoots.First;
+    FRoots.First = FRoots.Last = nullptr;
+    FRoots.Count = 0;
+    FRoots.Forget();
+    FCount = 0;
+    TTreeNode::FreeChain(first);
 }
 
 int TTreeNodes::CountOf(const TTreeNode* node)
 {
-    int n = 1;
-    for (const auto& c : node->FChildren)
-        n += CountOf(c.get());
+    int n = 0;
+    for (const TTreeNode* c = node; c; c = TTreeNode::NextInSubtree(c, node))
+        ++n;
     return n;
 }
 
@@ -457,55 +615,87 @@ TTreeNode* TTreeNodes::Item(int index) const
 {
     if (index < 0 || index >= FCount)
         throw rtl::EInvalidOperation("Tree node index out of bounds (" + std::to_string(index) + ")");
-    TTreeNode* n = GetFirstNode();
-    for (int i = 0; i < index && n; ++i)
+    // From the node found last when it is nearer than the first node.
+    const TTreeNode* n = FRoots.First;
+    int at = 0;
+    if (FCursor && index >= FCursorIndex) {
+        n = FCursor;
+        at = FCursorIndex;
+    } else if (FCursor && FCursorIndex - index < index) {
+        n = FCursor;
+        for (at = FCursorIndex; at > index && n; --at)
+            n = n->GetPrev();
+    }
+    for (; at < index && n; ++at)
         n = n->GetNext();
-    return n;
+    FCursor = n;
+    FCursorIndex = index;
+    return const_cast<TTreeNode*>(n);
+}
+
+bool TTreeNodes::Holds(const TTreeNode* node) const
+{
+    return node->FOwner == this && node->Attached();
+}
+
+void TTreeNodes::CheckHeld(const TTreeNode* node) const
+{
+    if (node && !Holds(node))
+        throw rtl::EInvalidOperation("The node is not in this tree");
+}
+
+void TTreeNodes::Link(TTreeNode* node, TTreeNode* relative, TNodeAttachMode mode) noexcept
+{
+    TTreeNode* parent;
+    TTreeNode* before; // nullptr: last
+    switch (mode) {
+    case TNodeAttachMode::naAdd:
+    case TNodeAttachMode::naAddFirst:
+    case TNodeAttachMode::naInsert: {
+        parent = relative ? relative->FParent : nullptr;
+        TTreeNode::TNodeList& list = parent ? parent->FChildren : FRoots;
+        if (mode == TNodeAttachMode::naAddFirst)
+            before = list.First;
+        else if (mode == TNodeAttachMode::naInsert && relative)
+            before = relative;
+        else
+            before = nullptr;
+        break;
+    }
+    default: // naAddChild, naAddChildFirst
+        parent = relative;
+        before = mode == TNodeAttachMode::naAddChildFirst ? (parent ? parent->FChildren : FRoots).First : nullptr;
+        break;
+    }
+    node->FParent = parent;
+    (parent ? parent->FChildren : FRoots).InsertBefore(node, before);
+    Changed();
+}
+
+void TTreeNodes::Unlink(TTreeNode* node) noexcept
+{
+    node->SiblingList().Remove(node);
+    node->FParent = nullptr;
+    Changed();
 }
 
 TTreeNode* TTreeNodes::Attach(std::unique_ptr<TTreeNode> node, TTreeNode* relative, TNodeAttachMode mode)
 {
-    TTreeNode* raw = node.get();
+    CheckHeld(relative);
+    const int count = CountOf(node.get());
+    TTreeNode* raw = node.release(); // owned by its sibling list from here
     raw->FOwner = this;
-    std::vector<std::unique_ptr<TTreeNode>>* list;
-    std::size_t pos;
-    TTreeNode* parent;
-    switch (mode) {
-    case TNodeAttachMode::naAdd:
-    case TNodeAttachMode::naAddFirst:
-    case TNodeAttachMode::naInsert:
-        parent = relative ? relative->FParent : nullptr;
-        list = parent ? &parent->FChildren : &FRoots;
-        if (mode == TNodeAttachMode::naAdd || !relative)
-            pos = mode == TNodeAttachMode::naAddFirst ? 0 : list->size();
-        else if (mode == TNodeAttachMode::naAddFirst)
-            pos = 0;
-        else
-            pos = static_cast<std::size_t>(relative->Index());
-        break;
-    default: // naAddChild, naAddChildFirst
-        parent = relative;
-        list = parent ? &parent->FChildren : &FRoots;
-        pos = mode == TNodeAttachMode::naAddChildFirst ? 0 : list->size();
-        break;
-    }
-    raw->FParent = parent;
-    list->insert(list->begin() + static_cast<std::ptrdiff_t>(pos), std::move(node));
-    FCount += CountOf(raw);
+    Link(raw, relative, mode);
+    FCount += count;
     return raw;
 }
 
 std::unique_ptr<TTreeNode> TTreeNodes::Detach(TTreeNode* node)
 {
-    auto& s = node->Siblings();
-    auto it = std::find_if(s.begin(), s.end(), [node](const auto& p) { return p.get() == node; });
-    if (it == s.end())
-        throw rtl::EInvalidOperation("The node is not in this tree");
-    std::unique_ptr<TTreeNode> owned = std::move(*it);
-    s.erase(it);
-    owned->FParent = nullptr;
-    FCount -= CountOf(owned.get());
-    return owned;
+    CheckHeld(node);
+    Unlink(node);
+    FCount -= CountOf(node);
+    return std::unique_ptr<TTreeNode>(node);
 }
 
 TTreeNode* TTreeNodes::AddNode(std::unique_ptr<TTreeNode> node, TTreeNode* relative, TNodeAttachMode mode)
@@ -559,24 +749,40 @@ void TTreeNodes::Delete(TTreeNode* node)
 {
     if (!node)
         return;
-    // Children go first, deepest first, each reported to OnDeletion.
-    while (!node->FChildren.empty())
-        Delete(node->FChildren.back().get());
-    FOwner->NodeDeleting(node);
-    std::unique_ptr<TTreeNode> owned = Detach(node);
+    CheckHeld(node);
+    // Children go first, the deepest last child first, each reported to
+    // OnDeletion; a node is reported once it has no children left.
+    TTreeNode* current = node;
+    for (;;) {
+        while (current->FChildren.Last)
+            current = current->FChildren.Last;
+        TTreeNode* parent = current->FParent;
+        FOwner->NodeDeleting(current);
+        const bool done = current == node;
+        Detach(current).reset();
+        if (done)
+            return;
+        current = parent;
+    }
 }
 
 void TTreeNodes::Clear()
 {
     FClearing = true;
     try {
-        while (!FRoots.empty())
-            Delete(FRoots.back().get());
+        while (FRoots.Last)
+            Delete(FRoots.Last);
     } catch (...) {
         FClearing = false;
         throw;
     }
     FClearing = false;
+}
+
+void TTreeNodes::SortRoots(const std::function<int(TTreeNode*, TTreeNode*)>& compare)
+{
+    FRoots.Sort(compare);
+    Changed();
 }
 
 TTreeNode* TTreeNodes::FindNode(const std::function<bool(TTreeNode*)>& predicate) const
@@ -674,25 +880,21 @@ void TCustomTreeView::NodeDeleting(TTreeNode* node)
 
 void TCustomTreeView::FullExpand()
 {
-    for (auto& n : FItems->FRoots)
+    for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextSibling())
         n->Expand(true);
 }
 
 void TCustomTreeView::FullCollapse()
 {
-    for (auto& n : FItems->FRoots)
+    for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextSibling())
         n->Collapse(true);
 }
 
 bool TCustomTreeView::CustomSort(const std::function<int(TTreeNode*, TTreeNode*)>& compare, bool recurse)
 {
-    auto& roots = FItems->FRoots;
-    std::stable_sort(roots.begin(), roots.end(),
-                     [&](const std::unique_ptr<TTreeNode>& a, const std::unique_ptr<TTreeNode>& b) {
-                         return compare(a.get(), b.get()) < 0;
-                     });
+    FItems->SortRoots(compare);
     if (recurse)
-        for (auto& n : roots)
+        for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextSibling())
             n->CustomSort(compare, true);
     return true;
 }

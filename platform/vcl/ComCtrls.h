@@ -88,6 +88,11 @@ enum class TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naI
 
 // A node. Children are owned by their parent node, top-level nodes by the
 // tree's Items. Subclasses (OnCreateNodeClass) carry their own data.
+//
+// Siblings form a doubly linked list, so adding, removing and moving a node
+// take constant time whatever the number of its siblings; nothing walks the
+// tree by recursion, so a chain of any depth is built, moved and freed
+// without exhausting the stack.
 class TTreeNode {
 public:
     explicit TTreeNode(TTreeNodes* owner);
@@ -105,9 +110,9 @@ public:
     TTreeNodes* Owner() const { return FOwner; }
     TCustomTreeView* TreeView() const;
     TTreeNode* Parent() const { return FParent; }
-    int Count() const { return static_cast<int>(FChildren.size()); }
+    int Count() const { return FChildren.Count; }
     TTreeNode* Item(int index) const;
-    bool HasChildren() const { return !FChildren.empty() || FHasChildren; }
+    bool HasChildren() const { return FChildren.First || FHasChildren; }
     // Shows the expand button without children yet (lazy loading).
     void SetHasChildren(bool v) { FHasChildren = v; }
     int Index() const;
@@ -115,10 +120,10 @@ public:
     int AbsoluteIndex() const;
     bool IsFirstNode() const { return !FParent && Index() == 0; }
 
-    TTreeNode* GetFirstChild() const { return FChildren.empty() ? nullptr : FChildren.front().get(); }
-    TTreeNode* GetLastChild() const { return FChildren.empty() ? nullptr : FChildren.back().get(); }
-    TTreeNode* GetNextSibling() const;
-    TTreeNode* GetPrevSibling() const;
+    TTreeNode* GetFirstChild() const { return FChildren.First; }
+    TTreeNode* GetLastChild() const { return FChildren.Last; }
+    TTreeNode* GetNextSibling() const { return FNextSibling; }
+    TTreeNode* GetPrevSibling() const { return FPrevSibling; }
     // Depth-first order over the whole tree.
     TTreeNode* GetNext() const;
     TTreeNode* GetPrev() const;
@@ -162,11 +167,46 @@ public:
 
 private:
     friend class TTreeNodes;
-    std::vector<std::unique_ptr<TTreeNode>>& Siblings() const;
+
+    // The children of a node or the top-level nodes of a tree. Index() and
+    // Item() read a table of the list made on first use; adding or removing
+    // the last node keeps the table, other changes drop it.
+    struct TNodeList {
+        TTreeNode* First = nullptr;
+        TTreeNode* Last = nullptr;
+        int Count = 0;
+        mutable std::vector<TTreeNode*> Table;
+        mutable bool Indexed = false;
+
+        // Links node in before `before` (at the end for nullptr).
+        void InsertBefore(TTreeNode* node, TTreeNode* before) noexcept;
+        void Remove(TTreeNode* node) noexcept;
+        TTreeNode* At(int index) const;
+        int IndexOf(const TTreeNode* node) const;
+        // Reorders the list by compare (stable); the list stays as it was
+        // when compare throws.
+        void Sort(const std::function<int(TTreeNode*, TTreeNode*)>& compare);
+        void Forget() const noexcept;
+        void MakeTable() const;
+    };
+
+    TNodeList& SiblingList() const;
+    // In a tree's lists (a node just made, or taken out, is not).
+    bool Attached() const;
+    void ExpandNode();
+    void CollapseNode();
+    // The node after n in depth-first order within root's subtree.
+    static TTreeNode* NextInSubtree(const TTreeNode* n, const TTreeNode* root);
+    // Frees the nodes of a sibling chain and all their children, parents
+    // before children, with the chain itself as the stack.
+    static void FreeChain(TTreeNode* first) noexcept;
 
     TTreeNodes* FOwner;
     TTreeNode* FParent = nullptr;
-    std::vector<std::unique_ptr<TTreeNode>> FChildren;
+    TTreeNode* FPrevSibling = nullptr;
+    TTreeNode* FNextSibling = nullptr;
+    TNodeList FChildren;
+    mutable int FIndex = -1; // in the sibling list's table while it is indexed
     std::string FText;
     std::int64_t FData = 0;
     bool FExpanded = false, FHasChildren = false, FChecked = false, FEnabled = true, FBold = false;
@@ -184,15 +224,17 @@ public:
     TCustomTreeView* Owner() const { return FOwner; }
     // All nodes.
     int Count() const { return FCount; }
-    // The node at an absolute (depth-first) index.
+    // The node at an absolute (depth-first) index. Reading the nodes one
+    // after another (forwards or backwards) takes constant time per node.
     TTreeNode* Item(int index) const;
     TTreeNode* operator[](int index) const { return Item(index); }
-    TTreeNode* GetFirstNode() const { return FRoots.empty() ? nullptr : FRoots.front().get(); }
-    int RootCount() const { return static_cast<int>(FRoots.size()); }
+    TTreeNode* GetFirstNode() const { return FRoots.First; }
+    int RootCount() const { return FRoots.Count; }
 
     // Add: last sibling of `sibling` (top level for nullptr); AddFirst: first
     // sibling; AddChild: last child of `parent` (top level for nullptr);
-    // Insert: before `sibling`.
+    // Insert: before `sibling`. A relative node of another tree raises
+    // EInvalidOperation.
     TTreeNode* Add(TTreeNode* sibling, const std::string& text);
     TTreeNode* AddObject(TTreeNode* sibling, const std::string& text, void* data);
     TTreeNode* AddFirst(TTreeNode* sibling, const std::string& text);
@@ -204,6 +246,8 @@ public:
     // Places a node made elsewhere (e.g. by the framework) like AddChild.
     TTreeNode* AddNode(std::unique_ptr<TTreeNode> node, TTreeNode* relative, TNodeAttachMode mode);
 
+    // Frees the node with its subtree, the deepest last child first, each
+    // reported to OnDeletion. A node of another tree raises EInvalidOperation.
     void Delete(TTreeNode* node);
     void Clear();
     void BeginUpdate() { ++FUpdateCount; }
@@ -221,13 +265,26 @@ private:
     friend class TCustomTreeView;
     TTreeNode* Attach(std::unique_ptr<TTreeNode> node, TTreeNode* relative, TNodeAttachMode mode);
     std::unique_ptr<TTreeNode> Detach(TTreeNode* node);
+    // Places a node taken out of the lists; takes it out again. Neither
+    // changes Count.
+    void Link(TTreeNode* node, TTreeNode* relative, TNodeAttachMode mode) noexcept;
+    void Unlink(TTreeNode* node) noexcept;
+    bool Holds(const TTreeNode* node) const;
+    void CheckHeld(const TTreeNode* node) const;
+    void SortRoots(const std::function<int(TTreeNode*, TTreeNode*)>& compare);
+    // Forgets the position Item() keeps; every change of shape calls it.
+    void Changed() const noexcept { FCursor = nullptr; }
+    // The nodes of the subtree.
     static int CountOf(const TTreeNode* node);
 
     TCustomTreeView* FOwner;
-    std::vector<std::unique_ptr<TTreeNode>> FRoots;
+    TTreeNode::TNodeList FRoots;
     int FCount = 0;
     int FUpdateCount = 0;
     bool FClearing = false;
+    // The node Item() found last, and its index.
+    mutable const TTreeNode* FCursor = nullptr;
+    mutable int FCursorIndex = 0;
 };
 
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;

@@ -316,13 +316,9 @@ void TCustomMemo::LinesChanged()
 
 void TCustomMemo::SetText(const std::string& value)
 {
-    std::string t = ApplyCharCase(value);
-    if (t == TWinControl::Text())
-        return;
-    StoreText(t);
-    FSelStart = 0;
-    FSelLength = 0;
-    Change();
+    // The edit's rule; its Change call reaches the memo's, which takes the
+    // new text into the lines.
+    TCustomEdit::SetText(value);
 }
 
 void TCustomMemo::Change()

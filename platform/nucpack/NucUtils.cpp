@@ -289,6 +289,16 @@ rtl::TDateTime ISOStringToDateTime(std::string_view text)
 
 // --- TInt64List -------------------------------------------------------------------
 
+namespace {
+
+void CheckListIndex(int index, int count)
+{
+    if (index < 0 || index >= count)
+        throw rtl::EInvalidOperation("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+} // namespace
+
 bool TInt64List::Find(std::int64_t value, int& index) const
 {
     auto it = std::lower_bound(FItems.begin(), FItems.end(), value);
@@ -317,8 +327,7 @@ int TInt64List::IndexOf(std::int64_t value) const
 
 void TInt64List::Delete(int index)
 {
-    if (index < 0 || index >= Count())
-        throw rtl::EInvalidOperation("List index out of bounds (" + std::to_string(index) + ")");
+    CheckListIndex(index, Count());
     FItems.erase(FItems.begin() + index);
 }
 
@@ -333,8 +342,7 @@ bool TInt64List::Remove(std::int64_t value)
 
 std::int64_t TInt64List::operator[](int index) const
 {
-    if (index < 0 || index >= Count())
-        throw rtl::EInvalidOperation("List index out of bounds (" + std::to_string(index) + ")");
+    CheckListIndex(index, Count());
     return FItems[static_cast<std::size_t>(index)];
 }
 

@@ -139,29 +139,25 @@ std::string TStdListForm::GetDocumentName() { return RefName(); }
 
 // ---- loading and filtering
 
-void TStdListForm::Load()
+bool TStdListForm::Load(bool FromServer)
 {
     InitFilterParams();
     SetParamsDataStore();
     if (!cds->DataStore())
-        return;
-    if (cds->Active())
-        cds->SoftRefresh();
-    else
+        return false;
+    if (!cds->Active())
         cds->Open();
+    else if (FromServer)
+        cds->Refresh();
+    else
+        cds->SoftRefresh();
+    return true;
 }
 
 void TStdListForm::RefreshData()
 {
-    InitFilterParams();
-    SetParamsDataStore();
-    if (!cds->DataStore())
-        return;
-    if (cds->Active())
-        cds->Refresh();
-    else
-        cds->Open();
-    CheckActionsEnabled();
+    if (Load(true))
+        CheckActionsEnabled();
 }
 
 void TStdListForm::FilterControlClick(vcl::TObject*)

@@ -136,7 +136,9 @@ protected:
     void RefreshRowFromRecord(const xml::Element& Record);
 
 private:
-    void Load();
+    // InitFilterParams, SetParamsDataStore, then opens the store or reloads
+    // it (from the server, or only re-filtered); false without a store.
+    bool Load(bool FromServer = false);
     void ApplyFilterPanelVisible(bool Visible);
     std::string ControlValue(vcl::TControl* Control) const;
     void SetControlValue(vcl::TControl* Control, const std::string& Value);

@@ -326,6 +326,9 @@ void THostSession::Execute(const std::vector<std::string>& line)
     if (command == "tick") {
         const std::int64_t ms = ParseInt64(a[0], "MS");
         if (ms < 0) throw rtl::EConvertError("Время не может быть отрицательным: " + a[0]);
+        // The clock stays within the calendar (and its millisecond count far from overflowing).
+        if (static_cast<double>(ms) / rtl::MSecsPerDay > rtl::EncodeDate(9999, 12, 31) - rtl::Now())
+            throw rtl::EConvertError("Время выходит за 31.12.9999: " + a[0]);
         rtl::TApplicationClock::Instance().Advance(ms);
         vcl::Application().ProcessMessages();
         return;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace appserver {
@@ -129,6 +130,12 @@ std::string NormalizeDate(const std::string& text)
     return buf;
 }
 
+// A year as the session gives it: 1..9999, else 0 (none).
+int YearOrZero(std::int64_t year)
+{
+    return year >= 1 && year <= 9999 ? static_cast<int>(year) : 0;
+}
+
 std::string SqlWithNeedles(std::string sql, std::size_t needles)
 {
     for (std::size_t i = 0; i < needles; ++i)
@@ -150,7 +157,9 @@ std::string ReadFile(const std::filesystem::path& path)
 
 std::string TRecord::Xml() const
 {
-    // Attrs is "<ROW" + attributes + "/>".
+    // Attrs is "<ROW" + attributes + "/>" (a database file may hold anything).
+    if (Attrs.size() < 6 || !Attrs.starts_with("<ROW") || !Attrs.ends_with("/>"))
+        throw EAppServerError("Повреждена запись справочника " + Book + " ID=" + std::to_string(Id));
     const std::string_view attributes = std::string_view(Attrs).substr(4, Attrs.size() - 6);
     std::string out = "<" + Book;
     out += attributes;
@@ -187,15 +196,22 @@ std::string RowText(pugi::xml_node element, std::int64_t id, std::int64_t versio
 TAppServer::TAppServer(const std::string& dbPath, bool seedSampleData)
     : FDb(std::make_unique<TDatabase>(dbPath))
 {
-    if (!dbPath.empty() && dbPath != ":memory:")
-        FDb->ExecScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
-    FDb->ExecScript("PRAGMA foreign_keys = ON;");
     std::int64_t schemaVersion = 0;
     {
         TStatement st(*FDb, "PRAGMA user_version");
         if (st.Step())
             schemaVersion = st.Int(0);
     }
+    if (schemaVersion == 0) {
+        // A database of some other program: neither our tables nor our
+        // journal mode go into it.
+        TStatement st(*FDb, "SELECT count(*) FROM sqlite_master");
+        if (st.Step() && st.Int(0) != 0)
+            throw EAppServerError("База данных \"" + dbPath + "\" не является базой сервера Kadref");
+    }
+    if (!dbPath.empty() && dbPath != ":memory:")
+        FDb->ExecScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    FDb->ExecScript("PRAGMA foreign_keys = ON;");
     if (schemaVersion == 0) {
         TTransaction tx(*FDb);
         CreateSchema();
@@ -248,6 +264,8 @@ void TAppServer::ReplyOnce(const std::string& element, const std::string& action
 
 void TAppServer::FailOnce(const std::string& element, const std::string& action, const std::string& text)
 {
+    if (text.empty())
+        throw EAppServerError("Не указан текст ошибки для " + RequestName(element, action));
     FHooks.push_back({element, action, text, true});
 }
 
@@ -483,6 +501,8 @@ TSaved TAppServer::UpdateRecord(const std::string& book, pugi::xml_node element)
     const std::int64_t version = IntAttr(element, "VERSION", book);
     if (version != stored->Version)
         throw EAppServerError(kStaleVersion);
+    if (version == std::numeric_limits<std::int64_t>::max())
+        throw EAppServerError("Версия записи достигла предела: " + book + " ID=" + std::to_string(id));
     pugi::xml_document copy;
     const pugi::xml_node record = copy.append_copy(element);
     AssignNestedIds(record);
@@ -554,6 +574,9 @@ std::int64_t TAppServer::RecordCount(const std::string& book)
 void TAppServer::ForEachRow(const std::string& book, const std::function<bool(pugi::xml_node row)>& visit,
                             const std::vector<std::pair<std::string, std::string>>& equal)
 {
+    for (const auto& pair : equal)
+        if (!CanBeAttrName(pair.first))
+            return;
     TStatement st(*FDb, SqlWithNeedles("SELECT attrs FROM record WHERE book = ?", equal.size()) + " ORDER BY seq");
     st.Bind(1, book);
     int index = 2;
@@ -587,12 +610,19 @@ std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node reques
         offset = *value;
     }
     std::vector<std::string> needles;
+    bool matchesNothing = false;
     for (const pugi::xml_node param : request.children("PARAM")) {
         const std::string name = param.attribute("NAME").value();
         const std::string value = param.attribute("VALUE").value();
-        if (!value.empty() && !ownParams.count(name))
+        if (!value.empty() && !ownParams.count(name)) {
+            // No row has an attribute of a name no attribute can have.
+            if (!CanBeAttrName(name))
+                matchesNothing = true;
             needles.push_back(AttrText(name, value));
+        }
     }
+    if (matchesNothing)
+        return "<DATA RECORD_COUNT=\"0\"/>";
     const auto bindNeedles = [&](TStatement& st) {
         st.Bind(1, book);
         int index = 2;
@@ -626,7 +656,7 @@ std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node reques
                 if (!accept(doc.document_element()))
                     continue;
             }
-            if (count >= offset && (packet < 0 || count < offset + packet))
+            if (count >= offset && (packet < 0 || count - offset < packet))
                 rows += attrs;
             ++count;
         }
@@ -645,7 +675,7 @@ std::int64_t TAppServer::ReserveIds(std::int64_t count)
     if (st.Step() && !st.IsNull(0))
         seq = std::max(seq, st.Int(0) - base);
     seq = std::max<std::int64_t>(seq, 0);
-    if (count < 1 || seq + count >= kIdRange)
+    if (count < 1 || count > kIdRange - 1 - seq)
         throw EAppServerError("Исчерпан диапазон идентификаторов префикса " + std::to_string(prefix));
     SetSetting("ID_SEQUENCE", std::to_string(seq + count));
     return base + seq + 1;
@@ -683,6 +713,8 @@ void TAppServer::SetParam(const std::string& name, const std::string& value)
 
 void TAppServer::SetRight(const std::string& name, bool on)
 {
+    if (name.empty())
+        throw EAppServerError("Не указано имя права");
     TStatement st(*FDb, on ? "INSERT OR IGNORE INTO sysright(name) VALUES (?)" : "DELETE FROM sysright WHERE name = ?");
     st.Bind(1, name);
     st.Exec();
@@ -690,6 +722,8 @@ void TAppServer::SetRight(const std::string& name, bool on)
 
 void TAppServer::SetAbility(const std::string& name, bool on)
 {
+    if (name.empty())
+        throw EAppServerError("Не указано имя возможности");
     TStatement st(*FDb, on ? "INSERT OR IGNORE INTO ability(name) VALUES (?)" : "DELETE FROM ability WHERE name = ?");
     st.Bind(1, name);
     st.Exec();
@@ -697,6 +731,10 @@ void TAppServer::SetAbility(const std::string& name, bool on)
 
 void TAppServer::SetAccess(const std::string& object, int level)
 {
+    if (object.empty())
+        throw EAppServerError("Не указан объект доступа");
+    if (level < 0)
+        throw EAppServerError("Неверный уровень доступа к " + Quote(object) + ": " + std::to_string(level));
     TStatement st(*FDb, "INSERT OR REPLACE INTO access(object, level) VALUES (?, ?)");
     st.Bind(1, object).Bind(2, static_cast<std::int64_t>(level));
     st.Exec();
@@ -744,10 +782,10 @@ TSession TAppServer::Session()
     }
     if (const auto budget = FindRecord("BUDGET", s.BudgetId)) {
         const pugi::xml_node row = ParseElement(doc, budget->Attrs, "BUDGET");
-        s.FinYear = static_cast<int>(ParseInt64(row.attribute("FINYEAR").value()).value_or(0));
+        s.FinYear = YearOrZero(ParseInt64(row.attribute("FINYEAR").value()).value_or(0));
     }
     if (s.FinYear == 0 && s.WorkDate.size() == 10)
-        s.FinYear = static_cast<int>(ParseInt64(s.WorkDate.substr(6)).value_or(0));
+        s.FinYear = YearOrZero(ParseInt64(s.WorkDate.substr(6)).value_or(0));
     return s;
 }
 
@@ -842,7 +880,7 @@ void TAppServer::LoadDataNode(pugi::xml_node root, const std::string& sourceName
                 SetAbility(name, true);
             } else if (kind == "ACCESS") {
                 const auto level = ParseInt64(item.attribute("LEVEL").value());
-                if (!level)
+                if (!level || *level < 0 || *level > std::numeric_limits<int>::max())
                     fail("неверный уровень доступа к " + Quote(name));
                 SetAccess(name, static_cast<int>(*level));
             } else {

@@ -45,6 +45,12 @@ bool HasOtherRecord(TAppServer& server, const std::string& book, std::optional<s
     return FindOtherRecord(server, book, self, pairs).has_value();
 }
 
+// The platform's attributes of a book request: its action and the book's name.
+bool IsOwnAttribute(std::string_view name)
+{
+    return name == "action" || name == "ref_name" || name == "provider";
+}
+
 bool IsIdName(const std::string& upperName, const std::string& book)
 {
     return upperName == "ID" || upperName == book + "_ID";
@@ -67,7 +73,7 @@ TPairs CompareAttributes(pugi::xml_node request, const std::string& book)
     TPairs pairs;
     for (const pugi::xml_attribute a : request.attributes()) {
         const std::string_view name = a.name();
-        if (name == "action" || name == "ref_name")
+        if (IsOwnAttribute(name))
             continue;
         const std::string upper = UpperAscii(name);
         if (!IsIdName(upper, book))
@@ -104,7 +110,7 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
                             "AND (instr(attrs, ?) > 0 OR instr(children, ?) > 0) LIMIT 1");
         for (const pugi::xml_attribute a : request.attributes()) {
             const std::string_view name = a.name();
-            if (name == "action" || name == "ref_name" || !*a.value())
+            if (IsOwnAttribute(name) || !*a.value())
                 continue;
             std::string upper = UpperAscii(name);
             if (upper == "ID")

@@ -2,6 +2,7 @@
 
 #include "host/server/AppServerError.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace appserver {
@@ -117,6 +118,41 @@ std::string ErrorReply(std::string_view message)
     return out;
 }
 
+bool CanBeAttrName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (const char c : name)
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '\'' || c == '=' || c == '<' ||
+            c == '>' || c == '/' || c == '&' || c == '\0')
+            return false;
+    return true;
+}
+
+int ElementDepth(pugi::xml_node root)
+{
+    // Walks the tree without recursion: the depth is what is being checked.
+    int depth = 0, deepest = 0;
+    pugi::xml_node node = root;
+    while (node) {
+        if (node.type() == pugi::node_element)
+            deepest = std::max(deepest, depth + 1);
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            ++depth;
+            continue;
+        }
+        while (node && node != root && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
+    }
+    return deepest;
+}
+
 bool IsXmlName(std::string_view name)
 {
     if (name.empty())
@@ -134,8 +170,11 @@ std::optional<std::int64_t> ParseInt64(std::string_view text)
 {
     if (text.empty())
         return std::nullopt;
-    if (text.front() == '+')
+    if (text.front() == '+') {
         text.remove_prefix(1);
+        if (text.empty() || text.front() == '-')
+            return std::nullopt;
+    }
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
@@ -167,6 +206,10 @@ pugi::xml_node ParseElement(pugi::xml_document& doc, std::string_view text, cons
             ++elements;
     if (elements != 1)
         throw EAppServerError(std::string(what) + ": ожидается один элемент");
+    // Everything that reads the tree further walks it recursively.
+    if (ElementDepth(root) > kMaxElementDepth)
+        throw EAppServerError(std::string(what) + ": вложенность элементов больше " +
+                              std::to_string(kMaxElementDepth));
     return root;
 }
 

@@ -35,13 +35,25 @@ std::string ErrorReply(std::string_view message);
 // "_" first, then letters, digits, "_", "-", "." (ASCII).
 bool IsXmlName(std::string_view name);
 
+// Whether the text can name an attribute of stored text: not empty, without
+// blanks, quotes, "=", "<", ">", "/" or "&". A name that cannot is searched
+// for nowhere (it would match across attribute boundaries).
+bool CanBeAttrName(std::string_view name);
+
+// The deepest level of elements under and including `root` (1: no element
+// children), found without recursion.
+int ElementDepth(pugi::xml_node root);
+// How deep requests, replies and data files may nest their elements.
+constexpr int kMaxElementDepth = 100;
+
 // A whole decimal 64-bit integer (optional sign, no blanks), or nothing.
 std::optional<std::int64_t> ParseInt64(std::string_view text);
 
 std::string UpperAscii(std::string_view text);
 
 // Parses request or reply text; throws EAppServerError with `what` and the
-// parser's description when the text is not one well-formed element.
+// parser's description when the text is not one well-formed element, or
+// when its elements nest deeper than kMaxElementDepth.
 pugi::xml_node ParseElement(pugi::xml_document& doc, std::string_view text, const char* what);
 
 } // namespace appserver

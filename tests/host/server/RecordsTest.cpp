@@ -1,8 +1,6 @@
 // Record requests, tasks and malformed input of the application server.
 #include "tests/host/server/TestSupport.h"
 
-#include <sqlite3.h>
-
 namespace appserver::test {
 namespace {
 
@@ -20,26 +18,7 @@ protected:
     {
         return Ask(Server, "<REFERENCE action=\"get\" ref_name=\"" + ref + "\" ID=\"" + std::to_string(id) + "\"/>");
     }
-    // Every row of every table, as one text: "nothing changed" compares these.
-    std::string Snapshot()
-    {
-        std::string out;
-        for (const char* table : {"record", "setting", "sysparam", "sysright", "ability", "access", "layout"}) {
-            sqlite3_stmt* st = nullptr;
-            const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1";
-            EXPECT_EQ(sqlite3_prepare_v2(Server.Database().Handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                    const auto* text = sqlite3_column_text(st, c);
-                    out += text ? reinterpret_cast<const char*>(text) : "<null>";
-                    out += '|';
-                }
-                out += '\n';
-            }
-            sqlite3_finalize(st);
-        }
-        return out;
-    }
+    std::string Snapshot() { return test::Snapshot(Server); }
 };
 
 TEST_F(RecordsTest, InsertGetUpdateDeleteCycleTracksVersion)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -58,6 +59,27 @@ inline TReply Ask(TAppServer& server, const std::string& request)
 inline std::string LoadAll(const std::string& provider)
 {
     return "<DATASTORE action=\"load\" provider=\"" + provider + "\" packet_size=\"-1\" offset=\"0\"/>";
+}
+
+// Every row of every table, as one text: "nothing changed" compares these.
+inline std::string Snapshot(TAppServer& server)
+{
+    std::string out;
+    for (const char* table : {"record", "setting", "sysparam", "sysright", "ability", "access", "layout"}) {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1";
+        EXPECT_EQ(sqlite3_prepare_v2(server.Database().Handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto* text = sqlite3_column_text(st, c);
+                out += text ? reinterpret_cast<const char*>(text) : "<null>";
+                out += '|';
+            }
+            out += '\n';
+        }
+        sqlite3_finalize(st);
+    }
+    return out;
 }
 
 } // namespace appserver::test

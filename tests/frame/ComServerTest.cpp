@@ -5,6 +5,7 @@
 #include "platform/com/Registry.h"
 #include "platform/com/SafeCall.h"
 #include "platform/com/TypeLib.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,29 +83,6 @@ public:
 
 private:
     std::string FName;
-};
-
-class TEnvScope {
-public:
-    TEnvScope(const char* name, const std::optional<std::string>& value) : FName(name)
-    {
-        if (const char* old = std::getenv(name)) FOld = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvScope()
-    {
-        if (FOld)
-            setenv(FName, FOld->c_str(), 1);
-        else
-            unsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    std::optional<std::string> FOld;
 };
 
 TEST(ComServer, EveryFactoryClassHandsOutItsClassObject)
@@ -255,11 +233,7 @@ class Registration : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FDir = std::filesystem::temp_directory_path() /
-               ("kadref-frame-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(FDir);
-        FRegistryPath = (FDir / "registry.reg").string();
+        FRegistryPath = FDir.File("registry.reg");
         FRegistry.emplace("KADREF_REGISTRY", FRegistryPath);
         FPerUser.emplace("KADREF_REGISTER_PER_USER", std::nullopt);
         FModule = frame::ModuleFileName();
@@ -269,7 +243,6 @@ protected:
     {
         FPerUser.reset();
         FRegistry.reset();
-        std::filesystem::remove_all(FDir);
     }
     com::TRegistryFile Read() const { return com::TRegistryFile(FRegistryPath); }
     static std::string ClassKey(const char* coClassName)
@@ -281,11 +254,11 @@ protected:
         return "Software\\Classes\\TypeLib\\" + com::GUIDToString(frame::LIBID_Kadref);
     }
 
-    std::filesystem::path FDir;
+    TempFolder FDir;
     std::string FRegistryPath;
     std::string FModule;
-    std::optional<TEnvScope> FRegistry;
-    std::optional<TEnvScope> FPerUser;
+    std::optional<TempEnv> FRegistry;
+    std::optional<TempEnv> FPerUser;
 };
 
 TEST_F(Registration, RegistersTheLibraryAndEveryFactoryClassMachineWide)
@@ -323,7 +296,7 @@ TEST_F(Registration, RegistersTheLibraryAndEveryFactoryClassMachineWide)
 
 TEST_F(Registration, PerUserWhenTheSettingAsks)
 {
-    TEnvScope perUser("KADREF_REGISTER_PER_USER", "1");
+    TempEnv perUser("KADREF_REGISTER_PER_USER", "1");
     ASSERT_TRUE(frame::PerUserRegistrationRequested());
     ASSERT_EQ(DllRegisterServer(), com::S_OK);
     {
@@ -345,7 +318,7 @@ TEST(RegistrationSetting, ValuesOfThePerUserSwitch)
         {"1", true},           {"true", true}, {"TRUE", true}, {"yes", true},
     };
     for (const auto& [value, expected] : cases) {
-        TEnvScope scope("KADREF_REGISTER_PER_USER", value);
+        TempEnv scope("KADREF_REGISTER_PER_USER", value);
         EXPECT_EQ(frame::PerUserRegistrationRequested(), expected) << value.value_or("<unset>");
     }
 }

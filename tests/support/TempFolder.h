@@ -1,5 +1,5 @@
-// Test helpers: a temporary folder removed with its contents, and an
-// environment variable set for a scope.
+// Test helpers without dependencies: a temporary folder removed with its
+// contents, and an environment variable set (or unset) for a scope.
 #pragma once
 
 #include <algorithm>
@@ -16,7 +16,7 @@ public:
     TempFolder()
     {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kadref-com-XXXXXX";
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kadref-test-XXXXXX";
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         FPath = pattern;
     }

@@ -3,7 +3,7 @@
 #include "platform/com/SafeCall.h"
 #include "platform/com/TypeLib.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "testmodule/TestThing.h"
 
 #include <gtest/gtest.h>

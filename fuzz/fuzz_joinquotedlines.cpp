@@ -5,6 +5,7 @@
 #include "frame/PlanningUtils.h"
 
 #include "platform/rtl/StrUtils.h"
+#include "tests/support/VectorStrings.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,19 +15,7 @@
 
 namespace {
 
-class TVectorStrings : public rtl::TStrings {
-public:
-    int Count() const override { return static_cast<int>(FItems.size()); }
-    std::string Get(int index) const override { return FItems.at(static_cast<std::size_t>(index)); }
-    std::int64_t GetObjectTag(int) const override { return 0; }
-    void PutObjectTag(int, std::int64_t) override {}
-    void InsertItem(int index, const std::string& s, std::int64_t) override { FItems.insert(FItems.begin() + index, s); }
-    void Delete(int index) override { FItems.erase(FItems.begin() + index); }
-    void Clear() override { FItems.clear(); }
-
-private:
-    std::vector<std::string> FItems;
-};
+using testsupport::TVectorStrings;
 
 struct TRecord {
     std::vector<std::string> Fields;

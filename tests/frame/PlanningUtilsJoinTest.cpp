@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrUtils.h"
+#include "tests/support/VectorStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,7 @@ using frame::JoinQuotedLines;
 
 namespace {
 
-// A list that is not a TStringList, as the lines of an edit would be.
-class TVectorStrings : public rtl::TStrings {
-public:
-    int Count() const override { return static_cast<int>(FItems.size()); }
-    std::string Get(int index) const override { return FItems.at(static_cast<std::size_t>(index)); }
-    std::int64_t GetObjectTag(int) const override { return 0; }
-    void PutObjectTag(int, std::int64_t) override {}
-    void InsertItem(int index, const std::string& s, std::int64_t) override
-    {
-        FItems.insert(FItems.begin() + index, s);
-    }
-    void Delete(int index) override { FItems.erase(FItems.begin() + index); }
-    void Clear() override { FItems.clear(); }
-
-private:
-    std::vector<std::string> FItems;
-};
+using testsupport::TVectorStrings;
 
 struct TJoinCase {
     const char* Name;

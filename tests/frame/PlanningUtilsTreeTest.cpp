@@ -3,6 +3,7 @@
 #include "platform/deskpack/StdItemsTreeReferenceForm.h"
 #include "platform/nucpack/NDataStore.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/TreeOutline.h"
 
 #include <gtest/gtest.h>
 
@@ -47,77 +48,86 @@ struct TTreeFixture {
     void Build(const std::string& root = {}) { BuildTreeFromDataSet(Tree.get(), Set.get(), "ID", "PARENT_ID", "CAPTION", "UNIT_GROUP", root); }
 
     // "A(B(C) D) E": each node's text, its children in brackets.
-    std::string Outline() const
-    {
-        std::function<std::string(vcl::TTreeNode*)> walk = [&](vcl::TTreeNode* first) {
-            std::string out;
-            for (vcl::TTreeNode* n = first; n; n = n->GetNextSibling()) {
-                if (!out.empty())
-                    out += ' ';
-                out += n->Text();
-                if (n->Count())
-                    out += "(" + walk(n->GetFirstChild()) + ")";
-            }
-            return out;
-        };
-        return walk(Tree->Items().GetFirstNode());
-    }
+    std::string Outline() const { return testsupport::TreeOutline(*Tree); }
     deskpack::TStdRefTreeNode* Node(const std::string& text) const
     {
         return dynamic_cast<deskpack::TStdRefTreeNode*>(Tree->Items().FindNodeByText(text));
     }
 };
 
-} // namespace
+// Rows in data order and the tree they make; every row becomes a node (and
+// the root caption one more).
+struct TTreeRow {
+    std::string ID, Parent;
+    std::string Caption = {}; // "" for "N<id>"
+};
+struct TOutlineCase {
+    const char* Name;
+    std::vector<TTreeRow> Rows;
+    std::string Root;
+    std::string Outline;
+};
 
-TEST(BuildTreeFromDataSet, RowsInParentOrderHangUnderTheirParents)
-{
-    TTreeFixture f;
-    f.Row("1", "");
-    f.Row("2", "1");
-    f.Row("3", "2");
-    f.Row("4", "1");
-    f.Row("5", "");
-    f.Build();
-    EXPECT_EQ(f.Outline(), "N1(N2(N3) N4) N5");
-    EXPECT_EQ(f.Tree->Items().Count(), 5);
-}
-
-TEST(BuildTreeFromDataSet, LateParentTakesItsWaitingChildrenInReverseRowOrder)
-{
-    TTreeFixture f;
-    f.Row("2", "1");
-    f.Row("3", "1");
-    f.Row("1", "");
-    f.Row("4", "1");
-    f.Build();
+const TOutlineCase kOutlineCases[] = {
+    {"RowsInParentOrderHangUnderTheirParents",
+     {{"1", ""}, {"2", "1"}, {"3", "2"}, {"4", "1"}, {"5", ""}},
+     "",
+     "N1(N2(N3) N4) N5"},
     // The waiting children come first, the most recent first; then the one
     // that found its parent.
-    EXPECT_EQ(f.Outline(), "N1(N3 N2 N4)");
+    {"LateParentTakesItsWaitingChildrenInReverseRowOrder",
+     {{"2", "1"}, {"3", "1"}, {"1", ""}, {"4", "1"}},
+     "",
+     "N1(N3 N2 N4)"},
+    {"RowsInReverseOrderBuildTheWholeTree",
+     {{"5", "3"}, {"4", "2"}, {"3", "1"}, {"2", "1"}, {"1", ""}},
+     "",
+     "N1(N2(N4) N3(N5))"},
+    {"WaitingChildMovesWithItsSubtree",
+     {{"2", "1"},  // waits for 1
+      {"3", "2"},  // under 2 at once
+      {"10", "2"}, // under 2 as well
+      {"1", ""}},  // takes 2 with 3 and 10
+     "",
+     "N1(N2(N3 N10))"},
+    {"CycleNeitherHangsNorLosesRows",
+     {{"1", "3"},
+      {"2", "1"},
+      {"3", "2"}, // 1 -> 3 would close the ring: skipped
+      {"4", "4"}, // its own parent
+      {"5", "6"},
+      {"6", "5"}}, // 5 moves under 6? 6 is already under 5: skipped
+     "Root",
+     "Root(N1(N2(N3)) N4 N5(N6))"},
+    {"DuplicateIDsKeepTheFirstAsParentAndTheLastTakesTheWaiting",
+     {{"1", "", "A"},
+      {"2", "1", "B"},  // under A
+      {"3", "9", "C"},  // waits for 9
+      {"9", "", "D"},   // takes C
+      {"1", "", "A2"},  // takes B, which waited for a "1" as well
+      {"4", "1", "E"}}, // under the first "1"
+     "",
+     "A(E) D(C) A2(B)"},
+};
+
+class BuildTreeOutline : public ::testing::TestWithParam<TOutlineCase> {};
+
+} // namespace
+
+TEST_P(BuildTreeOutline, RowsHangUnderTheirParents)
+{
+    const TOutlineCase& c = GetParam();
+    TTreeFixture f;
+    for (const TTreeRow& r : c.Rows)
+        f.Row(r.ID, r.Parent, r.Caption);
+    f.Build(c.Root);
+    EXPECT_EQ(f.Outline(), c.Outline);
+    EXPECT_EQ(f.Tree->Items().Count(), static_cast<int>(c.Rows.size()) + (c.Root.empty() ? 0 : 1))
+        << "every row is a node";
 }
 
-TEST(BuildTreeFromDataSet, RowsInReverseOrderBuildTheWholeTree)
-{
-    TTreeFixture f;
-    f.Row("5", "3");
-    f.Row("4", "2");
-    f.Row("3", "1");
-    f.Row("2", "1");
-    f.Row("1", "");
-    f.Build();
-    EXPECT_EQ(f.Outline(), "N1(N2(N4) N3(N5))");
-}
-
-TEST(BuildTreeFromDataSet, WaitingChildMovesWithItsSubtree)
-{
-    TTreeFixture f;
-    f.Row("2", "1");  // waits for 1
-    f.Row("3", "2");  // under 2 at once
-    f.Row("10", "2"); // under 2 as well
-    f.Row("1", "");   // takes 2 with 3 and 10
-    f.Build();
-    EXPECT_EQ(f.Outline(), "N1(N2(N3 N10))");
-}
+INSTANTIATE_TEST_SUITE_P(BuildTreeFromDataSet, BuildTreeOutline, ::testing::ValuesIn(kOutlineCases),
+                         [](const ::testing::TestParamInfo<TOutlineCase>& info) { return info.param.Name; });
 
 TEST(BuildTreeFromDataSet, RootCaptionTakesRowsWithoutAParent)
 {
@@ -171,33 +181,6 @@ TEST(BuildTreeFromDataSet, WithoutVersionFieldAndWithPlainNodes)
     EXPECT_EQ(f.Outline(), "N1(N2)");
     EXPECT_EQ(f.Node("N1"), nullptr) << "the tree's own node class";
     EXPECT_EQ(f.Tree->Items().Count(), 2);
-}
-
-TEST(BuildTreeFromDataSet, CycleNeitherHangsNorLosesRows)
-{
-    TTreeFixture f;
-    f.Row("1", "3");
-    f.Row("2", "1");
-    f.Row("3", "2"); // 1 -> 3 would close the ring: skipped
-    f.Row("4", "4"); // its own parent
-    f.Row("5", "6");
-    f.Row("6", "5"); // 5 moves under 6? 6 is already under 5: skipped
-    f.Build("Root");
-    EXPECT_EQ(f.Outline(), "Root(N1(N2(N3)) N4 N5(N6))");
-    EXPECT_EQ(f.Tree->Items().Count(), 7);
-}
-
-TEST(BuildTreeFromDataSet, DuplicateIDsKeepTheFirstAsParentAndTheLastTakesTheWaiting)
-{
-    TTreeFixture f;
-    f.Row("1", "", "A");
-    f.Row("2", "1", "B");  // under A
-    f.Row("3", "9", "C");  // waits for 9
-    f.Row("9", "", "D");   // takes C
-    f.Row("1", "", "A2");  // takes B, which waited for a "1" as well
-    f.Row("4", "1", "E");  // under the first "1"
-    f.Build();
-    EXPECT_EQ(f.Outline(), "A(E) D(C) A2(B)");
 }
 
 TEST(BuildTreeFromDataSet, ClearsTheOldNodesAndLeavesTheDataSetAtItsEnd)

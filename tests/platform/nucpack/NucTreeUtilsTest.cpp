@@ -1,8 +1,10 @@
 #include "platform/nucpack/NucTreeUtils.h"
+#include "tests/support/TreeOutline.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <optional>
+#include <string>
 
 using namespace nucpack;
 
@@ -28,21 +30,7 @@ struct TreeFixture {
     void Build() { Nuctreeutils::BuildTree(Tree.get(), Set.get(), "ID", "PARENT_ID", "CAPTION", "UNIT"); }
 
     // "A(B(C) D) E" style outline of the tree.
-    std::string Outline() const
-    {
-        std::function<std::string(vcl::TTreeNode*)> walk = [&](vcl::TTreeNode* first) {
-            std::string out;
-            for (vcl::TTreeNode* n = first; n; n = n->GetNextSibling()) {
-                if (!out.empty())
-                    out += ' ';
-                out += n->Text();
-                if (n->Count())
-                    out += "(" + walk(n->GetFirstChild()) + ")";
-            }
-            return out;
-        };
-        return walk(Tree->Items().GetFirstNode());
-    }
+    std::string Outline() const { return testsupport::TreeOutline(*Tree); }
 };
 
 } // namespace

@@ -55,6 +55,15 @@ protected:
             WindowOf(testsupport::Child(module.Get(), Tfrm_RefinRateList::EditChildName(id)).Get()));
     }
 
+    // Types the card's three fields as a person would.
+    static void TypeCard(TRefinRateDocumentForm& card, std::string_view date, std::string_view rate,
+                         std::string_view description)
+    {
+        TypeInto(card, "deDateId", date);
+        TypeInto(card, "neRate", rate);
+        TypeInto(card, "eDescription", description);
+    }
+
     com::ComPtr<host::IClientObject> module;
     // The rates of the sample data.
     int kSampleRates = 0;
@@ -277,9 +286,7 @@ TEST_F(RefinRateTest, AnIncompleteCardRefusesToSaveAndKeepsTheInput)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("date \"") + c.Date + "\" rate \"" + c.Rate + "\"");
         auto& card = NewCard(list);
-        TypeInto(card, "deDateId", c.Date);
-        TypeInto(card, "neRate", c.Rate);
-        TypeInto(card, "eDescription", "Проверка");
+        TypeCard(card, c.Date, c.Rate, "Проверка");
         vcl::user::Focus(*card.eDescription);
         server.ClearRequests();
 
@@ -320,9 +327,7 @@ TEST_F(RefinRateTest, AValidNewRateIsInsertedReportedAndShownInTheList)
     auto child = testsupport::Child(module.Get(), "Insert");
     ASSERT_EQ(child->AddNotifySink(recorder.Get()), com::S_OK);
 
-    TypeInto(card, "deDateId", "15.3.2025");
-    TypeInto(card, "neRate", "9,5");
-    TypeInto(card, "eDescription", "Решение Совета директоров");
+    TypeCard(card, "15.3.2025", "9,5", "Решение Совета директоров");
     server.ClearRequests();
     Press(card, "OKButton");
 
@@ -352,9 +357,7 @@ TEST_F(RefinRateTest, AServerRefusalKeepsTheCardAndItsInputAndNothingIsLost)
 {
     auto& list = OpenList();
     auto& card = NewCard(list);
-    TypeInto(card, "deDateId", "01.04.2025");
-    TypeInto(card, "neRate", "21");
-    TypeInto(card, "eDescription", "Ключевая ставка");
+    TypeCard(card, "01.04.2025", "21", "Ключевая ставка");
     server.ClearRequests();
 
     server.Fail("REFERENCE", "insert", "Нет связи с базой данных");

@@ -68,25 +68,10 @@ public:
 };
 
 // A card for the list's book.
-class TBookCard : public deskpack::TStdDocumentForm {
+class TBookCard : public TOneFieldCard {
 public:
-    vcl::TEdit* edtName;
-    TBookCard()
-    {
-        edtName = new vcl::TEdit(this);
-        edtName->SetName("edtName");
-        edtName->SetParent(this);
-    }
-    void XMLToForm(xml::Element& e) override
-    {
-        TStdDocumentForm::XMLToForm(e);
-        edtName->SetText(e.getAttribute("NAME"));
-    }
-    void FormToXML(xml::Element& e) override
-    {
-        TStdDocumentForm::FormToXML(e);
-        e.setAttribute("NAME", edtName->Text());
-    }
+    TBookCard() : TOneFieldCard("edtName", "NAME") {}
+    vcl::TEdit* const edtName = Edit;
 };
 
 class ListTest : public ::testing::Test, public TWindowTest {

@@ -72,25 +72,10 @@ public:
 };
 
 // The sub-record card of a line.
-class TLineCard : public deskpack::TStdDocumentForm {
+class TLineCard : public TOneFieldCard {
 public:
-    TLineCard()
-    {
-        edtCode = new vcl::TEdit(this);
-        edtCode->SetName("edtCode");
-        edtCode->SetParent(this);
-    }
-    void XMLToForm(xml::Element& e) override
-    {
-        TStdDocumentForm::XMLToForm(e);
-        edtCode->SetText(e.getAttribute("CODE"));
-    }
-    void FormToXML(xml::Element& e) override
-    {
-        TStdDocumentForm::FormToXML(e);
-        e.setAttribute("CODE", edtCode->Text());
-    }
-    vcl::TEdit* edtCode;
+    TLineCard() : TOneFieldCard("edtCode", "CODE") {}
+    vcl::TEdit* const edtCode = Edit;
 };
 
 class SimpleCardTest : public ::testing::Test, public TWindowTest {

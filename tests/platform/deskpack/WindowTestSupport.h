@@ -19,6 +19,7 @@
 #include "platform/nucpack/NucXML.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/UserAgent.h"
 #include "platform/xml/XmlDom.h"
 
@@ -203,6 +204,31 @@ public:
         ReadOnly = r != 0;
         return com::S_OK;
     }
+};
+
+// A card with one edit that shows and writes one attribute of the record.
+class TOneFieldCard : public deskpack::TStdDocumentForm {
+public:
+    TOneFieldCard(const std::string& editName, std::string attribute) : FAttribute(std::move(attribute))
+    {
+        Edit = new vcl::TEdit(this);
+        Edit->SetName(editName);
+        Edit->SetParent(this);
+    }
+    void XMLToForm(xml::Element& e) override
+    {
+        TStdDocumentForm::XMLToForm(e);
+        Edit->SetText(e.getAttribute(FAttribute));
+    }
+    void FormToXML(xml::Element& e) override
+    {
+        TStdDocumentForm::FormToXML(e);
+        e.setAttribute(FAttribute, Edit->Text());
+    }
+    vcl::TEdit* Edit;
+
+private:
+    std::string FAttribute;
 };
 
 // The host: creates children (registered on their parent) through the

@@ -16,16 +16,23 @@ protected:
         Add<TEdit>("edtOther");
         form->Show();
     }
+    // A mask, what goes in, and what the edit then shows and gives as Text.
+    struct MaskCase {
+        const char* mask;
+        const char* input;
+        const char* editText;
+        const char* text;
+    };
+    void ExpectShown(const MaskCase& c) const
+    {
+        EXPECT_EQ(edit->EditText(), c.editText) << c.mask << " given " << c.input;
+        EXPECT_EQ(edit->Text(), c.text) << c.mask << " given " << c.input;
+    }
 };
 
 TEST_F(MaskEdit, TypedKeysFillThePositionsTheMaskAccepts)
 {
-    struct Case {
-        const char* mask;
-        const char* typed;
-        const char* editText;
-        const char* text;
-    } cases[] = {
+    const MaskCase cases[] = {
         {"!99/99/0000;1;_", "01022024", "01.02.2024", "01.02.2024"},
         {"!99/99/0000;1;_", "0102", "01.02.____", "01.02.    "},
         {"!99/99/0000;1;_", "01.02.2024", "01.02.2024", "01.02.2024"},
@@ -48,9 +55,8 @@ TEST_F(MaskEdit, TypedKeysFillThePositionsTheMaskAccepts)
         edit->SetEditMask(c.mask);
         edit->SetText("");
         user::Focus(*edit);
-        user::Type(*edit, c.typed);
-        EXPECT_EQ(edit->EditText(), c.editText) << c.mask << " typed " << c.typed;
-        EXPECT_EQ(edit->Text(), c.text) << c.mask << " typed " << c.typed;
+        user::Type(*edit, c.input);
+        ExpectShown(c);
         // Leave without the incomplete-entry check getting in the way.
         edit->SetModified(false);
     }
@@ -75,12 +81,7 @@ TEST_F(MaskEdit, TextFromCodeIsLaidOutByTheMaskAndFiresOnChange)
 {
     int changes = 0;
     edit->OnChange = [&](TObject*) { ++changes; };
-    struct Case {
-        const char* mask;
-        const char* value;
-        const char* editText;
-        const char* text;
-    } cases[] = {
+    const MaskCase cases[] = {
         {"000-000-000 00;0;_", "12345678901", "123-456-789 01", "12345678901"},
         {"!99/99/0000;1;_", "01.02.2024", "01.02.2024", "01.02.2024"},
         {"!999;0;_", "12", "_12", "12"},
@@ -91,9 +92,8 @@ TEST_F(MaskEdit, TextFromCodeIsLaidOutByTheMaskAndFiresOnChange)
         edit->SetEditMask(c.mask);
         edit->SetText("");
         changes = 0;
-        edit->SetText(c.value);
-        EXPECT_EQ(edit->EditText(), c.editText) << c.mask;
-        EXPECT_EQ(edit->Text(), c.text) << c.mask;
+        edit->SetText(c.input);
+        ExpectShown(c);
         EXPECT_EQ(changes, 1) << c.mask;
     }
     EXPECT_EQ(FormatMaskText("000-000-000 00;0;_", "12345678901"), "123-456-789 01");

@@ -473,6 +473,8 @@ void TAppServer::AssignNestedIds(pugi::xml_node node)
 TSaved TAppServer::InsertRecord(const std::string& book, pugi::xml_node element)
 {
     CheckBook(book);
+    // Whole or not at all, also for a handler that goes on after a refusal.
+    TTransaction tx(*FDb);
     std::int64_t id = 0;
     if (const pugi::xml_attribute attr = element.attribute("ID"); attr && *attr.value())
         id = IntAttr(element, "ID", book);
@@ -486,12 +488,14 @@ TSaved TAppServer::InsertRecord(const std::string& book, pugi::xml_node element)
     const pugi::xml_node record = copy.append_copy(element);
     AssignNestedIds(record);
     StoreRecord(book, id, 1, RowText(record, id, 1), ChildrenText(record));
+    tx.Commit();
     return {id, 1};
 }
 
 TSaved TAppServer::UpdateRecord(const std::string& book, pugi::xml_node element)
 {
     CheckBook(book);
+    TTransaction tx(*FDb);
     const std::int64_t id = IntAttr(element, "ID", book);
     const auto stored = FindRecord(book, id);
     if (!stored)
@@ -514,6 +518,7 @@ TSaved TAppServer::UpdateRecord(const std::string& book, pugi::xml_node element)
     st.Exec();
     if (FDb->Changes() != 1)
         throw EAppServerError(kStaleVersion);
+    tx.Commit();
     return {id, next};
 }
 

@@ -117,6 +117,8 @@ public:
     std::int64_t Generate(const std::string& book, std::int64_t count);
 
     // Record access for action handlers (inside the request's transaction).
+    // A refused insert or update changes nothing, also when the handler
+    // goes on after it.
     std::optional<TRecord> FindRecord(const std::string& book, std::int64_t id);
     // ID above 0 is kept (refused when taken), otherwise a fresh one is given;
     // nested rows with a negative ID get fresh IDs too. VERSION becomes 1.

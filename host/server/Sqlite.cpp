@@ -69,7 +69,9 @@ TStatement& TStatement::Bind(int index, std::int64_t value)
 
 TStatement& TStatement::Bind(int index, std::string_view value)
 {
-    if (sqlite3_bind_text64(FStmt, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+    // SQLite binds a null pointer as NULL; an empty view is the empty text.
+    const char* text = value.data() ? value.data() : "";
+    if (sqlite3_bind_text64(FStmt, index, text, value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
         FDb.Fail("bind");
     return *this;
 }

@@ -264,6 +264,44 @@ TEST(RobustnessTest, ADamagedStoredRecordIsReportedNotReadPast)
     }
 }
 
+TEST(RobustnessTest, ARefusedInsertOrUpdateLeavesNothingForAHandlerThatGoesOn)
+{
+    TAppServer server;
+    // Fresh IDs are taken for the record and its new detail rows before the
+    // repeated attribute refuses the record.
+    server.RegisterAction("GOODS", "try", [](pugi::xml_node request, TAppServer& s) -> std::string {
+        try {
+            if (std::string_view(request.attribute("WHAT").value()) == "insert")
+                s.InsertRecord("GOODS", request.first_child());
+            else
+                s.UpdateRecord("REFINRATE", request.first_child());
+        } catch (const EAppServerError&) {
+            return "<RESULT TRIED=\"1\"/>";
+        }
+        return "<RESULT/>";
+    });
+    const std::string before = Snapshot(server);
+    EXPECT_EQ(Ask(server, R"(<GOODS action="try" WHAT="insert"><GOODS ID="-1" A="1" A="2"><ITEMS><ROW ID="-2"/></ITEMS></GOODS></GOODS>)")
+                  .Attr("TRIED"),
+              "1");
+    EXPECT_EQ(Ask(server, R"(<GOODS action="try" WHAT="update"><REFINRATE ID="2" VERSION="1" A="1" A="2"><ITEMS><ROW ID="-2"/></ITEMS></REFINRATE></GOODS>)")
+                  .Attr("TRIED"),
+              "1");
+    EXPECT_EQ(Snapshot(server), before);
+}
+
+TEST(RobustnessTest, AnEmptyTextIsBoundAsTextNotAsNull)
+{
+    TDatabase db("");
+    db.ExecScript("CREATE TABLE t(value TEXT NOT NULL)");
+    TStatement insert(db, "INSERT INTO t(value) VALUES (?)");
+    insert.Bind(1, std::string_view()).Exec();
+    insert.Bind(1, std::string_view("", 0)).Exec();
+    TStatement count(db, "SELECT count(*) FROM t WHERE value = ''");
+    ASSERT_TRUE(count.Step());
+    EXPECT_EQ(count.Int(0), 2);
+}
+
 TEST(RobustnessTest, ADatabaseOfAnotherProgramIsLeftAlone)
 {
     namespace fs = std::filesystem;

@@ -2,29 +2,29 @@
 
 #include "platform/nucpack/NError.h"
 #include "platform/nucpack/NucXML.h"
-#include "tests/support/TestHost.h"
+#include "tests/support/FakeKernel.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct SsutilsTest : ::testing::Test {
-    testsupport::TScriptedServer Server{false};
-    com::ComPtr<testsupport::TTestKernel> Kernel = com::MakeComObject<testsupport::TTestKernel>(Server);
-    nucpack::TKernelScope Scope{Kernel.Get()};
+    testfakes::TFakeKernel Kernel;
+    nucpack::TKernelScope Scope{&Kernel};
 };
 
 TEST_F(SsutilsTest, RecalculationIsAskedOfTheServerForTheBook)
 {
+    Kernel.Answer("SPREADSHEET/recalc_fact_table", R"(<RESULT SUCCEED="1"/>)");
     Ssutils::RecalcFactTable("GOODS");
-    const auto sent = Server.RequestsTo("SPREADSHEET", "recalc_fact_table");
+    const auto sent = Kernel.RequestsOf("SPREADSHEET/recalc_fact_table");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0].find("TABLE=\"GOODS\""), std::string::npos) << sent[0];
+    EXPECT_EQ(sent[0].getAttribute("TABLE"), "GOODS") << sent[0].xml();
 }
 
 TEST_F(SsutilsTest, ARefusalReachesTheCallerWithTheServersMessage)
 {
-    Server.Fail("SPREADSHEET", "recalc_fact_table", "Пересчёт уже идёт");
+    Kernel.Refuse("SPREADSHEET/recalc_fact_table", "Пересчёт уже идёт");
     try {
         Ssutils::RecalcFactTable("GOODS");
         FAIL() << "no error";

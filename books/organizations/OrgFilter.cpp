@@ -1,5 +1,7 @@
 #include "books/organizations/OrgFilter.h"
 
+#include "platform/deskpack/Filter.h"
+
 #include "platform/deskpack/SysDM.h"
 #include "platform/nucpack/NDText.h"
 #include "platform/product/ProductDM.h"
@@ -34,29 +36,6 @@ std::int64_t Int64Or(std::string_view text, std::int64_t def)
     return nucpack::nd::ParseInt64(text, value) ? value : def;
 }
 
-// The comma list with blanks around its items removed, framed by commas
-// (",5,15,"), so that ",<id>," is looked for in it.
-std::string FramedList(std::string_view list)
-{
-    std::string out = ",";
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t comma = list.find(',', start);
-        if (comma == std::string_view::npos)
-            comma = list.size();
-        out += rtl::Trim(list.substr(start, comma - start));
-        out += ',';
-        start = comma + 1;
-    }
-    return out;
-}
-
-bool InFramed(const std::string& framed, std::int64_t id)
-{
-    char key[24];
-    const int n = std::snprintf(key, sizeof key, ",%lld,", static_cast<long long>(id));
-    return framed.find(std::string_view(key, static_cast<std::size_t>(n))) != std::string::npos;
-}
 
 } // namespace
 
@@ -64,7 +43,7 @@ const std::string& detail::TPreparedList::Framed(const std::string& list)
 {
     if (!Valid || From != list) {
         From = list;
-        FramedText = FramedList(list);
+        FramedText = deskpack::FrameCommaList(list);
         Items.clear();
         Valid = true;
     }
@@ -262,7 +241,7 @@ bool TOrgFilter::HasGisGmpRole(std::int64_t ID) const
 bool TOrgFilter::HasAdditionalKpp(std::int64_t ID) const
 {
     const std::string list = product::QEL2StdDM().GetOrgKPPList(ID, false);
-    return FramedList(list).find("," + KppText + ",") != std::string::npos;
+    return deskpack::FrameCommaList(list).find("," + KppText + ",") != std::string::npos;
 }
 
 // ---- the test
@@ -372,11 +351,11 @@ void TOrgFilter::Filter(TNDataStore& Store, int Row, bool& Accept)
         return;
     }
     // 15, 16. The view and except lists.
-    if (!ViewList.empty() && !InFramed(FViewPrepared.Framed(ViewList), id)) {
+    if (!ViewList.empty() && !deskpack::IsInFramedList(FViewPrepared.Framed(ViewList), id)) {
         Accept = false;
         return;
     }
-    if (!ExceptList.empty() && InFramed(FExceptPrepared.Framed(ExceptList), id)) {
+    if (!ExceptList.empty() && deskpack::IsInFramedList(FExceptPrepared.Framed(ExceptList), id)) {
         Accept = false;
         return;
     }

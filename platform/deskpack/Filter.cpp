@@ -3,6 +3,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <cstdio>
+
 namespace deskpack {
 
 nucpack::TNFilterEvent TFilter::AsFilterEvent()
@@ -18,22 +20,6 @@ void TFilter::InstallOn(nucpack::TNDataSet& DataSet)
 }
 
 namespace {
-
-// The list with blanks around its items removed, framed by commas.
-std::string Framed(std::string_view list)
-{
-    std::string out = ",";
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t comma = list.find(',', start);
-        if (comma == std::string_view::npos)
-            comma = list.size();
-        out += rtl::Trim(list.substr(start, comma - start));
-        out += ',';
-        start = comma + 1;
-    }
-    return out;
-}
 
 // Whether the text holds at least one name=value item.
 bool HasNamedItem(const rtl::TStringList& items)
@@ -52,18 +38,39 @@ std::int64_t NumberOr(std::string_view text, std::int64_t def)
 
 } // namespace
 
-bool IsInCommaList(std::string_view List, std::string_view Key)
+std::string FrameCommaList(std::string_view List)
+{
+    std::string out = ",";
+    std::size_t start = 0;
+    while (start <= List.size()) {
+        std::size_t comma = List.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = List.size();
+        out += rtl::Trim(List.substr(start, comma - start));
+        out += ',';
+        start = comma + 1;
+    }
+    return out;
+}
+
+bool IsInFramedList(std::string_view Framed, std::string_view Key)
 {
     const std::string key = rtl::Trim(Key);
     if (key.empty())
         return false;
-    return Framed(List).find("," + key + ",") != std::string::npos;
+    return Framed.find("," + key + ",") != std::string_view::npos;
 }
 
-bool IsInCommaList(std::string_view List, std::int64_t Key)
+bool IsInFramedList(std::string_view Framed, std::int64_t Key)
 {
-    return IsInCommaList(List, std::to_string(Key));
+    char key[24];
+    const int n = std::snprintf(key, sizeof key, ",%lld,", static_cast<long long>(Key));
+    return Framed.find(std::string_view(key, static_cast<std::size_t>(n))) != std::string_view::npos;
 }
+
+bool IsInCommaList(std::string_view List, std::string_view Key) { return IsInFramedList(FrameCommaList(List), Key); }
+
+bool IsInCommaList(std::string_view List, std::int64_t Key) { return IsInFramedList(FrameCommaList(List), Key); }
 
 std::string RestoreFilterText(std::string_view Params, std::string_view KeyName)
 {

@@ -35,6 +35,12 @@ public:
 // 7 is in "3,7,12" and key 1 is not in "11,12".
 bool IsInCommaList(std::string_view List, std::string_view Key);
 bool IsInCommaList(std::string_view List, std::int64_t Key);
+// The same in two steps, for a filter that tests many rows against one list:
+// the list framed once (",3,7,12,", blanks around items removed), then each
+// key looked for in it.
+std::string FrameCommaList(std::string_view List);
+bool IsInFramedList(std::string_view Framed, std::string_view Key);
+bool IsInFramedList(std::string_view Framed, std::int64_t Key);
 
 // The Restore rule of the books' filters: the text is read as call
 // parameters (comma-separated name=value pairs); when its first item has a

@@ -1,5 +1,7 @@
 #include "platform/rtl/DateUtils.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -609,6 +611,8 @@ void TApplicationClock::Advance(std::int64_t ms)
             throw EInvalidOperation("The application clock runs in real time; only a manual clock can be advanced");
         if (ms < 0)
             throw EInvalidOperation("The application clock cannot go back");
+        if (ms > std::numeric_limits<std::int64_t>::max() - FManualMs)
+            throw EInvalidOperation("The application clock cannot go that far");
         FManualMs += ms;
     }
     Tick();

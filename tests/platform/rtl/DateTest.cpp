@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 #include "platform/rtl/DateUtils.h"
@@ -178,6 +180,9 @@ TEST(ApplicationClock, ManualClockAdvancesAndNotifies)
         manual.Advance(5);
         EXPECT_EQ(seen.size(), 3u);
         EXPECT_THROW(clock.Advance(-1), EInvalidOperation);
+        const std::int64_t before = clock.NowMs();
+        EXPECT_THROW(clock.Advance(std::numeric_limits<std::int64_t>::max()), EInvalidOperation);
+        EXPECT_EQ(clock.NowMs(), before) << "a refused step leaves the clock where it was";
     }
     EXPECT_FALSE(clock.IsManual());
     EXPECT_GE(clock.NowMs(), realMs + 60305); // never goes back

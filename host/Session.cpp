@@ -27,7 +27,7 @@ namespace hostapp {
 
 namespace {
 
-struct TCommandSpec {
+struct TCommandInfo {
     const char* Name;
     int Min;
     int Max;      // -1: any number
@@ -35,7 +35,7 @@ struct TCommandSpec {
     const char* Usage;
 };
 
-constexpr TCommandSpec kCommands[] = {
+constexpr TCommandInfo kCommands[] = {
     {"create", 2, 3, 2, "create NAME PROGID [PARAMS]"},
     {"child", 4, 5, 4, "child NAME PARENT REFNAME CHILDNAME [PARAMS]"},
     {"record", 2, 2, 1, "record NAME XML"},
@@ -78,11 +78,11 @@ std::string Lower(std::string_view text)
     return result;
 }
 
-const TCommandSpec* FindCommand(std::string_view name)
+const TCommandInfo* FindCommand(std::string_view name)
 {
     const std::string key = Lower(name);
-    for (const TCommandSpec& spec : kCommands)
-        if (key == spec.Name) return &spec;
+    for (const TCommandInfo& info : kCommands)
+        if (key == info.Name) return &info;
     if (key == "exit") return FindCommand("quit");
     return nullptr;
 }
@@ -196,7 +196,7 @@ THostSession::~THostSession() { FAgent.SetModalRunner(nullptr); }
 std::string THostSession::HelpText()
 {
     std::string text = "Commands (NAME is an object of `create`, PARENT/CHILD a child a book created, or modal):\n";
-    for (const TCommandSpec& spec : kCommands) text += std::string("  ") + spec.Usage + "\n";
+    for (const TCommandInfo& info : kCommands) text += std::string("  ") + info.Usage + "\n";
     return text;
 }
 
@@ -268,20 +268,20 @@ THostSession::TLineResult THostSession::RunLine(const std::string& line)
 
 void THostSession::Execute(const std::vector<std::string>& line)
 {
-    const TCommandSpec* spec = FindCommand(line[0]);
-    if (!spec) throw EUsageError("unknown command \"" + line[0] + "\" (help lists the commands)");
+    const TCommandInfo* info = FindCommand(line[0]);
+    if (!info) throw EUsageError("unknown command \"" + line[0] + "\" (help lists the commands)");
     std::vector<std::string> a(line.begin() + 1, line.end());
-    if (spec->RestFrom >= 0 && static_cast<int>(a.size()) > spec->RestFrom + 1) {
+    if (info->RestFrom >= 0 && static_cast<int>(a.size()) > info->RestFrom + 1) {
         std::string rest;
-        for (std::size_t i = static_cast<std::size_t>(spec->RestFrom); i < a.size(); ++i)
+        for (std::size_t i = static_cast<std::size_t>(info->RestFrom); i < a.size(); ++i)
             rest += (rest.empty() ? "" : " ") + a[i];
-        a.resize(static_cast<std::size_t>(spec->RestFrom));
+        a.resize(static_cast<std::size_t>(info->RestFrom));
         a.push_back(rest);
     }
     const int count = static_cast<int>(a.size());
-    if (count < spec->Min || (spec->Max >= 0 && count > spec->Max)) throw EUsageError(spec->Usage);
+    if (count < info->Min || (info->Max >= 0 && count > info->Max)) throw EUsageError(info->Usage);
 
-    const std::string command = spec->Name;
+    const std::string command = info->Name;
     if (command == "create") return CmdCreate(a);
     if (command == "child") return CmdChild(a);
     if (command == "record") {

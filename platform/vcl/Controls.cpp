@@ -127,18 +127,20 @@ void TControl::SetText(const std::string& value)
     TextChanged();
 }
 
-void TControl::SetAction(TBasicAction* action)
+void IActionClient::SwitchAction(TBasicAction*& slot, TBasicAction* action)
 {
-    if (action == FAction)
+    if (action == slot)
         return;
-    if (FAction)
-        FAction->UnRegisterClient(this);
-    FAction = action;
-    if (FAction) {
-        FAction->RegisterClient(this);
-        ActionChanged(FAction);
+    if (slot)
+        slot->UnRegisterClient(this);
+    slot = action;
+    if (slot) {
+        slot->RegisterClient(this);
+        ActionChanged(slot);
     }
 }
+
+void TControl::SetAction(TBasicAction* action) { SwitchAction(FAction, action); }
 
 void TControl::ActionChanged(TBasicAction* action)
 {

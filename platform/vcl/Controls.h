@@ -65,6 +65,9 @@ public:
 
 protected:
     ~IActionClient() = default;
+    // Links this client to `action` in place of the one held in `slot` and
+    // takes the new action's state.
+    void SwitchAction(TBasicAction*& slot, TBasicAction* action);
 };
 
 // The message text when a control cannot take the focus.

@@ -18,18 +18,7 @@ TMenuItem::~TMenuItem()
         i->FParent = nullptr;
 }
 
-void TMenuItem::SetAction(TBasicAction* action)
-{
-    if (action == FAction)
-        return;
-    if (FAction)
-        FAction->UnRegisterClient(this);
-    FAction = action;
-    if (FAction) {
-        FAction->RegisterClient(this);
-        ActionChanged(FAction);
-    }
-}
+void TMenuItem::SetAction(TBasicAction* action) { SwitchAction(FAction, action); }
 
 void TMenuItem::ActionChanged(TBasicAction* action)
 {

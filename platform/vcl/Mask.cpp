@@ -349,32 +349,22 @@ bool TCustomMaskEdit::UserInsert(const std::u32string& text)
 
 void TCustomMaskEdit::UserBackspace()
 {
-    if (!IsMasked()) {
+    if (!IsMasked())
         TCustomEdit::UserBackspace();
-        return;
-    }
-    if (ReadOnly())
-        return;
-    ClampSelection();
-    std::u32string edit = ToU32(TControl::Text());
-    if (FSelLength > 0) {
-        ClearSelectionPositions(edit);
-        StoreEdit(edit, FSelStart);
-        return;
-    }
-    int p = FLayout.PrevInput(FSelStart);
-    if (p < 0)
-        return;
-    edit[static_cast<std::size_t>(p)] = FLayout.Blank();
-    StoreEdit(edit, p);
+    else
+        ClearInputKey(true);
 }
 
 void TCustomMaskEdit::UserDelete()
 {
-    if (!IsMasked()) {
+    if (!IsMasked())
         TCustomEdit::UserDelete();
-        return;
-    }
+    else
+        ClearInputKey(false);
+}
+
+void TCustomMaskEdit::ClearInputKey(bool backward)
+{
     if (ReadOnly())
         return;
     ClampSelection();
@@ -384,11 +374,12 @@ void TCustomMaskEdit::UserDelete()
         StoreEdit(edit, FSelStart);
         return;
     }
-    int p = FLayout.NextInput(FSelStart);
-    if (p >= FLayout.Size())
+    const int p = backward ? FLayout.PrevInput(FSelStart) : FLayout.NextInput(FSelStart);
+    if (p < 0 || p >= FLayout.Size())
         return;
     edit[static_cast<std::size_t>(p)] = FLayout.Blank();
-    StoreEdit(edit, FSelStart);
+    // Backspace leaves the caret on the cleared position, Delete where it was.
+    StoreEdit(edit, backward ? p : FSelStart);
 }
 
 void TCustomMaskEdit::SetSelText(const std::string& value)

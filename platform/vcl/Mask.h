@@ -117,6 +117,9 @@ protected:
 private:
     void StoreEdit(const std::u32string& edit, int caret);
     void ClearSelectionPositions(std::u32string& edit) const;
+    // Backspace (backward) and Delete on a masked text: the selection's input
+    // positions, else the input position before (after) the caret, go blank.
+    void ClearInputKey(bool backward);
 
     std::string FEditMask;
     TEditMaskLayout FLayout;

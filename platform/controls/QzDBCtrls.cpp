@@ -36,21 +36,12 @@ void TQzDBTextControl<TBase>::UpdateRecord()
     const bool same = toNull ? field->Text().empty() : (!field->IsNull() && field->Text() == text);
     if (same)
         return;
-    FWriting = true;
-    try {
-        if (!FLink.Edit()) {
-            FWriting = false;
-            return;
-        }
+    FLink.WriteField(FWriting, [&](nucpack::TNField& f) {
         if (toNull)
-            field->Clear();
+            f.Clear();
         else
-            field->SetText(text);
-    } catch (...) {
-        FWriting = false;
-        throw;
-    }
-    FWriting = false;
+            f.SetText(text);
+    });
 }
 
 template <class TBase>

@@ -70,6 +70,22 @@ bool TQzFieldDataLink::Edit()
     return true;
 }
 
+bool TQzFieldDataLink::WriteField(bool& writing, const std::function<void(nucpack::TNField&)>& write)
+{
+    nucpack::TNField* field = Field();
+    if (!field)
+        return false;
+    struct TClearOnExit {
+        bool& Flag;
+        ~TClearOnExit() { Flag = false; }
+    } clear{writing};
+    writing = true;
+    if (!Edit())
+        return false;
+    write(*field);
+    return true;
+}
+
 void TQzFieldDataLink::RecordChanged(const std::string* fieldName)
 {
     if (fieldName && !FFieldName.empty() && !rtl::SameText(*fieldName, FFieldName))

@@ -37,6 +37,11 @@ public:
     // Puts a browsing data set into edit mode; false when it may not be
     // modified (see CanModify).
     bool Edit();
+    // Writes the control's value into the bound field: `writing` is set
+    // while the data set goes into edit mode and `write` runs (so that the
+    // control ignores the change notices its own write causes), and cleared
+    // afterwards, also on an error. False when the field may not be changed.
+    bool WriteField(bool& writing, const std::function<void(nucpack::TNField&)>& write);
 
     // The control's reactions.
     std::function<void()> OnDataChange; // show the field again

@@ -420,21 +420,12 @@ void TQzDBNumEdit::UpdateRecord()
     const bool same = v.empty() ? field->IsNull() : (!field->IsNull() && CanonicalNumber(field->AsString()) == v);
     if (same)
         return;
-    FWriting = true;
-    try {
-        if (!FLink.Edit()) {
-            FWriting = false;
-            return;
-        }
+    FLink.WriteField(FWriting, [&](nucpack::TNField& f) {
         if (v.empty())
-            field->Clear();
+            f.Clear();
         else
-            field->SetAsString(v);
-    } catch (...) {
-        FWriting = false;
-        throw;
-    }
-    FWriting = false;
+            f.SetAsString(v);
+    });
 }
 
 void TQzDBNumEdit::TextValueChanged(bool)

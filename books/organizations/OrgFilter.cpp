@@ -163,9 +163,10 @@ void TOrgFilter::ParseOrgRefParams(const std::string& Params)
     ActualityState = static_cast<int>(Int64Or(rtl::Trim(value("CONTRACTOR")), 0));
     ViewList = viewList;
     ExceptList = exceptList;
-    InnText = nucpack::nd::UpperText(value("TAXCODE"));
-    KppText = nucpack::nd::UpperText(value("KPP"));
-    KadmText = nucpack::nd::UpperText(value("KADM_CODE"));
+    // As the caller wrote them; the list's edits upper-case what they take.
+    InnText = value("TAXCODE");
+    KppText = value("KPP");
+    KadmText = value("KADM_CODE");
     UseAdditionalKpp = value("USE_ADDITIONAL_KPP") == "1";
     AccessIgnored = accessIgnored;
 }

@@ -94,7 +94,7 @@ public:
     // are the ones left out (WO_KADM).
     std::string KadmText;
     bool AllKadmExcept = false;
-    // Prefixes (upper case).
+    // Prefixes: a key's text as given, an edit's upper-cased.
     std::string InnText, KppText, OktmoText;
     // 0: no test.
     int PersonageIndex = 0;

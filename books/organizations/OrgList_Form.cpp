@@ -363,7 +363,7 @@ void TOrgListForm::Init(const std::string& RefName, host::IClientObject* Obj, co
         TerritoryEdit->SetClientObject(Obj);
         cdsPrimary_Name->SetLookupDataSet(&product::OrgLookupSet());
         cdsMainCaption->SetLookupDataSet(&product::OrgLookupSet());
-        cdsCERT_SUBJECT->SetLookupDataSet(&product::ClientDM().LookupSet("USERCERT"));
+        cdsCERT_SUBJECT->SetLookupDataSet(&product::UserCertLookupSet());
 
         if (!cds->DataStore())
             cds->SetDataStore(&product::OrgStore());

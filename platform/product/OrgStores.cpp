@@ -213,4 +213,10 @@ nucpack::TNDataSet& OrgLookupSet()
     return QEL2StdDM().LookupSet("ORG");
 }
 
+nucpack::TNDataSet& UserCertLookupSet()
+{
+    UserCertStore(); // made with its fields before the data set opens it
+    return ClientDM().LookupSet("USERCERT");
+}
+
 } // namespace product

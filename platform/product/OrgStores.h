@@ -63,5 +63,7 @@ nucpack::TNDataStore& DomenStore();
 // The organization lookup set: an open data set over OrgStore, for finding
 // an organization's fields by ID (Lookup("ID", id, field)).
 nucpack::TNDataSet& OrgLookupSet();
+// The same over UserCertStore (the certificate's SUBJECT by ID).
+nucpack::TNDataSet& UserCertLookupSet();
 
 } // namespace product

@@ -197,6 +197,37 @@ TEST_F(OrgFilterTest, BadCallParametersLeaveTheFilterAsItWas)
     EXPECT_THROW(TOrgFilter("\"LIST_VIEW_ID=5,x\"", false, *store), rtl::EConvertError);
 }
 
+TEST_F(OrgFilterTest, CodeKeysAreTakenAsTheCallerWroteThem)
+{
+    // The keys' texts are the filter's as given (the list's edits
+    // upper-case what they take); administrative codes compare exactly.
+    for (int row = 0; row < store->GetRecordCount(); ++row)
+        if (store->GetAsString(row, "ID") == "5")
+            store->SetValue(row, "KADM_CODE", rtl::Variant("80б"));
+    struct TCase {
+        const char* Params;
+        const char* Inn;
+        const char* Kpp;
+        const char* Kadm;
+        Ids Expected;
+    };
+    const std::vector<TCase> cases = {
+        {"KADM_CODE=80б", "", "", "80б", {5}},
+        {"KADM_CODE=80Б", "", "", "80Б", {}},
+        {"\"KADM_CODE=803,80б\"", "", "", "803,80б", {1, 5}},
+        {"TAXCODE=77,KPP=7702", "77", "7702", "", {5}},
+        {"TAXCODE=ab", "ab", "", "", {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Params);
+        TOrgFilter filter(c.Params, false, *store);
+        EXPECT_EQ(filter.InnText, c.Inn);
+        EXPECT_EQ(filter.KppText, c.Kpp);
+        EXPECT_EQ(filter.KadmText, c.Kadm);
+        EXPECT_THAT(Accepted(filter), ElementsAreArray(c.Expected));
+    }
+}
+
 TEST_F(OrgFilterTest, KeysAreReadByExactName)
 {
     TOrgFilter filter("taxcode=77,Show_Zero_Line=1", false, *store);

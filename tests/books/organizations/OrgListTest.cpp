@@ -6,6 +6,7 @@
 #include "tests/books/organizations/OrgTestData.h"
 
 #include "tests/support/BookSession.h"
+#include "tests/support/FakeObjects.h"
 
 #include "platform/deskpack/SysDM.h"
 #include "platform/nucpack/NError.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,84 @@ TEST_F(OrgListTest, SearchRefiltersOnce300msAfterTheLastKey)
     list.cds->RemoveLink(&counter);
 }
 
+TEST_F(OrgListTest, EveryCodeFieldRestartsTheDelayTimer)
+{
+    // Each change stores the field's upper-cased text (where it has one)
+    // and restarts the timer: one re-filter, 300 ms after the last change.
+    struct TCase {
+        const char* Control;
+        std::function<void(TOrgListForm&, const char*)> Change;
+        const char* First;
+        const char* Last;
+        std::function<std::string(TOrgListForm&)> Stored; // null: the field keeps no text
+        const char* Expected;
+    };
+    const auto type = [](const char* name) {
+        return [name](TOrgListForm& list, const char* text) { testsupport::TypeInto(list, name, text); };
+    };
+    const auto key = [](deskpack::TReferenceEdit* TOrgListForm::*edit) {
+        return [edit](TOrgListForm& list, const char* text) { (list.*edit)->SetKeyValue(rtl::Variant(text)); };
+    };
+    const std::vector<TCase> cases = {
+        {"SearchEdit", type("SearchEdit"), "ш", "школа", [](TOrgListForm& l) { return l.OrgFilter()->SearchText; },
+         "ШКОЛА"},
+        {"edtTAXCODEEdit", type("edtTAXCODEEdit"), "7", "77", [](TOrgListForm& l) { return l.OrgFilter()->InnText; },
+         "77"},
+        {"edtKPPEdit", type("edtKPPEdit"), "77", "7702", [](TOrgListForm& l) { return l.OrgFilter()->KppText; },
+         "7702"},
+        {"edtOKATOEdit", type("edtOKATOEdit"), "4", "45", [](TOrgListForm& l) { return l.OrgFilter()->OktmoText; },
+         "45"},
+        {"edtKADM", key(&TOrgListForm::edtKADM), "80", "80б",
+         [](TOrgListForm& l) { return l.OrgFilter()->KadmText; }, "80Б"},
+        {"edtDomen", key(&TOrgListForm::edtDomen), "1", "2", {}, ""},
+        {"edtMainAdmin", key(&TOrgListForm::edtMainAdmin), "1", "5", {}, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Control);
+        TOrgListForm& list = OpenList();
+        clock.Advance(1000); // what the opening itself started has run
+        TChangeCounter counter;
+        list.cds->AddLink(&counter);
+        c.Change(list, c.First);
+        EXPECT_TRUE(list.TimerDelayInput->Enabled());
+        EXPECT_EQ(list.TimerDelayInput->Interval(), 300u);
+        clock.Advance(200);
+        c.Change(list, c.Last);
+        clock.Advance(299);
+        EXPECT_EQ(counter.Count, 0) << "300 ms after the last change, not the first";
+        clock.Advance(1);
+        EXPECT_EQ(counter.Count, 1);
+        EXPECT_FALSE(list.TimerDelayInput->Enabled());
+        clock.Advance(1000);
+        EXPECT_EQ(counter.Count, 1);
+        if (c.Stored) {
+            EXPECT_EQ(c.Stored(list), c.Expected);
+        }
+        list.cds->RemoveLink(&counter);
+        kernel->CloseAll();
+    }
+}
+
+TEST_F(OrgListTest, DelayTimerStartsOnlyOverAnOpenListWithAutomaticRefresh)
+{
+    TOrgListForm& list = OpenList();
+    list.AutoFilterRefresh = false;
+    testsupport::TypeInto(list, "SearchEdit", "школа");
+    EXPECT_FALSE(list.TimerDelayInput->Enabled());
+    EXPECT_EQ(list.OrgFilter()->SearchText, "ШКОЛА") << "the text is taken all the same";
+    list.AutoFilterRefresh = true;
+    list.cds->Close();
+    testsupport::TypeInto(list, "SearchEdit", "сад");
+    EXPECT_FALSE(list.TimerDelayInput->Enabled());
+    // A running timer is stopped by a change that may not start it.
+    list.cds->Open();
+    testsupport::TypeInto(list, "SearchEdit", "са");
+    ASSERT_TRUE(list.TimerDelayInput->Enabled());
+    list.AutoFilterRefresh = false;
+    testsupport::TypeInto(list, "SearchEdit", "сад");
+    EXPECT_FALSE(list.TimerDelayInput->Enabled());
+}
+
 TEST_F(OrgListTest, DelayTimerDoesNotFilterWhileLoading)
 {
     TOrgListForm& list = OpenList();
@@ -382,6 +462,105 @@ TEST_F(OrgListTest, FullRightsGateDeletingByTheRowsAccess)
     EXPECT_TRUE(list.DeleteAction->Enabled());
     ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(24LL)));
     EXPECT_FALSE(list.DeleteAction->Enabled());
+}
+
+TEST_F(OrgListTest, RoleNamesJoinTheRowsRolesInIdOrder)
+{
+    server.AppServer().LoadDataText(R"(<DATA book="ORGROLE">
+        <ROW ID="41" CAPTION="Роль 41"/>
+        <ROW ID="2" CAPTION="Поставщик"/>
+        <ROW ID="0" CAPTION="Получатель"/>
+        <ROW ID="40" CAPTION="Роль 40"/>
+    </DATA>)",
+                                    "roles.xml");
+    TOrgListForm& list = OpenList();
+    nucpack::TNDataStore& store = *list.cds->DataStore();
+    const int row = store.IndexOfHandle(list.cds->HandleAt(0));
+    const std::int64_t id = store.HandleInt(list.cds->HandleAt(0), 0);
+    const std::vector<std::pair<std::int64_t, const char*>> cases = {
+        {0, ""},
+        {1, "Получатель"},
+        {(std::int64_t{1} << 40) | 1, "Получатель,Роль 40"},
+        {(std::int64_t{1} << 41) | (std::int64_t{1} << 40) | 4, "Поставщик,Роль 40,Роль 41"},
+        {std::int64_t{1} << 50, ""}, // no such role
+    };
+    for (const auto& [mask, names] : cases) {
+        SCOPED_TRACE(mask);
+        store.SetValue(row, "ROLEMASK", rtl::Variant(static_cast<long long>(mask)));
+        list.FilterControlClick(nullptr);
+        ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(static_cast<long long>(id))));
+        EXPECT_EQ(list.cdsROLENAMES->AsString(), names);
+    }
+}
+
+TEST_F(OrgListTest, RowsShowTheirCertificateAndMainAdministrator)
+{
+    server.AppServer().LoadDataText(R"(<DATA book="USERCERT">
+        <ROW ID="3" SUBJECT="CN=Иванов Иван Иванович, O=Школа № 1" SERIAL="01AF" USER_ID="1"/>
+    </DATA>)",
+                                    "certs.xml");
+    nucpack::TNDataStore& orgs = product::OrgStore();
+    orgs.Open();
+    for (int row = 0; row < orgs.GetRecordCount(); ++row)
+        if (orgs.GetAsString(row, "ID") == "5") {
+            orgs.SetValue(row, "CERT_ID", rtl::Variant(3LL));
+            orgs.SetValue(row, "MAIN_ADMIN_ID", rtl::Variant(1LL));
+        }
+    TOrgListForm& list = OpenList();
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(5LL)));
+    EXPECT_EQ(list.cdsCERT_SUBJECT->AsString(), "CN=Иванов Иван Иванович, O=Школа № 1");
+    EXPECT_EQ(list.cdsMainCaption->AsString(), "Школа № 1");
+    // The certificates' store keeps its own field types for other users.
+    nucpack::TNDataStore& certs = product::UserCertStore();
+    EXPECT_EQ(certs.FieldDefs(certs.FieldIndexByName("ID")).DataType, nucpack::ftLargeint);
+    EXPECT_EQ(certs.FieldDefs(certs.FieldIndexByName("SUBJECT")).Size, 500);
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(1LL)));
+    EXPECT_EQ(list.cdsCERT_SUBJECT->AsString(), "");
+}
+
+TEST_F(OrgListTest, SavedChildOfTheListFetchesTheAccounts)
+{
+    // Accounts edited in an organization card reach the account lists: an
+    // event 0 from a child of the list's own object fetches the accounts'
+    // next packet; other senders and events leave them.
+    const auto accounts = [this](int count) {
+        std::string rows = R"(<DATA book="ORGACCOUNT">)";
+        for (int i = 1; i <= count; ++i)
+            rows += "<ROW ID=\"" + std::to_string(900 + i) + "\" ORG_ID=\"1\" ACCOUNT_NUMBER=\"4070281000000000000" +
+                    std::to_string(i) + "\"/>";
+        server.AppServer().LoadDataText(rows + "</DATA>", "accounts.xml");
+    };
+    accounts(1);
+    TOrgListForm& list = OpenList();
+    nucpack::TNDataStore& store = product::OrgAccountStore();
+    store.Open();
+    ASSERT_EQ(store.GetRecordCount(), 1);
+    auto own = com::MakeComObject<testfakes::TFakeClientObject<host::IClientObject>>();
+    own->Parent = module.Get();
+    auto stranger = com::MakeComObject<testfakes::TFakeClientObject<host::IClientObject>>();
+    stranger->Parent = own->AsObject();
+    struct TCase {
+        const char* Name;
+        host::IClientObject* Sender;
+        std::uint32_t Event;
+        bool Fetches;
+    };
+    const std::vector<TCase> cases = {
+        {"another object's child", stranger->AsObject(), host::EVENT_SAVED, false},
+        {"no sender", nullptr, host::EVENT_SAVED, false},
+        {"another event", own->AsObject(), host::EVENT_SAVED + 1, false},
+        {"a saved child of the list's object", own->AsObject(), host::EVENT_SAVED, true},
+    };
+    int expected = 1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        accounts(expected + 1);
+        bool handled = false;
+        list.NotifyEvent(c.Sender, c.Event, rtl::Variant(), handled);
+        if (c.Fetches)
+            ++expected;
+        EXPECT_EQ(store.GetRecordCount(), expected);
+    }
 }
 
 } // namespace

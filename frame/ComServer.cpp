@@ -59,11 +59,30 @@ TModuleServer& ModuleServer()
     return server;
 }
 
-// Start-up: the server and its factories exist as soon as the module is loaded.
-[[maybe_unused]] const bool kStartedUp = (ModuleServer(), true);
-
 // An address inside the module, to find the module's file by.
 void ModuleAnchor() {}
+
+// The loader names the module by the path it was opened with, which may be
+// relative to the working folder of that moment: resolve it while the module
+// loads, before anyone changes folder.
+std::string ResolveModuleFileName()
+{
+    std::string path = com::ModuleFileNameOf(reinterpret_cast<const void*>(&ModuleAnchor));
+    if (path.empty()) return path;
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved)) return resolved;
+    return path;
+}
+
+const std::string& LoadTimeModuleFileName()
+{
+    static const std::string path = ResolveModuleFileName();
+    return path;
+}
+
+// Start-up: the server and its factories exist as soon as the module is
+// loaded, and the module knows its own file.
+[[maybe_unused]] const bool kStartedUp = (ModuleServer(), LoadTimeModuleFileName(), true);
 
 std::string FolderOf(const std::string& path)
 {
@@ -117,11 +136,8 @@ com::TComObjectFactory* FindFactory(const com::CLSID& clsid) noexcept
 
 std::string ModuleFileName()
 {
-    std::string path = com::ModuleFileNameOf(reinterpret_cast<const void*>(&ModuleAnchor));
-    if (path.empty()) return path;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved)) return resolved;
-    return path;
+    const std::string& path = LoadTimeModuleFileName();
+    return path.empty() ? ResolveModuleFileName() : path;
 }
 
 bool PerUserRegistrationRequested()

@@ -21,7 +21,8 @@ bool ComServerExists() noexcept;
 // The factory serving a coclass, or nullptr (not declared, or declared without a factory).
 com::TComObjectFactory* FindFactory(const com::CLSID& clsid) noexcept;
 
-// The full path of the module file (symbolic links resolved); "" when unknown.
+// The full path of the module file (symbolic links resolved), as found when
+// the module was loaded; "" when unknown.
 std::string ModuleFileName();
 
 // Registration is machine-wide unless the environment variable

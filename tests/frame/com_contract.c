@@ -304,15 +304,31 @@ int main(void)
     REQUIRE(realpath(module, modulePath) != NULL, "no module file %s", module);
     module = modulePath;
 
-    snprintf(tempDir, sizeof tempDir, "%s/kadref-contract-XXXXXX", getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
-    REQUIRE(mkdtemp(tempDir) != NULL, "cannot make a temporary folder");
+    {
+        char made[4096];
+        snprintf(made, sizeof made, "%s/kadref-contract-XXXXXX", getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
+        REQUIRE(mkdtemp(made) != NULL, "cannot make a temporary folder");
+        REQUIRE(realpath(made, tempDir) != NULL, "cannot resolve the temporary folder %s", made);
+    }
     snprintf(registryFile, sizeof registryFile, "%s/registry", tempDir);
     setenv("KADREF_REGISTRY", registryFile, 1);
     /* Machine-wide registration unless the caller's environment says so. */
     unsetenv("KADREF_REGISTER_PER_USER");
 
-    void* lib = dlopen(module, RTLD_NOW | RTLD_LOCAL);
-    REQUIRE(lib != NULL, "dlopen(%s): %s", module, dlerror());
+    /* Loaded by a path relative to the working folder, which then changes:
+     * the module still registers (and finds its type library in) its own
+     * file by the full path. */
+    static char moduleDir[4096];
+    snprintf(moduleDir, sizeof moduleDir, "%s", module);
+    char* slash = strrchr(moduleDir, '/');
+    REQUIRE(slash != NULL, "the module path %s has no folder", module);
+    *slash = 0;
+    char relative[4200];
+    snprintf(relative, sizeof relative, "./%s", slash + 1);
+    REQUIRE(chdir(moduleDir[0] ? moduleDir : "/") == 0, "cannot enter %s", moduleDir);
+    void* lib = dlopen(relative, RTLD_NOW | RTLD_LOCAL);
+    REQUIRE(lib != NULL, "dlopen(%s): %s", relative, dlerror());
+    REQUIRE(chdir(tempDir) == 0, "cannot enter %s", tempDir);
 
     DllGetClassObjectFn getClassObject = (DllGetClassObjectFn)dlsym(lib, "DllGetClassObject");
     DllPlainFn canUnloadNow = (DllPlainFn)dlsym(lib, "DllCanUnloadNow");

@@ -45,6 +45,8 @@ const std::vector<TJoinCase>& JoinCases()
         {"DelimiterInsideQuotesOfUnquotedFieldStays", {"x\"a;b\"c;d"}, {"\"x\"\"a;b\"\"c\",d"}, {}},
         {"TextAfterClosingQuoteIsDropped", {"\"ab\"cd;e"}, {"ab,e"}, {}},
         {"EmptyQuotedFieldIsEmpty", {"a;\"\";b"}, {"a,\"\",b"}, {}},
+        {"EmptyQuotedTextWithTextAfterItIsEmpty", {"\"\"cd;e"}, {"\"\",e"}, {}},
+        {"LoneQuoteAtTheEndOfTheTextIsEmpty", {"a;\""}, {"a,\"\""}, {}},
         {"UnclosedQuoteRunsToTheEndOfTheText", {"a;\"open", "more;still"}, {"a,openmore;still"}, {"1=1"}},
         {"UnclosedQuoteOnTheLastLine", {"a;b", "c;\"d"}, {"a,b", "c,d"}, {}},
         {"TrailingDelimiterGivesEmptyLastField", {"a;b;"}, {"a,b,\"\""}, {}},

@@ -198,6 +198,28 @@ TEST(BuildTreeFromDataSet, ClearsTheOldNodesAndLeavesTheDataSetAtItsEnd)
     EXPECT_FALSE(f.Tree->Items().Updating());
 }
 
+TEST(BuildTreeFromDataSet, ReadsEveryRowWithTheControlsDisabled)
+{
+    TTreeFixture f;
+    for (int i = 1; i <= 5; ++i)
+        f.Row(std::to_string(i), i > 1 ? "1" : "");
+    f.Set->Open();
+    f.Set->Last(); // so that going to the first row is a move as well
+    int scrolls = 0;
+    int scrollsWithControlsOn = 0;
+    f.Set->AfterScroll = [&](nucpack::TNDataSet* set) {
+        ++scrolls;
+        if (!set->ControlsDisabled())
+            ++scrollsWithControlsOn;
+    };
+    f.Build();
+    f.Set->AfterScroll = nullptr;
+    EXPECT_GE(scrolls, 5) << "every row is visited, from the first";
+    EXPECT_EQ(scrollsWithControlsOn, 0);
+    EXPECT_FALSE(f.Set->ControlsDisabled());
+    EXPECT_EQ(f.Outline(), "N1(N2 N3 N4 N5)");
+}
+
 TEST(BuildTreeFromDataSet, ClosedDataSetIsOpened)
 {
     TTreeFixture f;
@@ -220,6 +242,7 @@ TEST(BuildTreeFromDataSet, MissingFieldRaisesBeforeTheTreeIsCleared)
         {"NOPE", "NOPE", "NOPE", "IDField not assigned!"},
         {"", "PARENT_ID", "CAPTION", "IDField not assigned!"},
         {"ID", "NOPE", "CAPTION", "ParentIDField not assigned!"},
+        {"ID", "NOPE", "NOPE", "ParentIDField not assigned!"}, // the parent field is tested before the caption
         {"ID", "PARENT_ID", "NOPE", "CaptionField not assigned!"},
     };
     for (const auto& c : cases) {

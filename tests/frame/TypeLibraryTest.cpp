@@ -25,6 +25,8 @@ void ExpectKadrefLibrary(const com::TTypeLibInfo& lib)
     EXPECT_EQ(lib.LCID, 0u);
     EXPECT_EQ(lib.SysKind, com::TSysKind::Win32);
     ASSERT_EQ(lib.Imports.size(), 1u);
+    EXPECT_EQ(lib.Imports[0].Name, "maincontroller.tlb");
+    EXPECT_EQ(com::GUIDToString(lib.Imports[0].LibID), "{0D9DC269-3797-4586-9097-D2D086BA5FD8}");
     EXPECT_EQ(lib.Imports[0].LibID, host::LIBID_MainController);
     EXPECT_EQ(lib.Imports[0].MajorVersion, 1);
     EXPECT_EQ(lib.Imports[0].MinorVersion, 0);
@@ -42,6 +44,27 @@ void ExpectKadrefLibrary(const com::TTypeLibInfo& lib)
         EXPECT_EQ(coClass.HelpString, "");
         EXPECT_EQ(coClass.DefaultInterface, frame::DefaultInterfaceID(table[i].DefaultInterface));
         EXPECT_EQ(coClass.DefaultInterfaceName, frame::DefaultInterfaceName(table[i].DefaultInterface));
+    }
+
+    // The host interfaces by their own identifiers, and how many coclasses name each.
+    const struct {
+        const char* Name;
+        const char* ID;
+        int CoClasses;
+    } interfaces[] = {
+        {"IClientObject", "{FCB772D7-A6DB-4492-AD72-F520D25AAB32}", 63},
+        {"IDocument", "{797E538F-01E6-4A30-ADA9-7C59F042038A}", 68},
+        {"IReference", "{0FE98B3F-ED3C-4608-90AD-C7BC034430AF}", 63},
+    };
+    for (const auto& i : interfaces) {
+        int count = 0;
+        for (const com::TTypeLibCoClass& coClass : lib.CoClasses) {
+            if (coClass.DefaultInterfaceName != i.Name)
+                continue;
+            ++count;
+            EXPECT_EQ(com::GUIDToString(coClass.DefaultInterface), i.ID) << coClass.Name;
+        }
+        EXPECT_EQ(count, i.CoClasses) << i.Name;
     }
 }
 

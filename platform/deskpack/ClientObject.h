@@ -7,7 +7,7 @@
 // adds the COM side: it implements the host interface I (IClientObject or
 // one derived from it) and IObjectWindow with the safecall convention, each
 // method running its body through com::SafeCall so that no C++ exception
-// crosses to the host.
+// crosses to the host, and the windows' IEventDispatcher.
 //
 // Lifetime: the object is reference-counted; the host's references and the
 // parent's children table keep it alive. Its window is owned by it and freed
@@ -37,7 +37,7 @@ inline constexpr const char* SObjectAlreadyInitialized = "Объект уже и
 inline constexpr const char* SObjectHasNoWindow = "У объекта нет окна";
 inline constexpr const char* SAbstractCreateListForm = "Не реализовано создание окна списка справочника";
 
-class TClientObjectCore : public IEventDispatcher {
+class TClientObjectCore {
 public:
     TClientObjectCore();
     virtual ~TClientObjectCore();
@@ -63,8 +63,8 @@ public:
     // Reports an event of this object: NotifyEvent(this, Event, Data) to the
     // parent, then to every notify sink that is not the parent. A failure of
     // one of them does not stop the others; the first one is raised again at
-    // the end.
-    void DispatchEvent(std::uint32_t Event, const rtl::Variant& Data) override;
+    // the end. (The COM level answers IEventDispatcher with it.)
+    virtual void DispatchEvent(std::uint32_t Event, const rtl::Variant& Data);
     // Runs once from Init, after the kernel, parent, names and parameters
     // are kept. Books create their window here.
     virtual void InternalInit();
@@ -145,7 +145,9 @@ private:
 
 // The COM side of an object implementing the host interface Intf.
 template <class Intf>
-class TClientObjectT : public com::TComObject<Intf, host::IObjectWindow>, public TClientObjectCore {
+class TClientObjectT : public com::TComObject<Intf, host::IObjectWindow>,
+                       public TClientObjectCore,
+                       public IEventDispatcher {
     using ComBase = com::TComObject<Intf, host::IObjectWindow>;
 
 public:
@@ -159,6 +161,13 @@ public:
     }
 
     host::IClientObject* AsClientObject() override { return static_cast<Intf*>(this); }
+
+    // Windows report their object's events through IEventDispatcher; both
+    // reach the object's DispatchEvent (and the overrides of it).
+    void DispatchEvent(std::uint32_t Event, const rtl::Variant& Data) override
+    {
+        TClientObjectCore::DispatchEvent(Event, Data);
+    }
 
     using TClientObjectCore::NotifyEvent;
     using TClientObjectCore::Get_Children;

@@ -53,27 +53,30 @@ std::string CleanCaption(std::string text)
     return rtl::Trim(out);
 }
 
-// The kernel's data-aware date edits on the form of the field's data set.
-vcl::TWinControl* FindDateEditOf(nucpack::TNField* field)
+// The data-aware edit of the field on the form of the field's data set: the
+// kernel's date edits and the controls that say which field they edit.
+vcl::TWinControl* FindFieldEditOf(nucpack::TNField* field)
 {
     nucpack::TNDataSet* dataSet = field->DataSet();
     const vcl::TComponent* root = RootOf(dataSet ? static_cast<vcl::TComponent*>(dataSet) : field);
     vcl::TWinControl* found = nullptr;
     if (root)
         Walk(root, [&](vcl::TComponent* c) {
-            auto* edit = dynamic_cast<nucpack::TNDBDateEdit*>(c);
-            if (edit && edit->Field() == field) {
-                found = edit;
-                return false;
-            }
-            return true;
+            auto* control = dynamic_cast<vcl::TWinControl*>(c);
+            if (!control)
+                return true;
+            if (auto* date = dynamic_cast<nucpack::TNDBDateEdit*>(c); date && date->Field() == field)
+                found = control;
+            else if (auto* edit = dynamic_cast<IFieldControl*>(c); edit && edit->EditedField() == field)
+                found = control;
+            return found == nullptr;
         });
     return found;
 }
 
 std::vector<TFieldControlLocator>& Locators()
 {
-    static std::vector<TFieldControlLocator> locators{&FindDateEditOf};
+    static std::vector<TFieldControlLocator> locators{&FindFieldEditOf};
     return locators;
 }
 

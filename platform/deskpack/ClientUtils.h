@@ -30,8 +30,19 @@ protected:
     ~IRequiredValue() = default;
 };
 
+// A data-aware control that edits one field of a data set: RequireField on
+// the field finds it on the field's form and moves the focus to it.
+class IFieldControl {
+public:
+    virtual nucpack::TNField* EditedField() const = 0;
+
+protected:
+    ~IFieldControl() = default;
+};
+
 // Finds the control that edits a field (data-aware edits of other packages
-// register theirs); nullptr when it is not one of its kind.
+// that do not implement IFieldControl register theirs); nullptr when it is
+// not one of its kind.
 using TFieldControlLocator = std::function<vcl::TWinControl*(nucpack::TNField* field)>;
 void RegisterFieldControlLocator(TFieldControlLocator locator);
 
@@ -50,10 +61,16 @@ bool IsControlEmpty(const vcl::TControl* control);
 // Raises nucpack::ENError(SRequiredFieldEmpty naming the caption, code -1)
 // when the value is empty. With focus set, the control (for a field: the
 // control on its form that edits it, when one is found) gets the focus first
-// when it can take it.
+// when it can take it. Given a caption, the message names it (and the focus
+// moves unless told otherwise); a caption given as a literal must not turn
+// into the focus flag, hence its own overload.
 void RequireField(nucpack::TNField* field, bool focus);
 void RequireField(vcl::TControl* control, bool focus);
-void RequireField(vcl::TControl* control, const std::string& caption, bool focus);
+void RequireField(vcl::TControl* control, const std::string& caption, bool focus = true);
+inline void RequireField(vcl::TControl* control, const char* caption, bool focus = true)
+{
+    RequireField(control, std::string(caption ? caption : ""), focus);
+}
 
 // Glyphs of the buttons inside edits.
 enum class TEditButtonKind { ebkEllipsis, ebkClear, ebkDocuments, ebkDropDown, ebkCustom };

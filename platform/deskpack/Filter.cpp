@@ -21,13 +21,12 @@ void TFilter::InstallOn(nucpack::TNDataSet& DataSet)
 
 namespace {
 
-// Whether the text holds at least one name=value item.
-bool HasNamedItem(const rtl::TStringList& items)
+// Whether the text is read by name: its first item is a name=value pair.
+// Otherwise the whole text is the value (a bare number or list), so that a
+// text like "5,KEY=7" is no pair list and limits nothing.
+bool FirstItemHasName(const rtl::TStringList& items)
 {
-    for (int i = 0; i < items.Count(); ++i)
-        if (items.At(i).find('=') != std::string::npos)
-            return true;
-    return false;
+    return items.Count() > 0 && items.At(0).find('=') != std::string::npos;
 }
 
 std::int64_t NumberOr(std::string_view text, std::int64_t def)
@@ -84,7 +83,7 @@ std::string RestoreFilterText(std::string_view Params, std::string_view KeyName)
         // Not call-parameter text: the whole text is the value.
         return text;
     }
-    return HasNamedItem(items) ? rtl::Trim(items.Values(KeyName)) : text;
+    return FirstItemHasName(items) ? rtl::Trim(items.Values(KeyName)) : text;
 }
 
 std::int64_t RestoreFilterKey(std::string_view Params, std::string_view KeyName)
@@ -98,7 +97,7 @@ std::int64_t RestoreFilterKey(std::string_view Params, std::string_view KeyName)
     } catch (const rtl::Exception&) {
         return NumberOr(text, -1);
     }
-    if (HasNamedItem(items))
+    if (FirstItemHasName(items))
         return items.IndexOfName(KeyName) >= 0 ? NumberOr(items.Values(KeyName), -1) : -1;
     return NumberOr(text, -1);
 }

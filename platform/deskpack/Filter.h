@@ -45,11 +45,12 @@ bool IsInFramedList(std::string_view Framed, std::int64_t Key);
 // The Restore rule of the books' filters: the text is read as call
 // parameters (comma-separated name=value pairs); when its first item has a
 // name, the value of KeyName is read as a 64-bit number (-1 when absent or
-// not a number); when no item has a name, the whole text is read as a bare
-// number the same way. -1 means no limit.
+// not a number); otherwise the whole text is read as a bare number the same
+// way (so "5" limits like "KEY=5", and "5,KEY=7" is not a number). -1 means
+// no limit.
 std::int64_t RestoreFilterKey(std::string_view Params, std::string_view KeyName);
-// The same for a text value (a list of keys): "" when absent; a text with
-// no name=value pair is taken whole.
+// The same for a text value (a list of keys): "" when absent; a text whose
+// first item is no name=value pair is taken whole.
 std::string RestoreFilterText(std::string_view Params, std::string_view KeyName);
 
 } // namespace deskpack

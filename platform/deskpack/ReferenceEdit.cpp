@@ -19,6 +19,25 @@ rtl::Variant NormalizeKey(const rtl::Variant& value)
     return value;
 }
 
+// The keys of a multi-select choice as one comma list (the reference gives
+// one row's key as it is, several as a list or an array).
+rtl::Variant CommaListKey(const rtl::Variant& value)
+{
+    if (rtl::VarIsClear(value))
+        return rtl::Variant::Null();
+    if (!rtl::VarIsArray(value))
+        return rtl::Variant(rtl::VarToStr(value));
+    std::string list;
+    for (const rtl::Variant& item : value.AsArray()) {
+        if (rtl::VarIsClear(item))
+            continue;
+        if (!list.empty())
+            list += ',';
+        list += rtl::VarToStr(item);
+    }
+    return list.empty() ? rtl::Variant::Null() : rtl::Variant(list);
+}
+
 bool SameKey(const rtl::Variant& a, const rtl::Variant& b)
 {
     if (rtl::VarIsClear(a) || rtl::VarIsClear(b))
@@ -149,6 +168,10 @@ void TReferenceEdit::TakeChoice(host::IReference* Reference)
         rtl::Variant text;
         if (!FResultFieldName.empty())
             com::OleCheck(Reference->Get_FieldValues(FResultFieldName, &text));
+        if (MultiSelect()) {
+            key = CommaListKey(key);
+            text = CommaListKey(text);
+        }
         SetValue(key, rtl::VarToStr(text));
     }
     if (OnCloseOK)

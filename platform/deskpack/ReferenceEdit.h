@@ -128,7 +128,7 @@ private:
 // the current row as KeyValue (and the text of ResultDataField, when set, or
 // of the lookup store) and writes a chosen key into the field, the data set
 // going into edit mode when it browses.
-class TDBReferenceEdit : public TReferenceEdit, private nucpack::INDataSetLink {
+class TDBReferenceEdit : public TReferenceEdit, public IFieldControl, private nucpack::INDataSetLink {
 public:
     explicit TDBReferenceEdit(vcl::TComponent* AOwner = nullptr);
     ~TDBReferenceEdit() override;
@@ -142,6 +142,9 @@ public:
     const std::string& ResultDataField() const { return FResultDataField; }
     void SetResultDataField(const std::string& Value);
     nucpack::TNField* Field() const;
+    // The field the edit is bound to (a required-field check on it moves
+    // the focus here).
+    nucpack::TNField* EditedField() const override { return Field(); }
 
 protected:
     void KeyValueChanged() override;

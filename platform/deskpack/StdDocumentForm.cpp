@@ -106,14 +106,21 @@ void TStdObjectForm::XMLToForm(xml::Element&) {}
 
 void TStdObjectForm::Paste(xml::Element& Element)
 {
+    // A pasted record is a copy: while it is read the copy flag is set too,
+    // so that the card keeps its own owner identifiers and skips its server
+    // reads; afterwards the flag is what it was.
+    const bool wasCopy = FIsCopy;
     FPasting = true;
+    FIsCopy = true;
     try {
         XMLToForm(Element);
     } catch (...) {
         FPasting = false;
+        FIsCopy = wasCopy;
         throw;
     }
     FPasting = false;
+    FIsCopy = wasCopy;
     SetIsModified(true);
 }
 

@@ -46,7 +46,8 @@ public:
     virtual void FormToXML(xml::Element& Element);
     // Reads the record element into the controls (overrides call it first).
     virtual void XMLToForm(xml::Element& Element);
-    // Fills the card from a copied record (XMLToForm while IsPasting).
+    // Fills the card from a copied record: XMLToForm while IsPasting and
+    // IsCopy are set.
     virtual void Paste(xml::Element& Element);
     // After the card's input was enabled or disabled (mode changes).
     virtual void AfterEnabledChange();
@@ -99,7 +100,8 @@ public:
     void DisableInput();
     void EnableInput();
     bool InputDisabled() const { return FInputDisabled; }
-    // The copy flag: the record is a copy of another one. Books only read it.
+    // The copy flag: the record is a copy of another one (opened with
+    // IsCopy="1", or being pasted). Books only read it.
     bool IsCopy() const { return FIsCopy; }
     void SetIsCopy(bool Value) { FIsCopy = Value; }
     // While Paste runs.

@@ -66,14 +66,31 @@ public:
     virtual bool IsMultiselect();
     // Asks before a row is deleted (SDeleteRecordQuery, Yes/No).
     virtual bool DeleteRecordQuery();
+    // The text sent as ref_name (the reference name).
+    virtual std::string GetProcessorName();
+    // The data set's field names joined by ";".
+    virtual std::string GetFieldNames();
+    // The field of the chosen rows (the current or marked ones until a
+    // choice was made): the value for one row, a comma list for several,
+    // Null for none.
+    virtual rtl::Variant GetFieldValues(const std::string& FieldName);
+    // The book's document object New and Edit open (the reference name).
+    virtual std::string GetDocumentName();
+    // IAdvancedReferenceHandler (declared here so that Init stays the last
+    // slot):
+    void SetRefReadOnly(bool Value) override;
+    void SetRefMultiSelect(bool Value) override;
+    // Keys by the store's key fields ("ID" when it has none): marks are
+    // cleared first in a multi-select list; keys "0" are skipped.
+    bool SelectRows(const rtl::Variant& Keys) override;
+    rtl::Variant GetSelectedRows() override;
     // Binds, loads and shows; selectMode opens the list for choosing rows.
+    // The last virtual operation of the base: books add theirs after it.
     virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
                       bool SelectMode);
     using TStdCustomForm::Init;
 
     // ---- operations
-    // The text sent as ref_name (the reference name).
-    virtual std::string GetProcessorName();
     // Re-applies the filter (InitFilterParams, SetParamsDataStore,
     // SoftRefresh). Filter controls call it; book code with no sender.
     void FilterControlClick(vcl::TObject* Sender);
@@ -93,27 +110,14 @@ public:
     // Hands the current (or marked) rows back through event 0 and closes.
     void SelectRecord();
 
-    // ---- the reference object's questions
-    // The data set's field names joined by ";".
-    virtual std::string GetFieldNames();
-    // The field of the chosen rows (the current or marked ones until a
-    // choice was made): the value for one row, a comma list for several,
-    // Null for none.
-    virtual rtl::Variant GetFieldValues(const std::string& FieldName);
+    // ---- the reference object's questions (and GetFieldNames and
+    // GetFieldValues above)
     // Preselects: field names joined by ";", values one variant (a comma list
     // for one key field of a multi-select list) or a variant array; true when
     // a row was found.
     bool SelectRows(const std::string& FieldNames, const rtl::Variant& Values);
     // The row IDs of the chosen rows.
     std::vector<std::int64_t> ChosenRowIDs() const;
-
-    // ---- IAdvancedReferenceHandler
-    void SetRefReadOnly(bool Value) override;
-    void SetRefMultiSelect(bool Value) override;
-    // Keys by the store's key fields ("ID" when it has none): marks are
-    // cleared first in a multi-select list; keys "0" are skipped.
-    bool SelectRows(const rtl::Variant& Keys) override;
-    rtl::Variant GetSelectedRows() override;
 
     // ---- parts of the window (named as in the form description; the
     // reference panel, its buttons, the actions and the popup menu are
@@ -129,8 +133,6 @@ public:
     std::string SettingsKey() const;
 
 protected:
-    // The book's document object (the reference name by default).
-    virtual std::string GetDocumentName();
     // Takes a card's record into the store: the row with its ID is updated,
     // or the record is added; the row becomes current.
     void RefreshRowFromRecord(const xml::Element& Record);

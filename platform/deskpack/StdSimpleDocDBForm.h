@@ -31,10 +31,10 @@ public:
     void Validate() override;
 
     // ---- new virtual operations, in slot order
-    // Values of a new record (the row is in edit mode; nothing by default).
-    virtual void SetDefaultValues();
     // The message for an empty required field.
     virtual std::string getRequiredMessage(nucpack::TNField* Field);
+    // Values of a new record (the row is in edit mode; nothing by default).
+    virtual void SetDefaultValues();
 
     // The row's field (raises EDataSetError when there is none).
     nucpack::TNField& DocField(const std::string& Name) { return cds_Doc_->FieldByName(Name); }

@@ -59,8 +59,19 @@ TEST_F(ClientUtilsTest, RequireFieldOnAnEditNamesItsLabelAndMovesTheFocus)
     EXPECT_EQ(MessageOf([&] { RequireField(Edit, "Бюджет", false); }), "Не заполнено обязательное поле \"Бюджет\"");
     EXPECT_EQ(Form->ActiveControl(), Other); // without the flag the focus stays
 
+    // (control, caption): the caption given is named and the focus moves; a
+    // literal caption is not taken for the focus flag.
+    EXPECT_EQ(MessageOf([&] { RequireField(Edit, "Бюджет"); }), "Не заполнено обязательное поле \"Бюджет\"");
+    EXPECT_EQ(Form->ActiveControl(), Edit);
+    Form->SetActiveControl(Other);
+    EXPECT_EQ(MessageOf([&] { RequireField(Edit, std::string("Бюджет:")); }),
+              "Не заполнено обязательное поле \"Бюджет\"");
+    EXPECT_EQ(Form->ActiveControl(), Edit);
+    Form->SetActiveControl(Other);
+
     Edit->SetText("Школа");
     EXPECT_EQ(MessageOf([&] { RequireField(Edit, true); }), "(no error)");
+    EXPECT_EQ(MessageOf([&] { RequireField(Edit, "Бюджет"); }), "(no error)");
     // A control without a label is named by its name.
     EXPECT_EQ(MessageOf([&] { RequireField(Other, false); }), "Не заполнено обязательное поле \"edtOther\"");
 }

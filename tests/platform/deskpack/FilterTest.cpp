@@ -44,6 +44,8 @@ TEST(FilterHelpers, RestoreReadsTheKeyOrABareNumber)
         {"", -1},
         {"-1", -1},
         {"9000000000", 9000000000},                // 64-bit
+        {"5,PERMISSION_TYPE_ID=7", -1},            // first item unnamed: the whole text, no number
+        {",PERMISSION_TYPE_ID=7", 7},              // empty items do not count
     };
     for (const Case& c : cases)
         EXPECT_EQ(RestoreFilterKey(c.Params, "PERMISSION_TYPE_ID"), c.Expected) << '"' << c.Params << '"';
@@ -54,6 +56,8 @@ TEST(FilterHelpers, RestoreTextTakesAKeyListOrTheWholeText)
     EXPECT_EQ(RestoreFilterText(R"("DIRECTIONTYPE_LIST=3,7,12",X=1)", "DIRECTIONTYPE_LIST"), "3,7,12");
     EXPECT_EQ(RestoreFilterText("X=1", "DIRECTIONTYPE_LIST"), "");
     EXPECT_EQ(RestoreFilterText("3,7,12", "DIRECTIONTYPE_LIST"), "3,7,12");
+    // Read by name only when the first item is a pair.
+    EXPECT_EQ(RestoreFilterText("3,DIRECTIONTYPE_LIST=7", "DIRECTIONTYPE_LIST"), "3,DIRECTIONTYPE_LIST=7");
     EXPECT_EQ(RestoreFilterText("", "DIRECTIONTYPE_LIST"), "");
 }
 

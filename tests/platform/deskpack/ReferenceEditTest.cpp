@@ -139,6 +139,33 @@ TEST_F(ReferenceEditTest, MultiSelectTakesTheCommaListOfKeys)
     Kernel.LastReference->DispatchEvent(0, rtl::Variant());
     EXPECT_EQ(rtl::VarToStr(edit->KeyValue()), "3,7,12");
     EXPECT_EQ(edit->Text(), "А,Б,В");
+
+    // One row chosen, or the keys given as an array: still a comma list.
+    struct Case {
+        rtl::Variant Key, Text;
+        const char* ExpectedKey;
+        const char* ExpectedText;
+    } cases[] = {
+        {rtl::Variant(7), rtl::Variant("Г"), "7", "Г"},
+        {rtl::VarArrayOf({rtl::Variant(3), rtl::Variant(7)}), rtl::VarArrayOf({rtl::Variant("А"), rtl::Variant("Б")}),
+         "3,7", "А,Б"},
+    };
+    for (const Case& c : cases) {
+        choice = {{"ID", c.Key}, {"DESCRIPTION", c.Text}};
+        edit->OpenReference();
+        Kernel.LastReference->Choice = choice;
+        Kernel.LastReference->DispatchEvent(0, rtl::Variant());
+        EXPECT_EQ(edit->KeyValue().Type(), rtl::VarType::String) << c.ExpectedKey;
+        EXPECT_EQ(rtl::VarToStr(edit->KeyValue()), c.ExpectedKey);
+        EXPECT_EQ(edit->Text(), c.ExpectedText);
+    }
+
+    // Nothing chosen: Null, as for a single-select edit.
+    choice = {{"ID", rtl::Variant::Null()}, {"DESCRIPTION", rtl::Variant::Null()}};
+    edit->OpenReference();
+    Kernel.LastReference->Choice = choice;
+    Kernel.LastReference->DispatchEvent(0, rtl::Variant());
+    EXPECT_TRUE(rtl::VarIsNull(edit->KeyValue()));
 }
 
 TEST_F(ReferenceEditTest, OnRefToEditMayFillTheEditItself)

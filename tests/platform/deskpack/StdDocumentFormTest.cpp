@@ -29,11 +29,13 @@ public:
     vcl::TCheckBox* chkActive;
     int ValidateCount = 0;
     std::vector<std::string> Calls;
+    std::vector<bool> CopyFlagWhileReading;
 
     void XMLToForm(xml::Element& e) override
     {
         TStdDocumentForm::XMLToForm(e);
         Calls.push_back(IsPasting() ? "paste" : "read");
+        CopyFlagWhileReading.push_back(IsCopy());
         edtName->SetText(e.getAttribute("NAME"));
         chkActive->SetChecked(e.getAttribute("ACTIVE") == "1");
     }
@@ -288,6 +290,17 @@ TEST_F(CardTest, PasteFillsTheCardInPasteStateAndKeepsTheRecordID)
     EXPECT_TRUE(card->IsModified());
     EXPECT_EQ(card->edtName->Text(), "Скопировано");
     EXPECT_EQ(card->ID(), 5);
+    // The pasted record is read as a copy (the card keeps its own owner
+    // identifiers then); afterwards the card is no copy.
+    EXPECT_EQ(card->CopyFlagWhileReading, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(card->IsCopy());
+
+    // A record opened as a copy stays one, also after a paste.
+    card->SetRecordXML(R"(<BOOK ID="-7" NAME="Копия" IsCopy="1" DocAction="Insert"/>)");
+    EXPECT_TRUE(card->IsCopy());
+    card->Paste(copied);
+    EXPECT_TRUE(card->IsCopy());
+    EXPECT_EQ(card->CopyFlagWhileReading, (std::vector<bool>{false, true, true, true}));
 }
 
 TEST_F(CardTest, RecordTextThatIsNotXmlIsRefusedAndTheCardKeepsItsRecord)

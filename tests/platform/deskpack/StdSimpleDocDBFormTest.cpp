@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 
 #include "platform/deskpack/FrList.h"
+#include "platform/deskpack/ReferenceEdit.h"
 #include "platform/deskpack/StdDocForm.h"
 #include "platform/deskpack/StdSimpleDocDBForm.h"
 #include "platform/nucpack/NDateEdit.h"
@@ -251,6 +252,63 @@ TEST_F(SimpleCardTest, FrameCopyDeleteAndReadOnly)
     card->frLines->SetEditEnabled(false);
     card->frLines->NewRecord();
     EXPECT_EQ(Kernel.Created.size(), 1u);
+}
+
+// A card whose required organization is chosen with a data-aware reference
+// edit, with the book's own wording of the required-field message.
+class TPickerCard : public deskpack::TStdSimpleDocDBForm {
+public:
+    TPickerCard()
+    {
+        str_Doc->AddField("ID", nucpack::ftLargeint);
+        str_Doc->AddField("NAME", nucpack::ftString, 100);
+        str_Doc->AddField("ORG_ID", nucpack::ftLargeint, 0, true);
+        cds_Doc_->FieldByName("ORG_ID").SetDisplayLabel("Организация");
+        edtName = new vcl::TEdit(this);
+        edtName->SetName("edtName");
+        edtName->SetParent(this);
+        refOrg = new deskpack::TDBReferenceEdit(this);
+        refOrg->SetName("refOrg");
+        refOrg->SetParent(this);
+        refOrg->SetRefName("ORG");
+        refOrg->SetDataSource(cds_Doc_);
+        refOrg->SetDataField("ORG_ID");
+    }
+    std::string getRequiredMessage(nucpack::TNField* Field) override
+    {
+        return "Укажите: " + deskpack::TStdSimpleDocDBForm::getRequiredMessage(Field);
+    }
+    vcl::TEdit* edtName;
+    deskpack::TDBReferenceEdit* refOrg;
+};
+
+class PickerCardTest : public ::testing::Test, public TWindowTest {};
+
+TEST_F(PickerCardTest, EmptyRequiredPickerRefusesTheSaveWithTheFocusOnIt)
+{
+    com::ComPtr<TFakeModule> opener = MakeModule("OPENER");
+    com::ComPtr<TFakeDocument> doc = com::MakeComObject<TFakeDocument>();
+    doc->Init(&Kernel, opener->AsObject(), "PICK", "Insert", "");
+    auto c = vcl::CreateForm<TPickerCard>();
+    TPickerCard* card = c.get();
+    doc->Window = std::move(c);
+    card->Init("PICK", doc->AsObject());
+    com::OleCheck(doc->SetRecordXML(R"(<PICK NAME="Договор" DocAction="Insert"/>)"));
+    card->Show();
+    card->SetActiveControl(card->edtName);
+
+    User.ExpectExactMessage("Укажите: Не заполнено обязательное поле \"Организация\"");
+    EXPECT_FALSE(card->OKClick());
+    User.Verify();
+    EXPECT_EQ(card->ActiveControl(), card->refOrg) << "the check puts the focus on the picker";
+    EXPECT_TRUE(Kernel.Requests.empty());
+    EXPECT_TRUE(card->Visible());
+
+    card->refOrg->SetKeyValue(rtl::Variant(12));
+    Kernel.Answer("REFERENCE/insert", R"(<RESULT ID="40" VERSION="1"/>)");
+    ASSERT_TRUE(card->OKClick());
+    EXPECT_EQ(Kernel.RequestsOf("REFERENCE/insert").at(0).firstChild().getAttribute("ORG_ID"), "12");
+    doc->Window.reset();
 }
 
 TEST(StdDocFormDetail, WriteAndReadDetailRoundTrip)

@@ -180,6 +180,16 @@ void Tfr_List::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, con
         return;
     Handled = true;
     const xml::Element record = ChildRecord(doc.Get());
+    if (rowId == 0) {
+        // A new line's card that answers again (Apply, then OK) hands back
+        // the row it added before: the fresh negative key given to it finds
+        // that row, which is overwritten instead of added a second time.
+        const std::string key = rtl::Trim(record.getAttribute(FKeyField));
+        std::int64_t id = 0;
+        if (rtl::TryStrToInt64(key, id) && id < 0)
+            if (const int again = FindStoreRow(*store, FKeyField, rtl::Variant(key)); again >= 0)
+                rowId = store->GetRowID(again);
+    }
     const int index = MergeChildRow(*store, record, rowId, NotFoundMessage);
     if (index >= 0) {
         if (cds->Active())

@@ -33,7 +33,8 @@ public:
     void SetReadOnly(bool Value) override;
     // Event 0 from one of the frame's children: its row is merged into the
     // store (new rows added, edited rows found again by row ID; a row that is
-    // gone raises NotFoundMessage). Errors go back to the child's card, which
+    // gone raises NotFoundMessage; a new row's card that answers again
+    // overwrites the row it added). Errors go back to the child's card, which
     // shows them and stays open.
     void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
                      bool& Handled) override;

@@ -40,6 +40,12 @@ public:
     std::string LockedName; // a value a call parameter fixed
     std::vector<std::string> Calls;
     std::function<bool(xml::Element&)> NewRecordHook;
+    std::string ProcessorName; // the book's own processor name, when set
+
+    std::string GetProcessorName() override
+    {
+        return ProcessorName.empty() ? TStdListForm::GetProcessorName() : ProcessorName;
+    }
 
     void SetParamsDataStore() override
     {
@@ -108,6 +114,7 @@ protected:
     {
         auto form = vcl::CreateForm<TTestList>(store.get());
         list = form.get();
+        list->ProcessorName = processorName;
         if (selectMode) {
             reference = com::MakeComObject<TFakeReference>();
             reference->Init(&Kernel, parentModule->AsObject(), "BOOK", "BookRef", params);
@@ -133,6 +140,7 @@ protected:
     com::ComPtr<TFakeModule> parentModule = MakeModule("OPENER");
     com::ComPtr<TFakeReference> reference;
     TTestList* list = nullptr;
+    std::string processorName;
     std::vector<std::vector<std::string>> Loads; // the list's calls made before each load
     std::vector<std::string> LoadParams;
 };
@@ -309,6 +317,29 @@ TEST_F(ListTest, WithoutRightsTheListOnlyShows)
     list->DeleteRecord();
     EXPECT_TRUE(Kernel.Created.empty());
     EXPECT_TRUE(Kernel.RequestsOf("REFERENCE/delete").empty());
+}
+
+TEST_F(ListTest, ProcessorNameGivesTheRightsAndIsSentAsRefName)
+{
+    deskpack::SysDM().Reset();
+    deskpack::SysDM().SetSysRight(deskpack::RightReferencesAll, false);
+    deskpack::SysDM().SetObjectAccessLevel("BOOK", 1);
+    deskpack::SysDM().SetObjectAccessLevel("BOOK_PROC", 3);
+    processorName = "BOOK_PROC";
+    OpenList();
+    EXPECT_EQ(list->Access(), deskpack::laCreate | deskpack::laDelete);
+    GoTo(3);
+    Kernel.Answer("REFERENCE/delete", "<RESULT/>");
+    User.ExpectMessage(deskpack::SDeleteRecordQuery, vcl::IDYES);
+    vcl::user::Execute(*list->DeleteAction);
+    User.Verify();
+    auto deletes = Kernel.RequestsOf("REFERENCE/delete");
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].getAttribute("ref_name"), "BOOK_PROC");
+    // The card still opens the book's own document.
+    vcl::user::Execute(*list->NewAction);
+    ASSERT_EQ(Kernel.Created.size(), 1u);
+    EXPECT_EQ(Kernel.Created[0].ObjName, "BOOK");
 }
 
 TEST_F(ListTest, SelectionModeHandsTheCurrentRowBackAndCloses)

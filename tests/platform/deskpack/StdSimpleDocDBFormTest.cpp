@@ -183,6 +183,28 @@ TEST_F(SimpleCardTest, FrameAddsLinesThroughSubRecordCardsWithoutTheServer)
     EXPECT_FALSE(line->Visible());
 }
 
+TEST_F(SimpleCardTest, NewLineCardThatAppliesAndThenSavesAddsOneLine)
+{
+    Open(R"(<ORDER ID="5" VERSION="1" NAME="З" DocAction="Edit"><LINES><LINE ID="1" CODE="A"/></LINES></ORDER>)");
+    vcl::user::Execute(*card->frLines->NewAction);
+    TLineCard* line = LineCard();
+    ASSERT_TRUE(line);
+    line->edtCode->SetText("C");
+    ASSERT_TRUE(line->ApplyClick());
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "C"}));
+    line->edtCode->SetText("D");
+    ASSERT_TRUE(line->ApplyClick()) << "no duplicate of the line it added";
+    ASSERT_TRUE(line->OKClick());
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "D"}));
+    EXPECT_EQ(card->strLines->GetAsString(1, "ID"), std::to_string(line->ID()));
+
+    // The next New is a line of its own.
+    vcl::user::Execute(*card->frLines->NewAction);
+    LineCard()->edtCode->SetText("E");
+    ASSERT_TRUE(LineCard()->OKClick());
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "D", "E"}));
+}
+
 TEST_F(SimpleCardTest, FrameEditsALineFoundAgainByRowID)
 {
     Open(R"(<ORDER ID="5" VERSION="1" NAME="З" DocAction="Edit"><LINES><LINE ID="1" CODE="A"/><LINE ID="2" CODE="B"/></LINES></ORDER>)");

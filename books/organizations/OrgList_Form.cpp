@@ -360,6 +360,10 @@ void TOrgListForm::Init(const std::string& RefName, host::IClientObject* Obj, co
 
         for (TNDataSet* ds : {cdsMessageSite, cdsTerritory, cdsOrgRole, cdsDomen, cdsPpo})
             ds->Open();
+        // The status columns look their values up in it: closed, it would
+        // leave them empty.
+        if (cdsOrgStatus->DataStore())
+            cdsOrgStatus->Open();
         TerritoryEdit->SetClientObject(Obj);
         cdsPrimary_Name->SetLookupDataSet(&product::OrgLookupSet());
         cdsMainCaption->SetLookupDataSet(&product::OrgLookupSet());

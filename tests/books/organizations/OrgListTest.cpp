@@ -193,6 +193,7 @@ TEST_F(OrgListTest, PersonageAndGrbsKeysFixTheirControls)
     EXPECT_FALSE(list.IsControlClearable(list.cmpPersonage));
     EXPECT_FALSE(list.edtGrbs->Enabled());
     EXPECT_EQ(rtl::VarToStr(list.edtGrbs->KeyValue()), "1");
+    EXPECT_EQ(list.edtGrbs->Text(), "01001");
     EXPECT_FALSE(list.cmbContractor->Enabled());
     EXPECT_THAT(Shown(list), ElementsAre(51));
     // Restoring the filter keeps what the caller fixed.
@@ -200,6 +201,39 @@ TEST_F(OrgListTest, PersonageAndGrbsKeysFixTheirControls)
     EXPECT_EQ(list.cmpPersonage->ItemIndex(), 2);
     EXPECT_EQ(rtl::VarToStr(list.edtGrbs->KeyValue()), "1");
     EXPECT_THAT(Shown(list), ElementsAre(51));
+}
+
+TEST_F(OrgListTest, PersonageAndGrbsKeysThatAreNoNumbersGiveZero)
+{
+    struct TCase {
+        const char* Params;
+        int Personage;     // -1: the combo stays free
+        const char* Grbs;  // nullptr: the edit stays free
+        Ids Shown;
+    };
+    const Ids browse = {1, 5, 15, 20, 21, 22, 23, 26, 51};
+    const std::vector<TCase> cases = {
+        {"PERSONAGE=x", 0, nullptr, browse},
+        {"PERSONAGE=", 0, nullptr, browse},
+        {"PERSONAGE=1", 1, nullptr, {1, 5, 15}},
+        {"MANAGER_ID=x", -1, "0", {}},
+        {"MANAGER_ID=1", -1, "1", {51}},
+        {"personage=2,manager_id=1", -1, nullptr, browse}, // names by exact case
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Params);
+        TOrgListForm& list = OpenList(c.Params);
+        EXPECT_EQ(list.cmpPersonage->Enabled(), c.Personage < 0);
+        if (c.Personage >= 0) {
+            EXPECT_EQ(list.cmpPersonage->ItemIndex(), c.Personage);
+        }
+        EXPECT_EQ(list.edtGrbs->Enabled(), c.Grbs == nullptr);
+        if (c.Grbs) {
+            EXPECT_EQ(rtl::VarToStr(list.edtGrbs->KeyValue()), c.Grbs);
+        }
+        EXPECT_THAT(Shown(list), ElementsAreArray(c.Shown));
+        kernel->CloseAll();
+    }
 }
 
 TEST_F(OrgListTest, InnAndKppKeysFillTheirEdits)
@@ -431,6 +465,8 @@ TEST_F(OrgListTest, RowsShowTheirFlagsAndTheirManagersCode)
     EXPECT_EQ(list.cdsMANAGER_ID->DisplayText(), "");
     EXPECT_EQ(list.cdsROLENAMES->AsString(), "Получатель бюджетных средств");
     EXPECT_EQ(list.cdsTerritory_Name->AsString(), "Вологодская область");
+    EXPECT_EQ(list.cdsOrgStatus_Code->AsString(), "1");
+    EXPECT_EQ(list.cdsOrgStatus_Name->AsString(), "Действующая");
     ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(5LL)));
     EXPECT_EQ(list.cdsIS_LOCAL->DisplayText(), "Да");
     ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(15LL)));
@@ -449,6 +485,9 @@ TEST_F(OrgListTest, EditingAnOrganizationWithoutRightsIsRefused)
     ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(5LL)));
     ExpectMessage("Нет прав для просмотра организации");
     testsupport::Press(list, "EditAction");
+    // A double click on the row goes through the same test.
+    ExpectMessage("Нет прав для просмотра организации");
+    vcl::user::DblClick(*list.Grid);
     EXPECT_TRUE(kernel->Creations().size() == 1); // the list only: no card was asked for
     EXPECT_EQ(testsupport::FindChild(module.Get(), TOrgListForm::EditChildName(5)), nullptr);
 }
@@ -561,6 +600,172 @@ TEST_F(OrgListTest, SavedChildOfTheListFetchesTheAccounts)
             ++expected;
         EXPECT_EQ(store.GetRecordCount(), expected);
     }
+}
+
+TEST_F(OrgListTest, SearchEditHandsOnlyTheMovingKeysToTheGrid)
+{
+    TOrgListForm& list = OpenList();
+    struct TCase {
+        const char* Name;
+        std::uint16_t Key;
+        vcl::TShiftState Shift;
+        bool ToGrid;
+    };
+    const std::vector<TCase> cases = {
+        {"Up", vcl::VK_UP, 0, true},
+        {"Down", vcl::VK_DOWN, 0, true},
+        {"Page Up", vcl::VK_PRIOR, 0, true},
+        {"Page Down", vcl::VK_NEXT, 0, true},
+        {"Ctrl+Home", vcl::VK_HOME, vcl::ssCtrl, true},
+        {"Ctrl+End", vcl::VK_END, vcl::ssCtrl, true},
+        {"Shift+Down selects in the edit", vcl::VK_DOWN, vcl::ssShift, false},
+        {"Ctrl+Down", vcl::VK_DOWN, vcl::ssCtrl, false},
+        {"Home stays in the edit", vcl::VK_HOME, 0, false},
+        {"End stays in the edit", vcl::VK_END, 0, false},
+        {"Ctrl+Shift+End", vcl::VK_END, vcl::ssCtrl | vcl::ssShift, false},
+        {"Left", vcl::VK_LEFT, 0, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::uint16_t key = c.Key;
+        list.SearchEditKeyDown(list.SearchEdit, key, c.Shift);
+        EXPECT_EQ(key, c.ToGrid ? 0 : c.Key);
+        ProcessMessages();
+    }
+}
+
+TEST_F(OrgListTest, RestoringTheFilterPutsThePanelBack)
+{
+    TOrgListForm& list = OpenList("ROLEMASK=5");
+    testsupport::TypeInto(list, "SearchEdit", "школа");
+    vcl::user::ClickCheck(*list.RoleBox, ItemOfRole(list, 2));
+    vcl::user::Choose(*list.cmbContractor, "все");
+    vcl::user::Choose(*list.cmbPrimaryOnly, "первичные");
+    vcl::user::Choose(*list.cmbClose, "закрытые");
+    vcl::user::Choose(*list.cmpPersonage, "Юр.лицо");
+    vcl::user::Choose(*list.cmbNUBP, "муниципальное имущество");
+    vcl::user::Execute(*list.act_RestoreFilter);
+    EXPECT_EQ(list.SearchEdit->Text(), "");
+    EXPECT_EQ(list.OrgFilter()->SearchText, "");
+    EXPECT_THAT(Ticked(list), ElementsAre(0, 2));
+    EXPECT_EQ(list.cmbContractor->ItemIndex(), 2);
+    EXPECT_EQ(list.cmbPrimaryOnly->ItemIndex(), 0);
+    EXPECT_EQ(list.cmbClose->ItemIndex(), 0);
+    EXPECT_EQ(list.cmpPersonage->ItemIndex(), 0);
+    EXPECT_EQ(list.cmbNUBP->ItemIndex(), 0);
+    // The filter follows the panel at once.
+    EXPECT_THAT(Shown(list), ElementsAre(1, 5, 15, 21, 22, 23, 26));
+}
+
+TEST_F(OrgListTest, ActualityComboUnderTheBudgetAndTheReadOnlyKey)
+{
+    // Without a current budget the combo is disabled; a disabled combo
+    // comes up on "актуальные" when the window is shown.
+    struct TCase {
+        const char* Name;
+        std::int64_t Budget;
+        const char* Params;
+        bool Enabled;
+    };
+    const std::int64_t budget = deskpack::SysDM().CurrentBudgetID();
+    ASSERT_NE(budget, 0);
+    const std::vector<TCase> cases = {
+        {"a budget", budget, "", true},
+        {"no budget", 0, "", false},
+        {"read only", budget, "ContractorReadOnly=1", false},
+        {"read only by another text", budget, "ContractorReadOnly=true", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        server.AppServer().SetBudget(c.Budget);
+        deskpack::SysDM().Reset();
+        TOrgListForm& list = OpenList(c.Params);
+        EXPECT_EQ(list.cmbContractor->Enabled(), c.Enabled);
+        EXPECT_EQ(list.cmbContractor->ItemIndex(), 2);
+        EXPECT_THAT(Shown(list), ::testing::Not(::testing::Contains(25)));
+        kernel->CloseAll();
+    }
+}
+
+TEST_F(OrgListTest, ClosedStateIsNotSavedForASelection)
+{
+    const auto saved = [](TOrgListForm& list) {
+        rtl::TStringList params;
+        list.GetFormParams(params);
+        return params.IndexOfName("cmbClose") >= 0;
+    };
+    TOrgListForm& browse = OpenList();
+    EXPECT_TRUE(saved(browse));
+    EXPECT_TRUE(browse.NeedSaveFilterControl(browse.cmbClose));
+    kernel->CloseAll();
+    com::ComPtr<host::IReference> ref = OpenReference("ORG");
+    com::ComPtr<host::IClientObject> obj = ref.As<host::IClientObject>();
+    ASSERT_EQ(obj->Show(), com::S_OK);
+    auto& selection = dynamic_cast<TOrgListForm&>(WindowOf(obj.Get()));
+    EXPECT_FALSE(saved(selection));
+    EXPECT_FALSE(selection.NeedSaveFilterControl(selection.cmbClose));
+    EXPECT_TRUE(selection.NeedSaveFilterControl(selection.cmbContractor));
+}
+
+TEST_F(OrgListTest, ChangedRoleOrStatusBookFillsTheRoleBoxAgain)
+{
+    // A role added meanwhile gets its item; it is ticked only where the
+    // roles chosen so far are all roles.
+    struct TCase {
+        const char* DataSet;
+        const char* Params;
+        Ids Enabled;
+        Ids Ticked;
+    };
+    const std::vector<TCase> cases = {
+        {"cdsOrgRole", "", {0, 2, 40}, {0, 2, 40}},
+        {"cdsOrgStatus", "", {0, 2, 40}, {0, 2, 40}},
+        {"cdsOrgRole", "ROLEMASK=1099511627777", {0, 40}, {0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.DataSet) + " " + c.Params);
+        server.AppServer().LoadSampleData();
+        orgtest::LoadOrgData(server.AppServer());
+        product::OrgRoleStore().Refresh();
+        TOrgListForm& list = OpenList(c.Params);
+        ASSERT_EQ(ItemOfRole(list, 40), -1);
+        server.AppServer().LoadDataText(R"(<DATA book="ORGROLE">
+            <ROW ID="0" CAPTION="Получатель"/>
+            <ROW ID="2" CAPTION="Поставщик"/>
+            <ROW ID="40" CAPTION="Роль пользователя 40"/>
+        </DATA>)",
+                                        "roles.xml");
+        product::OrgRoleStore().Refresh();
+        Find<nucpack::TNDataSet>(list, c.DataSet).Refresh();
+        ASSERT_EQ(list.RoleBox->Items().Count(), 3);
+        EXPECT_THAT(Enabled(list), ElementsAreArray(c.Enabled));
+        EXPECT_THAT(Ticked(list), ElementsAreArray(c.Ticked));
+        // The list took the new box and names the new role.
+        list.SetLoading(false);
+        EXPECT_EQ(list.RoleMaskFromBox(), c.Ticked.size() == 3 ? organizations::AllRoles : 1);
+        if (c.Ticked.size() == 3) {
+            ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(51LL)));
+            EXPECT_EQ(list.cdsROLENAMES->AsString(), "Роль пользователя 40");
+        }
+        kernel->CloseAll();
+    }
+}
+
+TEST_F(OrgListTest, RefreshReadsTheSideBooksAgain)
+{
+    TOrgListForm& list = OpenList();
+    const int territories = list.cdsTerritory->RecordCount();
+    server.AppServer().LoadDataText(R"(<DATA book="TERRITORY">
+        <ROW ID="1" CAPTION="Вологодская область"/>
+        <ROW ID="2" PARENT_ID="1" CAPTION="город Вологда"/>
+        <ROW ID="3" PARENT_ID="1" CAPTION="город Череповец"/>
+        <ROW ID="20" PARENT_ID="2" CAPTION="Заречный район города Вологды"/>
+        <ROW ID="30" PARENT_ID="1" CAPTION="Сокольский район"/>
+    </DATA>)",
+                                    "territories.xml");
+    vcl::user::Execute(*list.RefreshAction);
+    EXPECT_EQ(list.cdsTerritory->RecordCount(), territories + 1);
+    EXPECT_TRUE(list.cdsTerritory->Locate("ID", rtl::Variant(30LL)));
 }
 
 } // namespace

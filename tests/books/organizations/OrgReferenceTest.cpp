@@ -173,6 +173,33 @@ TEST_F(OrgReferenceTest, SelectTriesInnAndKppForAnInn)
     EXPECT_EQ(found, host::WordFalse);
 }
 
+TEST_F(OrgReferenceTest, SelectFallsBackOnlyForExactlyOneOfTheTwoNames)
+{
+    TOrgReference& orgs = Open();
+    struct TCase {
+        const char* Name;
+        const char* Fields;
+        rtl::Variant Values;
+        std::int64_t Found; // 0: not found
+    };
+    const std::vector<TCase> cases = {
+        {"a code with the short name's ID", "CAPTION;ID", Pair("01005", "5"), 0},
+        {"no fallback for a Null short name", "CAPTION", rtl::Variant::Null(), 0},
+        {"an INN alone", "TAXCODE", rtl::Variant("7701000019"), 1},
+        {"a code given as the short name", "CAPTION", rtl::Variant("01051"), 51},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        host::WordBool found = host::WordFalse;
+        ASSERT_EQ(ref->Select(c.Fields, c.Values, &found), com::S_OK);
+        EXPECT_EQ(found != host::WordFalse, c.Found != 0);
+        if (c.Found) {
+            auto& list = dynamic_cast<TOrgListForm&>(*orgs.Window());
+            EXPECT_EQ(list.cdsID->AsLargeInt(), c.Found);
+        }
+    }
+}
+
 TEST_F(OrgReferenceTest, ListKeepsItsOwnFilterPanelInSelection)
 {
     TOrgReference& orgs = Open();

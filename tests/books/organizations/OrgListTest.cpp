@@ -96,6 +96,8 @@ TEST_F(OrgListTest, BrowsingListShowsActualOrganizationsOfEveryState)
 {
     TOrgListForm& list = OpenList();
     EXPECT_EQ(list.Caption(), "Организации");
+    EXPECT_EQ(list.Constraints().MinWidth, 1000);
+    EXPECT_EQ(list.Constraints().MinHeight, 600);
     EXPECT_FALSE(list.SelectMode());
     EXPECT_EQ(list.cmbContractor->ItemIndex(), 2);
     EXPECT_EQ(list.cmbClose->ItemIndex(), 0);

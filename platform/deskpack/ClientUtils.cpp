@@ -1,5 +1,8 @@
 #include "platform/deskpack/ClientUtils.h"
 
+#include "platform/controls/QzDBCtrls.h"
+#include "platform/controls/QzNumEdit.h"
+
 #include "platform/nucpack/NDataSet.h"
 #include "platform/nucpack/NDateEdit.h"
 #include "platform/nucpack/NError.h"
@@ -54,7 +57,8 @@ std::string CleanCaption(std::string text)
 }
 
 // The data-aware edit of the field on the form of the field's data set: the
-// kernel's date edits and the controls that say which field they edit.
+// kernel's date edits, the control library's data-aware edits and the
+// controls that say which field they edit.
 vcl::TWinControl* FindFieldEditOf(nucpack::TNField* field)
 {
     nucpack::TNDataSet* dataSet = field->DataSet();
@@ -66,6 +70,12 @@ vcl::TWinControl* FindFieldEditOf(nucpack::TNField* field)
             if (!control)
                 return true;
             if (auto* date = dynamic_cast<nucpack::TNDBDateEdit*>(c); date && date->Field() == field)
+                found = control;
+            else if (auto* text = dynamic_cast<controls::TQzDBEdit*>(c); text && text->Field() == field)
+                found = control;
+            else if (auto* memo = dynamic_cast<controls::TQzDBMemo*>(c); memo && memo->Field() == field)
+                found = control;
+            else if (auto* number = dynamic_cast<controls::TQzDBNumEdit*>(c); number && number->Field() == field)
                 found = control;
             else if (auto* edit = dynamic_cast<IFieldControl*>(c); edit && edit->EditedField() == field)
                 found = control;

@@ -1,5 +1,8 @@
 #include "platform/deskpack/ClientUtils.h"
 
+#include "platform/controls/QzDBCtrls.h"
+#include "platform/controls/QzNumEdit.h"
+
 #include "platform/nucpack/NDataSet.h"
 #include "platform/nucpack/NError.h"
 #include "platform/vcl/Forms.h"
@@ -7,6 +10,8 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace deskpack;
 
@@ -97,6 +102,39 @@ TEST_F(ClientUtilsTest, RequireFieldOnAFieldNamesItsDisplayLabel)
     ds.FieldByName("KBK_ID").Clear();
     EXPECT_EQ(MessageOf([&] { RequireField(&ds.FieldByName("KBK_ID"), true); }),
               "Не заполнено обязательное поле \"KBK_ID\"");
+}
+
+TEST_F(ClientUtilsTest, RequireFieldFocusesTheDataAwareEditOfTheField)
+{
+    nucpack::TNDataStore store;
+    store.AddField("CAPTION", nucpack::ftString, 255);
+    store.AddField("NOTE", nucpack::ftMemo);
+    store.AddField("AMOUNT", nucpack::ftCurrency);
+    store.Open();
+    store.AddRow({rtl::Variant::Null(), rtl::Variant::Null(), rtl::Variant::Null()});
+    auto* ds = new nucpack::TNDataSet(Form.get());
+    ds->SetDataStore(&store);
+    ds->Open();
+    auto* source = new vcl::TDataSource(Form.get());
+    source->SetDataSet(ds);
+    auto bind = [&](auto* edit, const char* name, const char* field) {
+        edit->SetName(name);
+        edit->SetParent(Form.get());
+        edit->SetDataSource(source);
+        edit->SetDataField(field);
+        return edit;
+    };
+    auto* caption = bind(new controls::TQzDBEdit(Form.get()), "edtCaption", "CAPTION");
+    auto* note = bind(new controls::TQzDBMemo(Form.get()), "memNote", "NOTE");
+    auto* amount = bind(new controls::TQzDBNumEdit(Form.get()), "neAmount", "AMOUNT");
+    const std::vector<std::pair<const char*, vcl::TWinControl*>> cases = {
+        {"CAPTION", caption}, {"NOTE", note}, {"AMOUNT", amount}};
+    for (const auto& [field, edit] : cases) {
+        SCOPED_TRACE(field);
+        Form->SetActiveControl(Other);
+        EXPECT_NE(MessageOf([&] { RequireField(&ds->FieldByName(field), true); }), "(no error)");
+        EXPECT_EQ(Form->ActiveControl(), edit);
+    }
 }
 
 TEST_F(ClientUtilsTest, ButtonsInsideAnEdit)

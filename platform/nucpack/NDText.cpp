@@ -36,6 +36,8 @@ bool ReadNumber(std::string_view& s, std::size_t minDigits, std::size_t maxDigit
     return true;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool Expect(std::string_view& s, char c)
 {
     if (s.empty() || s.front() != c)
@@ -62,8 +64,11 @@ void Append2(std::string& out, unsigned v)
 bool ParseInt64(std::string_view text, std::int64_t& value)
 {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+')
+    if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return false; // one sign only
+    }
     if (text.empty())
         return false;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -73,8 +78,11 @@ bool ParseInt64(std::string_view text, std::int64_t& value)
 bool ParseDouble(std::string_view text, double& value)
 {
     text = Trim(text);
-    if (!text.empty() && text.front() == '+')
+    if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return false; // one sign only
+    }
     if (text.empty())
         return false;
     const char* comma = static_cast<const char*>(std::memchr(text.data(), ',', text.size()));
@@ -96,7 +104,8 @@ bool ParseCurrency(std::string_view text, std::int64_t& raw)
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty())
+    // One sign only: "--5e0" is no amount.
+    if (text.empty() || !(IsDigit(text.front()) || text.front() == '.' || text.front() == ','))
         return false;
     if (text.find_first_of("eE") != std::string_view::npos) {
         double d;
@@ -105,16 +114,19 @@ bool ParseCurrency(std::string_view text, std::int64_t& raw)
         raw = static_cast<std::int64_t>(std::llround(d * 10000.0)) * (negative ? -1 : 1);
         return true;
     }
-    std::int64_t whole = 0;
+    // The whole range of the 1/10000 units: -922337203685477.5808 ..
+    // 922337203685477.5807, as the amounts are written.
+    constexpr std::uint64_t maxWhole = static_cast<std::uint64_t>(INT64_MAX) / 10000;
+    std::uint64_t whole = 0;
     std::size_t i = 0;
     bool digits = false;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (whole > (INT64_MAX / 10000 - 9) / 10)
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (whole > maxWhole)
             return false;
-        whole = whole * 10 + (text[i] - '0');
         digits = true;
     }
-    std::int64_t frac = 0;
+    std::uint64_t frac = 0;
     int fracDigits = 0;
     bool roundUp = false;
     if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
@@ -122,7 +134,7 @@ bool ParseCurrency(std::string_view text, std::int64_t& raw)
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
             digits = true;
             if (fracDigits < 4) {
-                frac = frac * 10 + (text[i] - '0');
+                frac = frac * 10 + static_cast<std::uint64_t>(text[i] - '0');
                 ++fracDigits;
             } else if (fracDigits == 4) {
                 roundUp = text[i] >= '5';
@@ -134,9 +146,10 @@ bool ParseCurrency(std::string_view text, std::int64_t& raw)
         return false;
     for (int k = fracDigits; k < 4; ++k)
         frac *= 10;
-    raw = whole * 10000 + frac + (roundUp ? 1 : 0);
-    if (negative)
-        raw = -raw;
+    const std::uint64_t magnitude = whole * 10000 + frac + (roundUp ? 1 : 0);
+    if (magnitude > static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1 : 0))
+        return false;
+    raw = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
     return true;
 }
 
@@ -225,8 +238,29 @@ void AppendCurrency(std::string& out, std::int64_t raw)
     }
 }
 
+bool IsDateTimeInRange(double value)
+{
+    constexpr double first = static_cast<double>(calendar::DayOfCivil(1, 1, 1)) * 86400.0;
+    constexpr double end = static_cast<double>(calendar::DayOfCivil(9999, 12, 31) + 1) * 86400.0;
+    const double seconds = std::round(value * 86400.0);
+    return seconds >= first && seconds < end; // false for NaN and infinities too
+}
+
+double NormalizeDateTime(double value, bool dateOnly)
+{
+    // The same sum ParseDateTime makes, so that a text and its value agree.
+    const double seconds = std::round(value * 86400.0);
+    const double days = std::floor(seconds / 86400.0);
+    // + 0.0: a moment just before day 0 is day 0, not -0 (which reads back as 0).
+    return (dateOnly ? days : days + (seconds - days * 86400.0) / 86400.0) + 0.0;
+}
+
 void AppendDateTime(std::string& out, double value, bool dateOnly)
 {
+    if (!IsDateTimeInRange(value)) {
+        AppendDouble(out, value);
+        return;
+    }
     // Round to the second first so that 23:59:59.9 does not print as 24:00.
     double secondsTotal = std::round(value * 86400.0);
     std::int64_t days = static_cast<std::int64_t>(std::floor(secondsTotal / 86400.0));

@@ -28,7 +28,14 @@ void AppendDouble(std::string& out, double value);
 // Money without trailing zeros after the point ("12.5", "100").
 void AppendCurrency(std::string& out, std::int64_t raw);
 // "dd.mm.yyyy", with " hh:nn:ss" unless the time is midnight (or dateOnly).
+// A value outside IsDateTimeInRange is written as a number (AppendDouble).
 void AppendDateTime(std::string& out, double value, bool dateOnly);
+// True when the value, rounded to the second, is a moment of the years
+// 1..9999 (what ParseDateTime reads and AppendDateTime writes as a date).
+bool IsDateTimeInRange(double value);
+// The value as a date field (dateOnly: the day) or a date-time field (to the
+// second) keeps it: the value its text reads back to.
+double NormalizeDateTime(double value, bool dateOnly);
 
 // Upper case by the Unicode simple case mapping; invalid UTF-8 bytes stay.
 std::string UpperText(std::string_view text);

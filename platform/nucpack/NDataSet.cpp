@@ -634,11 +634,23 @@ void TNDataSet::SetIndexName(const std::string& name)
 void TNDataSet::SetRange(const TNRow& low, const TNRow& high)
 {
     CheckActive();
-    if (!OrderIndex())
+    TNIndex* ix = OrderIndex();
+    if (!ix)
         throw EDataSetError("Набор данных " + Name() + ": для диапазона не задан индекс");
+    // The bounds as the key fields keep them: a bound that does not convert
+    // is refused here, before anything changes, and not later in the middle
+    // of a change of the store (which compares every changed row with them).
+    auto keyValues = [&](const TNRow& values) {
+        TNRow out;
+        const std::size_t n = std::min(values.size(), ix->Fields().size());
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(FStore->ConvertValue(ix->Fields()[i], values[i]));
+        return out;
+    };
+    TNRow lowKey = keyValues(low), highKey = keyValues(high);
     CheckBrowseMode();
-    FRangeLow = low;
-    FRangeHigh = high;
+    FRangeLow = std::move(lowKey);
+    FRangeHigh = std::move(highKey);
     FRangeSet = true;
     Rebuild(false);
 }

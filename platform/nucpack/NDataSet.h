@@ -252,7 +252,9 @@ public:
     const std::string& IndexName() const { return FIndexName; }
     // Limits the rows to the keys from low to high (inclusive) on the
     // current index; fewer values than key fields compare a leading part.
-    // Null values match Null keys.
+    // Null values match Null keys. The bounds are converted to the key
+    // fields' types first: EConvertError (nothing changes) when one does not
+    // convert.
     void SetRange(const TNRow& low, const TNRow& high);
     void CancelRange();
     bool HasRange() const { return FRangeSet; }

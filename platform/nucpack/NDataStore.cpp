@@ -4,6 +4,7 @@
 #include "platform/nucpack/NDText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace nucpack {
@@ -289,11 +290,13 @@ public:
             for (std::size_t i = 0; i < n; ++i)
                 store.PutFromVariant(FSlot, fields[i], values[i]);
         } catch (...) {
-            store.FreeSlot(FSlot, false);
+            store.FreeSlot(FSlot, true);
             throw;
         }
     }
-    ~ProbeRow() { FStore.FreeSlot(FSlot, false); }
+    // The probe's texts are its own: they count as garbage so that the
+    // arena is compacted after many lookups too.
+    ~ProbeRow() { FStore.FreeSlot(FSlot, true); }
     TNRowHandle Slot() const { return FSlot; }
 
 private:
@@ -391,8 +394,10 @@ bool TNDataStore::Impl::PutFromText(TNRowHandle h, int f, std::string_view text)
         std::int64_t v;
         if (!nd::ParseInt64(text, v)) {
             // Whole numbers written with a fraction of zeros ("12.0") are accepted.
+            // -2^63 <= d < 2^63 before the cast: beyond it the cast is undefined.
             double d;
-            if (!nd::ParseDouble(text, d) || d != static_cast<double>(static_cast<std::int64_t>(d)))
+            if (!nd::ParseDouble(text, d) || !(d >= -9223372036854775808.0 && d < 9223372036854775808.0) ||
+                d != std::trunc(d))
                 return false;
             v = static_cast<std::int64_t>(d);
         }
@@ -427,12 +432,33 @@ bool TNDataStore::Impl::PutFromText(TNRowHandle h, int f, std::string_view text)
         double d;
         if (!nd::ParseDateTime(text, d))
             return false;
-        PutFloat(h, f, d);
+        PutFloat(h, f, type == ftDate ? std::floor(d) : d);
         return true;
     }
     default: return false;
     }
 }
+
+namespace {
+
+// The wire text of a value of any kind (also for messages: the run-time
+// library's own texts are not needed for values that do not fit).
+std::string VariantText(const rtl::Variant& v)
+{
+    std::string s;
+    switch (v.Type()) {
+    case rtl::VarType::Empty:
+    case rtl::VarType::Null: return s;
+    case rtl::VarType::Boolean: return v.AsBoolean() ? "1" : "0";
+    case rtl::VarType::Int64: nd::AppendInt64(s, v.AsInt64()); return s;
+    case rtl::VarType::Double: nd::AppendDouble(s, v.AsDouble()); return s;
+    case rtl::VarType::Currency: nd::AppendCurrency(s, v.AsCurrency().Value); return s;
+    case rtl::VarType::Date: nd::AppendDateTime(s, v.AsDate(), false); return s;
+    default: return rtl::VarToStr(v);
+    }
+}
+
+} // namespace
 
 void TNDataStore::Impl::PutFromVariant(TNRowHandle h, int f, const rtl::Variant& v)
 {
@@ -442,17 +468,7 @@ void TNDataStore::Impl::PutFromVariant(TNRowHandle h, int f, const rtl::Variant&
     }
     const TNFieldType type = Defs[static_cast<std::size_t>(f)].DataType;
     if (v.Type() == rtl::VarType::String || IsTextType(type)) {
-        const std::string text = v.Type() == rtl::VarType::String ? v.AsString() : [&] {
-            std::string s;
-            switch (v.Type()) {
-            case rtl::VarType::Boolean: return std::string(v.AsBoolean() ? "1" : "0");
-            case rtl::VarType::Int64: nd::AppendInt64(s, v.AsInt64()); return s;
-            case rtl::VarType::Double: nd::AppendDouble(s, v.AsDouble()); return s;
-            case rtl::VarType::Currency: nd::AppendCurrency(s, v.AsCurrency().Value); return s;
-            case rtl::VarType::Date: nd::AppendDateTime(s, v.AsDate(), false); return s;
-            default: return v.AsString();
-            }
-        }();
+        const std::string text = VariantText(v);
         if (!PutFromText(h, f, text))
             BadValue(f, text);
         return;
@@ -472,15 +488,30 @@ void TNDataStore::Impl::PutFromVariant(TNRowHandle h, int f, const rtl::Variant&
         }
         case ftCurrency: PutInt(h, f, v.AsCurrency().Value); break;
         case ftBoolean: PutInt(h, f, v.AsBoolean() ? 1 : 0); break;
-        case ftFloat: PutFloat(h, f, v.AsDouble()); break;
+        case ftFloat: {
+            // NaN would break the order of the indexes; neither it nor an
+            // infinity has a text.
+            const double d = v.AsDouble();
+            if (!std::isfinite(d))
+                BadValue(f, VariantText(v));
+            PutFloat(h, f, d);
+            break;
+        }
         case ftDate:
-        case ftDateTime: PutFloat(h, f, v.AsDate()); break;
-        default: BadValue(f, rtl::VarToStr(v));
+        case ftDateTime: {
+            // A date keeps the day, a date-time the second: what its text says.
+            const double d = v.AsDate();
+            if (!nd::IsDateTimeInRange(d))
+                BadValue(f, VariantText(v));
+            PutFloat(h, f, nd::NormalizeDateTime(d, type == ftDate));
+            break;
+        }
+        default: BadValue(f, VariantText(v));
         }
     } catch (const rtl::EConvertError&) {
         throw;
     } catch (const rtl::Exception&) {
-        BadValue(f, rtl::VarToStr(v));
+        BadValue(f, VariantText(v));
     }
 }
 
@@ -863,27 +894,34 @@ void TNDataStore::Impl::ReplaceRows(std::vector<TNRowHandle>& candidates, bool p
 
 void TNDataStore::Impl::AppendRows(std::vector<TNRowHandle>& candidates)
 {
-    struct Guard {
-        Impl* S;
-        std::vector<TNRowHandle>* C;
-        std::size_t Done = 0;
-        ~Guard()
-        {
-            for (std::size_t i = Done; i < C->size(); ++i)
-                S->FreeSlot((*C)[i], true);
-        }
-    } guard{this, &candidates};
+    // Row by row, as AddRow would (the violation handler may skip a row);
+    // on a refusal the rows already added go again, so that a packet is
+    // loaded whole or not at all (the next fetch asks for it once more).
+    std::vector<TNRowHandle> added;
+    added.reserve(candidates.size());
+    std::size_t done = 0;
+    const bool pendingBefore = PendingReset;
     ++UpdateDepth;
     try {
-        for (; guard.Done < candidates.size();) {
-            TNRowHandle h = candidates[guard.Done++];
-            Commit(h);
+        while (done < candidates.size()) {
+            const TNRowHandle h = candidates[done++];
+            if (Commit(h) >= 0) // a refused or skipped candidate is freed by Commit
+                added.push_back(h);
         }
     } catch (...) {
-        if (--UpdateDepth == 0 && PendingReset) {
-            PendingReset = false;
-            Notify(TNStoreChange::Reset, NoRowHandle);
+        for (std::size_t i = done; i < candidates.size(); ++i)
+            FreeSlot(candidates[i], true);
+        for (auto it = added.rbegin(); it != added.rend(); ++it) {
+            const TNRowHandle h = *it;
+            for (const auto& ix : Indexes)
+                ix->FImpl->Set.erase(h);
+            Order.pop_back(); // the rows were appended: they are the last ones
+            SlotOfRowId.Erase(RowIdOfSlot[h]);
+            FreeSlot(h, true);
         }
+        PosValid = std::min(PosValid, Order.size());
+        PendingReset = pendingBefore; // nothing changed
+        --UpdateDepth;
         throw;
     }
     if (--UpdateDepth == 0) {

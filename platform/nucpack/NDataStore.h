@@ -14,7 +14,9 @@
 //
 // Values are Null or of the field's type. In XML a Null field is an absent
 // attribute; an empty attribute is the empty text for text fields and Null
-// for every other type.
+// for every other type. Every value has a text that reads back to it: a date
+// field keeps the day, a date-time field the second, both within the years
+// 1..9999; a float is finite; amounts span the whole 1/10000 range.
 //
 // Unique indexes follow the SQL rule for Null: a key holding Null in any of
 // its fields never collides with another key.
@@ -284,7 +286,8 @@ public:
     // Drops the rows and loads the first packet again.
     void Refetch();
     // Loads the next packet when there are more rows on the server; gives
-    // true when rows were added. With reload, a store whose rows are all
+    // true when rows were added. A packet is added whole or not at all (a
+    // refused one is asked for again by the next call). With reload, a store whose rows are all
     // loaded reloads them (Refresh) so that changes on the server show;
     // a closed store opens.
     bool FetchNextPacket(bool reload = false);

@@ -188,6 +188,9 @@ std::string Snapshot(const TNDataStore& store)
     std::string s = XmlOf(store);
     for (int i = 0; i < store.GetRecordCount(); ++i)
         s += '|' + std::to_string(store.GetRowID(i));
+    s += "|key " + store.KeyFields();
+    for (int x = 0; x < store.IndexCount(); ++x)
+        s += '|' + store.Indexes(x).Name() + ' ' + store.Indexes(x).FieldNames();
     return s;
 }
 
@@ -359,7 +362,7 @@ TNRow KeyRow(FuzzedDataProvider& in)
     return row;
 }
 
-void Step(FuzzedDataProvider& in, TNDataStore& store, TView& view, const TSchema& schema)
+void Step(FuzzedDataProvider& in, TNDataStore& store, TView& view, TSchema& schema)
 {
     const int n = store.GetRecordCount();
     auto anyIndex = [&] { return in.ConsumeIntegralInRange(-1, n); };
@@ -466,7 +469,15 @@ void Step(FuzzedDataProvider& in, TNDataStore& store, TView& view, const TSchema
         }
         break;
     }
-    case 14: view.Set.SetRecNo(in.ConsumeIntegralInRange(0, n + 1)); break;
+    case 14:
+        if (in.ConsumeBool())
+            view.Set.SetRecNo(in.ConsumeIntegralInRange(0, n + 1));
+        else if (schema.UseKeyFields) { // a key the rows may break (refused: the old key stays)
+            const char* key = UniqueKeys[in.ConsumeIntegralInRange<std::size_t>(0, std::size(UniqueKeys) - 1)];
+            store.SetKeyFields(key);
+            schema.UniqueKey = key;
+        }
+        break;
     case 15:
         if (!schema.Server) {
             CheckRoundTrip(store, schema);

@@ -1167,12 +1167,28 @@ TNIndex& TNDataStore::EnsureIndex(const std::vector<int>& fields, bool caseInsen
 
 void TNDataStore::SetKeyFields(const std::string& fields)
 {
-    if (FindIndex("KEY"))
-        DeleteIndex("KEY");
-    FImpl->KeyFields.clear();
-    if (fields.empty())
-        return;
-    AddIndex("KEY", fields, ixUnique);
+    // A key the rows break (or naming an unknown field) is refused with the
+    // key before kept.
+    auto& v = FImpl->Indexes;
+    auto it = std::find_if(v.begin(), v.end(), [](const auto& ix) { return nd::SameText(ix->Name(), "KEY"); });
+    std::unique_ptr<TNIndex> old;
+    std::ptrdiff_t position = 0;
+    if (it != v.end()) {
+        position = it - v.begin();
+        old = std::move(*it);
+        v.erase(it);
+    }
+    if (!fields.empty()) {
+        try {
+            AddIndex("KEY", fields, ixUnique);
+        } catch (...) {
+            if (old)
+                v.insert(v.begin() + position, std::move(old));
+            throw;
+        }
+    } else if (old) {
+        FImpl->Notify(TNStoreChange::Structure, NoRowHandle);
+    }
     FImpl->KeyFields = fields;
 }
 

@@ -314,3 +314,29 @@ TEST(NDataStoreFuzzFindings, LookupTextsDoNotStayInTheStore)
     EXPECT_LT(s.MemoryUsage(), std::size_t(16) << 20);
     EXPECT_EQ(s.GetAsString(0, 0), "b");
 }
+
+// A key the rows break is refused with the key before kept: it was once
+// dropped first, so that the store went on without any key.
+TEST(NDataStoreFuzzFindings, ARefusedKeyKeepsTheKeyBefore)
+{
+    TNDataStore s;
+    s.AddField("NUM", ftInteger);
+    s.AddField("NAME", ftString);
+    s.SetKeyFields("NUM");
+    Put(s, R"(<DATA><ROW NUM="1" NAME="a"/><ROW NUM="2" NAME="a"/></DATA>)");
+
+    EXPECT_THROW(s.SetKeyFields("NAME"), EIndexViolation);
+    EXPECT_THROW(s.SetKeyFields("NOPE"), EDataStoreError);
+    EXPECT_EQ(s.KeyFields(), "NUM");
+    ASSERT_NE(s.FindIndex("KEY"), nullptr);
+    EXPECT_EQ(s.FindIndex("KEY")->FieldNames(), "NUM");
+    EXPECT_EQ(s.FindIndex("KEY")->Count(), 2u);
+    EXPECT_THROW(AddRow(s, R"(<ROW NUM="1"/>)"), EIndexViolation);
+
+    s.SetKeyFields("NUM;NAME");
+    EXPECT_EQ(s.FindIndex("KEY")->FieldNames(), "NUM;NAME");
+    EXPECT_EQ(AddRow(s, R"(<ROW NUM="1" NAME="b"/>)"), 2);
+    s.SetKeyFields("");
+    EXPECT_EQ(s.FindIndex("KEY"), nullptr);
+    EXPECT_EQ(s.KeyFields(), "");
+}

@@ -118,6 +118,15 @@ void DefineFields(TNDataStore& s)
         s.AddField(r.Fields[i], r.Types[i]);
 }
 
+// An empty store with the reply's fields and the unique key on ID.
+std::unique_ptr<TNDataStore> NewKeyedStore()
+{
+    auto s = std::make_unique<TNDataStore>();
+    DefineFields(*s);
+    s->SetKeyFields("ID");
+    return s;
+}
+
 pugi::xml_document& ParsedReply()
 {
     static pugi::xml_document doc;
@@ -134,9 +143,7 @@ pugi::xml_document& ParsedReply()
 TNDataStore& LoadedStore()
 {
     static std::unique_ptr<TNDataStore> s = [] {
-        auto store = std::make_unique<TNDataStore>();
-        DefineFields(*store);
-        store->SetKeyFields("ID");
+        auto store = NewKeyedStore();
         store->PutXMLData(ParsedReply().document_element());
         store->EnableUpperCache(store->GetFieldIndex("NAME"));
         store->EnableUpperCache(store->GetFieldIndex("CAPTION"));
@@ -165,9 +172,7 @@ void BM_PutXMLData(benchmark::State& state)
     std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto s = std::make_unique<TNDataStore>();
-        DefineFields(*s);
-        s->SetKeyFields("ID");
+        auto s = NewKeyedStore();
         state.ResumeTiming();
         s->PutXMLData(root);
         state.PauseTiming();
@@ -190,9 +195,7 @@ void BM_AddRowOneByOne(benchmark::State& state)
         rows.push_back(source.GetSafeRow(i));
     for (auto _ : state) {
         state.PauseTiming();
-        auto s = std::make_unique<TNDataStore>();
-        DefineFields(*s);
-        s->SetKeyFields("ID");
+        auto s = NewKeyedStore();
         state.ResumeTiming();
         for (const TNRow& r : rows)
             s->AddRow(r);
@@ -208,9 +211,7 @@ void BM_BulkLoadFromRows(benchmark::State& state)
     pugi::xml_node root = ParsedReply().document_element();
     for (auto _ : state) {
         state.PauseTiming();
-        auto s = std::make_unique<TNDataStore>();
-        DefineFields(*s);
-        s->SetKeyFields("ID");
+        auto s = NewKeyedStore();
         state.ResumeTiming();
         s->PutXMLData(root);
         state.PauseTiming();

@@ -6,6 +6,7 @@
 #include "platform/grid/CustomGrid.h"
 #include "platform/nucpack/NDBGrid.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variant.h"
 #include "platform/vcl/ActnList.h"
@@ -164,22 +165,6 @@ int RowOfRecord(grid::TCustomGrid& grid, const std::string& id)
             return dbGrid->CurrentRow();
     }
     return -1;
-}
-
-std::vector<std::string> SplitFieldNames(const std::string& names)
-{
-    std::vector<std::string> result;
-    std::string current;
-    for (char c : names) {
-        if (c == ';' || c == ',') {
-            if (!current.empty()) result.push_back(current);
-            current.clear();
-        } else if (c != ' ') {
-            current += c;
-        }
-    }
-    if (!current.empty()) result.push_back(current);
-    return result;
 }
 
 } // namespace
@@ -637,7 +622,7 @@ void THostSession::CmdChosen(const std::vector<std::string>& a)
     com::ComPtr<host::IReference> ref = Interface<host::IReference>(a[0]);
     std::string names;
     com::OleCheck(ref->Get_FieldNames(&names));
-    for (const std::string& field : SplitFieldNames(names)) {
+    for (const std::string& field : rtl::SplitList(names, ";,", rtl::soNames | rtl::soAnyDelimiter)) {
         rtl::Variant value;
         com::OleCheck(ref->Get_FieldValues(field, &value));
         FOutput.Line(field + "=" + rtl::VarToStr(value));

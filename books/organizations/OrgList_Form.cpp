@@ -14,6 +14,8 @@
 
 namespace organizations {
 
+using nucpack::FieldIndexOrRaise;
+using nucpack::ParseIdList;
 using nucpack::TNDataSet;
 using nucpack::TNDataStore;
 using nucpack::TNField;
@@ -918,17 +920,7 @@ rtl::Variant TOrgReference::FindRecord(const std::string& FieldNames, const rtl:
     nucpack::TNDataStore* store = DataStore();
     if (!store)
         return rtl::Variant::Null();
-    std::vector<std::string> names;
-    {
-        std::size_t start = 0;
-        while (start <= FieldNames.size()) {
-            std::size_t end = FieldNames.find(';', start);
-            if (end == std::string::npos)
-                end = FieldNames.size();
-            names.push_back(FieldNames.substr(start, end - start));
-            start = end + 1;
-        }
-    }
+    const std::vector<std::string> names = rtl::SplitList(FieldNames, ';', rtl::soKeepAll);
     std::vector<std::string> texts;
     if (rtl::VarIsArray(Values))
         for (const rtl::Variant& v : Values.AsArray())
@@ -994,16 +986,7 @@ rtl::Variant TOrgReference::FindRecord(const std::string& FieldNames, const rtl:
     }
     if (matches != 1)
         return rtl::Variant::Null(); // none, or ambiguous
-    std::vector<std::string> keys;
-    const std::string keyNames = KeyFieldName();
-    std::size_t start = 0;
-    while (start <= keyNames.size()) {
-        std::size_t end = keyNames.find(';', start);
-        if (end == std::string::npos)
-            end = keyNames.size();
-        keys.push_back(keyNames.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> keys = rtl::SplitList(KeyFieldName(), ';', rtl::soKeepAll);
     if (keys.size() == 1)
         return store->GetValue(found, FieldIndexOrRaise(*store, keys.front()));
     rtl::VariantArray values;

@@ -515,12 +515,7 @@ void THostSession::CmdType(const std::vector<std::string>& a)
     vcl::TCustomForm& form = WindowOf(a[0]);
     auto* control = dynamic_cast<vcl::TWinControl*>(FindComponentDeep(form, a[1]));
     if (!control) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
-    vcl::user::Focus(*control);
-    if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(control)) vcl::user::ClearText(*edit);
-    vcl::user::Type(*control, a[2]);
-    // Leaving the field, as the user tabbing on.
-    if (control->Focused()) form.SelectNext(true);
-    vcl::user::AfterInput();
+    vcl::user::TypeInto(*control, a[2]);
 }
 
 void THostSession::CmdPick(const std::vector<std::string>& a)

@@ -68,6 +68,9 @@ private:
     void CmdType(const std::vector<std::string>& a);
     void CmdPick(const std::vector<std::string>& a);
     void CmdPress(const std::vector<std::string>& a);
+    void CmdPopup(const std::vector<std::string>& a);
+    void CmdPreselect(const std::vector<std::string>& a);
+    void CmdFind(const std::vector<std::string>& a);
     void CmdSelect(const std::vector<std::string>& a, bool mark);
     void CmdObjects();
     void CmdChosen(const std::vector<std::string>& a);

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -36,6 +37,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kadref-host [--db PATH] [--data DIR] [--registry PATH] [--module PATH] [--tour | SCRIPT | -]\n"
+    "       kadref-host help | --help                      (the usage and the script commands)\n"
     "       kadref-host register [--registry PATH] [--module PATH]\n"
     "       kadref-host generate BOOK=COUNT... --db FILE     (books: orgs, refinrates)\n"
     "Without a script on a terminal the host offers a prompt (help lists the commands);\n"
@@ -71,6 +73,11 @@ TOptions ParseOptions(int argc, char** argv)
         else if (arg == "-h" || arg == "--help") options.Help = true;
         else if (arg.size() > 1 && arg[0] == '-' && arg != "-") throw EUsage("unknown option " + arg);
         else positional.push_back(arg);
+    }
+    // `kadref-host help` as `--help`: a script named help is given as ./help.
+    if (positional.size() == 1 && positional.front() == "help") {
+        options.Help = true;
+        return options;
     }
     if (!positional.empty() && (positional.front() == "register" || positional.front() == "generate")) {
         options.Command = positional.front();
@@ -141,6 +148,11 @@ void ResetFramework()
 
 int RunHost(const TOptions& options)
 {
+    // At the prompt the standard input keeps its own buffer, so that the wait
+    // for a line sees lines read ahead (before anything is read or written).
+    if (!options.Tour && options.Script.empty() && ::isatty(STDIN_FILENO)) std::ios::sync_with_stdio(false);
+    if (std::error_code error; !options.Script.empty() && std::filesystem::is_directory(options.Script, error))
+        throw EUsage("the script " + options.Script + " is a directory, not a file");
     const std::string module = ModulePath(options);
     const com::TTypeLibInfo lib = hostapp::ReadModuleTypeLib(module);
     if (!hostapp::IsModuleRegistered(module, lib)) {
@@ -172,8 +184,10 @@ int RunHost(const TOptions& options)
         name = "terminal";
     }
 
-    // Timers run on a clock the script moves (`tick`).
-    rtl::TManualClockScope clock(rtl::Now());
+    // Timers run on a clock the script moves (`tick`); at the prompt the
+    // clock runs in real time and timers fire while the prompt waits.
+    std::optional<rtl::TManualClockScope> clock;
+    if (!interactive) clock.emplace(rtl::Now());
     hostapp::TOutput output(std::cout);
     hostapp::TTerminalUserAgent agent(output, interactive ? &std::cin : nullptr);
     vcl::TUserAgentScope agentScope(agent);
@@ -186,6 +200,12 @@ int RunHost(const TOptions& options)
         hostapp::THostSession session(server, *kernel, agent, output);
         if (interactive) std::cout << "Kadref host: " << module << "\nhelp lists the commands, quit ends.\n";
         hostapp::TStreamSource source(*in, name, interactive);
+        if (interactive) {
+            source.SetIdle([] {
+                rtl::TApplicationClock::Instance().Tick();
+                vcl::Application().ProcessMessages();
+            });
+        }
         code = session.Run(source);
     }
     kernel->DropAll();

@@ -117,6 +117,15 @@ int Generate(const TOptions& options)
 {
     if (options.Db.empty()) throw EUsage("generate writes into a database file: give --db FILE");
     appserver::TAppServer server(options.Db, true);
+    // On a terminal the count of records written so far, on one line.
+    const bool terminal = ::isatty(STDOUT_FILENO);
+    std::string book;
+    if (terminal) {
+        server.SetGenerateProgress([&book](std::int64_t done, std::int64_t total) {
+            std::cout << "\rgenerating " << book << ": " << done << " of " << total << " ("
+                      << (total > 0 ? done * 100 / total : 100) << "%)\x1b[K" << std::flush;
+        });
+    }
     for (const std::string& item : options.Generate) {
         const std::size_t eq = item.find('=');
         if (eq == std::string::npos || eq == 0) throw EUsage("BOOK=COUNT expected, not " + item);
@@ -128,7 +137,9 @@ int Generate(const TOptions& options)
         } catch (const std::logic_error&) {
             throw EUsage("a count of records expected in " + item);
         }
-        const std::int64_t written = server.Generate(item.substr(0, eq), count);
+        book = item.substr(0, eq);
+        const std::int64_t written = server.Generate(book, count);
+        if (terminal) std::cout << "\r\x1b[K";
         std::cout << "generated: " << written << " " << item.substr(0, eq) << " into " << options.Db << '\n';
     }
     return 0;

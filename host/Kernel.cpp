@@ -156,13 +156,14 @@ com::HRESULT THostKernel::CreateProcessor(const std::string& objName, host::ICli
             const TClassEntry* entry = FClasses.Find(TObjectKind::Processor, objName);
             if (!entry) entry = FClasses.Find(TObjectKind::Module, objName);
             com::CLSID clsid{};
-            com::ComPtr<host::IClientObject> obj;
-            if (entry && com::SUCCEEDED(com::CLSIDFromProgID(FClasses.ProgIDOf(*entry), &clsid)) &&
-                com::SUCCEEDED(com::CoCreateInstance(clsid, nullptr, host::IID_IClientObject,
-                                                     reinterpret_cast<void**>(obj.ReleaseAndGetAddressOf())))) {
+            if (entry && com::SUCCEEDED(com::CLSIDFromProgID(FClasses.ProgIDOf(*entry), &clsid))) {
+                com::ComPtr<host::IClientObject> obj;
+                const com::HRESULT hr = com::CoCreateInstance(clsid, nullptr, host::IID_IClientObject,
+                                                              reinterpret_cast<void**>(obj.ReleaseAndGetAddressOf()));
+                // A class this build has no book for does not serve the name.
+                if (com::FAILED(hr) && hr != com::CLASS_E_CLASSNOTAVAILABLE) return hr;
                 // Only an object that is a processor as well serves the name.
-                com::ComPtr<host::IProcessor> processor = obj.As<host::IProcessor>();
-                if (processor) {
+                if (com::ComPtr<host::IProcessor> processor = obj ? obj.As<host::IProcessor>() : nullptr) {
                     com::OleCheck(obj->Init(this, parent, objName, childName, params));
                     AddChild(parent, childName, entry->CoClass, obj.Get());
                     *proc = processor.Detach();

@@ -320,7 +320,8 @@ com::ComPtr<host::IClientObject> THostKernel::CreateChild(host::IClientObject* p
         host::WordBool confirmed = host::WordFalse;
         com::OleCheck(proc->Process(rtl::Variant(params), rtl::Variant::Null(), rtl::Variant::Null(), &result,
                                     &confirmed));
-        if (FProcessorReport) FProcessorReport(confirmed ? "processed: " + result : std::string("processed: cancelled"));
+        if (*FProcessorReport)
+            (*FProcessorReport)(confirmed ? "processed: " + result : std::string("processed: cancelled"));
         break;
     }
     case TObjectKind::Module: com::OleCheck(CreateModule(name, parent, childName, params, &obj)); break;

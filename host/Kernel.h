@@ -15,6 +15,7 @@
 #include "platform/com/ComServer.h"
 #include "platform/host/MainController.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ public:
     void QueueProcessorAnswer(const std::string& name, std::optional<std::string> xml);
     const TProcessorAnswers& ProcessorAnswers() const { return FProcessorAnswers; }
     // Where host processors report each Process call.
-    void SetProcessorReport(TProcessorReport report) { FProcessorReport = std::move(report); }
+    void SetProcessorReport(TProcessorReport report) { *FProcessorReport = std::move(report); }
 
 private:
     struct TTopLevel {
@@ -124,7 +125,8 @@ private:
     std::vector<TTopLevel> FTop;
     std::vector<TChild> FChildren;
     TProcessorAnswers FProcessorAnswers;
-    TProcessorReport FProcessorReport;
+    // Shared with the processors made, which report through it while it is set.
+    std::shared_ptr<TProcessorReport> FProcessorReport = std::make_shared<TProcessorReport>();
 };
 
 // The same object (COM identity).

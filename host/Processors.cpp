@@ -19,7 +19,8 @@ std::map<std::string, THostDialog>& Dialogs()
 
 class THostProcessor : public com::TComObject<host::IProcessor> {
 public:
-    THostProcessor(std::string name, const THostDialog* dialog, TProcessorAnswers& answers, TProcessorReport report)
+    THostProcessor(std::string name, const THostDialog* dialog, TProcessorAnswers& answers,
+                   std::shared_ptr<const TProcessorReport> report)
         : FName(std::move(name)), FDialog(dialog), FAnswers(answers), FReport(std::move(report))
     {
     }
@@ -43,7 +44,7 @@ public:
                     *result = *answer;
                     *confirmed = host::WordTrue;
                 }
-                if (FReport) FReport("processor: " + FName + " -> " + (answer ? *answer : std::string("Cancel")));
+                if (FReport && *FReport) (*FReport)("processor: " + FName + " -> " + (answer ? *answer : std::string("Cancel")));
             },
             "Kadref host");
     }
@@ -52,7 +53,7 @@ private:
     std::string FName;
     const THostDialog* FDialog;
     TProcessorAnswers& FAnswers;
-    TProcessorReport FReport;
+    std::shared_ptr<const TProcessorReport> FReport;
 };
 
 } // namespace
@@ -101,7 +102,7 @@ std::size_t TProcessorAnswers::Pending() const
 }
 
 com::ComPtr<host::IProcessor> MakeHostProcessor(const std::string& name, TProcessorAnswers& answers,
-                                                TProcessorReport report)
+                                                std::shared_ptr<const TProcessorReport> report)
 {
     const THostDialog* dialog = FindHostDialog(name);
     if (!dialog && !answers.Has(name)) return nullptr;

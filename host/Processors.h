@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,8 +69,10 @@ private:
 using TProcessorReport = std::function<void(const std::string& line)>;
 
 // The host's processor of that name: its dialog when one is registered,
-// else the queued answers; null when there is neither.
+// else the queued answers (which must outlive it); null when there is
+// neither. It reports through whatever `report` holds at each call (may be
+// null or empty).
 com::ComPtr<host::IProcessor> MakeHostProcessor(const std::string& name, TProcessorAnswers& answers,
-                                                TProcessorReport report);
+                                                std::shared_ptr<const TProcessorReport> report);
 
 } // namespace hostapp

@@ -78,7 +78,9 @@ TEST(HostDialogTest, ConfirmsOnlyWhenTheWindowClosesWithOk)
     TProcessorAnswers answers;
     std::vector<std::string> report;
     com::ComPtr<host::IProcessor> processor =
-        hostapp::MakeHostProcessor("codeselect", answers, [&](const std::string& line) { report.push_back(line); });
+        hostapp::MakeHostProcessor("codeselect", answers,
+                                   std::make_shared<hostapp::TProcessorReport>(
+                                       [&](const std::string& line) { report.push_back(line); }));
     ASSERT_TRUE(processor);
 
     struct TCase {
@@ -118,7 +120,7 @@ TEST(HostDialogTest, TheDialogAnswersBeforeQueuedAnswers)
     vcl::TUserAgentScope scope(user);
     TProcessorAnswers answers;
     answers.Queue("CODESELECT", "<PARAMS CODE=\"queued\"/>");
-    com::ComPtr<host::IProcessor> processor = hostapp::MakeHostProcessor("CODESELECT", answers, {});
+    com::ComPtr<host::IProcessor> processor = hostapp::MakeHostProcessor("CODESELECT", answers, nullptr);
     ASSERT_TRUE(processor);
     EXPECT_EQ(Process(*processor).Result, "<PARAMS CODE=\"\" FIRST=\"\"/>");
     EXPECT_EQ(answers.Pending(), 1u);
@@ -127,13 +129,13 @@ TEST(HostDialogTest, TheDialogAnswersBeforeQueuedAnswers)
 TEST(ProcessorAnswersTest, QueuedAnswersAreTakenInOrderPerName)
 {
     TProcessorAnswers answers;
-    EXPECT_FALSE(hostapp::MakeHostProcessor("BUDGETSELECT", answers, {})); // neither dialog nor answer
+    EXPECT_FALSE(hostapp::MakeHostProcessor("BUDGETSELECT", answers, nullptr)); // neither dialog nor answer
     answers.Queue("BudgetSelect", "<PARAMS BUDGET_ID=\"12\"/>");
     answers.Queue("BUDGETSELECT", std::nullopt);
     answers.Queue("OTHER", "<PARAMS/>");
     EXPECT_EQ(answers.Pending(), 3u);
 
-    com::ComPtr<host::IProcessor> processor = hostapp::MakeHostProcessor("budgetselect", answers, {});
+    com::ComPtr<host::IProcessor> processor = hostapp::MakeHostProcessor("budgetselect", answers, nullptr);
     ASSERT_TRUE(processor);
     const TProcessed first = Process(*processor);
     EXPECT_TRUE(first.Confirmed);
@@ -143,7 +145,7 @@ TEST(ProcessorAnswersTest, QueuedAnswersAreTakenInOrderPerName)
     EXPECT_EQ(second.Result, "");
     // Used up: cancelled, and no processor is made for the name any more.
     EXPECT_FALSE(Process(*processor).Confirmed);
-    EXPECT_FALSE(hostapp::MakeHostProcessor("BUDGETSELECT", answers, {}));
+    EXPECT_FALSE(hostapp::MakeHostProcessor("BUDGETSELECT", answers, nullptr));
     EXPECT_EQ(answers.Pending(), 1u);
     EXPECT_TRUE(answers.Has("other"));
 }
@@ -161,7 +163,7 @@ TEST(ProcessorAnswersTest, ProcessRefusesNullOutArguments)
 {
     TProcessorAnswers answers;
     answers.Queue("P", std::nullopt);
-    com::ComPtr<host::IProcessor> processor = hostapp::MakeHostProcessor("P", answers, {});
+    com::ComPtr<host::IProcessor> processor = hostapp::MakeHostProcessor("P", answers, nullptr);
     ASSERT_TRUE(processor);
     host::WordBool confirmed = host::WordFalse;
     EXPECT_EQ(processor->Process(rtl::Variant(), rtl::Variant(), rtl::Variant(), nullptr, &confirmed), com::E_POINTER);

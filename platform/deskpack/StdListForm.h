@@ -84,7 +84,12 @@ public:
     // cleared first in a multi-select list; keys "0" are skipped.
     bool SelectRows(const rtl::Variant& Keys) override;
     rtl::Variant GetSelectedRows() override;
+    // The window's OnShow handler: a new showing starts with no choice made.
+    // Overrides call it first.
+    virtual void FormShow(vcl::TObject* Sender);
     // Binds, loads and shows; selectMode opens the list for choosing rows.
+    // A field of the data set that its store lacks raises EDataSetError
+    // (SNoStoreField) before anything is loaded.
     // The last virtual operation of the base: books add theirs after it.
     virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
                       bool SelectMode);

@@ -1,7 +1,6 @@
 #include "books/execution/RefinRateList_Form.h"
 
 #include "frame/ClassRegistry.h"
-#include "platform/deskpack/FormBuilder.h"
 #include "platform/product/ProductDM.h"
 
 namespace execution {
@@ -12,7 +11,7 @@ Tfrm_RefinRateList::Tfrm_RefinRateList(vcl::TComponent* AOwner) : TStdListForm(A
     SetCaption("Ставка рефинансирования");
     cds->SetDataStore(&product::ClientDM().RefinRates());
 
-    deskpack::AddFields(*cds, Grid, {
+    AddFields({
         deskpack::Field(cdsID, "ID", "Ключ").Hidden(),
         deskpack::Field(cdsVERSION, "VERSION", "Версия").Hidden(),
         deskpack::Field(cdsRATEDATE, "RATEDATE", "Дата"),

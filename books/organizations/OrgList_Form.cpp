@@ -76,29 +76,23 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     Constraints().MinHeight = 600;
 
     // ---- the window's own data sets
-    const auto dataSet = [this](const char* name, TNDataStore& store) {
-        auto* ds = new TNDataSet(this);
-        ds->SetName(name);
-        ds->SetDataStore(&store);
-        return ds;
-    };
-    cdsTerritory = dataSet("cdsTerritory", product::TerritoryStore());
-    cdsMessageSite = dataSet("cdsMessageSite", product::MessageSiteStore());
-    cdsOrgRole = dataSet("cdsOrgRole", product::OrgRoleStore());
-    cdsOrgStatus = dataSet("cdsOrgStatus", product::OrgStatusStore());
-    cdsDomen = dataSet("cdsDomen", product::DomenStore());
-    cdsPpo = dataSet("cdsPpo", product::PpoStore());
+    cdsTerritory = deskpack::AddDataSet(*this, "cdsTerritory", product::TerritoryStore());
+    cdsMessageSite = deskpack::AddDataSet(*this, "cdsMessageSite", product::MessageSiteStore());
+    cdsOrgRole = deskpack::AddDataSet(*this, "cdsOrgRole", product::OrgRoleStore());
+    cdsOrgStatus = deskpack::AddDataSet(*this, "cdsOrgStatus", product::OrgStatusStore());
+    cdsDomen = deskpack::AddDataSet(*this, "cdsDomen", product::DomenStore());
+    cdsPpo = deskpack::AddDataSet(*this, "cdsPpo", product::PpoStore());
 
     // ---- fields and columns of the main data set
     cds->SetIndexFields("CAPTION;ID");
     using deskpack::Calculated;
     using deskpack::Field;
     using deskpack::Lookup;
-    deskpack::AddFields(*cds, Grid, {
+    AddFields({
         Field(cdsID, "ID", "Номер").Hidden(),
         Field(cdsVERSION, "VERSION", "Версия").Hidden(),
         Field(cdsNAME, "NAME", "Код организации").Size(50),
-        Field(cdsCAPTION, "CAPTION", "Краткое наименование").Size(255),
+        Field(cdsCAPTION, "CAPTION", "Краткое наименование").Size(255).CountFooter("Всего: ").SortedUp(),
         Lookup(cdsTerritory_Name, "Territory_Name", "Территория", "TERRITORY_ID", cdsTerritory, "CAPTION").Size(255),
         Field(cdsDESCRIPTION, "DESCRIPTION", "Полное наименование").Hidden().Size(255),
         Field(cdsTAXCODE, "TAXCODE", "ИНН"),
@@ -132,11 +126,6 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
             .Size(255),
         Field(cdsEMAIL, "EMAIL", "Адрес электронной почты").Hidden().Size(2000),
     });
-    grid::TGridColumn& captionColumn = Grid->ColumnByName("CAPTION");
-    captionColumn.Footer().ValueType = grid::TFooterValueType::fvtCount;
-    captionColumn.Footer().Value = "Всего: ";
-    captionColumn.Title().SortMarker = grid::TSortMarker::smUp;
-    Grid->SetFooterRowCount(1);
 
     cds->OnCalcFields = deskpack::Bind(this, &TOrgListForm::cdsCalcFields);
     cds->AfterScroll = deskpack::Bind(this, &TOrgListForm::cdsAfterScroll);
@@ -179,11 +168,8 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     SearchEdit->SetHint("Поиск по коду организации, краткому названию, официальному названию");
     SearchEdit->SetShowHint(true);
 
-    TimerDelayInput = new vcl::TTimer(this);
-    TimerDelayInput->SetName("TimerDelayInput");
-    TimerDelayInput->SetEnabled(false);
-    TimerDelayInput->SetInterval(DelayInputMs);
-    TimerDelayInput->OnTimer = deskpack::Bind(this, &TOrgListForm::TimerDelayInputTimer);
+    TimerDelayInput =
+        ui.Timer("TimerDelayInput", DelayInputMs, deskpack::Bind(this, &TOrgListForm::TimerDelayInputTimer));
 
     // ---- events
     SearchEdit->OnChange = deskpack::Bind(this, &TOrgListForm::SearchEditChange);

@@ -4,6 +4,8 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <algorithm>
+
 namespace deskpack {
 
 // ---- fields and columns
@@ -81,9 +83,26 @@ void AddFields(nucpack::TNDataSet& DataSet, nucpack::TNDBGrid* Grid, std::initia
         }
         if (spec.Target)
             *spec.Target = &f;
-        if (Grid && spec.HasColumn)
-            Grid->Columns().Add(spec.Name, spec.Label).SetVisible(spec.Shown);
+        if (!Grid || !spec.HasColumn)
+            continue;
+        grid::TGridColumn& column = Grid->Columns().Add(spec.Name, spec.Label);
+        column.SetVisible(spec.Shown);
+        if (spec.CountInFooter) {
+            column.Footer().ValueType = grid::TFooterValueType::fvtCount;
+            column.Footer().Value = spec.FooterText;
+            Grid->SetFooterRowCount(std::max(Grid->FooterRowCount(), 1));
+        }
+        if (spec.SortMark)
+            column.Title().SortMarker = grid::TSortMarker::smUp;
     }
+}
+
+nucpack::TNDataSet* AddDataSet(vcl::TComponent& Owner, const std::string& Name, nucpack::TNDataStore& Store)
+{
+    auto* ds = new nucpack::TNDataSet(&Owner);
+    ds->SetName(Name);
+    ds->SetDataStore(&Store);
+    return ds;
 }
 
 void CheckFieldsInStore(nucpack::TNDataSet& DataSet)
@@ -152,6 +171,16 @@ vcl::TCheckBox* TFormBuilder::CheckBox(const std::string& Name, const std::strin
         check->SetShowHint(true);
     }
     return check;
+}
+
+vcl::TTimer* TFormBuilder::Timer(const std::string& Name, unsigned IntervalMs, vcl::TNotifyEvent OnTimer)
+{
+    auto* timer = new vcl::TTimer(&FOwner);
+    timer->SetName(Name);
+    timer->SetEnabled(false);
+    timer->SetInterval(IntervalMs);
+    timer->OnTimer = std::move(OnTimer);
+    return timer;
 }
 
 } // namespace deskpack

@@ -3,7 +3,7 @@
 // controls one line each (name, caption, length, parent), and handlers bound
 // to methods of the window.
 //
-//     AddFields(*cds, Grid, {
+//     AddFields({                 // TStdListForm::AddFields: cds and Grid
 //         Field(cdsID, "ID", "Ключ").Hidden(),
 //         Field(cdsDESCRIPTION, "DESCRIPTION", "Описание").Size(255),
 //         Lookup(cdsTerritory_Name, "Territory_Name", "Территория", "TERRITORY_ID", cdsTerritory, "CAPTION"),
@@ -17,6 +17,7 @@
 #include "platform/deskpack/StdCustomForm.h"
 #include "platform/nucpack/NDBGrid.h"
 #include "platform/nucpack/NDataSet.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <initializer_list>
@@ -40,6 +41,11 @@ struct TFieldSpec {
     int FieldSize = 0;
     bool Shown = true;
     bool HasColumn = true;
+    // The column's footer: the row count after this text.
+    bool CountInFooter = false;
+    std::string FooterText;
+    // The column's title shows the ascending sort mark.
+    bool SortMark = false;
     // Lookup fields: this row's KeyFields looked up in LookupSet by
     // LookupKeys, giving LookupResult. A null set is bound later.
     std::string KeyFields;
@@ -68,6 +74,17 @@ struct TFieldSpec {
         FieldType = Value;
         return *this;
     }
+    TFieldSpec& CountFooter(const std::string& Text)
+    {
+        CountInFooter = true;
+        FooterText = Text;
+        return *this;
+    }
+    TFieldSpec& SortedUp()
+    {
+        SortMark = true;
+        return *this;
+    }
 };
 
 // A stored field of the row.
@@ -87,12 +104,16 @@ inline constexpr const char* SNoStoreField = "В хранилище \"%s\" не�
 // per field in that order, visible as the table says. A data field, or a
 // lookup's key field, that the data set's store lacks raises EDataSetError
 // (SNoStoreField) before anything is added; with no store bound yet, the
-// check waits for CheckFieldsInStore.
+// check waits for CheckFieldsInStore (TStdListForm::Init runs it). A footer
+// in the table gives the grid its footer row.
 void AddFields(nucpack::TNDataSet& DataSet, nucpack::TNDBGrid* Grid, std::initializer_list<TFieldSpec> Fields);
 // Raises EDataSetError (SNoStoreField) for the first data field of the data
 // set, or key field of a lookup field, that its store lacks; nothing
 // without a store.
 void CheckFieldsInStore(nucpack::TNDataSet& DataSet);
+
+// A data set of the window over a store (a lookup source, say).
+nucpack::TNDataSet* AddDataSet(vcl::TComponent& Owner, const std::string& Name, nucpack::TNDataStore& Store);
 
 // ---- controls
 
@@ -162,6 +183,8 @@ public:
     TReferenceEdit* RefEdit(const std::string& Name, const TCaption& Caption, const TRefEditSpec& Spec);
     // A check box with its own caption and a hint.
     vcl::TCheckBox* CheckBox(const std::string& Name, const std::string& Caption, const std::string& Hint = {});
+    // A timer, off until started, firing after the interval.
+    vcl::TTimer* Timer(const std::string& Name, unsigned IntervalMs, vcl::TNotifyEvent OnTimer);
 
 private:
     void CaptionOf(vcl::TWinControl* Control, const TCaption& Caption)

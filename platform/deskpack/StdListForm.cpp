@@ -121,6 +121,8 @@ bool TStdListForm::DeleteRecordQuery()
            nucpack::NID_YES;
 }
 
+void TStdListForm::AddFields(std::initializer_list<TFieldSpec> Fields) { deskpack::AddFields(*cds, Grid, Fields); }
+
 void TStdListForm::FormShow(vcl::TObject*) { FChoiceMade = false; }
 
 void TStdListForm::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,

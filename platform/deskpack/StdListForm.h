@@ -9,6 +9,7 @@
 // filters (InitFilterParams before every filtering) and shows the window.
 #pragma once
 
+#include "platform/deskpack/FormBuilder.h"
 #include "platform/deskpack/StdCustomForm.h"
 #include "platform/deskpack/StdRefWindow.h"
 #include "platform/nucpack/NDBGrid.h"
@@ -96,6 +97,9 @@ public:
     using TStdCustomForm::Init;
 
     // ---- operations
+    // The data set's fields and the grid's columns from one table (see
+    // deskpack::AddFields).
+    void AddFields(std::initializer_list<TFieldSpec> Fields);
     // Re-applies the filter (InitFilterParams, SetParamsDataStore,
     // SoftRefresh). Filter controls call it; book code with no sender.
     void FilterControlClick(vcl::TObject* Sender);

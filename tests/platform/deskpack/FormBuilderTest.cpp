@@ -30,7 +30,7 @@ public:
             cds->SetDataStore(store);
         deskpack::AddFields(*cds, Grid, {
             deskpack::Field(cdsID, "ID", "Ключ").Hidden(),
-            deskpack::Field(cdsNAME, nameField, "Наименование").Size(80),
+            deskpack::Field(cdsNAME, nameField, "Наименование").Size(80).CountFooter("Всего: ").SortedUp(),
             deskpack::Field(cdsOPENED, "OPENED", "Открыт"),
             deskpack::Lookup(cdsKind_Name, "Kind_Name", "Вид", "KIND_ID", kinds, "CAPTION").Size(40),
             deskpack::Calculated(cdsTITLE, "TITLE", "Заголовок").Hidden(),
@@ -126,6 +126,12 @@ TEST_F(FormBuilderTest, TheTableGivesFieldsWithTheStoreTypesAndColumnsInItsOrder
         EXPECT_EQ(list.Grid->ColumnShown(column), e.Shown);
     }
     EXPECT_EQ(list.cdsNAME->Size(), 80) << "the table's size over the store's";
+    const grid::TGridColumn& name = list.Grid->ColumnByName("NAME");
+    EXPECT_EQ(name.Footer().ValueType, grid::TFooterValueType::fvtCount);
+    EXPECT_EQ(name.Footer().Value, "Всего: ");
+    EXPECT_EQ(name.Title().SortMarker, grid::TSortMarker::smUp);
+    EXPECT_EQ(list.Grid->ColumnByName("OPENED").Title().SortMarker, grid::TSortMarker::smNone);
+    EXPECT_EQ(list.Grid->FooterRowCount(), 1);
 
     ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(1LL)));
     EXPECT_EQ(list.cdsOPENED->DisplayText(), "01.03.2024");
@@ -190,6 +196,8 @@ TEST_F(FormBuilderTest, ControlsAreMadeOneLineEachWithTheirCaptions)
     vcl::TCheckBox* except = ui.CheckBox("chkExcept", "", "Кроме выбранных значений");
     auto* roles = ui.On(other).Add<vcl::TCheckListBox>("RoleBox", "Роли:");
     vcl::TEdit* bare = ui.Edit("edtBare");
+    int fired = 0;
+    vcl::TTimer* timer = ui.Timer("TimerDelay", 300, [&](vcl::TObject*) { ++fired; });
 
     EXPECT_EQ(name->Name(), "edtName");
     EXPECT_EQ(name->Text(), "") << "an edit starts empty, not with its name";
@@ -212,6 +220,11 @@ TEST_F(FormBuilderTest, ControlsAreMadeOneLineEachWithTheirCaptions)
     EXPECT_TRUE(except->ShowHint());
     EXPECT_EQ(roles->Parent(), other);
     EXPECT_EQ(bare->Parent(), other);
+    EXPECT_EQ(timer->Name(), "TimerDelay");
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(timer->Interval(), 300u);
+    timer->OnTimer(timer);
+    EXPECT_EQ(fired, 1);
 
     // Each captioned control has its label on its own parent, focusing it.
     std::map<vcl::TWinControl*, std::pair<std::string, vcl::TWinControl*>> labels;

@@ -156,13 +156,12 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     cmbContractor = ui.Combo("cmbContractor", "Актуальность:", {"все", "неактуальные", "актуальные"});
     cmbPrimaryOnly = ui.Combo("cmbPrimaryOnly", "Первичность:", {"все", "не первичные", "первичные"});
     RoleBox = ui.Add<vcl::TCheckListBox>("RoleBox", "Роли:");
-    pmRoles = new vcl::TPopupMenu(this);
-    pmRoles->SetName("pmRoles");
-    miSelectAll = pmRoles->Items().AddItem("Выделить все", deskpack::Bind(this, &TOrgListForm::miSelectAllClick));
-    miSelectAll->SetName("miSelectAll");
-    miUnselectAll = pmRoles->Items().AddItem("Очистить все", deskpack::Bind(this, &TOrgListForm::miUnselectAllClick));
-    miUnselectAll->SetName("miUnselectAll");
-    RoleBox->SetPopupMenu(pmRoles);
+    pmRoles = ui.PopupMenu("pmRoles",
+                           {{"miSelectAll", "Выделить все", deskpack::Bind(this, &TOrgListForm::miSelectAllClick),
+                             &miSelectAll},
+                            {"miUnselectAll", "Очистить все", deskpack::Bind(this, &TOrgListForm::miUnselectAllClick),
+                             &miUnselectAll}},
+                           RoleBox);
 
     SearchEdit = ui.On(ReferencePanel).Edit("SearchEdit", "Найти:");
     SearchEdit->SetHint("Поиск по коду организации, краткому названию, официальному названию");

@@ -173,6 +173,23 @@ vcl::TCheckBox* TFormBuilder::CheckBox(const std::string& Name, const std::strin
     return check;
 }
 
+vcl::TPopupMenu* TFormBuilder::PopupMenu(const std::string& Name, std::initializer_list<TMenuItemSpec> Items,
+                                         vcl::TControl* For)
+{
+    auto* menu = new vcl::TPopupMenu(&FOwner);
+    menu->SetName(Name);
+    for (const TMenuItemSpec& spec : Items) {
+        vcl::TMenuItem* item = menu->Items().AddItem(spec.Caption, spec.OnClick);
+        if (!spec.Name.empty())
+            item->SetName(spec.Name);
+        if (spec.Target)
+            *spec.Target = item;
+    }
+    if (For)
+        For->SetPopupMenu(menu);
+    return menu;
+}
+
 vcl::TTimer* TFormBuilder::Timer(const std::string& Name, unsigned IntervalMs, vcl::TNotifyEvent OnTimer)
 {
     auto* timer = new vcl::TTimer(&FOwner);

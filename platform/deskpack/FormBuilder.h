@@ -18,6 +18,7 @@
 #include "platform/nucpack/NDBGrid.h"
 #include "platform/nucpack/NDataSet.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <initializer_list>
@@ -143,6 +144,14 @@ struct TRefEditSpec {
     nucpack::TNDataStore* LookupStore = nullptr;
 };
 
+// An item of a pop-up menu, kept in a member of the window when wanted.
+struct TMenuItemSpec {
+    std::string Name;
+    std::string Caption;
+    vcl::TNotifyEvent OnClick;
+    vcl::TMenuItem** Target = nullptr;
+};
+
 // Makes controls on one owner, each on the current parent, each named,
 // empty and with its caption label when one is given.
 class TFormBuilder {
@@ -183,6 +192,9 @@ public:
     TReferenceEdit* RefEdit(const std::string& Name, const TCaption& Caption, const TRefEditSpec& Spec);
     // A check box with its own caption and a hint.
     vcl::TCheckBox* CheckBox(const std::string& Name, const std::string& Caption, const std::string& Hint = {});
+    // A pop-up menu of the items, given to the control when there is one.
+    vcl::TPopupMenu* PopupMenu(const std::string& Name, std::initializer_list<TMenuItemSpec> Items,
+                               vcl::TControl* For = nullptr);
     // A timer, off until started, firing after the interval.
     vcl::TTimer* Timer(const std::string& Name, unsigned IntervalMs, vcl::TNotifyEvent OnTimer);
 

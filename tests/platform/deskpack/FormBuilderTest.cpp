@@ -226,6 +226,20 @@ TEST_F(FormBuilderTest, ControlsAreMadeOneLineEachWithTheirCaptions)
     timer->OnTimer(timer);
     EXPECT_EQ(fired, 1);
 
+    vcl::TMenuItem* all = nullptr;
+    vcl::TPopupMenu* menu = ui.PopupMenu("pmRoles",
+                                         {{"miAll", "Выделить все", [&](vcl::TObject*) { fired += 10; }, &all},
+                                          {"", "Очистить все", {}}},
+                                         roles);
+    EXPECT_EQ(menu->Name(), "pmRoles");
+    EXPECT_EQ(roles->PopupMenu(), menu);
+    ASSERT_EQ(menu->Items().Count(), 2);
+    ASSERT_EQ(all, menu->Items().Items(0));
+    EXPECT_EQ(all->Name(), "miAll");
+    EXPECT_EQ(all->Caption(), "Выделить все");
+    all->Click();
+    EXPECT_EQ(fired, 11);
+
     // Each captioned control has its label on its own parent, focusing it.
     std::map<vcl::TWinControl*, std::pair<std::string, vcl::TWinControl*>> labels;
     for (vcl::TComponent* c : deskpack::OwnedComponents(*form))

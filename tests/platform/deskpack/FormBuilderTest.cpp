@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 
 #include "platform/deskpack/FormBuilder.h"
+#include "platform/deskpack/StdItemsTreeReferenceForm.h"
 #include "platform/deskpack/StdListForm.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/User.h"
@@ -159,6 +160,44 @@ TEST_F(FormBuilderTest, AFieldTheStoreLacksIsRefusedNamingIt)
     EXPECT_THROW(list->Init("BOOK", module->AsObject(), "", false), nucpack::EDataSetError);
     EXPECT_EQ(Loads, 0);
     EXPECT_FALSE(list->cds->Active());
+}
+
+// A tree declared with a table whose field the store may lack.
+class TTableTree : public deskpack::TStdItemsTreeReferenceForm {
+public:
+    TTableTree(nucpack::TNDataStore* store, const char* nameField)
+    {
+        AddFields({deskpack::Field(cdsID, "ID", "Ключ"), deskpack::Field(cdsNAME, nameField, "Наименование")});
+        cds->SetDataStore(store);
+    }
+    void FillTree() override { ++Fills; }
+    nucpack::TNField *cdsID = nullptr, *cdsNAME = nullptr;
+    int Fills = 0;
+};
+
+TEST_F(FormBuilderTest, ATreeChecksItsTableAgainstTheStoreBeforeLoading)
+{
+    for (const char* name : {"NAME", "TITEL"}) {
+        SCOPED_TRACE(name);
+        const bool known = std::string(name) == "NAME";
+        store->Close();
+        Loads = 0;
+        auto form = vcl::CreateForm<TTableTree>(store.get(), name);
+        TTableTree* tree = form.get();
+        module = MakeModule();
+        module->Window = std::move(form);
+        if (known) {
+            tree->Init("BOOK", module->AsObject(), "", false);
+            EXPECT_EQ(tree->cdsNAME->DataType(), nucpack::ftString);
+            EXPECT_EQ(tree->cdsID->DataType(), nucpack::ftLargeint);
+            EXPECT_EQ(Loads, 1);
+        } else {
+            EXPECT_THROW(tree->Init("BOOK", module->AsObject(), "", false), nucpack::EDataSetError);
+            EXPECT_EQ(Loads, 0);
+            EXPECT_EQ(tree->Fills, 0);
+        }
+        module->Window.reset();
+    }
 }
 
 TEST_F(FormBuilderTest, ALookupKeyTheStoreLacksIsRefused)

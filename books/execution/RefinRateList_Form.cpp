@@ -5,11 +5,16 @@
 
 namespace execution {
 
+nucpack::TNDataStore& RefinRateStore()
+{
+    return product::ClientDM().RefinRates();
+}
+
 Tfrm_RefinRateList::Tfrm_RefinRateList(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 {
     SetName("frm_RefinRateList");
     SetCaption("Ставка рефинансирования");
-    cds->SetDataStore(&product::ClientDM().RefinRates());
+    cds->SetDataStore(&RefinRateStore());
 
     auto field = [this](const char* name, nucpack::TNFieldType type, const char* label, int size = 0) {
         nucpack::TNField& f = cds->AddField(name, nucpack::fkData, type);
@@ -31,27 +36,6 @@ Tfrm_RefinRateList::Tfrm_RefinRateList(vcl::TComponent* AOwner) : TStdListForm(A
         grid::TGridColumn& column = Grid->Columns().Add(f->FieldName(), f->DisplayLabel());
         column.SetVisible(f != cdsID && f != cdsVERSION);
     }
-}
-
-void TRefinRateModule::InternalInit()
-{
-    auto form = vcl::CreateForm<Tfrm_RefinRateList>();
-    Tfrm_RefinRateList* list = form.get();
-    SetWindow(std::move(form));
-    list->Init(RefinRateRefName, AsClientObject(), GetParams(), false);
-}
-
-void TRefinRateReference::InternalInit()
-{
-    SetDataStore(&product::ClientDM().RefinRates());
-    TStdReferenceObject::InternalInit();
-}
-
-vcl::TOwnedPtr<deskpack::TStdCustomForm> TRefinRateReference::CreateListForm()
-{
-    auto form = vcl::CreateForm<Tfrm_RefinRateList>();
-    form->Init(RefinRateRefName, AsClientObject(), GetParams(), true);
-    return form;
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TRefinRateModule);

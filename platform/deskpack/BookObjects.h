@@ -29,6 +29,7 @@
 #include "platform/nucpack/NDataStore.h"
 #include "platform/vcl/Forms.h"
 
+#include <cstddef>
 #include <string>
 #include <type_traits>
 
@@ -87,9 +88,13 @@ protected:
 //
 // Over TStdReference (no store of its own) the window is made by
 // InternalInit itself after the base's, and kept as the object's window.
-template <class TForm, const char* const& RefName, TBookStore Store = nullptr, class TBase = TStdReferenceObject>
+//
+// Store is a TBookStore (a function giving the store), or nullptr for none.
+template <class TForm, const char* const& RefName, auto Store = nullptr, class TBase = TStdReferenceObject>
 class TListReference : public TBase {
     static_assert(std::is_base_of_v<TStdAbstractReference, TBase>, "a reference base of the framework");
+    static constexpr bool HasStore = !std::is_same_v<decltype(Store), std::nullptr_t>;
+    static_assert(!HasStore || std::is_convertible_v<decltype(Store), TBookStore>, "the store is a TBookStore");
 
 public:
     explicit TListReference(com::TComServer* Server = nullptr) noexcept : TBase(Server) {}
@@ -101,11 +106,13 @@ protected:
 
     void InternalInit() override
     {
-        if constexpr (Store != nullptr)
+        if constexpr (HasStore)
             this->SetDataStore(&Store());
         TBase::InternalInit();
-        if constexpr (MakesOwnWindow)
+        if constexpr (MakesOwnWindow) {
             this->SetWindow(CreateListForm());
+            this->EnsureWindow(); // the filter and the read-only switch
+        }
     }
     vcl::TOwnedPtr<TStdCustomForm> CreateListForm() override
     {

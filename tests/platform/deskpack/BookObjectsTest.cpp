@@ -126,6 +126,13 @@ public:
     int FiltersMade = 0;
 };
 
+// A new object of the class, as the host holds it.
+template <class T>
+com::ComPtr<host::IClientObject> NewObject()
+{
+    return com::ComPtr<host::IClientObject>(com::MakeComObject<T>()->AsClientObject());
+}
+
 class BookObjectsTest : public ::testing::Test, public desktest::TDeskTest {
 protected:
     void SetUp() override
@@ -198,18 +205,13 @@ TEST_F(BookObjectsTest, AWindowThatCannotOpenFailsInitWithItsMessage)
 {
     struct TCase {
         const char* Name;
-        std::function<com::ComPtr<host::IClientObject>()> Make;
+        com::ComPtr<host::IClientObject> (*Make)();
     };
     const std::vector<TCase> cases = {
-        {"module", [] { return com::ComPtr<host::IClientObject>(com::MakeComObject<TTestModule>()->AsClientObject()); }},
-        {"reference",
-         [] { return com::ComPtr<host::IClientObject>(com::MakeComObject<TPlainReference>()->AsClientObject()); }},
-        {"reference over TStdReference",
-         [] { return com::ComPtr<host::IClientObject>(com::MakeComObject<TOwnWindowReference>()->AsClientObject()); }},
-        {"document", [] {
-             return com::ComPtr<host::IClientObject>(
-                 com::MakeComObject<TCardDocument<TFailingCard, TestRefName>>()->AsClientObject());
-         }},
+        {"module", NewObject<TTestModule>},
+        {"reference", NewObject<TPlainReference>},
+        {"reference over TStdReference", NewObject<TOwnWindowReference>},
+        {"document", NewObject<TCardDocument<TFailingCard, TestRefName>>},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -255,6 +257,16 @@ TEST_F(BookObjectsTest, TheListShowsTheRowsBothFiltersAccept)
     // Released, the object frees the window before its filter.
     ref.Reset();
     EXPECT_EQ(vcl::Screen().FindForm<TTestList>(), nullptr);
+
+    // A reference over TStdReference makes its window after the base's
+    // InternalInit; its filter reaches that window as well.
+    class TOwnWindowFiltering : public TListReference<TTestList, TestRefName, nullptr, TStdReference> {
+    public:
+        std::unique_ptr<TFilter> CreateFilter() override { return std::make_unique<TAboveFilter>(3); }
+    };
+    auto own = com::MakeComObject<TOwnWindowFiltering>();
+    ASSERT_EQ(InitObj(*own, TestRefName, "ODD=1"), com::S_OK);
+    EXPECT_EQ(ListOf(*own).ShownIDs(), (std::vector<std::int64_t>{5}));
 }
 
 TEST_F(BookObjectsTest, FindRecordWithAndWithoutTheFilter)

@@ -12,9 +12,10 @@
 //                          the window itself).
 //
 // The reference's filter and the list's own row filter meet on the window's
-// data set (TStdRefWindowParts::SetReferenceRowFilter): a row is shown when
-// both accept it. A book whose FindRecord must find only the rows its filter
-// accepts answers it with FindFilteredRecord.
+// data set (TStdRefWindowParts::SetReferenceRowFilter): the list's own filter
+// governs the rows shown, the reference's serves a list without one. A book
+// whose FindRecord must find only the rows its filter accepts answers it with
+// FindFilteredRecord.
 //   TStdReference          a reference without a store whose book makes its
 //                          window itself in InternalInit.
 //   TStdReferenceEx        with a key field name, opening its store in

@@ -205,11 +205,11 @@ void TStdRefWindowParts::BindRowFilters(nucpack::TNDataSet& DataSet, std::functi
 
 bool TStdRefWindowParts::RowFiltersAccept(nucpack::TNDataStore& Store, int Row) const
 {
+    // The window's own filter is built from its controls and governs what it
+    // shows; the reference's filter stands in for a window without one.
     bool accept = true;
-    if (FOwnRowFilter)
-        FOwnRowFilter->Filter(Store, Row, accept);
-    if (accept && FReferenceRowFilter)
-        FReferenceRowFilter->Filter(Store, Row, accept);
+    if (TFilter* filter = FOwnRowFilter ? FOwnRowFilter : FReferenceRowFilter)
+        filter->Filter(Store, Row, accept);
     return accept;
 }
 

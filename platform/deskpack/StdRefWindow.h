@@ -63,17 +63,19 @@ public:
     vcl::TAction* RefCancelAction = nullptr;
 
     // ---- row filters
-    // The rows the window shows pass two filters, each of them optional: the
-    // window's own (a book's list filter, which the window keeps) and the
-    // reference object's (made by its CreateFilter, which the object keeps).
-    // The data set shows a row when both accept it. Setting either applies
-    // them again to the loaded rows; a book sets its own filter here and
-    // never replaces the data set's row filter. Neither is owned here.
+    // Two row filters, each of them optional: the window's own (a book's list
+    // filter, built from the window's controls, which the window keeps) and
+    // the reference object's (made by its CreateFilter from the call
+    // parameters, which the object keeps and uses for its own lookups). The
+    // data set shows the rows of the window's own filter, or of the
+    // reference's when the window has none. Setting either applies them again
+    // to the loaded rows; a book sets its own filter here and never replaces
+    // the data set's row filter. Neither is owned here.
     TFilter* OwnRowFilter() const { return FOwnRowFilter; }
     TFilter* ReferenceRowFilter() const { return FReferenceRowFilter; }
     void SetOwnRowFilter(TFilter* Filter);
     void SetReferenceRowFilter(TFilter* Filter);
-    // Whether both filters accept the row of the store.
+    // Whether the governing filter accepts the row of the store.
     bool RowFiltersAccept(nucpack::TNDataStore& Store, int Row) const;
 
     // The children that New and Edit open ("Insert", "Edit_<ID>").

@@ -231,23 +231,24 @@ TEST_F(BookObjectsTest, AWindowThatCannotOpenFailsInitWithItsMessage)
     }
 }
 
-TEST_F(BookObjectsTest, TheListShowsTheRowsBothFiltersAccept)
+TEST_F(BookObjectsTest, TheListsOwnFilterGovernsAndTheReferencesStandsInWithoutIt)
 {
     auto ref = com::MakeComObject<TFilteringReference>();
     ASSERT_EQ(InitObj(*ref, TestRefName, "MIN_ID=1,ODD=1"), com::S_OK);
     EXPECT_EQ(ref->FiltersMade, 1);
     TTestList& list = ListOf(*ref);
     EXPECT_EQ(list.ReferenceRowFilter(), ref->Filter());
-    EXPECT_EQ(list.ShownIDs(), (std::vector<std::int64_t>{3, 5})) << "odd and above 1";
+    EXPECT_EQ(list.ShownIDs(), (std::vector<std::int64_t>{1, 3, 5})) << "the list's own: odd";
+    EXPECT_TRUE(ref->Filter() != nullptr);
 
-    // The list changes its own filter: the reference's still applies.
+    // The list drops its own filter: the reference's stands in.
     list.SetOwnRowFilter(nullptr);
-    EXPECT_EQ(list.ShownIDs(), (std::vector<std::int64_t>{2, 3, 4, 5}));
+    EXPECT_EQ(list.ShownIDs(), (std::vector<std::int64_t>{2, 3, 4, 5})) << "the reference's: above 1";
     list.SetOwnRowFilter(&list.Odd);
-    EXPECT_EQ(list.ShownIDs(), (std::vector<std::int64_t>{3, 5}));
-    // A refresh of the list's own filtering keeps both.
+    EXPECT_EQ(list.ShownIDs(), (std::vector<std::int64_t>{1, 3, 5}));
+    // A refresh of the list's own filtering keeps it.
     list.FilterControlClick(nullptr);
-    EXPECT_EQ(list.ShownIDs(), (std::vector<std::int64_t>{3, 5}));
+    EXPECT_EQ(list.ShownIDs(), (std::vector<std::int64_t>{1, 3, 5}));
 
     // The reference lets go of its filter: the list's own is left.
     ref->DestroyFilter();
@@ -265,8 +266,8 @@ TEST_F(BookObjectsTest, TheListShowsTheRowsBothFiltersAccept)
         std::unique_ptr<TFilter> CreateFilter() override { return std::make_unique<TAboveFilter>(3); }
     };
     auto own = com::MakeComObject<TOwnWindowFiltering>();
-    ASSERT_EQ(InitObj(*own, TestRefName, "ODD=1"), com::S_OK);
-    EXPECT_EQ(ListOf(*own).ShownIDs(), (std::vector<std::int64_t>{5}));
+    ASSERT_EQ(InitObj(*own, TestRefName, ""), com::S_OK);
+    EXPECT_EQ(ListOf(*own).ShownIDs(), (std::vector<std::int64_t>{4, 5}));
 }
 
 TEST_F(BookObjectsTest, FindRecordWithAndWithoutTheFilter)

@@ -895,7 +895,7 @@ bool TAppServer::HasAbility(const std::string& name)
 
 // --------------------------------------------------------------------- data
 
-void TAppServer::LoadDataNode(pugi::xml_node root, const std::string& sourceName)
+void TAppServer::LoadDataNode(pugi::xml_node root, const std::string& sourceName, bool savedOnly)
 {
     const std::string rootName = root.name();
     const auto fail = [&](const std::string& message) { throw EAppServerError(sourceName + ": " + message); };
@@ -916,7 +916,7 @@ void TAppServer::LoadDataNode(pugi::xml_node root, const std::string& sourceName
                 fail("запись без ID или с неверным ID: " + Excerpt(ElementText(row), 200));
             // A negative ID is a record not yet saved; 0 is kept, as a stored
             // record of the books that have one.
-            if (*id < 0)
+            if (savedOnly && *id < 0)
                 fail("отрицательный ID у сохраненной записи: " + book + " ID=" + std::to_string(*id));
             std::int64_t version = 1;
             if (const std::string_view text = row.attribute("VERSION").value(); !text.empty()) {
@@ -985,7 +985,7 @@ void TAppServer::LoadDataText(const std::string& text, const std::string& source
     pugi::xml_document doc;
     const pugi::xml_node root = ParseElement(doc, text, sourceName.c_str());
     TTransaction tx(*FDb);
-    LoadDataNode(root, sourceName);
+    LoadDataNode(root, sourceName, false);
     tx.Commit();
 }
 
@@ -1009,7 +1009,7 @@ void TAppServer::LoadDataDir(const std::string& dir)
         const std::string text = ReadFile(file);
         pugi::xml_document doc;
         const pugi::xml_node root = ParseElement(doc, text, file.string().c_str());
-        LoadDataNode(root, file.filename().string());
+        LoadDataNode(root, file.filename().string(), true);
     }
     tx.Commit();
 }
@@ -1020,7 +1020,7 @@ void TAppServer::LoadSampleData()
     for (const TSampleFile& file : SampleFiles()) {
         const std::string name(file.Name);
         pugi::xml_document doc;
-        LoadDataNode(ParseElement(doc, file.Text, name.c_str()), name);
+        LoadDataNode(ParseElement(doc, file.Text, name.c_str()), name, true);
     }
     tx.Commit();
 }

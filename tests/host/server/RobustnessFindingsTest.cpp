@@ -7,8 +7,11 @@
 #include "host/server/XmlText.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -115,19 +118,30 @@ TEST(RobustnessFindingsTest, KeptIdsDoNotUseUpTheInstallationsRange)
     EXPECT_EQ(insert("-5").Attr("ID"), std::to_string(next + 13));
 }
 
-TEST(RobustnessFindingsTest, DataRowsWithANegativeIdAreRefused)
+TEST(RobustnessFindingsTest, DataFilesWithANegativeIdAreRefused)
 {
     TAppServer server;
     const std::string before = Snapshot(server);
+    const fs::path dir = fs::temp_directory_path() / ("kadref_negative_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto write = [&](const std::string& text) {
+        std::FILE* f = std::fopen((dir / "units.xml").c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+    };
+    write("<DATA book=\"UNITS\"><ROW ID=\"5\"/><ROW ID=\"-3\"/></DATA>");
     try {
-        server.LoadDataText("<DATA book=\"UNITS\"><ROW ID=\"5\"/><ROW ID=\"-3\"/></DATA>", "units.xml");
+        server.LoadDataDir(dir.string());
         ADD_FAILURE() << "loaded a row with a negative ID";
     } catch (const EAppServerError& e) {
         EXPECT_EQ(std::string(e.what()), "units.xml: отрицательный ID у сохраненной записи: UNITS ID=-3");
     }
     EXPECT_EQ(Snapshot(server), before);
-    server.LoadDataText("<DATA book=\"UNITS\"><ROW ID=\"0\" NAME=\"нет\"/></DATA>", "units.xml");
+    write("<DATA book=\"UNITS\"><ROW ID=\"0\" NAME=\"нет\"/></DATA>");
+    server.LoadDataDir(dir.string());
     EXPECT_EQ(Ask(server, R"(<REFERENCE action="get" ref_name="UNITS" ID="0"/>)").Attr("NAME"), "нет");
+    fs::remove_all(dir);
 }
 
 TEST(RobustnessFindingsTest, AStoredRowThatIsNotOneElementIsReportedByAListLoad)
@@ -236,6 +250,37 @@ TEST(RobustnessFindingsTest, ReadsDoNotWaitForAnotherConnectionsWrite)
               "действие позже.");
     first.Database().ExecScript("COMMIT");
     EXPECT_EQ(Ask(second, LoadAll("GOODS")).Attr("RECORD_COUNT"), "1");
+}
+
+TEST(RobustnessFindingsTest, GeneratedRatesKeepToTheCalendarAndTheKernelsDates)
+{
+    TAppServer server;
+    const std::string before = Snapshot(server);
+    // One rate a day from 01.01.1990 to 31.12.9999 at most: 2923700 once reached "19.02.10000".
+    try {
+        server.Generate("refinrates", 2925593);
+        ADD_FAILURE() << "generated rates past 31.12.9999";
+    } catch (const EAppServerError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Ставок по одной в день с 01.01.1990 не больше 2925592 (последняя дата 31.12.9999): 2925593");
+    }
+    EXPECT_EQ(Snapshot(server), before);
+
+    // Day after day, 29 February of leap years included (1992, 2000).
+    ASSERT_EQ(server.Generate("refinrates", 4000), 4000);
+    std::vector<std::string> dates;
+    server.ForEachRow("REFINRATE", [&](pugi::xml_node row) {
+        if (std::string_view(row.attribute("DESCRIPTION").value()).starts_with("Ставка с "))
+            dates.push_back(row.attribute("RATEDATE").value());
+        return true;
+    });
+    ASSERT_EQ(dates.size(), 4000u);
+    EXPECT_EQ(dates[0], "01.01.1990");
+    EXPECT_EQ(dates[788], "28.02.1992");
+    EXPECT_EQ(dates[789], "29.02.1992");
+    EXPECT_EQ(dates[3711], "29.02.2000");
+    EXPECT_EQ(dates[3712], "01.03.2000");
+    EXPECT_EQ(dates[3999], "13.12.2000");
 }
 
 } // namespace

@@ -212,6 +212,7 @@ std::int64_t TAppServer::GenerateOrgs(std::int64_t count)
         attrs += "/>";
         st.Bind(1, id).Bind(2, attrs);
         st.Exec();
+        GenerateProgress(i + 1, count);
     }
     tx.Commit();
     return count;
@@ -252,6 +253,7 @@ std::int64_t TAppServer::GenerateRefinRates(std::int64_t count)
         attrs += "/>";
         st.Bind(1, id).Bind(2, attrs);
         st.Exec();
+        GenerateProgress(i + 1, count);
         if (++day > kDays[month - 1] + (month == 2 && leap(year) ? 1 : 0)) {
             day = 1;
             if (++month > 12) {

@@ -43,6 +43,7 @@ TfrmBudgCodeLinearForm::TfrmBudgCodeLinearForm(vcl::TComponent* AOwner) : TStdLi
         deskpack::Field(cdsID, "ID", "ID").Hidden(),
         deskpack::Field(cdsBUDGET_ID, "BUDGET_ID", "Бюджет"),
         deskpack::Field(cdsVERSION, "VERSION", "Версия").Hidden(),
+        deskpack::Field(cdsDESCRIPTION, "DESCRIPTION", "Описание"),
     });
 
     CopyOtherBudgetAction = ActionList->AddAction("CopyOtherBudgetAction", "Копировать в бюджеты");

@@ -47,6 +47,7 @@ public:
     nucpack::TNField* cdsID;
     nucpack::TNField* cdsBUDGET_ID;
     nucpack::TNField* cdsVERSION;
+    nucpack::TNField* cdsDESCRIPTION;
     vcl::TAction* CopyOtherBudgetAction;
     vcl::TAction* DeleteOtherBudgetAction;
 

@@ -36,7 +36,6 @@ nucpack::TNParam& ParamOf(nucpack::TNDataStore& store, const std::string& name, 
 TPeriodicBudgCodeNameForm::TPeriodicBudgCodeNameForm(vcl::TComponent* AOwner) : TfrmBudgCodeLinearForm(AOwner)
 {
     SetName("PeriodicBudgCodeNameForm");
-    cdsDESCRIPTION = &cds->FieldByName("DESCRIPTION");
     Grid->ColumnByName("DESCRIPTION").SetWidth(651);
 
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);

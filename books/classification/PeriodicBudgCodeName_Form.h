@@ -57,7 +57,6 @@ public:
     void actFillCaptionExecute(vcl::TObject* Sender);
     void FilterChanged(vcl::TObject* Sender);
 
-    nucpack::TNField* cdsDESCRIPTION;
     vcl::TLabel* lblActualDate;
     nucpack::TNDateEdit* edtActualDate;
     vcl::TComboBox* cbxUnApproved;

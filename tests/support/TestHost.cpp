@@ -51,6 +51,26 @@ bool KindMatches(TObjectKind kind, frame::TDefaultInterface intf)
 
 constexpr const char* kSource = "Kadref test host";
 
+// A processor of the host: answers from the kernel's queue.
+class TAnsweringProcessor : public com::TComObject<host::IProcessor> {
+public:
+    TAnsweringProcessor(TTestKernel& kernel, std::string name) : FKernel(kernel), FName(std::move(name)) {}
+
+    com::HRESULT Process(const rtl::Variant&, const rtl::Variant&, const rtl::Variant&, std::string* result,
+                         host::WordBool* confirmed) override
+    {
+        if (!result || !confirmed) return com::E_POINTER;
+        const std::optional<std::string> answer = FKernel.TakeProcessorAnswer(FName);
+        *result = answer.value_or("");
+        *confirmed = answer ? host::WordTrue : host::WordFalse;
+        return com::S_OK;
+    }
+
+private:
+    TTestKernel& FKernel;
+    std::string FName;
+};
+
 } // namespace
 
 // ---- TScriptedServer -------------------------------------------------------
@@ -215,8 +235,27 @@ com::HRESULT TTestKernel::CreateProcessor(const std::string& objName, host::ICli
                                           const std::string& childName, const std::string& params,
                                           host::IProcessor** proc)
 {
+    if (proc && FProcessorAnswers.count(Upper(objName))) {
+        FProcessorCalls.push_back({objName, childName, params});
+        FCreations.push_back({TObjectKind::Processor, "(host)", objName, childName, params, parent});
+        return com::MakeComObject<TAnsweringProcessor>(*this, Upper(objName)).As<host::IProcessor>().CopyTo(proc);
+    }
     return CreateByName(TObjectKind::Processor, objName, parent, childName, params, host::IID_IProcessor,
                         reinterpret_cast<void**>(proc));
+}
+
+void TTestKernel::QueueProcessorAnswer(const std::string& name, std::optional<std::string> xml)
+{
+    FProcessorAnswers[Upper(name)].push_back(std::move(xml));
+}
+
+std::optional<std::string> TTestKernel::TakeProcessorAnswer(const std::string& name)
+{
+    auto it = FProcessorAnswers.find(Upper(name));
+    if (it == FProcessorAnswers.end() || it->second.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(it->second.front());
+    it->second.pop_front();
+    return answer;
 }
 
 com::HRESULT TTestKernel::CreateModule(const std::string& objName, host::IClientObject* parent,

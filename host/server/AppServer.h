@@ -112,8 +112,9 @@ public:
     void LoadSampleData();
     // Removes every record and every session table row.
     void ClearData();
-    // Writes `count` generated records of the book ("ORG"/"orgs",
-    // "REFINRATE"/"refinrates") in one transaction; answers the count.
+    // Writes `count` records of the generator registered under that name or
+    // book ("orgs"/"ORG", "refinrates"/"REFINRATE"; Generators.h) in one
+    // transaction; answers the count.
     std::int64_t Generate(const std::string& book, std::int64_t count);
 
     // Record access for action handlers (inside the request's transaction).
@@ -165,8 +166,6 @@ private:
     std::int64_t ReserveIds(std::int64_t count);
     void AssignNestedIds(pugi::xml_node node);
     void LoadDataNode(pugi::xml_node root, const std::string& sourceName);
-    std::int64_t GenerateOrgs(std::int64_t count);
-    std::int64_t GenerateRefinRates(std::int64_t count);
     void StoreRecord(const std::string& book, std::int64_t id, std::int64_t version, const std::string& attrs,
                      const std::string& children);
 

@@ -39,7 +39,8 @@ TTypeLibInfo TTypeLibInfo::FromDesc(const TTypeLibDesc& d)
     for (const auto& i : d.Imports) lib.Imports.push_back({std::string(i.Name), i.LibID, i.MajorVersion, i.MinorVersion});
     for (const auto& c : d.CoClasses)
         lib.CoClasses.push_back({std::string(c.Name), c.ClassID, c.MajorVersion, c.MinorVersion, c.Flags,
-                                 c.DefaultInterface, std::string(c.DefaultInterfaceName), std::string(c.HelpString), {}});
+                                 c.DefaultInterface, std::string(c.DefaultInterfaceName), std::string(c.HelpString),
+                                 {}});
     return lib;
 }
 

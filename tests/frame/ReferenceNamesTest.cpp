@@ -33,7 +33,8 @@ TEST(ReferenceNames, ADeclaredNameIsTheClassCustomDataInTheModuleFile)
         EXPECT_EQ(host::ReferenceNameOf(coClass), host::ReferenceNameByRule(coClass.Name)) << coClass.Name;
     }
     EXPECT_EQ(declared, 1);
-    EXPECT_EQ(host::ReferenceNameOf(*lib.FindCoClass("AuBuVornitClassifiersRulesModule")), "AUBUVORNITCLASSIFIERSRULES");
+    EXPECT_EQ(host::ReferenceNameOf(*lib.FindCoClass("AuBuVornitClassifiersRulesModule")),
+              "AUBUVORNITCLASSIFIERSRULES");
 }
 
 TEST(ReferenceNames, TheNamingRuleDropsOneKindSuffixAndUpperCases)

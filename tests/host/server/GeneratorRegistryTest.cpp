@@ -71,7 +71,8 @@ TEST(GeneratorRegistryTest, TheKnownNamesAreListedInOrderAndAnUnknownOneNamesThe
         server.Generate("planets", 1);
         ADD_FAILURE() << "generated planets";
     } catch (const EAppServerError& e) {
-        EXPECT_EQ(std::string(e.what()), "Генератор не знает справочника planets (есть: orgs, refinrates, testplanets)");
+        EXPECT_EQ(std::string(e.what()),
+                  "Генератор не знает справочника planets (есть: orgs, refinrates, testplanets)");
     }
 }
 

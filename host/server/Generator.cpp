@@ -75,6 +75,7 @@ void TGeneratedRows::Write(std::int64_t index, const std::string& attrs)
 {
     FInsert.Bind(1, FBook).Bind(2, Id(index)).Bind(3, attrs);
     FInsert.Exec();
+    if (FProgress) FProgress(index + 1, FCount);
 }
 
 void RegisterGenerator(std::string name, std::string book, TGeneratorFunction run)
@@ -124,7 +125,8 @@ std::int64_t TAppServer::Generate(const std::string& book, std::int64_t count)
     TTransaction tx(*FDb);
     const std::int64_t firstId = ReserveIds(count);
     TStatement insert(*FDb, "INSERT INTO record(book, id, version, attrs, children) VALUES (?, ?, 1, ?, '')");
-    TGeneratedRows rows(insert, generator->Book, firstId, count);
+    TGeneratedRows rows(insert, generator->Book, firstId, count,
+                        [this](std::int64_t done, std::int64_t total) { GenerateProgress(done, total); });
     generator->Run(rows);
     tx.Commit();
     return count;

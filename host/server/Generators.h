@@ -26,8 +26,11 @@ class TStatement;
 // The rows a generator writes: Count() rows with the identifiers Id(0)..Id(Count()-1).
 class TGeneratedRows {
 public:
-    TGeneratedRows(TStatement& insert, std::string book, std::int64_t firstId, std::int64_t count)
-        : FInsert(insert), FBook(std::move(book)), FFirstId(firstId), FCount(count)
+    // progress (may be empty): told (rows written, Count()) after each row.
+    using TProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+    TGeneratedRows(TStatement& insert, std::string book, std::int64_t firstId, std::int64_t count,
+                   TProgress progress = {})
+        : FInsert(insert), FBook(std::move(book)), FFirstId(firstId), FCount(count), FProgress(std::move(progress))
     {
     }
     std::int64_t Count() const { return FCount; }
@@ -40,6 +43,7 @@ private:
     std::string FBook;
     std::int64_t FFirstId;
     std::int64_t FCount;
+    TProgress FProgress;
 };
 
 using TGeneratorFunction = std::function<void(TGeneratedRows& rows)>;

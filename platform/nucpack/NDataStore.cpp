@@ -2,6 +2,7 @@
 
 #include "platform/nucpack/NDStoreImpl.h"
 #include "platform/nucpack/NDText.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -964,7 +965,7 @@ int TNDataStore::Impl::AddFieldDef(const TNFieldDef& def)
 std::vector<int> TNDataStore::Impl::ParseFieldList(const std::string& fields) const
 {
     std::vector<int> out;
-    for (const std::string& name : nd::SplitFieldList(fields)) {
+    for (const std::string& name : rtl::SplitList(fields, ';')) {
         int f = FieldIndex(name);
         if (f < 0)
             throw EDataStoreError("Поле " + name + " не найдено");

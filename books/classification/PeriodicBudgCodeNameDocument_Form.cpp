@@ -106,6 +106,19 @@ std::string TPeriodicBudgCodeNameDocumentForm::GetLineRefName() { return Periodi
 
 void TPeriodicBudgCodeNameDocumentForm::XMLToForm(xml::Element& Element)
 {
+    // A stored code given as a list row, without its lines: its stored
+    // record, so that saving keeps the code's history.
+    if (!FReadingStored && !GetIsNew() && !IsCopy() && !Element.childByName(FLineRefName)) {
+        FReadingStored = true;
+        try {
+            Load(ID());
+        } catch (...) {
+            FReadingStored = false;
+            throw;
+        }
+        FReadingStored = false;
+        return;
+    }
     TStdDocForm::XMLToForm(Element);
     ReadDetailFromXML(Element, *strLines, FLineRefName);
     if (!cdsLines->Active())

@@ -37,7 +37,8 @@ public:
     virtual void Loaded();
     // The record, its lines, and BUDGET_ID as the current budget.
     void FormToXML(xml::Element& Element) override;
-    // The record, then its lines.
+    // The record, then its lines. A stored record without its lines
+    // container (a row of the list) is read from the server first.
     void XMLToForm(xml::Element& Element) override;
     void Init(const std::string& RefName, host::IClientObject* Obj) override;
     using deskpack::TStdDocForm::Init;
@@ -64,6 +65,7 @@ private:
     std::string FProfileName;
     std::string FLineRefName;
     std::string FCodePrefix;
+    bool FReadingStored = false;
 };
 
 // The document object: the card under the host's object name, with the

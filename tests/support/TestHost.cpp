@@ -5,6 +5,7 @@
 #include "frame/TypeLibrary.h"
 #include "host/server/SampleData.h"
 #include "platform/com/SafeCall.h"
+#include "platform/rtl/Classes.h"
 #include "platform/com/TypeLib.h"
 #include "platform/host/ReferenceNames.h"
 
@@ -224,7 +225,21 @@ com::HRESULT TTestKernel::CreateByName(TObjectKind kind, const std::string& objN
     if (coClass.empty())
         return com::SetErrorResult(com::REGDB_E_CLASSNOTREG,
                                    std::string("No ") + KindText(kind) + " class for \"" + objName + "\"", kSource);
-    return Create(kind, coClass, objName, parent, childName, params, iid, out);
+    std::string callParams = params;
+    if (auto it = FObjectParams.find(Upper(objName)); it != FObjectParams.end()) {
+        const rtl::TCallParams given(params);
+        const rtl::TCallParams table(it->second);
+        for (int i = 0; i < table.List().Count(); ++i) {
+            const std::string name = table.List().Names(i);
+            if (!given.Has(name)) rtl::AddCallParam(callParams, name, table.Value(name));
+        }
+    }
+    return Create(kind, coClass, objName, parent, childName, callParams, iid, out);
+}
+
+void TTestKernel::SetObjectParams(const std::string& refName, const std::string& params)
+{
+    FObjectParams[Upper(refName)] = params;
 }
 
 com::HRESULT TTestKernel::CreateDocument(const std::string& objName, host::IClientObject* parent,

@@ -107,6 +107,10 @@ public:
     // (ReferenceNameOfClass). "" when there is none.
     std::string CoClassFor(TObjectKind kind, const std::string& refName) const;
     void OverrideClass(TObjectKind kind, const std::string& refName, const std::string& coClassName);
+    // Call parameters the host's table of objects gives a name (books a
+    // shared class serves get their profile so): each pair the call lacks
+    // is added to it.
+    void SetObjectParams(const std::string& refName, const std::string& params);
 
     // ---- the test's own openings: top-level objects (no parent), kept by
     // the kernel under their name (the child name, or the reference name)
@@ -153,6 +157,7 @@ private:
     std::vector<std::pair<std::string, com::ComPtr<host::IClientObject>>> FOpen;
     std::vector<TCreation> FCreations;
     std::map<std::string, std::deque<std::optional<std::string>>> FProcessorAnswers; // upper-case name
+    std::map<std::string, std::string> FObjectParams;                                // upper-case name
     std::vector<TProcessorCall> FProcessorCalls;
 };
 

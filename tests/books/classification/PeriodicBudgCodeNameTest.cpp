@@ -69,6 +69,7 @@ protected:
             kernel->OverrideClass(TObjectKind::Reference, book, "PeriodicBudgCodeNameReference");
             kernel->OverrideClass(TObjectKind::Document, book, "PeriodicBudgCodeNameDocument");
         }
+        kernel->SetObjectParams("KCSR_BUDGET", kProfile);
     }
 
     TPeriodicBudgCodeNameForm& OpenList(const std::string& params = kProfile)
@@ -124,16 +125,16 @@ TEST_F(PeriodicCodesTest, CallsWithoutAProfileOrWithABadApprovalStateOpenNoWindo
     } cases[] = {
         {"", "Неверный вызов справочника - не указан профиль."},
         {"PROFILE_NAME=", "Неверный вызов справочника - не указан профиль."},
-        {"PROFILE_NAME=KCSR_BUDGET,UNAPPROVED=x", "x"},
+        {"PROFILE_NAME=KVR_BUDGET,UNAPPROVED=x", "x"},
     };
     for (const Case& c : cases) {
         try {
-            OpenModule("KCSR_BUDGET", c.Params);
+            OpenModule("KVR_BUDGET", c.Params);
             ADD_FAILURE() << "opened with " << c.Params;
         } catch (const std::exception& e) {
             EXPECT_THAT(e.what(), HasSubstr(c.Message)) << c.Params;
         }
-        EXPECT_TRUE(RequestsTo("KCSR_BUDGET", "load").empty()) << c.Params;
+        EXPECT_TRUE(RequestsTo("KVR_BUDGET", "load").empty()) << c.Params;
     }
 }
 
@@ -414,9 +415,10 @@ protected:
 
 TEST_F(PeriodicCodeCardTest, ACallWithoutAProfileShowsNoCard)
 {
-    EXPECT_THROW(OpenDocument("KCSR_BUDGET", "<KCSR_BUDGET DocAction=\"Insert\"/>", ""), std::exception);
+    EXPECT_THROW(OpenDocument("KVR_BUDGET", "<KVR_BUDGET DocAction=\"Insert\"/>", ""), std::exception);
     try {
-        OpenDocument("KCSR_BUDGET", "<KCSR_BUDGET DocAction=\"Insert\"/>", "PROFILE_NAME=");
+        OpenDocument("KVR_BUDGET", "<KVR_BUDGET DocAction=\"Insert\"/>", "PROFILE_NAME=");
+        ADD_FAILURE() << "a card without a profile";
     } catch (const std::exception& e) {
         EXPECT_THAT(e.what(), HasSubstr("Не указан профиль."));
     }
@@ -510,6 +512,22 @@ TEST_F(PeriodicCodeCardTest, SavingWritesTheLinesAndTheCurrentBudget)
     EXPECT_EQ(std::distance(sent.document_element().first_child().child("KCSR_BUDGET_LINE").children().begin(),
                             sent.document_element().first_child().child("KCSR_BUDGET_LINE").children().end()),
               2);
+}
+
+TEST_F(PeriodicCodeCardTest, EditingARowOfTheListReadsTheStoredCodeSoItsHistoryIsKept)
+{
+    TPeriodicBudgCodeNameForm& list = OpenList();
+    RowOf(list, "0110100010"); // two lines
+    const std::string id = list.cds->FieldByName("ID").AsString();
+    Press(list, "EditAction");
+    auto& card = dynamic_cast<TPeriodicBudgCodeNameDocumentForm&>(
+        WindowOf(testsupport::Child(module.Get(), TPeriodicBudgCodeNameForm::EditChildName(std::stoll(id))).Get()));
+    EXPECT_EQ(RequestsTo("KCSR_BUDGET", "get").size(), 1u);
+    ASSERT_EQ(card.strLines->GetRecordCount(), 2);
+    ASSERT_TRUE(card.OKClick());
+    pugi::xml_document doc;
+    const pugi::xml_node lines = Stored(doc, "KCSR_BUDGET", id).first_child();
+    EXPECT_EQ(std::distance(lines.children().begin(), lines.children().end()), 2);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ TPeriodicBudgCodeNameForm::TPeriodicBudgCodeNameForm(vcl::TComponent* AOwner) : 
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);
     edtActualDate =
         ui.Add<nucpack::TNDateEdit>("edtActualDate", {"lblActualDate", "Отображать активные коды на дату:", &lblActualDate});
-    edtActualDate->OnExit = deskpack::BindShowingErrors(this, &TPeriodicBudgCodeNameForm::FilterChanged);
+    edtActualDate->OnExit = deskpack::BindShowingErrors(this, &TPeriodicBudgCodeNameForm::edtActualDateExit);
     cbxUnApproved = ui.Combo("cbxUnApproved", {}, {"Утвержден", "Не утвержден"});
     cbxUnApproved->OnChange = deskpack::BindShowingErrors(this, &TPeriodicBudgCodeNameForm::FilterChanged);
     cbxUnload = ui.Combo("cbxUnload", {"lblUnload", "Признак выгрузки:", &lblUnload}, {"", "Выгруженные", "Не выгруженные"});
@@ -130,6 +130,7 @@ void TPeriodicBudgCodeNameForm::SetParamsDataStore()
 {
     TfrmBudgCodeLinearForm::SetParamsDataStore();
     const rtl::TDateTime date = edtActualDate->IsEmpty() ? 0 : edtActualDate->Date();
+    FLoadedDate = edtActualDate->Text();
     ParamOf(*str, "ACTUAL_DATE", nucpack::ftDateTime).SetValue(rtl::Variant(static_cast<double>(date)));
     ParamOf(*str, "UNAPPROVED", nucpack::ftInteger).SetAsString(std::to_string(cbxUnApproved->ItemIndex()));
     ParamOf(*str, "UNLOAD", nucpack::ftInteger).SetAsString(std::to_string(cbxUnload->ItemIndex()));
@@ -144,6 +145,12 @@ void TPeriodicBudgCodeNameForm::FilterChanged(vcl::TObject*)
         edtActualDate->CheckDate();
     FilterControlClick(nullptr);
     RefreshData();
+}
+
+void TPeriodicBudgCodeNameForm::edtActualDateExit(vcl::TObject* Sender)
+{
+    if (edtActualDate->Text() != FLoadedDate)
+        FilterChanged(Sender);
 }
 
 void TPeriodicBudgCodeNameForm::ExecuteCodeTask(const std::string& Action, const std::string& ConfirmName,

@@ -56,6 +56,8 @@ public:
     void actClearHistoryExecute(vcl::TObject* Sender);
     void actFillCaptionExecute(vcl::TObject* Sender);
     void FilterChanged(vcl::TObject* Sender);
+    // Leaving the date: the list follows a changed date.
+    void edtActualDateExit(vcl::TObject* Sender);
 
     vcl::TLabel* lblActualDate;
     nucpack::TNDateEdit* edtActualDate;
@@ -75,6 +77,8 @@ private:
     // The approval state the call parameters fixed (-1: none).
     int FFixedUnApproved = -1;
     bool FResetting = false;
+    // The date text of the last load.
+    std::string FLoadedDate;
 };
 
 // The module object: the list under the host's object name.

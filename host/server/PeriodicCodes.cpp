@@ -3,6 +3,7 @@
 #include "host/server/AppServer.h"
 #include "host/server/XmlText.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -24,7 +25,11 @@ std::optional<int> DateKey(std::string_view text)
     const auto day = ParseInt64(text.substr(0, 2));
     const auto month = ParseInt64(text.substr(3, 2));
     const auto year = ParseInt64(text.substr(6, 4));
-    if (!day || !month || !year || *year <= 1899)
+    if (!day || !month || !year || *year <= 1899 || *year > 9999 || *month < 1 || *month > 12 || *day < 1)
+        return std::nullopt;
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+    if (*day > kDays[*month - 1] + (*month == 2 && leap ? 1 : 0))
         return std::nullopt;
     return static_cast<int>(*year * 10000 + *month * 100 + *day);
 }
@@ -137,6 +142,9 @@ std::string LoadCodes(pugi::xml_node request, TAppServer& server, const std::str
             return true;
         },
         equal);
+    // packet_size n > 0 pages the matching rows from offset; else all of them.
+    const std::int64_t packet = ParseInt64(request.attribute("packet_size").value()).value_or(-1);
+    const std::int64_t offset = std::max<std::int64_t>(0, ParseInt64(request.attribute("offset").value()).value_or(0));
     pugi::xml_document out;
     pugi::xml_node data = out.append_child("DATA");
     std::int64_t count = 0;
@@ -157,6 +165,9 @@ std::string LoadCodes(pugi::xml_node request, TAppServer& server, const std::str
         const bool unloaded = line && *line.attribute("UNLOAD_DATE").value();
         if ((unload == "1" && !unloaded) || (unload == "2" && unloaded))
             continue;
+        const std::int64_t place = count++;
+        if (place < offset || (packet > 0 && place >= offset + packet))
+            continue;
         pugi::xml_node row = data.append_child("ROW");
         for (pugi::xml_attribute a : root.attributes())
             row.append_attribute(a.name()).set_value(a.value());
@@ -164,7 +175,6 @@ std::string LoadCodes(pugi::xml_node request, TAppServer& server, const std::str
             for (const char* name : {"CAPTION", "DESCRIPTION", "BEGIN_DATE", "END_DATE", "UNLOAD_DATE"})
                 SetAttr(row, name, line.attribute(name).value());
         SetAttr(row, "UNAPPROVED", lineUnapproved);
-        ++count;
     }
     data.prepend_attribute("RECORD_COUNT").set_value(std::to_string(count).c_str());
     return ElementText(data);

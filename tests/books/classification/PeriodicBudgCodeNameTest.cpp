@@ -157,6 +157,9 @@ TEST_F(PeriodicCodesTest, TheListShowsTheBudgetsApprovedCodesActiveOnTheWorkingD
 TEST_F(PeriodicCodesTest, TheFiltersGoToTheServer)
 {
     TPeriodicBudgCodeNameForm& list = OpenList();
+    ASSERT_EQ(RequestsTo("KCSR_BUDGET", "load").size(), 1u);
+    list.edtActualDateExit(nullptr);
+    EXPECT_EQ(RequestsTo("KCSR_BUDGET", "load").size(), 1u) << "leaving the date unchanged loads nothing";
     struct Case {
         int Unload;
         const char* Sent;

@@ -84,6 +84,8 @@ void TPeriodicBudgCodeNameForm::Init(const std::string& RefName, host::IClientOb
     product::Budget_dm::ApplyProfileToGrid(*Grid, FProfileName);
     if (const std::string unapproved = params.Value("UNAPPROVED"); !unapproved.empty()) {
         FFixedUnApproved = rtl::StrToInt(unapproved);
+        if (FFixedUnApproved < 0 || FFixedUnApproved >= cbxUnApproved->Items().Count())
+            throw rtl::EConvertError("Неверное значение UNAPPROVED: " + unapproved);
         cbxUnApproved->SetItemIndex(FFixedUnApproved);
         cbxUnApproved->SetEnabled(false);
     }

@@ -126,6 +126,7 @@ TEST_F(PeriodicCodesTest, CallsWithoutAProfileOrWithABadApprovalStateOpenNoWindo
         {"", "Неверный вызов справочника - не указан профиль."},
         {"PROFILE_NAME=", "Неверный вызов справочника - не указан профиль."},
         {"PROFILE_NAME=KVR_BUDGET,UNAPPROVED=x", "x"},
+        {"PROFILE_NAME=KVR_BUDGET,UNAPPROVED=2", "Неверное значение UNAPPROVED: 2"},
     };
     for (const Case& c : cases) {
         try {

@@ -852,6 +852,26 @@ void TOrgDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj
         edtPpo->SetKeyValue(ppo > 0 ? rtl::Variant(static_cast<long long>(ppo)) : rtl::Variant::Null());
     }
 
+    // The reference edits show the chosen rows' texts from the shared lists.
+    const auto lookup = [](deskpack::TReferenceEdit* Edit, TNDataStore& Store) {
+        if (!Store.Active())
+            Store.Open();
+        Edit->SetLookupStore(&Store);
+    };
+    lookup(edtDomen, product::DomenStore());
+    lookup(edtPpo, product::PpoStore());
+    lookup(TerritoryEdit, product::TerritoryStore());
+    lookup(OrgStatusEdit, product::OrgStatusStore());
+    lookup(CountryEdit, product::ClientDM().Store("COUNTRY"));
+    lookup(edtRISOU_COUNTRY_ID, product::ClientDM().Store("COUNTRY"));
+    lookup(edtOrgType, product::QEL2StdDM().Store("ORGTYPE"));
+    lookup(edtCert, product::UserCertStore());
+    for (deskpack::TReferenceEdit* e : {OrgEdit, ManagerEdit, edtParentOrg, edtMainAdmin, edtMainAdminRequests,
+                                        edtMainAdminPayments, edtAggregator})
+        lookup(e, product::OrgStore());
+    if (budget)
+        lookup(CashOperIncAccEdit, product::ClientDM().Store("ACCOUNT"));
+
     fr_LawAct->Init("ORG_LAWACT", Obj, "ID", "VERSION");
     fr_OrgSisters->Init("ORG_SISTER", Obj, "ID", "VERSION");
     fr_RolesGisGmp->Init("ORGROLESGIS", Obj, "ID", "VERSION");
@@ -1318,7 +1338,7 @@ void TOrgDocumentForm::ApplyValues(const xml::Element& Element, const TRecordVal
                 ids += ',';
             ids += ndsOrgPrimary->GetAsString(i, "PRIMARY_ID");
         }
-        OrgEdit->SetValue(rtl::Variant(ids), ids);
+        OrgEdit->SetKeyValue(rtl::Variant(ids));
     }
 
     text(edtOKTMO, "OKTMO");

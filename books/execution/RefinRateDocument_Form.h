@@ -23,7 +23,6 @@ public:
     void XMLToForm(xml::Element& Element) override;
     void FormToXML(xml::Element& Element) override;
     void Validate() override;
-    void FormShow(vcl::TObject* Sender) override;
 
     vcl::TLabel* lblDate;
     nucpack::TNDateEdit* deDateId;

@@ -11,26 +11,13 @@ Tfrm_RefinRateList::Tfrm_RefinRateList(vcl::TComponent* AOwner) : TStdListForm(A
     SetCaption("Ставка рефинансирования");
     cds->SetDataStore(&product::ClientDM().RefinRates());
 
-    auto field = [this](const char* name, nucpack::TNFieldType type, const char* label, int size = 0) {
-        nucpack::TNField& f = cds->AddField(name, nucpack::fkData, type);
-        f.SetName(std::string("cds") + name);
-        f.SetDisplayLabel(label);
-        if (size > 0)
-            f.SetSize(size);
-        return &f;
-    };
-    cdsID = field("ID", nucpack::ftLargeint, "Ключ");
-    cdsVERSION = field("VERSION", nucpack::ftLargeint, "Версия");
-    cdsRATEDATE = field("RATEDATE", nucpack::ftDateTime, "Дата");
-    cdsRATE = field("RATE", nucpack::ftFloat, "Коэффициент");
-    cdsDESCRIPTION = field("DESCRIPTION", nucpack::ftString, "Описание", 255);
-
-    // The grid's own columns replace those it made for the fields.
-    Grid->Columns().Clear();
-    for (nucpack::TNField* f : {cdsID, cdsVERSION, cdsRATEDATE, cdsRATE, cdsDESCRIPTION}) {
-        grid::TGridColumn& column = Grid->Columns().Add(f->FieldName(), f->DisplayLabel());
-        column.SetVisible(f != cdsID && f != cdsVERSION);
-    }
+    AddFields({
+        deskpack::Field(cdsID, "ID", "Ключ").Hidden(),
+        deskpack::Field(cdsVERSION, "VERSION", "Версия").Hidden(),
+        deskpack::Field(cdsRATEDATE, "RATEDATE", "Дата"),
+        deskpack::Field(cdsRATE, "RATE", "Коэффициент"),
+        deskpack::Field(cdsDESCRIPTION, "DESCRIPTION", "Описание").Size(255),
+    });
 }
 
 void TRefinRateModule::InternalInit()

@@ -107,7 +107,7 @@ public:
     vcl::TTimer* TimerDelayInput;
 
     // ---- handlers (as the controls call them)
-    void FormShow(vcl::TObject* Sender);
+    void FormShow(vcl::TObject* Sender) override;
     void SearchEditChange(vcl::TObject* Sender);
     void SearchEditKeyDown(vcl::TObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift);
     void edtTAXCODEEditChange(vcl::TObject* Sender);

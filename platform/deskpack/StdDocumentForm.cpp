@@ -147,6 +147,9 @@ void TStdObjectForm::Save()
     }
     FRecord = record;
     SetIsModified(false);
+    // A new record that got its stored ID is captioned as edited from now on.
+    if (Visible())
+        ShowFormCaption();
     DispatchEvent(host::EVENT_SAVED, rtl::Variant(static_cast<long long>(FID)));
 }
 
@@ -256,11 +259,8 @@ void TStdObjectForm::OpenRecord(const xml::Element& Record)
         throw;
     }
     SetIsModified(false);
-    if (Visible()) {
-        const std::string caption = GetFormCaption();
-        if (!caption.empty())
-            SetCaption(caption);
-    }
+    if (Visible())
+        ShowFormCaption();
 }
 
 std::string TStdObjectForm::GetRecordXML() const { return FRecord.xml(); }
@@ -298,11 +298,8 @@ void TStdObjectForm::SetCurMode(int Mode)
         EnableInput();
     actOK->SetEnabled(Mode != cmView);
     actApply->SetEnabled(Mode != cmView);
-    if (Visible()) {
-        const std::string caption = GetFormCaption();
-        if (!caption.empty())
-            SetCaption(caption);
-    }
+    if (Visible())
+        ShowFormCaption();
 }
 
 void TStdObjectForm::DisableInput() { SetInputEnabled(false); }
@@ -356,7 +353,9 @@ void TStdObjectForm::CancelClick()
         Close();
 }
 
-void TStdObjectForm::FormShow(vcl::TObject*)
+void TStdObjectForm::FormShow(vcl::TObject*) { ShowFormCaption(); }
+
+void TStdObjectForm::ShowFormCaption()
 {
     const std::string caption = GetFormCaption();
     if (!caption.empty())

@@ -110,6 +110,7 @@ void TStdItemsTreeReferenceForm::NotifyEvent(host::IClientObject* Sender, std::u
 void TStdItemsTreeReferenceForm::Init(const std::string& RefName, host::IClientObject* Obj,
                                       const std::string& Params, bool SelectMode)
 {
+    CheckFieldsInStore(*cds);
     TStdCustomForm::Init(Obj, Params);
     SetRefName(RefName);
     FMultiSelect = FMultiSelect || this->Params().Value("MULTISELECT") == "1";

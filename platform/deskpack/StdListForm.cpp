@@ -1,6 +1,7 @@
 #include "platform/deskpack/StdListForm.h"
 
 #include "platform/com/SafeCall.h"
+#include "platform/deskpack/FormBuilder.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/nucpack/NucUtils.h"
 #include "platform/nucpack/NucXML.h"
@@ -50,6 +51,7 @@ TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
             EditRecord();
     });
     SetShowAndClose(*this, [this] { SaveParams(); });
+    OnShow = [this](vcl::TObject* Sender) { FormShow(Sender); };
 }
 
 TStdListForm::~TStdListForm() = default;
@@ -119,9 +121,14 @@ bool TStdListForm::DeleteRecordQuery()
            nucpack::NID_YES;
 }
 
+void TStdListForm::AddFields(std::initializer_list<TFieldSpec> Fields) { deskpack::AddFields(*cds, Grid, Fields); }
+
+void TStdListForm::FormShow(vcl::TObject*) { FChoiceMade = false; }
+
 void TStdListForm::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
                         bool SelectMode)
 {
+    CheckFieldsInStore(*cds);
     TStdCustomForm::Init(Obj, Params);
     SetRefName(RefName);
     InitAccess(GetProcessorName(), SelectMode);

@@ -320,9 +320,6 @@ void CheckRows(TStoreDefiner Define, const xml::Element& Container)
     scratch.PutXMLData(Container);
 }
 
-const char* const NubpItems[] = {"", "субъект естественных монополий",
-                                 "государственное имущество субъекта Российской Федерации", "муниципальное имущество"};
-const char* const PersonageItems[] = {"", "Юр.лицо", "Физ.лицо", "Нерезидент"};
 const char* const RisouDocTypes[] = {
     "(00) Не указан",
     "(01) Паспорт гражданина Российской Федерации",
@@ -512,52 +509,8 @@ void TOrgDocumentForm::CreateStores()
 
 void TOrgDocumentForm::CreateControls()
 {
-    // ---- construction helpers: a control, its caption, its limits
-    const auto label = [this](vcl::TWinControl* Parent, vcl::TWinControl* Control, const char* Caption) {
-        auto* l = new vcl::TLabel(this);
-        l->SetName("lbl" + Control->Name());
-        l->SetParent(Parent);
-        l->SetCaption(Caption);
-        l->SetFocusControl(Control);
-    };
-    const auto edit = [&](vcl::TWinControl* Parent, const char* Name, const char* Caption, int MaxLength) {
-        auto* e = new vcl::TEdit(this);
-        e->SetName(Name);
-        e->SetParent(Parent);
-        e->SetText("");
-        e->SetMaxLength(MaxLength);
-        label(Parent, e, Caption);
-        return e;
-    };
-    const auto refEdit = [&](vcl::TWinControl* Parent, const char* Name, const char* Caption, const char* RefName,
-                             const char* ResultField = "CAPTION", const char* Params = "") {
-        auto* e = new deskpack::TReferenceEdit(this);
-        e->SetName(Name);
-        e->SetParent(Parent);
-        e->SetText("");
-        e->SetRefName(RefName);
-        e->SetResultFieldName(ResultField);
-        e->SetRefParams(Params);
-        label(Parent, e, Caption);
-        return e;
-    };
-    const auto check = [this](vcl::TWinControl* Parent, const char* Name, const char* Caption) {
-        auto* c = new vcl::TCheckBox(this);
-        c->SetName(Name);
-        c->SetParent(Parent);
-        c->SetCaption(Caption);
-        return c;
-    };
-    const auto combo = [&](vcl::TWinControl* Parent, const char* Name, const char* Caption, auto& Items) {
-        auto* c = new vcl::TComboBox(this);
-        c->SetName(Name);
-        c->SetParent(Parent);
-        c->SetStyle(vcl::TComboBoxStyle::csDropDownList);
-        for (const char* item : Items)
-            c->Items().Add(item);
-        label(Parent, c, Caption);
-        return c;
-    };
+    using deskpack::Bind;
+    using deskpack::BindShowingErrors;
     const auto group = [this](vcl::TWinControl* Parent, const char* Name, const char* Caption) {
         auto* g = new vcl::TGroupBox(this);
         g->SetName(Name);
@@ -565,8 +518,8 @@ void TOrgDocumentForm::CreateControls()
         g->SetCaption(Caption);
         return g;
     };
-    const auto grid = [this](vcl::TWinControl* Parent, const char* Name, TNDataSet* DataSet) {
-        auto* g = new nucpack::TNDBGrid(this);
+    const auto grid = [this](vcl::TComponent* Owner, vcl::TWinControl* Parent, const char* Name, TNDataSet* DataSet) {
+        auto* g = new nucpack::TNDBGrid(Owner);
         g->SetName(Name);
         g->SetParent(Parent);
         g->SetAlign(vcl::TAlign::alClient);
@@ -582,12 +535,6 @@ void TOrgDocumentForm::CreateControls()
         f->cds->Open();
         return f;
     };
-
-    // ---- pages, in order
-    PageControl = new vcl::TPageControl(this);
-    PageControl->SetName("PageControl");
-    PageControl->SetParent(this);
-    PageControl->SetAlign(vcl::TAlign::alClient);
     const auto sheet = [this](const char* Name, const char* Caption) {
         auto* s = new vcl::TTabSheet(this);
         s->SetName(Name);
@@ -595,6 +542,14 @@ void TOrgDocumentForm::CreateControls()
         s->SetCaption(Caption);
         return s;
     };
+    const std::string onlyOwn = "ONLYOWN=1";
+    TNDataStore& orgs = product::OrgStore();
+
+    // ---- pages, in order
+    PageControl = new vcl::TPageControl(this);
+    PageControl->SetName("PageControl");
+    PageControl->SetParent(this);
+    PageControl->SetAlign(vcl::TAlign::alClient);
     InfoSheet = sheet("InfoSheet", "Общая информация");
     AccSheet = sheet("AccSheet", "Счета");
     LicenceSheet = sheet("LicenceSheet", "Лицензии");
@@ -614,160 +569,167 @@ void TOrgDocumentForm::CreateControls()
     PageControl->SetActivePage(InfoSheet);
 
     // ---- "Общая информация"
-    cmbNUBP = combo(InfoSheet, "cmbNUBP", "Признак НУБП:", NubpItems);
-    cmpPersonage = combo(InfoSheet, "cmpPersonage", "Признак:", PersonageItems);
-    CaptionEdit = edit(InfoSheet, "CaptionEdit", "Краткое наименование:", 255);
-    cbShortNameEmpty = check(InfoSheet, "cbShortNameEmpty", "Краткое наименование по Уставу отсутствует");
+    deskpack::TFormBuilder ui(*this, InfoSheet);
+    cmbNUBP = ui.Combo("cmbNUBP", "Признак НУБП:",
+                       {"", "субъект естественных монополий", "государственное имущество субъекта Российской Федерации",
+                        "муниципальное имущество"});
+    cmpPersonage = ui.Combo("cmpPersonage", "Признак:", {"", "Юр.лицо", "Физ.лицо", "Нерезидент"});
+    CaptionEdit = ui.Edit("CaptionEdit", "Краткое наименование:", 255);
+    cbShortNameEmpty = ui.CheckBox("cbShortNameEmpty", "Краткое наименование по Уставу отсутствует");
     gbRequisites = group(InfoSheet, "gbRequisites", "Реквизиты");
-    DescriptionEdit = edit(gbRequisites, "DescriptionEdit", "Полное наименование:", 2000);
-    TaxCodeEdit = edit(gbRequisites, "TaxCodeEdit", "ИНН:", 12);
-    KppEdit = edit(gbRequisites, "KppEdit", "КПП:", 9);
-    OkpoEdit = edit(gbRequisites, "OkpoEdit", "ОКПО:", 20);
-    OkonhEdit = edit(gbRequisites, "OkonhEdit", "ОКВЭД:", 20);
-    OkopfEdit = edit(gbRequisites, "OkopfEdit", "ОКОПФ:", 20);
-    OkatoEdit = edit(gbRequisites, "OkatoEdit", "ОКТMО:", 11);
-    PHoneEdit = edit(gbRequisites, "PHoneEdit", "Телефон/факс:", 100);
-    edtDomen = refEdit(gbRequisites, "edtDomen", "Домен:", "DOMEN", "CAPTION", "ONLYOWN=1");
-    edtPpo = refEdit(gbRequisites, "edtPpo", "Публично - правовое образование:", "PPO", "CAPTION", "ONLYOWN=1");
-    TerritoryEdit = refEdit(gbRequisites, "TerritoryEdit", "Принадлежность к территории:", "TERRITORY");
-    OrgStatusEdit = refEdit(gbRequisites, "OrgStatusEdit", "Статус организации:", "ORGSTATUS");
-    CountryEdit = refEdit(gbRequisites, "CountryEdit", "Страна организации:", "COUNTRY");
-    LawAddressEdit = edit(gbRequisites, "LawAddressEdit", "Юридический адрес:", 300);
-    PostalAddressEdit = edit(gbRequisites, "PostalAddressEdit", "Почтовый адрес:", 300);
-    CodeEdit = edit(gbRequisites, "CodeEdit", "Код организации:", 50);
-    PropFormEdit = edit(gbRequisites, "PropFormEdit", "Форма собственности:", 200);
+    ui.On(gbRequisites);
+    DescriptionEdit = ui.Edit("DescriptionEdit", "Полное наименование:", 2000);
+    TaxCodeEdit = ui.Edit("TaxCodeEdit", "ИНН:", 12);
+    KppEdit = ui.Edit("KppEdit", "КПП:", 9);
+    OkpoEdit = ui.Edit("OkpoEdit", "ОКПО:", 20);
+    OkonhEdit = ui.Edit("OkonhEdit", "ОКВЭД:", 20);
+    OkopfEdit = ui.Edit("OkopfEdit", "ОКОПФ:", 20);
+    OkatoEdit = ui.Edit("OkatoEdit", "ОКТMО:", 11);
+    PHoneEdit = ui.Edit("PHoneEdit", "Телефон/факс:", 100);
+    edtDomen = ui.RefEdit("edtDomen", "Домен:", {"DOMEN", "ID", "CAPTION", onlyOwn, &product::DomenStore()});
+    edtPpo = ui.RefEdit("edtPpo", "Публично - правовое образование:",
+                        {"PPO", "ID", "CAPTION", onlyOwn, &product::PpoStore()});
+    TerritoryEdit = ui.RefEdit("TerritoryEdit", "Принадлежность к территории:",
+                               {"TERRITORY", "ID", "CAPTION", "", &product::TerritoryStore()});
+    OrgStatusEdit = ui.RefEdit("OrgStatusEdit", "Статус организации:",
+                               {"ORGSTATUS", "ID", "CAPTION", "", &product::OrgStatusStore()});
+    CountryEdit = ui.RefEdit("CountryEdit", "Страна организации:",
+                             {"COUNTRY", "ID", "CAPTION", "", &product::ClientDM().Store("COUNTRY")});
+    LawAddressEdit = ui.Edit("LawAddressEdit", "Юридический адрес:", 300);
+    PostalAddressEdit = ui.Edit("PostalAddressEdit", "Почтовый адрес:", 300);
+    CodeEdit = ui.Edit("CodeEdit", "Код организации:", 50);
+    PropFormEdit = ui.Edit("PropFormEdit", "Форма собственности:", 200);
+    edtOKTMO = ui.Edit("edtOKTMO", "ОКATО:", 11);
+    edtOGRN = ui.Edit("edtOGRN", "ОГРН:", 13);
+    edtOKFS = ui.Edit("edtOKFS", "ОКФС:", 2);
+    edtOKOGU = ui.Edit("edtOKOGU", "ОКОГУ:", 7);
+    edtOGS = ui.Edit("edtOGS", "Код ОГС:", 13);
+
     gbStatus = group(InfoSheet, "gbStatus", "Статус");
-    RoleBox = new vcl::TCheckListBox(this);
-    RoleBox->SetName("RoleBox");
-    RoleBox->SetParent(gbStatus);
-    label(gbStatus, RoleBox, "Роли:");
-    CloseDateEdit = new nucpack::TNDateEdit(this);
-    CloseDateEdit->SetName("CloseDateEdit");
-    CloseDateEdit->SetParent(gbStatus);
-    label(gbStatus, CloseDateEdit, "Закрыта:");
-    OpenDateEdit = new nucpack::TNDateEdit(this);
-    OpenDateEdit->SetName("OpenDateEdit");
-    OpenDateEdit->SetParent(gbStatus);
-    label(gbStatus, OpenDateEdit, "Открыта:");
-    cbContractor = check(gbStatus, "cbContractor", "Актуальная");
+    ui.On(gbStatus);
+    RoleBox = ui.Add<vcl::TCheckListBox>("RoleBox", "Роли:");
+    CloseDateEdit = ui.Add<nucpack::TNDateEdit>("CloseDateEdit", "Закрыта:");
+    OpenDateEdit = ui.Add<nucpack::TNDateEdit>("OpenDateEdit", "Открыта:");
+    cbContractor = ui.CheckBox("cbContractor", "Актуальная");
+
     gbPrimary = group(InfoSheet, "gbPrimary", "Объединение организаций");
-    cbPrimaryOrg = check(gbPrimary, "cbPrimaryOrg", "Первичная организация");
-    OrgEdit = refEdit(gbPrimary, "OrgEdit", "Первичные организации:", "ORG", "CAPTION", "MULTISELECT=1");
+    ui.On(gbPrimary);
+    cbPrimaryOrg = ui.CheckBox("cbPrimaryOrg", "Первичная организация");
+    OrgEdit = ui.RefEdit("OrgEdit", "Первичные организации:", {"ORG", "ID", "CAPTION", "MULTISELECT=1", &orgs});
     OrgEdit->SetReadOnly(true);
+
     gbReplication = group(InfoSheet, "gbReplication", "Репликация на АРМ ПБС");
-    cbLocalOrg = check(gbReplication, "cbLocalOrg", "Передавать информацию из КЕЛ");
-    cbGZExchange = check(InfoSheet, "cbGZExchange", "Двусторонний обмен с Вирсала");
+    cbLocalOrg = ui.On(gbReplication).CheckBox("cbLocalOrg", "Передавать информацию из КЕЛ");
+
+    ui.On(InfoSheet);
+    cbGZExchange = ui.CheckBox("cbGZExchange", "Двусторонний обмен с Вирсала");
     cbGZExchange->SetEnabled(false);
-    cbAubuKvrExpFlag = check(InfoSheet, "cbAubuKvrExpFlag", "Аналитический учет расходов по КВР");
-    edtPin = new controls::TQzNumEdit(this);
-    edtPin->SetName("edtPin");
-    edtPin->SetParent(InfoSheet);
+    cbAubuKvrExpFlag = ui.CheckBox("cbAubuKvrExpFlag", "Аналитический учет расходов по КВР");
+    edtPin = ui.Add<controls::TQzNumEdit>("edtPin", "ПИН-код:");
     edtPin->SetKind(controls::TQzNumKind::nkInteger);
     edtPin->SetDecimals(0);
     edtPin->SetShowZero(true);
     edtPin->SetMaxLength(15);
     edtPin->SetAsString("0");
-    label(InfoSheet, edtPin, "ПИН-код:");
-    edtEmail = edit(InfoSheet, "edtEmail", "Адрес электронной почты:", 2000);
-    edtWebSite = edit(InfoSheet, "edtWebSite", "Сайт учреждения:", 2000);
-    edtShortName = edit(InfoSheet, "edtShortName", "Сокращенное наименование:", 2000);
-    edtBrandName = edit(InfoSheet, "edtBrandName", "Фирменное наименование:", 1000);
-    edtUQRegistryNumber = edit(InfoSheet, "edtUQRegistryNumber", "Уникальный номер реестровой записи:", 20);
-    edtOrgType = refEdit(InfoSheet, "edtOrgType", "Тип организации:", "ORGTYPE", "CODE");
+    edtEmail = ui.Edit("edtEmail", "Адрес электронной почты:", 2000);
+    edtWebSite = ui.Edit("edtWebSite", "Сайт учреждения:", 2000);
+    edtShortName = ui.Edit("edtShortName", "Сокращенное наименование:", 2000);
+    edtBrandName = ui.Edit("edtBrandName", "Фирменное наименование:", 1000);
+    edtUQRegistryNumber = ui.Edit("edtUQRegistryNumber", "Уникальный номер реестровой записи:", 20);
+    edtOrgType = ui.RefEdit("edtOrgType", "Тип организации:",
+                            {"ORGTYPE", "ID", "CODE", "", &product::QEL2StdDM().Store("ORGTYPE")});
     edtOrgType->SetMaxLength(2);
-    KADMEdit = refEdit(InfoSheet, "KADMEdit", "Код адм. подчиненности:", "KADM", "CODE");
-    KADMEdit->SetKeyFieldName("CODE");
-    KADMSimpleEdit = new vcl::TMaskEdit(this);
-    KADMSimpleEdit->SetName("KADMSimpleEdit");
-    KADMSimpleEdit->SetParent(InfoSheet);
+    KADMEdit = ui.RefEdit("KADMEdit", "Код адм. подчиненности:", {"KADM", "CODE", "CODE", "", nullptr});
+    KADMSimpleEdit = ui.Add<vcl::TMaskEdit>("KADMSimpleEdit");
     KADMSimpleEdit->SetVisible(false);
-    ManagerEdit = refEdit(InfoSheet, "ManagerEdit", "Код вышестоящего ГРБС (РБС):", "ORG", "NAME", "ROLEMASK=32770");
-    edtOKTMO = edit(gbRequisites, "edtOKTMO", "ОКATО:", 11);
-    edtOGRN = edit(gbRequisites, "edtOGRN", "ОГРН:", 13);
-    edtOKFS = edit(gbRequisites, "edtOKFS", "ОКФС:", 2);
-    edtOKOGU = edit(gbRequisites, "edtOKOGU", "ОКОГУ:", 7);
-    edtOGS = edit(gbRequisites, "edtOGS", "Код ОГС:", 13);
-    edtCert = refEdit(InfoSheet, "edtCert", "Сертификат ОВ:", "USERCERT", "SUBJECT", "SUBJECT_STATUS=1");
+    ManagerEdit =
+        ui.RefEdit("ManagerEdit", "Код вышестоящего ГРБС (РБС):", {"ORG", "ID", "NAME", "ROLEMASK=32770", &orgs});
+    edtCert = ui.RefEdit("edtCert", "Сертификат ОВ:",
+                         {"USERCERT", "ID", "SUBJECT", "SUBJECT_STATUS=1", &product::UserCertStore()});
 
     // ---- "Счета", "Лицензии", "Бухгалтерия", "Характеристики"
-    Grid = grid(AccSheet, "Grid", cds);
-    LicGrid = grid(LicenceSheet, "LicGrid", cdsLic);
-    CatGrid = grid(CatSheet, "CatGrid", cdsCat);
+    Grid = grid(this, AccSheet, "Grid", cds);
+    LicGrid = grid(this, LicenceSheet, "LicGrid", cdsLic);
+    CatGrid = grid(this, CatSheet, "CatGrid", cdsCat);
     auto* gbBook = group(BookSheet, "gbBook", "Бухгалтерский учет");
-    CashOperIncAccEdit = refEdit(gbBook, "CashOperIncAccEdit", "Результат по кассовым операциям - Поступления (Д):",
-                                 "ACCOUNT", "ACCOUNT_NUMBER");
+    CashOperIncAccEdit =
+        ui.On(gbBook).RefEdit("CashOperIncAccEdit", "Результат по кассовым операциям - Поступления (Д):",
+                              {"ACCOUNT", "ID", "ACCOUNT_NUMBER", "", nullptr});
 
     // ---- "WEB": two password edits that nothing stores
-    PswdEdit = edit(WebSheet, "PswdEdit", "Пароль:", 30);
+    ui.On(WebSheet);
+    PswdEdit = ui.Edit("PswdEdit", "Пароль:", 30);
     PswdEdit->SetPasswordChar(U'*');
-    Pswd2Edit = edit(WebSheet, "Pswd2Edit", "Пароль (повтор) :", 30);
+    Pswd2Edit = ui.Edit("Pswd2Edit", "Пароль (повтор) :", 30);
     Pswd2Edit->SetPasswordChar(U'*');
 
-    // ---- persons, per-budget details, additional KPP
-    ResppersonGrid = grid(TabSheet1, "ResppersonGrid", cdsRespperson);
-    BudgetDetGrid = grid(CodeSheet, "BudgetDetGrid", cdsBudgetDet);
-    // Owned by its page: the card's layouts leave this grid alone.
-    KppGrid = new nucpack::TNDBGrid(KppSheet);
-    KppGrid->SetName("KppGrid");
-    KppGrid->SetParent(KppSheet);
-    KppGrid->SetAlign(vcl::TAlign::alClient);
-    KppGrid->SetDataSet(cdsKpp);
+    // ---- persons, per-budget details, additional KPP; the KPP grid is
+    // owned by its page, so that the card's layouts leave it alone
+    ResppersonGrid = grid(this, TabSheet1, "ResppersonGrid", cdsRespperson);
+    BudgetDetGrid = grid(this, CodeSheet, "BudgetDetGrid", cdsBudgetDet);
+    KppGrid = grid(KppSheet, KppSheet, "KppGrid", cdsKpp);
 
     // ---- list frames
     fr_LawAct = frame(tsLawact, "fr_LawAct", ndsLawAct);
-    edtParentOrg = refEdit(tsSisters, "edtParentOrg",
-                           "Учреждение, создавшее обособленное структурное подразделение :", "ORG");
+    edtParentOrg = ui.On(tsSisters).RefEdit("edtParentOrg",
+                                            "Учреждение, создавшее обособленное структурное подразделение :",
+                                            {"ORG", "ID", "CAPTION", "", &orgs});
     fr_OrgSisters = frame(tsSisters, "fr_OrgSisters", ndsOrgSister);
     fr_OrgOKVED = frame(tsOrgOkved, "fr_OrgOKVED", ndsOrgOkved);
     fr_Credentials = frame(tsCredentials, "fr_Credentials", ndsCredentials);
 
     // ---- "Местонахождение организации"
-    auto* gbSubject = group(tsLocation, "gbSubject", "Субъект РФ");
-    edtLOCATION_SUBJECT = edit(gbSubject, "edtLOCATION_SUBJECT", "Субъект РФ:", 255);
-    edtLOCATION_SUBJECT_KLADR = edit(gbSubject, "edtLOCATION_SUBJECT_KLADR", "Код КЛАДР:", 13);
-    auto* gbRegion = group(tsLocation, "gbRegion", "Район");
-    edtLOCATION_REGION = edit(gbRegion, "edtLOCATION_REGION", "Район:", 255);
-    edtLOCATION_REGION_KLADR = edit(gbRegion, "edtLOCATION_REGION_KLADR", "Код КЛАДР:", 13);
-    auto* gbCity = group(tsLocation, "gbCity", "Город");
-    edtLOCATION_CITY = edit(gbCity, "edtLOCATION_CITY", "Город:", 255);
-    edtLOCATION_CITY_KLADR = edit(gbCity, "edtLOCATION_CITY_KLADR", "Код КЛАДР:", 13);
-    auto* gbPlace = group(tsLocation, "gbPlace", "Населенный пункт");
-    edtLOCATION_PLACE = edit(gbPlace, "edtLOCATION_PLACE", "Населенный пункт:", 255);
-    edtLOCATION_PLACE_KLADR = edit(gbPlace, "edtLOCATION_PLACE_KLADR", "Код КЛАДР:", 13);
-    auto* gbStreet = group(tsLocation, "gbStreet", "Улица");
-    edtLOCATION_STREET = edit(gbStreet, "edtLOCATION_STREET", "Улица:", 255);
-    edtLOCATION_STREET_KLADR = edit(gbStreet, "edtLOCATION_STREET_KLADR", "Код КЛАДР:", 17);
-    edtNUMBER_HOUSE = edit(tsLocation, "edtNUMBER_HOUSE", "Номер дома:", 50);
-    edtNUMBER_OFFICE = edit(tsLocation, "edtNUMBER_OFFICE", "Номер офиса (квартиры):", 50);
-    edtPOST_INDEX = edit(tsLocation, "edtPOST_INDEX", "Почтовый индекс:", 6);
+    ui.On(group(tsLocation, "gbSubject", "Субъект РФ"));
+    edtLOCATION_SUBJECT = ui.Edit("edtLOCATION_SUBJECT", "Субъект РФ:", 255);
+    edtLOCATION_SUBJECT_KLADR = ui.Edit("edtLOCATION_SUBJECT_KLADR", "Код КЛАДР:", 13);
+    ui.On(group(tsLocation, "gbRegion", "Район"));
+    edtLOCATION_REGION = ui.Edit("edtLOCATION_REGION", "Район:", 255);
+    edtLOCATION_REGION_KLADR = ui.Edit("edtLOCATION_REGION_KLADR", "Код КЛАДР:", 13);
+    ui.On(group(tsLocation, "gbCity", "Город"));
+    edtLOCATION_CITY = ui.Edit("edtLOCATION_CITY", "Город:", 255);
+    edtLOCATION_CITY_KLADR = ui.Edit("edtLOCATION_CITY_KLADR", "Код КЛАДР:", 13);
+    ui.On(group(tsLocation, "gbPlace", "Населенный пункт"));
+    edtLOCATION_PLACE = ui.Edit("edtLOCATION_PLACE", "Населенный пункт:", 255);
+    edtLOCATION_PLACE_KLADR = ui.Edit("edtLOCATION_PLACE_KLADR", "Код КЛАДР:", 13);
+    ui.On(group(tsLocation, "gbStreet", "Улица"));
+    edtLOCATION_STREET = ui.Edit("edtLOCATION_STREET", "Улица:", 255);
+    edtLOCATION_STREET_KLADR = ui.Edit("edtLOCATION_STREET_KLADR", "Код КЛАДР:", 17);
+    ui.On(tsLocation);
+    edtNUMBER_HOUSE = ui.Edit("edtNUMBER_HOUSE", "Номер дома:", 50);
+    edtNUMBER_OFFICE = ui.Edit("edtNUMBER_OFFICE", "Номер офиса (квартиры):", 50);
+    edtPOST_INDEX = ui.Edit("edtPOST_INDEX", "Почтовый индекс:", 6);
 
     // ---- "Потребитель услуг"
-    edtRISOU_SNILS = new vcl::TMaskEdit(this);
-    edtRISOU_SNILS->SetName("edtRISOU_SNILS");
-    edtRISOU_SNILS->SetParent(tsRisou);
+    ui.On(tsRisou);
+    edtRISOU_SNILS = ui.Add<vcl::TMaskEdit>("edtRISOU_SNILS", "СНИЛС:");
     edtRISOU_SNILS->SetEditMask("999\\-999\\-999\\-99;0;_");
-    label(tsRisou, edtRISOU_SNILS, "СНИЛС:");
-    edtRISOU_SURNAME = edit(tsRisou, "edtRISOU_SURNAME", "Фамилия:", 255);
-    edtRISOU_NAME = edit(tsRisou, "edtRISOU_NAME", "Имя:", 255);
-    edtRISOU_PATRONYMIC = edit(tsRisou, "edtRISOU_PATRONYMIC", "Отчество:", 255);
-    cmbRISOU_DOC_TYPE = combo(tsRisou, "cmbRISOU_DOC_TYPE", "Тип документа:", RisouDocTypes);
-    edtRISOU_DOC_NUMBER = edit(tsRisou, "edtRISOU_DOC_NUMBER", "Номер документа:", 20);
-    edtRISOU_COUNTRY_ID = refEdit(tsRisou, "edtRISOU_COUNTRY_ID", "Гражданство:", "COUNTRY", "ID");
+    edtRISOU_SURNAME = ui.Edit("edtRISOU_SURNAME", "Фамилия:", 255);
+    edtRISOU_NAME = ui.Edit("edtRISOU_NAME", "Имя:", 255);
+    edtRISOU_PATRONYMIC = ui.Edit("edtRISOU_PATRONYMIC", "Отчество:", 255);
+    cmbRISOU_DOC_TYPE = ui.Combo("cmbRISOU_DOC_TYPE", "Тип документа:", {});
+    for (const char* item : RisouDocTypes)
+        cmbRISOU_DOC_TYPE->Items().Add(item);
+    edtRISOU_DOC_NUMBER = ui.Edit("edtRISOU_DOC_NUMBER", "Номер документа:", 20);
+    edtRISOU_COUNTRY_ID = ui.RefEdit("edtRISOU_COUNTRY_ID", "Гражданство:",
+                                     {"COUNTRY", "ID", "ID", "", &product::ClientDM().Store("COUNTRY")});
     edtRISOU_COUNTRY_ID->SetMaxLength(3);
 
     // ---- "Реквизиты ГИС ГМП"
-    edtGISGMP_ADB_IDENT = edit(tsGisgmp, "edtGISGMP_ADB_IDENT", "Идентификатор системы участника ГИС ГМП в СМЭВ:", 9);
+    ui.On(tsGisgmp);
+    edtGISGMP_ADB_IDENT = ui.Edit("edtGISGMP_ADB_IDENT", "Идентификатор системы участника ГИС ГМП в СМЭВ:", 9);
     edtGISGMP_ADB_DESCRIPTION =
-        edit(tsGisgmp, "edtGISGMP_ADB_DESCRIPTION", "Наименование системы участника ГИС ГМП в СМЭВ:", 255);
-    edtGISGMP_IDENT = edit(tsGisgmp, "edtGISGMP_IDENT", "Идентификатор системы ГИС ГМП:", 9);
+        ui.Edit("edtGISGMP_ADB_DESCRIPTION", "Наименование системы участника ГИС ГМП в СМЭВ:", 255);
+    edtGISGMP_IDENT = ui.Edit("edtGISGMP_IDENT", "Идентификатор системы ГИС ГМП:", 9);
     edtGISGMP_IDENT->SetText("RKZN35001");
-    edtGISGMP_DESCRIPTION = edit(tsGisgmp, "edtGISGMP_DESCRIPTION", "Наименование системы ГИС ГМП:", 255);
+    edtGISGMP_DESCRIPTION = ui.Edit("edtGISGMP_DESCRIPTION", "Наименование системы ГИС ГМП:", 255);
     edtGISGMP_DESCRIPTION->SetText("Казначейство России");
     fr_RolesGisGmp = frame(tsGisgmp, "fr_RolesGisGmp", ndsRolesGisGmp);
-    edtMainAdmin = refEdit(tsGisgmp, "edtMainAdmin", "Главный администратор начислений:", "ORG");
-    edtMainAdminRequests = refEdit(tsGisgmp, "edtMainAdminRequests", "Главный администратор запросов:", "ORG");
-    edtMainAdminPayments = refEdit(tsGisgmp, "edtMainAdminPayments", "Главный администратор платежей:", "ORG");
-    edtAggregator = refEdit(tsGisgmp, "edtAggregator", "Агрегатор:", "ORG");
+    edtMainAdmin = ui.RefEdit("edtMainAdmin", "Главный администратор начислений:", {"ORG", "ID", "CAPTION", "", &orgs});
+    edtMainAdminRequests =
+        ui.RefEdit("edtMainAdminRequests", "Главный администратор запросов:", {"ORG", "ID", "CAPTION", "", &orgs});
+    edtMainAdminPayments =
+        ui.RefEdit("edtMainAdminPayments", "Главный администратор платежей:", {"ORG", "ID", "CAPTION", "", &orgs});
+    edtAggregator = ui.RefEdit("edtAggregator", "Агрегатор:", {"ORG", "ID", "CAPTION", "", &orgs});
 
     // ---- actions of the tabs and the card's buttons
     CardActions = new vcl::TActionList(this);
@@ -778,27 +740,26 @@ void TOrgDocumentForm::CreateControls()
     SetupLicAction = CardActions->AddAction("SetupLicAction", "Настроить список лицензий...");
     SetupCatAction = CardActions->AddAction("SetupCatAction", "Настроить список характеристик...");
     ApplyAction = actApply;
-    NewAction->OnUpdate = [this](vcl::TObject* s) { NewActionUpdate(s); };
-    NewLicAction->OnUpdate = [this](vcl::TObject* s) { NewLicActionUpdate(s); };
+    NewAction->OnUpdate = Bind(this, &TOrgDocumentForm::NewActionUpdate);
+    NewLicAction->OnUpdate = Bind(this, &TOrgDocumentForm::NewLicActionUpdate);
     SetupAction->OnExecute = deskpack::ShowingErrors([this] { Grid->SetupColumns(); });
     SetupLicAction->OnExecute = deskpack::ShowingErrors([this] { LicGrid->SetupColumns(); });
     SetupCatAction->OnExecute = deskpack::ShowingErrors([this] { CatGrid->SetupColumns(); });
-    actOK->OnExecute = [this](vcl::TObject* s) { OkActionExecute(s); };
-    actApply->OnExecute = [this](vcl::TObject* s) { ApplyActionExecute(s); };
+    actOK->OnExecute = Bind(this, &TOrgDocumentForm::OkActionExecute);
+    actApply->OnExecute = Bind(this, &TOrgDocumentForm::ApplyActionExecute);
 
     // ---- handlers
-    RoleBox->OnClickCheck = [this](vcl::TObject* s) { RoleBoxClickCheck(s); };
-    TerritoryEdit->OnCloseOK = deskpack::ShowingErrors([this] { TerritoryEditClick(TerritoryEdit); });
-    cbPrimaryOrg->OnClick = [this](vcl::TObject* s) { cbPrimaryOrgClick(s); };
-    OrgEdit->OnCloseOK = [this](vcl::TObject* s) { OrgEditClick(s); };
-    cmpPersonage->OnChange = [this](vcl::TObject* s) { cmpPersonageChange(s); };
-    cmbNUBP->OnChange = [this](vcl::TObject* s) { cmpPersonageChange(s); };
-    TaxCodeEdit->OnKeyPress = [this](vcl::TObject* s, vcl::TKeyChar& k) { TaxCodeEditKeyPress(s, k); };
-    CaptionEdit->OnExit = [this](vcl::TObject* s) { CaptionEditExit(s); };
-    edtShortName->OnExit = [this](vcl::TObject* s) { CaptionEditExit(s); };
-    edtBrandName->OnExit = [this](vcl::TObject* s) { CaptionEditExit(s); };
-    DescriptionEdit->OnExit = [this](vcl::TObject* s) { DescriptionEditExit(s); };
-    KADMEdit->OnCloseOK = [this](vcl::TObject* s) { KADMEditRefToEdit(s); };
+    RoleBox->OnClickCheck = Bind(this, &TOrgDocumentForm::RoleBoxClickCheck);
+    TerritoryEdit->OnCloseOK = BindShowingErrors(this, &TOrgDocumentForm::TerritoryEditClick);
+    cbPrimaryOrg->OnClick = Bind(this, &TOrgDocumentForm::cbPrimaryOrgClick);
+    OrgEdit->OnCloseOK = BindShowingErrors(this, &TOrgDocumentForm::OrgEditClick);
+    cmpPersonage->OnChange = Bind(this, &TOrgDocumentForm::cmpPersonageChange);
+    cmbNUBP->OnChange = Bind(this, &TOrgDocumentForm::cmpPersonageChange);
+    TaxCodeEdit->OnKeyPress = Bind(this, &TOrgDocumentForm::TaxCodeEditKeyPress);
+    for (vcl::TEdit* e : {CaptionEdit, edtShortName, edtBrandName})
+        e->OnExit = Bind(this, &TOrgDocumentForm::CaptionEditExit);
+    DescriptionEdit->OnExit = Bind(this, &TOrgDocumentForm::DescriptionEditExit);
+    KADMEdit->OnCloseOK = BindShowingErrors(this, &TOrgDocumentForm::KADMEditRefToEdit);
 
     FRoleLink = std::make_unique<TRoleStoreLink>(*this);
     OrgRoleDs->AddLink(FRoleLink.get());
@@ -853,24 +814,16 @@ void TOrgDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj
     }
 
     // The reference edits show the chosen rows' texts from the shared lists.
-    const auto lookup = [](deskpack::TReferenceEdit* Edit, TNDataStore& Store) {
-        if (!Store.Active())
-            Store.Open();
-        Edit->SetLookupStore(&Store);
-    };
-    lookup(edtDomen, product::DomenStore());
-    lookup(edtPpo, product::PpoStore());
-    lookup(TerritoryEdit, product::TerritoryStore());
-    lookup(OrgStatusEdit, product::OrgStatusStore());
-    lookup(CountryEdit, product::ClientDM().Store("COUNTRY"));
-    lookup(edtRISOU_COUNTRY_ID, product::ClientDM().Store("COUNTRY"));
-    lookup(edtOrgType, product::QEL2StdDM().Store("ORGTYPE"));
-    lookup(edtCert, product::UserCertStore());
-    for (deskpack::TReferenceEdit* e : {OrgEdit, ManagerEdit, edtParentOrg, edtMainAdmin, edtMainAdminRequests,
-                                        edtMainAdminPayments, edtAggregator})
-        lookup(e, product::OrgStore());
-    if (budget)
-        lookup(CashOperIncAccEdit, product::ClientDM().Store("ACCOUNT"));
+    for (deskpack::TReferenceEdit* e :
+         {edtDomen, edtPpo, TerritoryEdit, OrgStatusEdit, CountryEdit, edtOrgType, edtCert, OrgEdit, ManagerEdit,
+          edtParentOrg, edtMainAdmin, edtMainAdminRequests, edtMainAdminPayments, edtAggregator, edtRISOU_COUNTRY_ID})
+        if (TNDataStore* store = e->LookupStore(); store && !store->Active())
+            store->Open();
+    if (budget) {
+        CashOperIncAccEdit->SetLookupStore(&product::ClientDM().Store("ACCOUNT"));
+        if (!CashOperIncAccEdit->LookupStore()->Active())
+            CashOperIncAccEdit->LookupStore()->Open();
+    }
 
     fr_LawAct->Init("ORG_LAWACT", Obj, "ID", "VERSION");
     fr_OrgSisters->Init("ORG_SISTER", Obj, "ID", "VERSION");
@@ -1036,8 +989,9 @@ void TOrgDocumentForm::FormToXML(xml::Element& Element)
     WritePersons(persons);
     BudgetDetStore->GetXMLData(budgetDets, "ORGBUDGETDET");
 
-    for (const auto& [name, store] : {std::pair{"ORG_LAWACT", ndsLawAct}, std::pair{"ORG_SISTER", ndsOrgSister},
-                                      std::pair{"ORG_OKVED", ndsOrgOkved}, std::pair{"ORG_CREDENTIALS", ndsCredentials}}) {
+    for (const auto& [name, store] :
+         {std::pair{"ORG_LAWACT", ndsLawAct}, std::pair{"ORG_SISTER", ndsOrgSister}, std::pair{"ORG_OKVED", ndsOrgOkved},
+          std::pair{"ORG_CREDENTIALS", ndsCredentials}}) {
         xml::Element container = AppendContainer(e, name);
         store->GetXMLData(container, name);
     }
@@ -1308,8 +1262,7 @@ void TOrgDocumentForm::ApplyValues(const xml::Element& Element, const TRecordVal
     load(KppStore, V.Kpps);
     ReadPersonDocs(V.Persons);
 
-    SetCaption(GetIsNew() ? std::string(SNewOrg)
-                          : std::string(SEditOrg) + " \"" + CaptionEdit->Text() + "\"");
+    SetCaption(GetFormCaption());
     CashOperIncAccEdit->SetReadOnly(CurMode() == deskpack::cmView);
 
     // The lists edited by their own cards keep their rows when the record
@@ -1421,6 +1374,11 @@ void TOrgDocumentForm::TakeOverPastedRows()
     renew(ndsOrgOkved, false, nullptr);
     renew(ndsCredentials, false, nullptr);
     renew(ndsRolesGisGmp, true, nullptr);
+}
+
+std::string TOrgDocumentForm::GetFormCaption()
+{
+    return GetIsNew() ? std::string(SNewOrg) : std::string(SEditOrg) + " \"" + CaptionEdit->Text() + "\"";
 }
 
 // ---- the role box -------------------------------------------------------------------------

@@ -40,7 +40,8 @@ inline constexpr const char* SOrgIsOwnPrimary = "Нельзя указать в 
 // A value of the record that does not convert: the attribute and its text.
 inline constexpr const char* SBadOrgAttribute = "Неверное значение атрибута %s: \"%s\"";
 // Rows that repeat a row of their list.
-inline constexpr const char* SDupLawAct = "НПА с таким \"Наименованием\", \"Номером\" и \"Датой\" уже присутствует в списке";
+inline constexpr const char* SDupLawAct =
+    "НПА с таким \"Наименованием\", \"Номером\" и \"Датой\" уже присутствует в списке";
 inline constexpr const char* SDupCredential =
     "Полномочие с таким \"Кодом\" и \"Организацией\" уже присутствует в списке";
 inline constexpr const char* SDupSister = "Данная организация уже присутствует в списке обособленных подразделений.";
@@ -77,6 +78,9 @@ public:
     void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params) override;
     void Init(const std::string& RefName, host::IClientObject* Obj) override;
     void Load(std::int64_t ID) override;
+    // "Новая организация", or "Редактирование организации" and the short
+    // name in quotes.
+    std::string GetFormCaption() override;
     void Dispatch(vcl::TMessage& Message) override;
 
     // ---- the role box

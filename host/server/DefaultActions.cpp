@@ -157,7 +157,8 @@ void TAppServer::RegisterBuiltInActions()
         std::map<std::string, std::string> levels;
         std::string anyLevel = "0";
         {
-            TStatement st(server.Database(), "SELECT object, level FROM access WHERE object = '*' OR object LIKE 'ORG.%'");
+            TStatement st(server.Database(),
+                          "SELECT object, level FROM access WHERE object = '*' OR object LIKE 'ORG.%'");
             while (st.Step())
                 (st.Text(0) == "*" ? anyLevel : levels[st.Text(0).substr(4)]) = std::to_string(st.Int(1));
         }

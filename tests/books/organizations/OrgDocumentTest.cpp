@@ -11,6 +11,8 @@
 #include "platform/deskpack/DataModules.h"
 #include "platform/deskpack/StdDM.h"
 #include "platform/deskpack/SysDM.h"
+#include "platform/grid/CustomGrid.h"
+#include "platform/nucpack/NDBGrid.h"
 #include "platform/nucpack/NError.h"
 #include "platform/nucpack/NucXML.h"
 #include "platform/product/OrgStores.h"
@@ -75,7 +77,8 @@ const char* const FullRecord =
     R"(<RESPPERSON ID="202" VERSION="2" ORG_ID="1" FIO="Сидоров Б.Б."><RESPPERSONDOCS/></RESPPERSON></RESPPERSONS>)"
     R"(<ORGKPPS><ORGKPP ID="401" VERSION="1" ORG_ID="1" KPP="352502001"/></ORGKPPS>)"
     R"(<ORGBUDGETDETS><ORGBUDGETDET BUDGET_ID="12" CODE_FK="01" KADM_CODE="803" ID="701" VERSION="1"/></ORGBUDGETDETS>)"
-    R"(<ORG_LAWACT><ORG_LAWACT ID="801" VERSION="1" ACT_DATE="01.03.2020" ACT_NUMBER="12" CAPTION="Устав"/></ORG_LAWACT>)"
+    R"(<ORG_LAWACT><ORG_LAWACT ID="801" VERSION="1" ACT_DATE="01.03.2020" ACT_NUMBER="12" CAPTION="Устав"/>)"
+    R"(</ORG_LAWACT>)"
     R"(<ORG_SISTER><ORG_SISTER ORG_ID="1" SISTER_ID="5" TYPE_SISTER="1"/></ORG_SISTER>)"
     R"(<ORG_OKVED><ORG_OKVED CODE="85.14"/><ORG_OKVED CODE="85.41"/></ORG_OKVED>)"
     R"(<ORG_CREDENTIALS><ORG_CREDENTIALS ID="901" VERSION="1" ACCEPTED="1" CREDENTIALS_ID="3" CREDENTIALS_ORG_ID="2")"
@@ -228,7 +231,8 @@ TEST_F(OrgDocumentTest, BindingsAndDocumentsComeBackToTheirOwners)
     const std::vector<xml::Element> rows = accounts.childNodes();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].childByName("BUDGACCOUNTS").childNodes().size(), 2u);
-    EXPECT_EQ(rows[1].childByName("BUDGACCOUNTS").childNodes()[1].xml(), R"(<BUDGACCOUNTS ACCOUNT_ID="504" ID="604"/>)");
+    EXPECT_EQ(rows[1].childByName("BUDGACCOUNTS").childNodes()[1].xml(),
+              R"(<BUDGACCOUNTS ACCOUNT_ID="504" ID="604"/>)");
     EXPECT_FALSE(rows[1].childByName("BUDGACCOUNTS").childNodes()[1].hasAttribute("ORGACCOUNT_ID"));
 }
 
@@ -370,10 +374,12 @@ TEST_F(OrgDocumentTest, RepeatedDetailRowRefusesWithTheListsMessage)
     };
     const std::vector<TCase> cases = {
         {"ORG_LAWACT",
-         R"(<ORG_LAWACT ID="1" ACT_DATE="01.03.2020" ACT_NUMBER="12" CAPTION="Устав"/><ORG_LAWACT ID="2" ACT_DATE="01.03.2020" ACT_NUMBER="12" CAPTION="Устав"/>)",
+         R"(<ORG_LAWACT ID="1" ACT_DATE="01.03.2020" ACT_NUMBER="12" CAPTION="Устав"/>)"
+         R"(<ORG_LAWACT ID="2" ACT_DATE="01.03.2020" ACT_NUMBER="12" CAPTION="Устав"/>)",
          organizations::SDupLawAct},
         {"ORG_CREDENTIALS",
-         R"(<ORG_CREDENTIALS ID="1" CREDENTIALS_ID="3" CREDENTIALS_ORG_ID="2"/><ORG_CREDENTIALS ID="2" CREDENTIALS_ID="3" CREDENTIALS_ORG_ID="2"/>)",
+         R"(<ORG_CREDENTIALS ID="1" CREDENTIALS_ID="3" CREDENTIALS_ORG_ID="2"/>)"
+         R"(<ORG_CREDENTIALS ID="2" CREDENTIALS_ID="3" CREDENTIALS_ORG_ID="2"/>)",
          organizations::SDupCredential},
         {"ORG_SISTER", R"(<ORG_SISTER SISTER_ID="5"/><ORG_SISTER SISTER_ID="5"/>)", organizations::SDupSister},
         {"ORG_PRIMARY", R"(<ORG_PRIMARY PRIMARY_ID="2"/><ORG_PRIMARY PRIMARY_ID="2"/>)", organizations::SDupPrimary},
@@ -772,6 +778,88 @@ TEST_F(OrgDocumentTest, ListOpensTheWholeRecordOfTheOrganization)
     auto& card = dynamic_cast<TOrgDocumentForm&>(WindowOf(child.Get()));
     EXPECT_GT(card.ndsLawAct->GetRecordCount(), 0);
     EXPECT_GT(card.AccountStore->GetRecordCount(), 0);
+}
+
+// Records the grids whose layouts are saved, loaded and restored.
+class TRecordingLayouts : public nucpack::IGridLayoutStorage {
+public:
+    bool LoadLayout(const nucpack::TGridLayoutKey& key, std::string&) override
+    {
+        Loaded.push_back(key.Grid);
+        return false;
+    }
+    void SaveLayout(const nucpack::TGridLayoutKey& key, const std::string&) override { Saved.push_back(key.Grid); }
+    std::vector<std::string> Loaded, Saved;
+};
+
+TEST_F(OrgDocumentTest, LayoutsOfTheFiveGridsAreKeptInTheirOrder)
+{
+    TRecordingLayouts layouts;
+    nucpack::SetGridLayoutStorage(&layouts);
+    TOrgDocumentForm& card = Open(FullRecord);
+    EXPECT_THAT(layouts.Loaded, ElementsAre("Grid", "LicGrid", "CatGrid", "ResppersonGrid", "BudgetDetGrid"));
+    card.SaveParams();
+    EXPECT_THAT(layouts.Saved, ElementsAre("Grid", "LicGrid", "CatGrid", "ResppersonGrid", "BudgetDetGrid"));
+    nucpack::SetGridLayoutStorage(nullptr);
+}
+
+TEST_F(OrgDocumentTest, SystemMenuCommandsSetUpTheirListsAndGoOnToTheWindow)
+{
+    TOrgDocumentForm& card = Open(FullRecord);
+    std::vector<std::vector<std::string>> shown;
+    user.OnModal("GridColumnsSetupForm", [&](vcl::TCustomForm& form) {
+        std::vector<std::string> fields;
+        for (const grid::TColumnLayout& c : dynamic_cast<grid::TGridColumnsSetupForm&>(form).Layout())
+            fields.push_back(c.FieldName);
+        shown.push_back(fields);
+        return vcl::mrCancel;
+    });
+    card.SysCommand(organizations::SC_SETUP_ACCOUNTS);
+    card.SysCommand(organizations::SC_SETUP_LICENCES);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_THAT(shown[0], ::testing::Contains("ACCOUNT_NUMBER"));
+    EXPECT_THAT(shown[1], ::testing::Contains("LICENCE_NUMBER"));
+    // Any command reaches the window as well.
+    card.SysCommand(vcl::SC_CLOSE);
+    EXPECT_FALSE(card.Visible());
+}
+
+TEST_F(OrgDocumentTest, AccountingAccountIsShownByItsBooksMask)
+{
+    TOrgDocumentForm& card = Open(FullRecord);
+    struct TCase {
+        std::int64_t Account;
+        const char* Shown;
+    };
+    nucpack::TNField& field = card.cds->FieldByName("ACCOUNT_ID");
+    for (const TCase c : {TCase{1, "1 202 11 000"}, TCase{3, "17"}, TCase{99, ""}}) {
+        SCOPED_TRACE(c.Account);
+        card.cds->First();
+        card.AccountStore->SetValue(card.cds->StoreIndex(), "ACCOUNT_ID",
+                                    rtl::Variant(static_cast<long long>(c.Account)));
+        EXPECT_EQ(field.DisplayText(), c.Shown);
+    }
+    // The executer of an account is shown by its organization's caption.
+    card.cds_TempOrgAccount->First();
+    card.AccountStore->SetValue(card.cds_TempOrgAccount->StoreIndex(), "EXECUTER_ID", rtl::Variant(2LL));
+    EXPECT_EQ(card.cds_TempOrgAccount->FieldByName("EXECUTER_ID").DisplayText(), "УФК по Вологодской области");
+}
+
+TEST_F(OrgDocumentTest, NewOrganizationSavedIsCaptionedAsEdited)
+{
+    TOrgDocumentForm& card = Open(R"(<ORG DocAction="Insert"/>)");
+    testsupport::TypeInto(card, "CaptionEdit", "Гимназия № 2");
+    testsupport::TypeInto(card, "DescriptionEdit", "МАОУ «Гимназия № 2»");
+    testsupport::Press(card, "ApplyButton");
+    EXPECT_FALSE(card.GetIsNew());
+    EXPECT_EQ(card.Caption(), "Редактирование организации \"Гимназия № 2\"");
+    // Once stored, the card refuses itself as its own primary organization.
+    const std::string self = std::to_string(card.ID());
+    ExpectMessage(organizations::SOrgIsOwnPrimary);
+    vcl::user::Click(*card.cbPrimaryOrg);
+    card.OrgEdit->SetValue(rtl::Variant(self), self);
+    card.OrgEditClick(card.OrgEdit);
+    EXPECT_TRUE(card.OrgEdit->IsEmpty());
 }
 
 } // namespace

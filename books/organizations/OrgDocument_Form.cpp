@@ -803,16 +803,6 @@ void TOrgDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj
         KADMSimpleEdit->SetVisible(true);
     }
 
-    const std::int64_t domen = product::Qel2SysDM().GetUserDomen(deskpack::SysDM().CurrentUserID());
-    edtDomen->SetKeyValue(domen > 0 ? rtl::Variant(static_cast<long long>(domen)) : rtl::Variant::Null());
-    if (budget) {
-        const std::int64_t ppo =
-            rtl::VarToInt64Def(product::ExpenseDM().LookupValue("BUDGET", deskpack::SysDM().CurrentBudgetID(),
-                                                                "PPO_ID"),
-                               0);
-        edtPpo->SetKeyValue(ppo > 0 ? rtl::Variant(static_cast<long long>(ppo)) : rtl::Variant::Null());
-    }
-
     // The reference edits show the chosen rows' texts from the shared lists.
     for (deskpack::TReferenceEdit* e :
          {edtDomen, edtPpo, TerritoryEdit, OrgStatusEdit, CountryEdit, edtOrgType, edtCert, OrgEdit, ManagerEdit,
@@ -823,6 +813,16 @@ void TOrgDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj
         CashOperIncAccEdit->SetLookupStore(&product::ClientDM().Store("ACCOUNT"));
         if (!CashOperIncAccEdit->LookupStore()->Active())
             CashOperIncAccEdit->LookupStore()->Open();
+    }
+
+    const std::int64_t domen = product::Qel2SysDM().GetUserDomen(deskpack::SysDM().CurrentUserID());
+    edtDomen->SetKeyValue(domen > 0 ? rtl::Variant(static_cast<long long>(domen)) : rtl::Variant::Null());
+    if (budget) {
+        const std::int64_t ppo =
+            rtl::VarToInt64Def(product::ExpenseDM().LookupValue("BUDGET", deskpack::SysDM().CurrentBudgetID(),
+                                                                "PPO_ID"),
+                               0);
+        edtPpo->SetKeyValue(ppo > 0 ? rtl::Variant(static_cast<long long>(ppo)) : rtl::Variant::Null());
     }
 
     fr_LawAct->Init("ORG_LAWACT", Obj, "ID", "VERSION");
@@ -1115,9 +1115,9 @@ void TOrgDocumentForm::ReadValues(const xml::Element& Element, TRecordValues& V)
     CheckRows(DefineRolesGisGmp, V.RolesGis);
 }
 
-void TOrgDocumentForm::ReadBindings(const xml::Element& Accounts)
+void TOrgDocumentForm::ReadBindings(const xml::Element& Accounts, TNDataStore& Store)
 {
-    BudgAccountStore->Clear();
+    Store.Clear();
     if (!Accounts)
         return;
     for (const xml::Element& account : Accounts.children()) {
@@ -1130,14 +1130,14 @@ void TOrgDocumentForm::ReadBindings(const xml::Element& Accounts)
             row.setAttribute("ID", binding.getAttribute("ID"));
             row.setAttribute("ORGACCOUNT_ID", account.getAttribute("ID"));
             row.setAttribute("ACCOUNT_ID", binding.getAttribute("ACCOUNT_ID"));
-            BudgAccountStore->AddXMLRow(row);
+            Store.AddXMLRow(row);
         }
     }
 }
 
-void TOrgDocumentForm::ReadPersonDocs(const xml::Element& Persons)
+void TOrgDocumentForm::ReadPersonDocs(const xml::Element& Persons, TNDataStore& Store)
 {
-    RespPersonDocsStore->Clear();
+    Store.Clear();
     if (!Persons)
         return;
     for (const xml::Element& person : Persons.children()) {
@@ -1148,7 +1148,7 @@ void TOrgDocumentForm::ReadPersonDocs(const xml::Element& Persons)
             xml::Document doc;
             xml::Element row = doc.appendChild(docRow.cloneNode(false));
             row.setAttribute("RESPPERSON_ID", person.getAttribute("ID"));
-            RespPersonDocsStore->AddXMLRow(row);
+            Store.AddXMLRow(row);
         }
     }
 }
@@ -1160,25 +1160,13 @@ void TOrgDocumentForm::XMLToForm(xml::Element& Element)
     ReadValues(Element, v);
 
     // Bindings and documents are checked on stores of their own before the
-    // card's change.
+    // card changes.
     {
-        TNDataStore* keptBindings = BudgAccountStore;
-        TNDataStore* keptDocs = RespPersonDocsStore;
         TNDataStore bindings, docs;
         DefineBudgAccountStore(bindings);
         DefineRespPersonDocs(docs);
-        BudgAccountStore = &bindings;
-        RespPersonDocsStore = &docs;
-        try {
-            ReadBindings(v.Accounts);
-            ReadPersonDocs(v.Persons);
-        } catch (...) {
-            BudgAccountStore = keptBindings;
-            RespPersonDocsStore = keptDocs;
-            throw;
-        }
-        BudgAccountStore = keptBindings;
-        RespPersonDocsStore = keptDocs;
+        ReadBindings(v.Accounts, bindings);
+        ReadPersonDocs(v.Persons, docs);
     }
     ApplyValues(Element, v);
 }
@@ -1249,7 +1237,7 @@ void TOrgDocumentForm::ApplyValues(const xml::Element& Element, const TRecordVal
         AccountStore->PutXMLData(V.Accounts);
     else
         AccountStore->Clear();
-    ReadBindings(V.Accounts);
+    ReadBindings(V.Accounts, *BudgAccountStore);
     const auto load = [](TNDataStore* Store, const xml::Element& Container) {
         if (Container)
             Store->PutXMLData(Container);
@@ -1260,7 +1248,7 @@ void TOrgDocumentForm::ApplyValues(const xml::Element& Element, const TRecordVal
     load(Respperson, V.Persons);
     load(BudgetDetStore, V.BudgetDets);
     load(KppStore, V.Kpps);
-    ReadPersonDocs(V.Persons);
+    ReadPersonDocs(V.Persons, *RespPersonDocsStore);
 
     SetCaption(GetFormCaption());
     CashOperIncAccEdit->SetReadOnly(CurMode() == deskpack::cmView);

@@ -207,8 +207,10 @@ private:
     void ApplyValues(const xml::Element& Element, const TRecordValues& Values);
     void WriteAccounts(xml::Element& Accounts) const;
     void WritePersons(xml::Element& Persons) const;
-    void ReadBindings(const xml::Element& Accounts);
-    void ReadPersonDocs(const xml::Element& Persons);
+    // The bindings nested in the accounts and the documents nested in the
+    // persons, into the store given.
+    void ReadBindings(const xml::Element& Accounts, nucpack::TNDataStore& Store);
+    void ReadPersonDocs(const xml::Element& Persons, nucpack::TNDataStore& Store);
     void RebuildPrimaryStore();
     void TakeOverPastedRows();
     std::string KadmCodeToWrite() const;

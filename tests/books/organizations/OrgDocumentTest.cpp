@@ -473,6 +473,7 @@ TEST_F(OrgDocumentTest, NewCardKeepsDomainAndPpoPresetsWhenTheRecordHasNone)
 {
     TOrgDocumentForm& card = Open(R"(<ORG DocAction="Insert"/>)");
     EXPECT_EQ(rtl::VarToStr(card.edtDomen->KeyValue()), "1"); // the user's domain
+    EXPECT_EQ(card.edtDomen->Text(), "Вологодская область");
     EXPECT_EQ(rtl::VarToStr(card.edtPpo->KeyValue()), "1");   // the current budget's PPO
     EXPECT_EQ(card.Caption(), organizations::SNewOrg);
     TOrgDocumentForm& other = Open(R"(<ORG DocAction="Insert" DOMEN_ID="x" PPO_ID="2"/>)");

@@ -1173,11 +1173,7 @@ void TOrgDocumentForm::XMLToForm(xml::Element& Element)
 
 void TOrgDocumentForm::ApplyValues(const xml::Element& Element, const TRecordValues& V)
 {
-    // The access rule may make the card view only.
-    if (!GetIsNew() && !FJustInserted && CurMode() == deskpack::cmEdit &&
-        product::QEL2StdDM().GetOrgAccessToOrg(ID()) < 2)
-        SetCurMode(deskpack::cmView);
-
+    ApplyOrgAccessMode();
     FillRoleBox();
 
     const auto text = [&](vcl::TCustomEdit* Edit, const char* Name) { Edit->SetText(Element.getAttribute(Name)); };
@@ -1597,8 +1593,15 @@ void TOrgDocumentForm::Load(std::int64_t ID)
 
 void TOrgDocumentForm::Insert(xml::Element& Element)
 {
+    FWasNewAtInsert = GetIsNew();
     TStdDocumentForm::Insert(Element);
-    FJustInserted = true;
+}
+
+void TOrgDocumentForm::ApplyOrgAccessMode()
+{
+    if (!GetIsNew() && !FWasNewAtInsert && CurMode() == deskpack::cmEdit &&
+        product::QEL2StdDM().GetOrgAccessToOrg(ID()) < 2)
+        SetCurMode(deskpack::cmView);
 }
 
 void TOrgDocumentForm::Save()

@@ -83,6 +83,10 @@ public:
     std::string GetFormCaption() override;
     void Dispatch(vcl::TMessage& Message) override;
 
+    // The access rule, run when a record is read: a stored organization the
+    // card did not itself insert is view only below access level 2.
+    void ApplyOrgAccessMode();
+
     // ---- the role box
     // Rebuilds the items from the role book in ID order, keeping the ticks.
     void FillRoleBox();
@@ -223,7 +227,8 @@ private:
     std::string FKadmEditMask;
     bool FChangeRequest = false;
     std::string FInitParams;
-    bool FJustInserted = false;
+    // The record was new when the card sent it for insertion.
+    bool FWasNewAtInsert = false;
     bool FFillingRoles = false;
     // The ID of the record last read into the detail stores.
     std::optional<std::int64_t> FReadID;

@@ -689,6 +689,14 @@ TEST_F(OrgDocumentTest, OrganizationTheUserMayOnlyViewOpensViewOnly)
     card.UpdateActions();
     EXPECT_FALSE(card.NewAction->Enabled());
     EXPECT_FALSE(card.NewLicAction->Enabled());
+
+    // An organization the card has just inserted stays editable when read again.
+    server.AppServer().SetAccess("ORG.1000000001", 1);
+    TOrgDocumentForm& fresh = Open(R"(<ORG DocAction="Insert" CAPTION="Новая"/>)");
+    testsupport::Press(fresh, "ApplyButton");
+    ASSERT_EQ(fresh.ID(), 1000000001);
+    fresh.SetRecordXML(fresh.GetRecordXML());
+    EXPECT_EQ(fresh.CurMode(), deskpack::cmEdit);
 }
 
 TEST_F(OrgDocumentTest, SavedOrganizationComesBackUnchangedFromTheServer)

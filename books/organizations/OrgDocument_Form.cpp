@@ -1,6 +1,5 @@
 #include "books/organizations/OrgDocument_Form.h"
 
-#include "books/organizations/OrgList_Form.h"
 #include "frame/ClassRegistry.h"
 #include "platform/deskpack/DataModules.h"
 #include "platform/deskpack/StdDM.h"
@@ -1665,14 +1664,6 @@ void TOrgDocumentForm::Dispatch(vcl::TMessage& Message)
 }
 
 // ---- the document object ------------------------------------------------------------------------
-
-void TOrgDocument::InternalInit()
-{
-    auto form = vcl::CreateForm<TOrgDocumentForm>();
-    TOrgDocumentForm* card = form.get();
-    SetWindow(std::move(form));
-    card->Init(OrgRefName, AsClientObject(), GetParams());
-}
 
 KADREF_REGISTER_OBJECT_CLASS(TOrgDocument);
 

@@ -10,7 +10,8 @@
 #pragma once
 
 #include "platform/controls/QzNumEdit.h"
-#include "platform/deskpack/Document.h"
+#include "books/organizations/OrgList_Form.h"
+#include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/FrList.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/deskpack/StdDocumentForm.h"
@@ -236,12 +237,14 @@ private:
     std::unique_ptr<TChangeLink> FChangeLink;
 };
 
-class TOrgDocument : public deskpack::TStdDocument {
+// The card is always of the book "ORG", whatever name the host used, and
+// takes the object's call parameters.
+class TOrgDocument final : public deskpack::TCardDocument<TOrgDocumentForm, OrgRefName> {
 public:
-    explicit TOrgDocument(com::TComServer* Server = nullptr) noexcept : TStdDocument(Server) {}
+    using TCardDocument::TCardDocument;
 
 protected:
-    void InternalInit() override;
+    void InitCard(TOrgDocumentForm& Card) override { Card.Init(OrgRefName, AsClientObject(), GetParams()); }
 };
 
 } // namespace organizations

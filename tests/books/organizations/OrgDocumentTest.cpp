@@ -765,6 +765,13 @@ TEST_F(OrgDocumentTest, SuccessfulSavesRefreshTheOrganizationsAndAccountsEveryTi
     testsupport::Press(card, "ApplyButton");
     EXPECT_EQ(RequestsTo("ORGACCOUNT", "load").size(), 2u);
     EXPECT_EQ(RequestsTo("REFERENCE", "update").size(), 3u);
+    // A person card reported its person: the shared persons follow too.
+    product::QEL2StdDM().Open("RESPPERSON");
+    server.ClearRequests();
+    card.ResppersonsChanged = true;
+    testsupport::Press(card, "ApplyButton");
+    EXPECT_EQ(RequestsTo("RESPPERSON", "load").size(), 1u);
+    EXPECT_EQ(RequestsTo("ORGACCOUNT", "load").size(), 1u);
 }
 
 TEST_F(OrgDocumentTest, ChangeRequestSavesNothingToTheServer)

@@ -13,7 +13,6 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 
-#include <array>
 #include <map>
 #include <optional>
 
@@ -1313,7 +1312,7 @@ void TOrgDocumentForm::ApplyValues(const xml::Element& Element, const TRecordVal
     loadBelow(ndsRolesGisGmp, V.RolesGis);
     key(edtAggregator, V.Aggregator);
 
-    if (IsPasting() && GetIsNew())
+    if (IsPasting())
         TakeOverPastedRows();
     FReadID = ID();
 }
@@ -1340,15 +1339,22 @@ void TOrgDocumentForm::TakeOverPastedRows()
             Store->SetRow(i, row);
         }
     };
-    std::map<std::string, std::int64_t> personIds;
+    // Nested rows follow their owner's new ID.
+    const auto relink = [](TNDataStore* Store, const char* Field, const std::map<std::string, std::int64_t>& NewIds) {
+        const int owner = Store->FieldIndexByName(Field);
+        for (int i = 0; i < Store->GetRecordCount(); ++i) {
+            const auto it = NewIds.find(Store->GetAsString(i, owner));
+            if (it != NewIds.end())
+                Store->SetValue(i, owner, rtl::Variant(static_cast<long long>(it->second)));
+        }
+    };
+    std::map<std::string, std::int64_t> accountIds, personIds;
+    renew(AccountStore, false, &accountIds);
+    renew(BudgAccountStore, false, nullptr);
+    relink(BudgAccountStore, "ORGACCOUNT_ID", accountIds);
     renew(Respperson, true, &personIds);
     renew(RespPersonDocsStore, false, nullptr);
-    const int person = RespPersonDocsStore->FieldIndexByName("RESPPERSON_ID");
-    for (int i = 0; i < RespPersonDocsStore->GetRecordCount(); ++i) {
-        const auto it = personIds.find(RespPersonDocsStore->GetAsString(i, person));
-        if (it != personIds.end())
-            RespPersonDocsStore->SetValue(i, person, rtl::Variant(static_cast<long long>(it->second)));
-    }
+    relink(RespPersonDocsStore, "RESPPERSON_ID", personIds);
     renew(LicStore, false, nullptr);
     renew(BudgetDetStore, false, nullptr);
     renew(KppStore, true, nullptr);

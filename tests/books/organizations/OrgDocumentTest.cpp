@@ -469,6 +469,24 @@ TEST_F(OrgDocumentTest, PastedOrganizationTakesItsListsOverAsNewRowsWithoutAccou
     EXPECT_EQ(persons.childNodes()[0].childByName("RESPPERSONDOCS").childNodes().size(), 1u);
 }
 
+TEST_F(OrgDocumentTest, OrganizationPastedOverAStoredOneBringsItsRowsAsNewOnes)
+{
+    TOrgDocumentForm& card = Open(R"(<ORG ID="30" VERSION="4" CAPTION="Другая"/>)");
+    xml::Document doc = xml::LoadXMLDocument(FullRecord);
+    xml::Element pasted = doc.documentElement();
+    card.Paste(pasted);
+    EXPECT_EQ(card.ID(), 30);
+    ASSERT_EQ(card.AccountStore->GetRecordCount(), 3);
+    for (int i = 0; i < card.AccountStore->GetRecordCount(); ++i)
+        EXPECT_LT(rtl::VarToInt64Def(card.AccountStore->GetValue(i, "ID"), 0), 0);
+    // The bindings stay with their accounts under the new IDs.
+    const xml::Element accounts = Written(card).childByName("ACCOUNTS");
+    EXPECT_EQ(accounts.childNodes()[0].childByName("BUDGACCOUNTS").childCount(), 2u);
+    EXPECT_EQ(accounts.childNodes()[1].childByName("BUDGACCOUNTS").childCount(), 1u);
+    for (int i = 0; i < card.Respperson->GetRecordCount(); ++i)
+        EXPECT_EQ(card.Respperson->GetAsString(i, "ORG_ID"), "30");
+}
+
 TEST_F(OrgDocumentTest, NewCardKeepsDomainAndPpoPresetsWhenTheRecordHasNone)
 {
     TOrgDocumentForm& card = Open(R"(<ORG DocAction="Insert"/>)");

@@ -192,8 +192,9 @@ void DefineOrgOkved(TNDataStore& s)
 
 void DefineRolesGisGmp(TNDataStore& s)
 {
-    AddFields(s, {{"ORG_ID", Id, 0}, {"ROLEGISGMP_ID", Id, 0}, {"ROLEGISGMP_CODE", Str, 6}, {"ID", Id, 0},
-                  {"VERSION", Id, 0}});
+    AddFields(
+        s,
+        {{"ORG_ID", Id, 0}, {"ROLEGISGMP_ID", Id, 0}, {"ROLEGISGMP_CODE", Str, 6}, {"ID", Id, 0}, {"VERSION", Id, 0}});
     AddRefusingIndex(s, "ROLE", "ROLEGISGMP_ID", SDupRoleGisGmp);
 }
 
@@ -362,7 +363,10 @@ std::vector<std::string> CommaItems(std::string_view Text)
     return items;
 }
 
-bool HasCurrentBudget() { return deskpack::SysDM().CurrentBudgetID() > 0; }
+bool HasCurrentBudget()
+{
+    return deskpack::SysDM().CurrentBudgetID() > 0;
+}
 
 } // namespace
 
@@ -377,8 +381,8 @@ struct TOrgDocumentForm::TRecordValues {
     int Nubp = 0;
     int Personage = 0;
     bool CaptionEmpty = false;
-    std::optional<std::int64_t> Domen, Ppo, Territory, OrgStatus, Country, Manager, ParentOrg, OrgType, CashOper,
-        Cert, RisouCountry, MainAdmin, MainAdminRequests, MainAdminPayments, Aggregator;
+    std::optional<std::int64_t> Domen, Ppo, Territory, OrgStatus, Country, Manager, ParentOrg, OrgType, CashOper, Cert,
+        RisouCountry, MainAdmin, MainAdminRequests, MainAdminPayments, Aggregator;
     bool KeepDomen = false, KeepPpo = false;
     std::int64_t RoleMask = 0;
     rtl::TDateTime CloseDate{}, OpenDate{};
@@ -585,14 +589,15 @@ void TOrgDocumentForm::CreateControls()
     OkatoEdit = ui.Edit("OkatoEdit", "ОКТMО:", 11);
     PHoneEdit = ui.Edit("PHoneEdit", "Телефон/факс:", 100);
     edtDomen = ui.RefEdit("edtDomen", "Домен:", {"DOMEN", "ID", "CAPTION", onlyOwn, &product::DomenStore()});
-    edtPpo = ui.RefEdit("edtPpo", "Публично - правовое образование:",
-                        {"PPO", "ID", "CAPTION", onlyOwn, &product::PpoStore()});
-    TerritoryEdit = ui.RefEdit("TerritoryEdit", "Принадлежность к территории:",
-                               {"TERRITORY", "ID", "CAPTION", "", &product::TerritoryStore()});
-    OrgStatusEdit = ui.RefEdit("OrgStatusEdit", "Статус организации:",
-                               {"ORGSTATUS", "ID", "CAPTION", "", &product::OrgStatusStore()});
-    CountryEdit = ui.RefEdit("CountryEdit", "Страна организации:",
-                             {"COUNTRY", "ID", "CAPTION", "", &product::ClientDM().Store("COUNTRY")});
+    edtPpo = ui.RefEdit("edtPpo",
+                        "Публично - правовое образование:", {"PPO", "ID", "CAPTION", onlyOwn, &product::PpoStore()});
+    TerritoryEdit =
+        ui.RefEdit("TerritoryEdit",
+                   "Принадлежность к территории:", {"TERRITORY", "ID", "CAPTION", "", &product::TerritoryStore()});
+    OrgStatusEdit = ui.RefEdit("OrgStatusEdit",
+                               "Статус организации:", {"ORGSTATUS", "ID", "CAPTION", "", &product::OrgStatusStore()});
+    CountryEdit = ui.RefEdit(
+        "CountryEdit", "Страна организации:", {"COUNTRY", "ID", "CAPTION", "", &product::ClientDM().Store("COUNTRY")});
     LawAddressEdit = ui.Edit("LawAddressEdit", "Юридический адрес:", 300);
     PostalAddressEdit = ui.Edit("PostalAddressEdit", "Почтовый адрес:", 300);
     CodeEdit = ui.Edit("CodeEdit", "Код организации:", 50);
@@ -634,25 +639,25 @@ void TOrgDocumentForm::CreateControls()
     edtShortName = ui.Edit("edtShortName", "Сокращенное наименование:", 2000);
     edtBrandName = ui.Edit("edtBrandName", "Фирменное наименование:", 1000);
     edtUQRegistryNumber = ui.Edit("edtUQRegistryNumber", "Уникальный номер реестровой записи:", 20);
-    edtOrgType = ui.RefEdit("edtOrgType", "Тип организации:",
-                            {"ORGTYPE", "ID", "CODE", "", &product::QEL2StdDM().Store("ORGTYPE")});
+    edtOrgType = ui.RefEdit("edtOrgType",
+                            "Тип организации:", {"ORGTYPE", "ID", "CODE", "", &product::QEL2StdDM().Store("ORGTYPE")});
     edtOrgType->SetMaxLength(2);
     KADMEdit = ui.RefEdit("KADMEdit", "Код адм. подчиненности:", {"KADM", "CODE", "CODE", "", nullptr});
     KADMSimpleEdit = ui.Add<vcl::TMaskEdit>("KADMSimpleEdit");
     KADMSimpleEdit->SetVisible(false);
     ManagerEdit =
         ui.RefEdit("ManagerEdit", "Код вышестоящего ГРБС (РБС):", {"ORG", "ID", "NAME", "ROLEMASK=32770", &orgs});
-    edtCert = ui.RefEdit("edtCert", "Сертификат ОВ:",
-                         {"USERCERT", "ID", "SUBJECT", "SUBJECT_STATUS=1", &product::UserCertStore()});
+    edtCert = ui.RefEdit(
+        "edtCert", "Сертификат ОВ:", {"USERCERT", "ID", "SUBJECT", "SUBJECT_STATUS=1", &product::UserCertStore()});
 
     // ---- "Счета", "Лицензии", "Бухгалтерия", "Характеристики"
     Grid = grid(this, AccSheet, "Grid", cds);
     LicGrid = grid(this, LicenceSheet, "LicGrid", cdsLic);
     CatGrid = grid(this, CatSheet, "CatGrid", cdsCat);
     auto* gbBook = group(BookSheet, "gbBook", "Бухгалтерский учет");
-    CashOperIncAccEdit =
-        ui.On(gbBook).RefEdit("CashOperIncAccEdit", "Результат по кассовым операциям - Поступления (Д):",
-                              {"ACCOUNT", "ID", "ACCOUNT_NUMBER", "", nullptr});
+    CashOperIncAccEdit = ui.On(gbBook).RefEdit(
+        "CashOperIncAccEdit",
+        "Результат по кассовым операциям - Поступления (Д):", {"ACCOUNT", "ID", "ACCOUNT_NUMBER", "", nullptr});
 
     // ---- "WEB": two password edits that nothing stores
     ui.On(WebSheet);
@@ -669,9 +674,9 @@ void TOrgDocumentForm::CreateControls()
 
     // ---- list frames
     fr_LawAct = frame(tsLawact, "fr_LawAct", ndsLawAct);
-    edtParentOrg = ui.On(tsSisters).RefEdit("edtParentOrg",
-                                            "Учреждение, создавшее обособленное структурное подразделение :",
-                                            {"ORG", "ID", "CAPTION", "", &orgs});
+    edtParentOrg = ui.On(tsSisters).RefEdit(
+        "edtParentOrg",
+        "Учреждение, создавшее обособленное структурное подразделение :", {"ORG", "ID", "CAPTION", "", &orgs});
     fr_OrgSisters = frame(tsSisters, "fr_OrgSisters", ndsOrgSister);
     fr_OrgOKVED = frame(tsOrgOkved, "fr_OrgOKVED", ndsOrgOkved);
     fr_Credentials = frame(tsCredentials, "fr_Credentials", ndsCredentials);
@@ -708,8 +713,8 @@ void TOrgDocumentForm::CreateControls()
     for (const char* item : RisouDocTypes)
         cmbRISOU_DOC_TYPE->Items().Add(item);
     edtRISOU_DOC_NUMBER = ui.Edit("edtRISOU_DOC_NUMBER", "Номер документа:", 20);
-    edtRISOU_COUNTRY_ID = ui.RefEdit("edtRISOU_COUNTRY_ID", "Гражданство:",
-                                     {"COUNTRY", "ID", "ID", "", &product::ClientDM().Store("COUNTRY")});
+    edtRISOU_COUNTRY_ID = ui.RefEdit(
+        "edtRISOU_COUNTRY_ID", "Гражданство:", {"COUNTRY", "ID", "ID", "", &product::ClientDM().Store("COUNTRY")});
     edtRISOU_COUNTRY_ID->SetMaxLength(3);
 
     // ---- "Реквизиты ГИС ГМП"
@@ -816,10 +821,8 @@ void TOrgDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj
     const std::int64_t domen = product::Qel2SysDM().GetUserDomen(deskpack::SysDM().CurrentUserID());
     edtDomen->SetKeyValue(domen > 0 ? rtl::Variant(static_cast<long long>(domen)) : rtl::Variant::Null());
     if (budget) {
-        const std::int64_t ppo =
-            rtl::VarToInt64Def(product::ExpenseDM().LookupValue("BUDGET", deskpack::SysDM().CurrentBudgetID(),
-                                                                "PPO_ID"),
-                               0);
+        const std::int64_t ppo = rtl::VarToInt64Def(
+            product::ExpenseDM().LookupValue("BUDGET", deskpack::SysDM().CurrentBudgetID(), "PPO_ID"), 0);
         edtPpo->SetKeyValue(ppo > 0 ? rtl::Variant(static_cast<long long>(ppo)) : rtl::Variant::Null());
     }
 
@@ -834,11 +837,20 @@ void TOrgDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj
 
 // The card's own grids are the five it owns, in the order they were made:
 // accounts, licences, characteristics, persons, per-budget details.
-void TOrgDocumentForm::SaveParams() { TStdDocumentForm::SaveParams(); }
+void TOrgDocumentForm::SaveParams()
+{
+    TStdDocumentForm::SaveParams();
+}
 
-void TOrgDocumentForm::LoadParams() { TStdDocumentForm::LoadParams(); }
+void TOrgDocumentForm::LoadParams()
+{
+    TStdDocumentForm::LoadParams();
+}
 
-void TOrgDocumentForm::RestoreParams() { TStdDocumentForm::RestoreParams(); }
+void TOrgDocumentForm::RestoreParams()
+{
+    TStdDocumentForm::RestoreParams();
+}
 
 // ---- writing the record ---------------------------------------------------------------------
 
@@ -988,8 +1000,8 @@ void TOrgDocumentForm::FormToXML(xml::Element& Element)
     BudgetDetStore->GetXMLData(budgetDets, "ORGBUDGETDET");
 
     for (const auto& [name, store] :
-         {std::pair{"ORG_LAWACT", ndsLawAct}, std::pair{"ORG_SISTER", ndsOrgSister}, std::pair{"ORG_OKVED", ndsOrgOkved},
-          std::pair{"ORG_CREDENTIALS", ndsCredentials}}) {
+         {std::pair{"ORG_LAWACT", ndsLawAct}, std::pair{"ORG_SISTER", ndsOrgSister},
+          std::pair{"ORG_OKVED", ndsOrgOkved}, std::pair{"ORG_CREDENTIALS", ndsCredentials}}) {
         xml::Element container = AppendContainer(e, name);
         store->GetXMLData(container, name);
     }
@@ -1388,8 +1400,7 @@ void TOrgDocumentForm::FillRoleBox()
         for (int i = 0; i < OrgRoleDs->RecordCount(); ++i) {
             const nucpack::TNRowHandle h = OrgRoleDs->HandleAt(i);
             const std::int64_t id = rtl::VarToInt64Def(store.HandleValue(h, idField), -1);
-            const std::int64_t access =
-                accessField >= 0 ? rtl::VarToInt64Def(store.HandleValue(h, accessField), 0) : 0;
+            const std::int64_t access = accessField >= 0 ? rtl::VarToInt64Def(store.HandleValue(h, accessField), 0) : 0;
             roles.emplace_back(id, store.HandleAsString(h, captionField), access > 0);
         }
         std::stable_sort(roles.begin(), roles.end(),
@@ -1478,14 +1489,9 @@ void TOrgDocumentForm::cmpPersonageChange(vcl::TObject*)
 {
     switch (cmpPersonage->ItemIndex()) {
     case 0:
-    case 2:
-        TaxCodeEdit->SetMaxLength(12);
-        break;
-    case 1:
-        TaxCodeEdit->SetMaxLength(10);
-        break;
-    default:
-        break;
+    case 2: TaxCodeEdit->SetMaxLength(12); break;
+    case 1: TaxCodeEdit->SetMaxLength(10); break;
+    default: break;
     }
 }
 
@@ -1495,7 +1501,10 @@ void TOrgDocumentForm::TaxCodeEditKeyPress(vcl::TObject*, vcl::TKeyChar& Key)
         Key = 0;
 }
 
-void TOrgDocumentForm::CaptionEditExit(vcl::TObject*) { CaptionEdit->SetText(rtl::Trim(CaptionEdit->Text())); }
+void TOrgDocumentForm::CaptionEditExit(vcl::TObject*)
+{
+    CaptionEdit->SetText(rtl::Trim(CaptionEdit->Text()));
+}
 
 void TOrgDocumentForm::DescriptionEditExit(vcl::TObject*)
 {
@@ -1553,8 +1562,8 @@ void TOrgDocumentForm::cdsACCOUNT_IDGetText(TNField* Sender, std::string& Text, 
 
 void TOrgDocumentForm::cds_TempOrgAccountEXECUTER_IDGetText(TNField* Sender, std::string& Text, bool DisplayText)
 {
-    Text = Sender->IsNull() || !DisplayText ? Sender->AsString()
-                                            : deskpack::StdDM().GetOrgCaption(Sender->AsLargeInt());
+    Text =
+        Sender->IsNull() || !DisplayText ? Sender->AsString() : deskpack::StdDM().GetOrgCaption(Sender->AsLargeInt());
 }
 
 void TOrgDocumentForm::cds_TempOrgAccountEXECUTERACC_IDGetText(TNField* Sender, std::string& Text, bool DisplayText)
@@ -1573,9 +1582,15 @@ void TOrgDocumentForm::NewLicActionUpdate(vcl::TObject*)
     NewLicAction->SetEnabled(!GetIsNew() && CurMode() == deskpack::cmEdit);
 }
 
-void TOrgDocumentForm::cdsDataStoreChange() { ApplyAction->SetEnabled(true); }
+void TOrgDocumentForm::cdsDataStoreChange()
+{
+    ApplyAction->SetEnabled(true);
+}
 
-void TOrgDocumentForm::cdsLic_DataStoreChange() { ApplyAction->SetEnabled(true); }
+void TOrgDocumentForm::cdsLic_DataStoreChange()
+{
+    ApplyAction->SetEnabled(true);
+}
 
 // ---- load, save, OK, Apply --------------------------------------------------------------------
 
@@ -1639,26 +1654,25 @@ bool TOrgDocumentForm::SaveAndRefresh(bool Close)
     return saved;
 }
 
-void TOrgDocumentForm::OkActionExecute(vcl::TObject*) { SaveAndRefresh(true); }
+void TOrgDocumentForm::OkActionExecute(vcl::TObject*)
+{
+    SaveAndRefresh(true);
+}
 
-void TOrgDocumentForm::ApplyActionExecute(vcl::TObject*) { SaveAndRefresh(false); }
+void TOrgDocumentForm::ApplyActionExecute(vcl::TObject*)
+{
+    SaveAndRefresh(false);
+}
 
 // ---- the system menu ----------------------------------------------------------------------------
 
 void TOrgDocumentForm::WMSysCommand(vcl::TMessage& Message)
 {
     switch (static_cast<unsigned>(Message.WParam)) {
-    case SC_SETUP_ACCOUNTS:
-        SetupAction->Execute();
-        break;
-    case SC_SETUP_LICENCES:
-        SetupLicAction->Execute();
-        break;
-    case SC_SETUP_CATEGORIES:
-        SetupCatAction->Execute();
-        break;
-    default:
-        break;
+    case SC_SETUP_ACCOUNTS: SetupAction->Execute(); break;
+    case SC_SETUP_LICENCES: SetupLicAction->Execute(); break;
+    case SC_SETUP_CATEGORIES: SetupCatAction->Execute(); break;
+    default: break;
     }
 }
 

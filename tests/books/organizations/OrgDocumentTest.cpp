@@ -31,10 +31,10 @@
 namespace {
 
 using organizations::TOrgDocumentForm;
-using testsupport::WindowOf;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using testsupport::WindowOf;
 
 using Ids = std::vector<std::int64_t>;
 
@@ -195,18 +195,81 @@ TEST_F(OrgDocumentTest, FullRecordTravelsInTheCardsOrderAndComesBackByteEqual)
 {
     TOrgDocumentForm& card = Open(FullRecord);
     const xml::Element written = Written(card);
-    const std::vector<std::string> order = {
-        "ID", "VERSION", "NUBP", "PERSONAGE", "CAPTION", "CAPTION_EMPTY", "DESCRIPTION", "TAXCODE", "KPP", "OKPO",
-        "OKONH", "OKOPF", "OKATO", "PHONE", "DOMEN_ID", "PPO_ID", "TERRITORY_ID", "ORGSTATUS_ID", "COUNTRY_ID",
-        "LAW_ADDRESS", "POSTAL_ADDRESS", "NAME", "PROP_FORM", "ROLEMASK", "CLOSE_DATE", "OPEN_DATE", "IS_LOCAL",
-        "ISCONTRACTOR", "AUBU_KVR_EXP_FLAG", "PIN", "EMAIL", "WEBSITE", "SHORT_NAME", "BRAND_NAME",
-        "UQ_REGISTRY_NUMBER", "ORGTYPE_ID", "KADM_CODE", "MANAGER_ID", "PARENT_ORG_ID", "CASHOPER_INC_ACCOUNT",
-        "INSPECTOR_ID", "OKTMO", "OGRN", "OKFS", "LOCATION_SUBJECT", "LOCATION_SUBJECT_KLADR", "LOCATION_REGION",
-        "LOCATION_REGION_KLADR", "LOCATION_CITY", "LOCATION_CITY_KLADR", "LOCATION_PLACE", "LOCATION_PLACE_KLADR",
-        "LOCATION_STREET", "LOCATION_STREET_KLADR", "NUMBER_HOUSE", "NUMBER_OFFICE", "POST_INDEX", "OKOGU", "OGS",
-        "CERT_ID", "RISOU_SNILS", "RISOU_SURNAME", "RISOU_NAME", "RISOU_PATRONYMIC", "RISOU_DOC_TYPE",
-        "RISOU_DOC_NUMBER", "RISOU_COUNTRY_ID", "GISGMP_ADB_IDENT", "GISGMP_ADB_DESCRIPTION", "GISGMP_IDENT",
-        "GISGMP_DESCRIPTION", "MAIN_ADMIN_ID", "MAIN_ADMIN_REQUESTS_ID", "MAIN_ADMIN_PAYMENTS_ID", "AGGREGATOR_ID"};
+    const std::vector<std::string> order = {"ID",
+                                            "VERSION",
+                                            "NUBP",
+                                            "PERSONAGE",
+                                            "CAPTION",
+                                            "CAPTION_EMPTY",
+                                            "DESCRIPTION",
+                                            "TAXCODE",
+                                            "KPP",
+                                            "OKPO",
+                                            "OKONH",
+                                            "OKOPF",
+                                            "OKATO",
+                                            "PHONE",
+                                            "DOMEN_ID",
+                                            "PPO_ID",
+                                            "TERRITORY_ID",
+                                            "ORGSTATUS_ID",
+                                            "COUNTRY_ID",
+                                            "LAW_ADDRESS",
+                                            "POSTAL_ADDRESS",
+                                            "NAME",
+                                            "PROP_FORM",
+                                            "ROLEMASK",
+                                            "CLOSE_DATE",
+                                            "OPEN_DATE",
+                                            "IS_LOCAL",
+                                            "ISCONTRACTOR",
+                                            "AUBU_KVR_EXP_FLAG",
+                                            "PIN",
+                                            "EMAIL",
+                                            "WEBSITE",
+                                            "SHORT_NAME",
+                                            "BRAND_NAME",
+                                            "UQ_REGISTRY_NUMBER",
+                                            "ORGTYPE_ID",
+                                            "KADM_CODE",
+                                            "MANAGER_ID",
+                                            "PARENT_ORG_ID",
+                                            "CASHOPER_INC_ACCOUNT",
+                                            "INSPECTOR_ID",
+                                            "OKTMO",
+                                            "OGRN",
+                                            "OKFS",
+                                            "LOCATION_SUBJECT",
+                                            "LOCATION_SUBJECT_KLADR",
+                                            "LOCATION_REGION",
+                                            "LOCATION_REGION_KLADR",
+                                            "LOCATION_CITY",
+                                            "LOCATION_CITY_KLADR",
+                                            "LOCATION_PLACE",
+                                            "LOCATION_PLACE_KLADR",
+                                            "LOCATION_STREET",
+                                            "LOCATION_STREET_KLADR",
+                                            "NUMBER_HOUSE",
+                                            "NUMBER_OFFICE",
+                                            "POST_INDEX",
+                                            "OKOGU",
+                                            "OGS",
+                                            "CERT_ID",
+                                            "RISOU_SNILS",
+                                            "RISOU_SURNAME",
+                                            "RISOU_NAME",
+                                            "RISOU_PATRONYMIC",
+                                            "RISOU_DOC_TYPE",
+                                            "RISOU_DOC_NUMBER",
+                                            "RISOU_COUNTRY_ID",
+                                            "GISGMP_ADB_IDENT",
+                                            "GISGMP_ADB_DESCRIPTION",
+                                            "GISGMP_IDENT",
+                                            "GISGMP_DESCRIPTION",
+                                            "MAIN_ADMIN_ID",
+                                            "MAIN_ADMIN_REQUESTS_ID",
+                                            "MAIN_ADMIN_PAYMENTS_ID",
+                                            "AGGREGATOR_ID"};
     EXPECT_THAT(AttributeNames(written), ElementsAreArray(order));
     EXPECT_EQ(order.size(), 75u); // the card base's two and the card's 73
     EXPECT_THAT(ChildNames(written),
@@ -240,7 +303,7 @@ TEST_F(OrgDocumentTest, SingleAttributesAtTheirEdges)
 {
     struct TCase {
         const char* What;
-        std::function<std::string()> Record; // the record read
+        std::function<std::string()> Record;           // the record read
         std::function<void(TOrgDocumentForm&)> Change; // what the user does then (may be empty)
         const char* Name;
         const char* Written; // nullptr: the attribute is left out
@@ -273,8 +336,8 @@ TEST_F(OrgDocumentTest, SingleAttributesAtTheirEdges)
         {"IS_LOCAL 1: box unticked", with("IS_LOCAL", "1"), {}, "IS_LOCAL", "1"},
         {"IS_LOCAL 0: box ticked", with("IS_LOCAL", "0"), {}, "IS_LOCAL", "0"},
         {"IS_LOCAL absent: box ticked", without("IS_LOCAL"), {}, "IS_LOCAL", "0"},
-        {"box ticked by the user", with("IS_LOCAL", "1"),
-         [](TOrgDocumentForm& c) { vcl::user::Click(*c.cbLocalOrg); }, "IS_LOCAL", "0"},
+        {"box ticked by the user", with("IS_LOCAL", "1"), [](TOrgDocumentForm& c) { vcl::user::Click(*c.cbLocalOrg); },
+         "IS_LOCAL", "0"},
         {"CAPTION_EMPTY True", with("CAPTION_EMPTY", "True"), {}, "CAPTION_EMPTY", "1"},
         {"CAPTION_EMPTY 2", with("CAPTION_EMPTY", "2"), {}, "CAPTION_EMPTY", "1"},
         {"CAPTION_EMPTY garbage", with("CAPTION_EMPTY", "да"), {}, "CAPTION_EMPTY", "0"},
@@ -492,7 +555,7 @@ TEST_F(OrgDocumentTest, NewCardKeepsDomainAndPpoPresetsWhenTheRecordHasNone)
     TOrgDocumentForm& card = Open(R"(<ORG DocAction="Insert"/>)");
     EXPECT_EQ(rtl::VarToStr(card.edtDomen->KeyValue()), "1"); // the user's domain
     EXPECT_EQ(card.edtDomen->Text(), "Вологодская область");
-    EXPECT_EQ(rtl::VarToStr(card.edtPpo->KeyValue()), "1");   // the current budget's PPO
+    EXPECT_EQ(rtl::VarToStr(card.edtPpo->KeyValue()), "1"); // the current budget's PPO
     EXPECT_EQ(card.Caption(), organizations::SNewOrg);
     TOrgDocumentForm& other = Open(R"(<ORG DocAction="Insert" DOMEN_ID="x" PPO_ID="2"/>)");
     EXPECT_TRUE(other.edtDomen->IsEmpty());
@@ -513,8 +576,8 @@ TEST_F(OrgDocumentTest, RoleMasksWithGapsAndHighBitsTickExactlyTheirRoles)
         {"1099511627776", {40}, "1099511627776"},
         {"1099511627789", {0, 2, 3, 40}, "1099511627789"},
         {"3298534883328", {40, 41}, "3298534883328"},
-        {"32", {5}, "32"},   // a disabled role stays ticked and is written again
-        {"2", {}, "0"},      // a role the book does not have
+        {"32", {5}, "32"}, // a disabled role stays ticked and is written again
+        {"2", {}, "0"},    // a role the book does not have
         {"", {}, "0"},
     };
     for (const TCase& c : cases) {
@@ -560,8 +623,8 @@ TEST_F(OrgDocumentTest, TickingALocalRoleAloneTicksTheReplicationBox)
         std::int64_t Role;
         bool Ticks;
     };
-    for (const TCase c : {TCase{0, true}, TCase{3, true}, TCase{18, true}, TCase{19, true}, TCase{2, false},
-                          TCase{40, false}}) {
+    for (const TCase c :
+         {TCase{0, true}, TCase{3, true}, TCase{18, true}, TCase{19, true}, TCase{2, false}, TCase{40, false}}) {
         SCOPED_TRACE(c.Role);
         TOrgDocumentForm& card = Open(WithAttribute(WithAttribute(FullRecord, "ROLEMASK", "0"), "IS_LOCAL", "1"));
         ASSERT_FALSE(card.cbLocalOrg->Checked());
@@ -591,8 +654,8 @@ TEST_F(OrgDocumentTest, InnLengthFollowsThePersonageAndOnlyDigitsAreTyped)
         const char* Item;
         int Limit;
     };
-    for (const TStep s : {TStep{"Юр.лицо", 10}, TStep{"Нерезидент", 10}, TStep{"", 12}, TStep{"Юр.лицо", 10},
-                          TStep{"Физ.лицо", 12}}) {
+    for (const TStep s :
+         {TStep{"Юр.лицо", 10}, TStep{"Нерезидент", 10}, TStep{"", 12}, TStep{"Юр.лицо", 10}, TStep{"Физ.лицо", 12}}) {
         SCOPED_TRACE(s.Item);
         vcl::user::Choose(*card.cmpPersonage, s.Item);
         EXPECT_EQ(card.TaxCodeEdit->MaxLength(), s.Limit);
@@ -736,8 +799,7 @@ TEST_F(OrgDocumentTest, SavedOrganizationComesBackUnchangedFromTheServer)
     const xml::Element after = Written(card);
     EXPECT_EQ(after.getAttribute("VERSION"), "2");
     EXPECT_EQ(WithAttribute(after.xml(), "VERSION", "1"),
-              WithAttribute(before.xml(), "ROLEMASK",
-                            std::to_string(std::stoll(before.getAttribute("ROLEMASK")) ^ 4)));
+              WithAttribute(before.xml(), "ROLEMASK", std::to_string(std::stoll(before.getAttribute("ROLEMASK")) ^ 4)));
 }
 
 TEST_F(OrgDocumentTest, SaveRefusedByTheServerKeepsTheInputAndRefreshesNoSharedStore)

@@ -347,22 +347,6 @@ const char* const RisouDocTypes[] = {
     "(26) Разрешение на хранение и ношение охотничьего оружия",
 };
 
-// The items of a comma list, compared item by item.
-std::vector<std::string> CommaItems(std::string_view Text)
-{
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (start <= Text.size()) {
-        const std::size_t comma = Text.find(',', start);
-        const std::size_t end = comma == std::string_view::npos ? Text.size() : comma;
-        items.emplace_back(Text.substr(start, end - start));
-        if (comma == std::string_view::npos)
-            break;
-        start = comma + 1;
-    }
-    return items;
-}
-
 bool HasCurrentBudget()
 {
     return deskpack::SysDM().CurrentBudgetID() > 0;
@@ -868,10 +852,7 @@ void TOrgDocumentForm::RebuildPrimaryStore()
     if (OrgEdit->IsEmpty())
         return;
     const int primary = ndsOrgPrimary->FieldIndexByName("PRIMARY_ID");
-    for (const std::string& item : CommaItems(rtl::VarToStr(OrgEdit->KeyValue()))) {
-        const std::string id = rtl::Trim(item);
-        if (id.empty())
-            continue;
+    for (const std::string& id : rtl::SplitList(rtl::VarToStr(OrgEdit->KeyValue()), ',')) {
         nucpack::TNRow row(static_cast<std::size_t>(ndsOrgPrimary->FieldCount()), rtl::Variant::Null());
         row[static_cast<std::size_t>(primary)] = rtl::Variant(id);
         ndsOrgPrimary->AddRow(row);
@@ -1476,8 +1457,8 @@ void TOrgDocumentForm::OrgEditClick(vcl::TObject*)
     if (OrgEdit->IsEmpty())
         return;
     const std::string self = std::to_string(ID());
-    for (const std::string& item : CommaItems(rtl::VarToStr(OrgEdit->KeyValue()))) {
-        if (rtl::Trim(item) == self) {
+    for (const std::string& item : rtl::SplitList(rtl::VarToStr(OrgEdit->KeyValue()), ',')) {
+        if (item == self) {
             nucpack::ShowMessage(SOrgIsOwnPrimary, 0x10);
             OrgEdit->Clear();
             return;

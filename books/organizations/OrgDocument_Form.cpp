@@ -1563,14 +1563,15 @@ void TOrgDocumentForm::NewLicActionUpdate(vcl::TObject*)
     NewLicAction->SetEnabled(!GetIsNew() && CurMode() == deskpack::cmEdit);
 }
 
+// A view-only card keeps Apply off whatever its lists do.
 void TOrgDocumentForm::cdsDataStoreChange()
 {
-    ApplyAction->SetEnabled(true);
+    ApplyAction->SetEnabled(CurMode() == deskpack::cmEdit);
 }
 
 void TOrgDocumentForm::cdsLic_DataStoreChange()
 {
-    ApplyAction->SetEnabled(true);
+    ApplyAction->SetEnabled(CurMode() == deskpack::cmEdit);
 }
 
 // ---- load, save, OK, Apply --------------------------------------------------------------------

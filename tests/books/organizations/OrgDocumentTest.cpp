@@ -767,6 +767,8 @@ TEST_F(OrgDocumentTest, OrganizationTheUserMayOnlyViewOpensViewOnly)
     TOrgDocumentForm& card = Open(FullRecord);
     EXPECT_EQ(card.CurMode(), deskpack::cmView);
     EXPECT_TRUE(card.CashOperIncAccEdit->ReadOnly());
+    EXPECT_FALSE(card.ApplyAction->Enabled()); // its lists loaded after the switch
+    EXPECT_FALSE(card.actOK->Enabled());
     card.UpdateActions();
     EXPECT_FALSE(card.NewAction->Enabled());
     EXPECT_FALSE(card.NewLicAction->Enabled());

@@ -1447,7 +1447,8 @@ void TOrgDocumentForm::TerritoryEditClick(vcl::TObject*)
 
 void TOrgDocumentForm::cbPrimaryOrgClick(vcl::TObject*)
 {
-    OrgEdit->SetReadOnly(!cbPrimaryOrg->Checked());
+    // A view-only card keeps the list locked while a record is read.
+    OrgEdit->SetReadOnly(!cbPrimaryOrg->Checked() || InputDisabled());
     if (!cbPrimaryOrg->Checked())
         OrgEdit->Clear();
 }

@@ -768,6 +768,8 @@ TEST_F(OrgDocumentTest, OrganizationTheUserMayOnlyViewOpensViewOnly)
     EXPECT_EQ(card.CurMode(), deskpack::cmView);
     EXPECT_TRUE(card.CashOperIncAccEdit->ReadOnly());
     EXPECT_FALSE(card.ApplyAction->Enabled()); // its lists loaded after the switch
+    EXPECT_TRUE(card.cbPrimaryOrg->Checked());
+    EXPECT_TRUE(card.OrgEdit->ReadOnly());
     EXPECT_FALSE(card.actOK->Enabled());
     card.UpdateActions();
     EXPECT_FALSE(card.NewAction->Enabled());

@@ -1203,7 +1203,8 @@ void TOrgDocumentForm::ApplyValues(const xml::Element& Element, const TRecordVal
     const std::string kadmMask = codes::GetCodeMask(FKadmRefName);
     if (!kadm.empty())
         KADMEdit->SetValue(rtl::Variant::Null(), codes::FormatCode(kadm, kadmMask, '0'));
-    KADMSimpleEdit->SetText(codes::FormatCode(kadm, kadmMask, '0'));
+    // No code stays no code: laid out by the mask it would come back as zeros.
+    KADMSimpleEdit->SetText(kadm.empty() ? std::string() : codes::FormatCode(kadm, kadmMask, '0'));
     text(PostalAddressEdit, "POSTAL_ADDRESS");
     text(CodeEdit, "NAME");
     text(PropFormEdit, "PROP_FORM");

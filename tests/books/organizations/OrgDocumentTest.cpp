@@ -403,6 +403,10 @@ TEST_F(OrgDocumentTest, WithoutCurrentBudgetThePlainKadmEditServesAndNoCashAccou
     EXPECT_FALSE(written.hasAttribute("CASHOPER_INC_ACCOUNT"));
     card.KADMSimpleEdit->SetText("0");
     EXPECT_FALSE(Written(card).hasAttribute("KADM_CODE"));
+    // An organization without a code is written without one again.
+    card.SetRecordXML(WithAttribute(FullRecord, "KADM_CODE", "", true));
+    EXPECT_EQ(card.KADMSimpleEdit->Text(), "");
+    EXPECT_FALSE(Written(card).hasAttribute("KADM_CODE"));
 }
 
 TEST_F(OrgDocumentTest, KeyThatIsNotANumberRefusesTheRecordAndTheCardKeepsItsOwn)

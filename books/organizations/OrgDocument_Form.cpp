@@ -1201,8 +1201,8 @@ void TOrgDocumentForm::ApplyValues(const xml::Element& Element, const TRecordVal
     text(LawAddressEdit, "LAW_ADDRESS");
     const std::string kadm = Element.getAttribute("KADM_CODE");
     const std::string kadmMask = codes::GetCodeMask(FKadmRefName);
-    if (!kadm.empty())
-        KADMEdit->SetValue(rtl::Variant::Null(), codes::FormatCode(kadm, kadmMask, '0'));
+    // A record without a code clears the one read before.
+    KADMEdit->SetValue(rtl::Variant::Null(), kadm.empty() ? std::string() : codes::FormatCode(kadm, kadmMask, '0'));
     // No code stays no code: laid out by the mask it would come back as zeros.
     KADMSimpleEdit->SetText(kadm.empty() ? std::string() : codes::FormatCode(kadm, kadmMask, '0'));
     text(PostalAddressEdit, "POSTAL_ADDRESS");

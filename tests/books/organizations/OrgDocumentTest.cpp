@@ -375,6 +375,15 @@ TEST_F(OrgDocumentTest, SingleAttributesAtTheirEdges)
     }
 }
 
+TEST_F(OrgDocumentTest, RecordWithoutAKadmCodeLeavesNoneOfTheOneReadBefore)
+{
+    TOrgDocumentForm& card = Open(FullRecord);
+    ASSERT_EQ(WrittenAttr(card, "KADM_CODE"), "803");
+    card.SetRecordXML(WithAttribute(WithAttribute(FullRecord, "ID", "2"), "KADM_CODE", "", true));
+    EXPECT_EQ(card.KADMEdit->Text(), "");
+    EXPECT_FALSE(Written(card).hasAttribute("KADM_CODE"));
+}
+
 TEST_F(OrgDocumentTest, EmptyOrganizationStillCarriesElevenEmptyContainers)
 {
     TOrgDocumentForm& card = Open(R"(<ORG ID="30" VERSION="1" CAPTION="Пустая"/>)");

@@ -58,6 +58,8 @@ void TFilialDocumentForm::BicEditClick(vcl::TObject*)
 void TFilialDocumentForm::XMLToForm(xml::Element& Element)
 {
     TStdDocumentForm::XMLToForm(Element);
+    // The bank's BIC, name and account are shown from the shared bank set.
+    deskpack::StdDM().cds_Bank_();
     std::int64_t bank = 0;
     if (nucpack::nd::ParseInt64(rtl::Trim(Element.getAttribute("BANK_ID")), bank) && bank >= 0)
         BicEdit->SetKeyValue(rtl::Variant(static_cast<long long>(bank)));

@@ -10,22 +10,6 @@ namespace deskpack {
 
 namespace {
 
-std::vector<std::string> SplitNames(std::string_view text)
-{
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(';', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string name = rtl::Trim(text.substr(start, end - start));
-        if (!name.empty())
-            names.push_back(std::move(name));
-        start = end + 1;
-    }
-    return names;
-}
-
 std::string JoinNames(const std::vector<std::string>& names)
 {
     std::string text;
@@ -57,17 +41,8 @@ std::vector<std::vector<rtl::Variant>> KeySets(const std::vector<std::string>& f
         for (const rtl::Variant& v : values.AsArray())
             sets.push_back({v});
     } else if (values.Type() == rtl::VarType::String && values.AsString().find(',') != std::string::npos) {
-        const std::string text = values.AsString();
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find(',', start);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string item = rtl::Trim(std::string_view(text).substr(start, end - start));
-            if (!item.empty())
-                sets.push_back({rtl::Variant(item)});
-            start = end + 1;
-        }
+        for (std::string& item : rtl::SplitList(values.AsString(), ','))
+            sets.push_back({rtl::Variant(std::move(item))});
     } else if (!rtl::VarIsClear(values)) {
         sets.push_back({values});
     }
@@ -116,29 +91,58 @@ nucpack::TNDataStore* TStdAbstractReference::RowsStore() const
     return FDataStore;
 }
 
+void TStdAbstractReference::InternalInit()
+{
+    TClientObjectT::InternalInit();
+    if (!Window() && MakesListWindow())
+        if (vcl::TOwnedPtr<TStdCustomForm> form = CreateListForm())
+            SetWindow(std::move(form));
+    if (Window())
+        AttachWindow();
+}
+
 TStdCustomForm* TStdAbstractReference::EnsureWindow()
 {
-    if (Window() || !MakesListWindow())
-        return Window();
-    vcl::TOwnedPtr<TStdCustomForm> form = CreateListForm();
-    if (!form)
-        return nullptr;
-    SetWindow(std::move(form));
-    if (FReadOnlySet)
-        if (auto* handler = dynamic_cast<IAdvancedReferenceHandler*>(Window()))
-            handler->SetRefReadOnly(FReadOnly);
-    InstallFilter();
+    if (!Window() && MakesListWindow()) {
+        vcl::TOwnedPtr<TStdCustomForm> form = CreateListForm();
+        if (!form)
+            throw rtl::EInvalidOperation(SAbstractCreateListForm);
+        SetWindow(std::move(form));
+        AttachWindow();
+    } else if (Window() && Window() != FAttachedWindow) {
+        AttachWindow();
+    }
     return Window();
 }
 
-void TStdAbstractReference::InstallFilter()
+void TStdAbstractReference::AttachWindow()
 {
-    if (!FFilter)
+    TStdCustomForm* window = Window();
+    FAttachedWindow = window;
+    if (FReadOnlySet)
+        if (auto* handler = dynamic_cast<IAdvancedReferenceHandler*>(window))
+            handler->SetRefReadOnly(FReadOnly);
+    if (TFilter* filter = EnsureFilter())
+        if (auto* parts = dynamic_cast<TStdRefWindowParts*>(window))
+            parts->SetReferenceRowFilter(filter);
+}
+
+TFilter* TStdAbstractReference::EnsureFilter()
+{
+    if (!FFilterMade) {
+        FFilterMade = true;
         FFilter = CreateFilter();
-    if (!FFilter)
-        return;
-    if (nucpack::TNDataSet* ds = WindowDataSet(Window()))
-        FFilter->InstallOn(*ds);
+    }
+    return FFilter.get();
+}
+
+bool TStdAbstractReference::FilterAccepts(nucpack::TNDataStore& Store, int Row)
+{
+    TFilter* filter = EnsureFilter();
+    bool accept = true;
+    if (filter)
+        filter->Filter(Store, Row, accept);
+    return accept;
 }
 
 std::unique_ptr<TFilter> TStdAbstractReference::CreateFilter()
@@ -151,14 +155,15 @@ void TStdAbstractReference::DestroyFilter()
     if (!FFilter)
         return;
     if (TStdCustomForm* window = Window(); window && !window->Destroying())
-        if (nucpack::TNDataSet* ds = WindowDataSet(window))
-            ds->SetOnFilter({});
+        if (auto* parts = dynamic_cast<TStdRefWindowParts*>(window);
+            parts && parts->ReferenceRowFilter() == FFilter.get())
+            parts->SetReferenceRowFilter(nullptr);
     FFilter.reset();
 }
 
 vcl::TOwnedPtr<TStdCustomForm> TStdAbstractReference::CreateListForm()
 {
-    throw rtl::EInvalidOperation(SAbstractCreateListForm);
+    return nullptr;
 }
 
 std::vector<int> TStdAbstractReference::MatchRows(nucpack::TNDataStore& Store, const std::vector<std::string>& Fields,
@@ -207,7 +212,7 @@ void TStdAbstractReference::ChooseStoreRows(nucpack::TNDataStore& Store, const s
 
 bool TStdAbstractReference::Select(const std::string& FieldNames, const rtl::Variant& Values)
 {
-    const std::vector<std::string> fields = SplitNames(FieldNames);
+    const std::vector<std::string> fields = rtl::SplitList(FieldNames, ';');
     if (fields.empty())
         return false;
     TStdCustomForm* window = EnsureWindow();
@@ -263,7 +268,7 @@ void TStdAbstractReference::TakeChoiceFromWindow()
     };
 
     if (auto* list = dynamic_cast<TStdListForm*>(window)) {
-        names = SplitNames(list->GetFieldNames());
+        names = rtl::SplitList(list->GetFieldNames(), ';');
         for (const std::string& name : names)
             windowValues.push_back(list->GetFieldValues(name));
         if (nucpack::TNDataStore* store = list->cds ? list->cds->DataStore() : nullptr)
@@ -271,7 +276,7 @@ void TStdAbstractReference::TakeChoiceFromWindow()
                 if (int index = -1; store->GetByRowID(rowId, index))
                     rows.push_back(rowValues(*store, index));
     } else if (auto* tree = dynamic_cast<TStdItemsTreeReferenceForm*>(window)) {
-        names = SplitNames(tree->GetFieldNames());
+        names = rtl::SplitList(tree->GetFieldNames(), ';');
         for (const std::string& name : names)
             windowValues.push_back(tree->GetFieldValues(name));
         if (nucpack::TNDataStore* store = RowsStore())
@@ -284,7 +289,7 @@ void TStdAbstractReference::TakeChoiceFromWindow()
             return;
         for (int f = 0; f < store->FieldCount(); ++f)
             names.push_back(store->FieldDefs(f).Name);
-        const std::vector<std::string> keyFields = SplitNames(KeyFieldName());
+        const std::vector<std::string> keyFields = rtl::SplitList(KeyFieldName(), ';');
         for (const std::vector<rtl::Variant>& key : KeySets(keyFields, handler->GetSelectedRows()))
             for (int index : MatchRows(*store, keyFields, key))
                 rows.push_back(rowValues(*store, index));
@@ -342,7 +347,7 @@ void TStdAbstractReference::Set_ReadOnly(bool Value)
 
 rtl::Variant TStdAbstractReference::GetFieldValues(const std::string& FieldNames)
 {
-    const std::vector<std::string> names = SplitNames(FieldNames);
+    const std::vector<std::string> names = rtl::SplitList(FieldNames, ';');
     const auto value = [&](const std::string& name) {
         const int i = NameIndex(FChosenNames, name);
         if (i < 0 || FCurrent < 0 || FCurrent >= ChosenCount())
@@ -359,23 +364,48 @@ rtl::Variant TStdAbstractReference::GetFieldValues(const std::string& FieldNames
 
 rtl::Variant TStdAbstractReference::FindRecord(const std::string& FieldNames, const rtl::Variant& Values)
 {
+    return FindRecordAmong(FieldNames, Values, false);
+}
+
+rtl::Variant TStdAbstractReference::FindFilteredRecord(const std::string& FieldNames, const rtl::Variant& Values)
+{
+    return FindRecordAmong(FieldNames, Values, true);
+}
+
+rtl::Variant TStdAbstractReference::FindRecordAmong(const std::string& FieldNames, const rtl::Variant& Values,
+                                                    bool Filtered)
+{
     nucpack::TNDataStore* store = RowsStore();
-    const std::vector<std::string> fields = SplitNames(FieldNames);
+    const std::vector<std::string> fields = rtl::SplitList(FieldNames, ';');
     if (!store || fields.empty())
         return rtl::Variant::Null();
-    const std::vector<std::vector<rtl::Variant>> sets = KeySets(fields, Values);
-    if (sets.size() != 1)
+    std::vector<rtl::Variant> key;
+    if (Values.IsArray())
+        key = Values.AsArray();
+    else
+        key.push_back(Values);
+    if (key.size() < fields.size())
         return rtl::Variant::Null();
-    const std::vector<int> rows = MatchRows(*store, fields, sets.front());
-    if (rows.size() != 1)
-        return rtl::Variant::Null(); // none, or ambiguous
-    const std::vector<std::string> keys = SplitNames(KeyFieldName());
+    key.resize(fields.size());
+    int found = -1;
+    for (int row : MatchRows(*store, fields, key)) {
+        if (Filtered && !FilterAccepts(*store, row))
+            continue;
+        if (found >= 0)
+            return rtl::Variant::Null(); // ambiguous
+        found = row;
+    }
+    if (found < 0)
+        return rtl::Variant::Null();
+    const std::vector<std::string> keys = rtl::SplitList(KeyFieldName(), ';');
+    const auto keyValue = [&](const std::string& name) {
+        return store->GetFieldIndex(name) >= 0 ? store->GetValue(found, name) : rtl::Variant::Null();
+    };
     if (keys.size() == 1)
-        return store->GetFieldIndex(keys.front()) >= 0 ? store->GetValue(rows.front(), keys.front())
-                                                        : rtl::Variant::Null();
+        return keyValue(keys.front());
     rtl::VariantArray values;
-    for (const std::string& key : keys)
-        values.push_back(store->GetFieldIndex(key) >= 0 ? store->GetValue(rows.front(), key) : rtl::Variant::Null());
+    for (const std::string& name : keys)
+        values.push_back(keyValue(name));
     return rtl::Variant(std::move(values));
 }
 

@@ -1,7 +1,6 @@
 #include "books/accounts/BankDocument_Form.h"
 
 #include "books/accounts/BankFilter.h"
-#include "books/accounts/BankList_Form.h"
 #include "frame/ClassRegistry.h"
 #include "platform/deskpack/FormBuilder.h"
 #include "platform/nucpack/NError.h"
@@ -209,14 +208,11 @@ void TBankDocumentForm::Validate()
         Refuse(CityEdit, SNoCityName);
 }
 
-void TBankDocument::InternalInit()
+void TBankDocument::InitCard(TBankDocumentForm& Card)
 {
-    auto form = vcl::CreateForm<TBankDocumentForm>();
-    TBankDocumentForm* card = form.get();
     product::TQEL2StdDM& dm = product::QEL2StdDM();
-    card->FillValueBoxes(dm.BankTypes(), dm.BankStatuses(), dm.CityTypes(), dm.Regions());
-    SetWindow(std::move(form));
-    card->Init(BankRefName, AsClientObject());
+    Card.FillValueBoxes(dm.BankTypes(), dm.BankStatuses(), dm.CityTypes(), dm.Regions());
+    TCardDocument::InitCard(Card);
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TBankDocument);

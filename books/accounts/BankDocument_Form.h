@@ -2,8 +2,9 @@
 // correspondent account against each other, and its document object.
 #pragma once
 
+#include "books/accounts/BankList_Form.h"
 #include "platform/controls/QzCtrls.h"
-#include "platform/deskpack/Document.h"
+#include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/StdDocumentForm.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -79,12 +80,14 @@ private:
     [[noreturn]] void Refuse(vcl::TWinControl* Control, const char* Message);
 };
 
-class TBankDocument : public deskpack::TStdDocument {
+// Fills the card's four value boxes from the product data module before it
+// opens its record.
+class TBankDocument final : public deskpack::TCardDocument<TBankDocumentForm, BankRefName> {
 public:
-    explicit TBankDocument(com::TComServer* Server = nullptr) noexcept : TStdDocument(Server) {}
+    using TCardDocument::TCardDocument;
 
 protected:
-    void InternalInit() override;
+    void InitCard(TBankDocumentForm& Card) override;
 };
 
 } // namespace accounts

@@ -1,8 +1,8 @@
 #include "books/accounts/BankFilter.h"
 
 #include "platform/nucpack/NDText.h"
+#include "platform/nucpack/NucUtils.h"
 #include "platform/rtl/Classes.h"
-#include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
@@ -44,9 +44,7 @@ void TBankFilter::Bind(const TNDataStore& Store)
         return;
     const auto field = [&](const char* name) {
         TField f;
-        f.Index = Store.GetFieldIndex(name);
-        if (f.Index < 0)
-            throw rtl::Exception(rtl::Format(SBankFieldNotFound, std::string(name)));
+        f.Index = nucpack::FieldIndexOrRaise(Store, name);
         const nucpack::TNFieldType type = Store.FieldDefs(f.Index).DataType;
         f.Text = type == nucpack::ftString || type == nucpack::ftMemo;
         return f;

@@ -22,10 +22,6 @@
 
 namespace accounts {
 
-// The message of a store without a field the bank filter reads (%s: the
-// field's name).
-inline constexpr const char* SBankFieldNotFound = "Не найдено поле \"%s\"";
-
 class TBankFilter : public deskpack::TFilter {
 public:
     // Restore(Params); TestTypesAndActive switches the type and the active
@@ -39,7 +35,7 @@ public:
     void Restore(const std::string& Params);
 
     // The row test: eight steps in order, refusing at the first failure.
-    // A store without one of the fields read raises.
+    // A store without one of the fields read raises (FieldIndexOrRaise).
     void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override;
 
     std::string BicText;

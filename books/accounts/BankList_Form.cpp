@@ -14,11 +14,16 @@ namespace accounts {
 
 using nucpack::TNField;
 
+nucpack::TNDataStore& BankStore()
+{
+    return product::QEL2StdDM().Banks();
+}
+
 TBankListForm::TBankListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 {
     SetName("BankListForm");
     SetCaption("Банки");
-    cds->SetDataStore(&product::QEL2StdDM().Banks());
+    cds->SetDataStore(&BankStore());
 
     // ---- fields and columns, in the grid's order
     using deskpack::Field;
@@ -80,9 +85,9 @@ TBankListForm::TBankListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 
 TBankListForm::~TBankListForm()
 {
-    // FormDestroy: the filter goes with the window, after the data set
-    // stopped calling it.
-    cds->SetOnFilter({});
+    // FormDestroy: the filter goes with the window, after the list stopped
+    // calling it.
+    SetOwnRowFilter(nullptr);
     FFilter.reset();
 }
 
@@ -106,8 +111,7 @@ void TBankListForm::Init(const std::string& RefName, host::IClientObject* Obj, c
 
 void TBankListForm::InstallFilter()
 {
-    if (FFilter)
-        cds->SetOnFilter(FFilter->AsFilterEvent());
+    SetOwnRowFilter(FFilter.get());
 }
 
 void TBankListForm::LoadParams()
@@ -263,91 +267,16 @@ void TBankListForm::GridColumns14GetCellParams(grid::TGridColumn&, std::int64_t 
     CheckCellOf(cdsEXTUSE, RowId, Params);
 }
 
-// ---- the module object
-
-void TBankModule::InternalInit()
-{
-    auto form = vcl::CreateForm<TBankListForm>();
-    TBankListForm* list = form.get();
-    list->cds->SetDataStore(&product::QEL2StdDM().Banks());
-    SetWindow(std::move(form));
-    list->Init(BankRefName, AsClientObject(), GetParams(), false);
-}
-
 // ---- the reference object
-
-void TBankReference::InternalInit()
-{
-    SetDataStore(&product::QEL2StdDM().Banks());
-    TStdReferenceObject::InternalInit();
-}
-
-vcl::TOwnedPtr<deskpack::TStdCustomForm> TBankReference::CreateListForm()
-{
-    auto form = vcl::CreateForm<TBankListForm>();
-    form->Init(BankRefName, AsClientObject(), GetParams(), true);
-    return form;
-}
 
 std::unique_ptr<deskpack::TFilter> TBankReference::CreateFilter()
 {
     return std::make_unique<TBankFilter>(GetParams(), false);
 }
 
-deskpack::TStdCustomForm* TBankReference::EnsureWindow()
-{
-    const bool made = Window() != nullptr;
-    deskpack::TStdCustomForm* window = TStdReferenceObject::EnsureWindow();
-    // The base puts the reference's filter on the window's data set; the
-    // list shows its own panel's choice.
-    if (!made)
-        if (auto* list = dynamic_cast<TBankListForm*>(window)) {
-            list->InstallFilter();
-            list->FilterControlClick(nullptr);
-        }
-    return window;
-}
-
-deskpack::TFilter* TBankReference::FindFilter()
-{
-    if (deskpack::TFilter* f = Filter())
-        return f;
-    if (!FFindFilter)
-        FFindFilter = CreateFilter();
-    return FFindFilter.get();
-}
-
 rtl::Variant TBankReference::FindRecord(const std::string& FieldNames, const rtl::Variant& Values)
 {
-    nucpack::TNDataStore* store = DataStore();
-    if (!store)
-        return rtl::Variant::Null();
-    std::vector<std::string> fields;
-    for (std::size_t start = 0; start <= FieldNames.size();) {
-        std::size_t end = FieldNames.find(';', start);
-        if (end == std::string::npos)
-            end = FieldNames.size();
-        fields.push_back(rtl::Trim(std::string_view(FieldNames).substr(start, end - start)));
-        start = end + 1;
-    }
-    std::vector<rtl::Variant> values;
-    if (Values.IsArray())
-        values = Values.AsArray();
-    else
-        values.push_back(Values);
-    deskpack::TFilter* filter = FindFilter();
-    std::vector<int> accepted;
-    for (int row : MatchRows(*store, fields, values)) {
-        bool accept = true;
-        if (filter)
-            filter->Filter(*store, row, accept);
-        if (accept)
-            accepted.push_back(row);
-    }
-    if (accepted.size() != 1)
-        return rtl::Variant::Null(); // none, or ambiguous
-    const std::string key = KeyFieldName();
-    return store->GetFieldIndex(key) >= 0 ? store->GetValue(accepted.front(), key) : rtl::Variant::Null();
+    return FindFilteredRecord(FieldNames, Values);
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TBankModule);

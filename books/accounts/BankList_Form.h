@@ -5,8 +5,7 @@
 
 #include "books/accounts/BankFilter.h"
 #include "platform/controls/QzCtrls.h"
-#include "platform/deskpack/ClientObject.h"
-#include "platform/deskpack/Reference.h"
+#include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/StdListForm.h"
 #include "platform/grid/GridTypes.h"
 #include "platform/vcl/CheckLst.h"
@@ -20,6 +19,8 @@ namespace accounts {
 
 // The book's reference name.
 inline constexpr const char* BankRefName = "BANK";
+// The book's store: the bank store of the product data module.
+nucpack::TNDataStore& BankStore();
 // The correspondent account shown in groups of 5, 3, 1, 4 and 7, kept
 // without the dots.
 inline constexpr const char* CorAccountMask = "!>99999\\.aaa\\.9\\.9999\\.9999999;0;_";
@@ -58,7 +59,7 @@ public:
 
     // The window's filter (null before Init).
     TBankFilter* BankFilter() const { return FFilter.get(); }
-    // Installs the window's filter as the data set's row filter.
+    // Makes the window's filter its own row filter.
     void InstallFilter();
     // Empties TypeBox and adds the bank types sorted, each ticked.
     void FillTypeBox();
@@ -94,17 +95,11 @@ private:
     bool FResetting = false;
 };
 
-class TBankModule : public deskpack::TClientObject {
-public:
-    explicit TBankModule(com::TComServer* Server = nullptr) noexcept : TClientObject(Server) {}
+using TBankModule = deskpack::TListModule<TBankListForm, BankRefName>;
 
-protected:
-    void InternalInit() override;
-};
-
-class TBankReference : public deskpack::TStdReferenceObject {
+class TBankReference final : public deskpack::TListReference<TBankListForm, BankRefName, BankStore> {
 public:
-    explicit TBankReference(com::TComServer* Server = nullptr) noexcept : TStdReferenceObject(Server) {}
+    using TListReference::TListReference;
 
     // A TBankFilter of the call parameters with the type and active tests
     // off.
@@ -112,16 +107,6 @@ public:
     // The key of the one bank with these values that the reference's filter
     // accepts (whatever the window's panel shows); Null for none or several.
     rtl::Variant FindRecord(const std::string& FieldNames, const rtl::Variant& Values) override;
-    // The window keeps its own filter on its data set.
-    deskpack::TStdCustomForm* EnsureWindow() override;
-
-protected:
-    void InternalInit() override;
-    vcl::TOwnedPtr<deskpack::TStdCustomForm> CreateListForm() override;
-
-private:
-    deskpack::TFilter* FindFilter();
-    std::unique_ptr<deskpack::TFilter> FFindFilter;
 };
 
 } // namespace accounts

@@ -1,6 +1,5 @@
 #include "books/accounts/FilialDocument_Form.h"
 
-#include "books/accounts/FilialList_Form.h"
 #include "frame/ClassRegistry.h"
 #include "platform/deskpack/FormBuilder.h"
 #include "platform/deskpack/StdDM.h"
@@ -92,14 +91,6 @@ void TFilialDocumentForm::Validate()
     Require(BicEdit, BicEdit->IsEmpty(), SBankCaption);
     Require(edtName, rtl::Trim(edtName->Text()).empty(), SNameCaption);
     Require(edtCode, rtl::Trim(edtCode->Text()).empty(), SCodeCaption);
-}
-
-void TFilialDocument::InternalInit()
-{
-    auto form = vcl::CreateForm<TFilialDocumentForm>();
-    TFilialDocumentForm* card = form.get();
-    SetWindow(std::move(form));
-    card->Init(FilialRefName, AsClientObject());
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TFilialDocument);

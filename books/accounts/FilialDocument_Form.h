@@ -2,8 +2,9 @@
 // its document object.
 #pragma once
 
+#include "books/accounts/FilialList_Form.h"
 #include "platform/controls/QzCtrls.h"
-#include "platform/deskpack/Document.h"
+#include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/deskpack/StdDocumentForm.h"
 #include "platform/vcl/StdCtrls.h"
@@ -39,12 +40,6 @@ private:
     void Require(vcl::TWinControl* Control, bool Empty, const char* Caption);
 };
 
-class TFilialDocument : public deskpack::TStdDocument {
-public:
-    explicit TFilialDocument(com::TComServer* Server = nullptr) noexcept : TStdDocument(Server) {}
-
-protected:
-    void InternalInit() override;
-};
+using TFilialDocument = deskpack::TCardDocument<TFilialDocumentForm, FilialRefName>;
 
 } // namespace accounts

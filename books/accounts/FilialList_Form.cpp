@@ -6,6 +6,11 @@
 
 namespace accounts {
 
+nucpack::TNDataStore& FilialStore()
+{
+    return deskpack::StdDM().Filial();
+}
+
 TFilialListForm::TFilialListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 {
     SetName("FilialListForm");
@@ -32,7 +37,7 @@ TFilialListForm::TFilialListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 
 TFilialListForm::~TFilialListForm()
 {
-    cds->SetOnFilter({});
+    SetOwnRowFilter(nullptr);
     FFilter.reset();
 }
 
@@ -56,8 +61,7 @@ void TFilialListForm::Init(const std::string& RefName, host::IClientObject* Obj,
 
 void TFilialListForm::InstallFilter()
 {
-    if (FFilter)
-        cds->SetOnFilter(FFilter->AsFilterEvent());
+    SetOwnRowFilter(FFilter.get());
 }
 
 void TFilialListForm::SetParamsDataStore()
@@ -80,46 +84,11 @@ bool TFilialListForm::NewRecordXML(xml::Element& Element)
     return true;
 }
 
-// ---- the module object
-
-void TFilialModule::InternalInit()
-{
-    auto form = vcl::CreateForm<TFilialListForm>();
-    TFilialListForm* list = form.get();
-    SetWindow(std::move(form));
-    list->Init(FilialRefName, AsClientObject(), GetParams(), false);
-}
-
 // ---- the reference object
-
-void TFilialReference::InternalInit()
-{
-    TStdReferenceObject::InternalInit();
-    SetDataStore(&deskpack::StdDM().Filial());
-}
-
-vcl::TOwnedPtr<deskpack::TStdCustomForm> TFilialReference::CreateListForm()
-{
-    auto form = vcl::CreateForm<TFilialListForm>();
-    form->Init(FilialRefName, AsClientObject(), GetParams(), true);
-    return form;
-}
 
 std::unique_ptr<deskpack::TFilter> TFilialReference::CreateFilter()
 {
-    return std::make_unique<TFilialFilter>(GetParams(), true, deskpack::StdDM().Filial());
-}
-
-deskpack::TStdCustomForm* TFilialReference::EnsureWindow()
-{
-    const bool made = Window() != nullptr;
-    deskpack::TStdCustomForm* window = TStdReferenceObject::EnsureWindow();
-    if (!made)
-        if (auto* list = dynamic_cast<TFilialListForm*>(window)) {
-            list->InstallFilter();
-            list->FilterControlClick(nullptr);
-        }
-    return window;
+    return std::make_unique<TFilialFilter>(GetParams(), true, FilialStore());
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TFilialModule);

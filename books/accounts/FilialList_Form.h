@@ -4,8 +4,7 @@
 #pragma once
 
 #include "books/accounts/FilialFilter.h"
-#include "platform/deskpack/ClientObject.h"
-#include "platform/deskpack/Reference.h"
+#include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/deskpack/StdListForm.h"
 
@@ -16,6 +15,8 @@ namespace accounts {
 
 // The book's reference name.
 inline constexpr const char* FilialRefName = "FILIAL";
+// The book's store: the office store of the standard data module.
+nucpack::TNDataStore& FilialStore();
 
 class TFilialListForm : public deskpack::TStdListForm {
 public:
@@ -44,26 +45,14 @@ private:
     std::unique_ptr<TFilialFilter> FFilter;
 };
 
-class TFilialModule : public deskpack::TClientObject {
-public:
-    explicit TFilialModule(com::TComServer* Server = nullptr) noexcept : TClientObject(Server) {}
+using TFilialModule = deskpack::TListModule<TFilialListForm, FilialRefName>;
 
-protected:
-    void InternalInit() override;
-};
-
-class TFilialReference : public deskpack::TStdReferenceObject {
+class TFilialReference final : public deskpack::TListReference<TFilialListForm, FilialRefName, FilialStore> {
 public:
-    explicit TFilialReference(com::TComServer* Server = nullptr) noexcept : TStdReferenceObject(Server) {}
+    using TListReference::TListReference;
 
     // A TFilialFilter of the call parameters.
     std::unique_ptr<deskpack::TFilter> CreateFilter() override;
-    // The window keeps its own filter on its data set.
-    deskpack::TStdCustomForm* EnsureWindow() override;
-
-protected:
-    void InternalInit() override;
-    vcl::TOwnedPtr<deskpack::TStdCustomForm> CreateListForm() override;
 };
 
 } // namespace accounts

@@ -195,6 +195,25 @@ TEST_F(BankListTest, TheTypeListIsSortedAndAllTickedAndAnUntickedTypeIsLeftOutOn
     EXPECT_EQ(list.BankFilter()->BankTypes.size(), 6u);
 }
 
+TEST_F(BankListTest, RestoreAllResetsTheFilterAndShowsTheRowsAgain)
+{
+    auto& list = OpenList();
+    vcl::user::ClickCheck(*list.TypeBox, "РКЦ");
+    vcl::user::Choose(*list.CityTypeBox, "г");
+    TypeInto(list, "NameEdit", "ркц");
+    EXPECT_EQ(list.cds->RecordCount(), 0);
+
+    list.RestoreAll();
+    EXPECT_EQ(list.TypeBox->CheckedCount(), list.TypeBox->Items().Count());
+    EXPECT_EQ(list.NameEdit->Text(), "");
+    // Every type, every name and settlement again; active or not as the
+    // reset left the flag.
+    const bool active = list.chkIsActive->Checked();
+    EXPECT_EQ(list.cds->RecordCount(), CountStored([&](const TBank& b) { return (b.Active != "0") == active; }));
+    EXPECT_EQ(list.CityTypeBox->ItemIndex(), -1);
+    EXPECT_TRUE(list.BankFilter()->CityTypeText.empty());
+}
+
 TEST_F(BankListTest, InSelectionTheActiveFlagCannotBeChangedNorResetAndTheReferenceFindsBanksOfAnyType)
 {
     auto ref = OpenReference("BANK");

@@ -287,3 +287,20 @@ TEST_F(BankListTest, TheSettlementKindIsSavedByItsIndexAndAnUnreadableIndexChoos
 }
 
 } // namespace
+
+namespace {
+
+class BankParamsTest : public testsupport::TBookSession {};
+
+TEST_F(BankParamsTest, UnreadableCallParametersFailTheHostsInitAndLeaveNoWindow)
+{
+    com::ComPtr<host::IReference> failed;
+    EXPECT_TRUE(com::FAILED(kernel->CreateReference("BANK", nullptr, "BankRef", "\"BIC=0445,IS_ACTIVE=0", &failed)));
+    EXPECT_EQ(vcl::Screen().FindForm<TBankListForm>(), nullptr);
+    EXPECT_THROW(OpenClass("BankModule", "\"BIC=0445"), rtl::Exception);
+    EXPECT_EQ(vcl::Screen().FindForm<TBankListForm>(), nullptr);
+    ASSERT_TRUE(OpenReference("BANK", "\"BIC=0445\",IS_ACTIVE=0"));
+    EXPECT_NE(vcl::Screen().FindForm<TBankListForm>(), nullptr);
+}
+
+} // namespace

@@ -108,8 +108,7 @@ void TBankDocumentForm::FormCreate(vcl::TObject*)
     BicEdit->SetEditMask(BicMask);
 }
 
-void TBankDocumentForm::FillValueBoxes(const std::vector<std::string>& Types,
-                                       const std::vector<std::string>& Statuses,
+void TBankDocumentForm::FillValueBoxes(const std::vector<std::string>& Types, const std::vector<std::string>& Statuses,
                                        const std::vector<std::string>& CityTypes,
                                        const std::vector<std::string>& Regions)
 {

@@ -105,8 +105,7 @@ void TBankFilter::Filter(TNDataStore& Store, int Row, bool& Accept)
     if (!NameText.empty() && (IsEmpty(Store, h, FDescription) || !StartsWith(Store, h, FDescription, NameText)))
         return refuse();
     // 5. Kind of settlement, whole.
-    if (!IsEmpty(Store, h, FCityType) && !CityTypeText.empty() &&
-        rtl::Trim(Upper(Store, h, FCityType)) != CityTypeText)
+    if (!IsEmpty(Store, h, FCityType) && !CityTypeText.empty() && rtl::Trim(Upper(Store, h, FCityType)) != CityTypeText)
         return refuse();
     // 6. The bank's type among the chosen ones.
     if (TestTypesAndActive) {

@@ -74,8 +74,8 @@ TBankListForm::TBankListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     chkIsActive->SetChecked(true);
     TypeBox = ui.Add<vcl::TCheckListBox>("TypeBox", "Тип:");
 
-    for (vcl::TCustomEdit* edit : std::initializer_list<vcl::TCustomEdit*>{NameEdit, CityTypeBox, CityEdit, BicEdit,
-                                                                          AccountEdit})
+    for (vcl::TCustomEdit* edit :
+         std::initializer_list<vcl::TCustomEdit*>{NameEdit, CityTypeBox, CityEdit, BicEdit, AccountEdit})
         edit->OnChange = deskpack::Bind(this, &TBankListForm::EditChange111);
     chkIsActive->OnClick = deskpack::Bind(this, &TBankListForm::EditChange111);
     act_RestoreFilter->OnExecute = deskpack::BindShowingErrors(this, &TBankListForm::act_RestoreFilterExecute);

@@ -26,9 +26,7 @@ TFilialListForm::TFilialListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
         Field(cdsNAME, "NAME", "Наименование").Size(255),
         Field(cdsCODE, "CODE", "Код").Size(10).NoColumn(),
         Field(cdsBANK_ID, "BANK_ID", "BANK_ID").Hidden().NoColumn(),
-        Lookup(cdsBANK_DESCRIPTION, "BANK_DESCRIPTION", "Банк", "BANK_ID", nullptr, "DESCRIPTION")
-            .Size(255)
-            .NoColumn(),
+        Lookup(cdsBANK_DESCRIPTION, "BANK_DESCRIPTION", "Банк", "BANK_ID", nullptr, "DESCRIPTION").Size(255).NoColumn(),
     });
 
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);

@@ -20,11 +20,11 @@
 namespace {
 
 using accounts::TBankDocumentForm;
+using ::testing::HasSubstr;
 using testsupport::Find;
 using testsupport::Press;
 using testsupport::TypeInto;
 using testsupport::WindowOf;
-using ::testing::HasSubstr;
 
 class BankDocumentTest : public testsupport::TBookSession {
 protected:
@@ -38,11 +38,12 @@ protected:
     TBankDocumentForm& StoredCard(const std::string& extra = {}, const std::string& region = "Москва",
                                   const std::string& version = "1")
     {
-        return OpenCard("<BANK ID=\"2\" VERSION=\"" + version + "\" BIC=\"044525101\" CORACCOUNT=\"30101810800000025101\" "
+        return OpenCard("<BANK ID=\"2\" VERSION=\"" + version +
+                        "\" BIC=\"044525101\" CORACCOUNT=\"30101810800000025101\" "
                         "BANK_TYPE=\"АКБ\" STATUS=\"Действует\" DESCRIPTION=\"АКБ «Северный кредит» (ПАО)\" "
                         "CITY_TYPE=\"г\" CITY_NAME=\"Москва\" ZIP=\"101000\" ADDRESS=\"Мясницкая ул., 14\" "
-                        "REGION=\"" + region + "\" INTUSE=\"1\" EXTUSE=\"0\" IS_ACTIVE=\"1\" " +
-                        extra + " DocAction=\"Edit\"/>");
+                        "REGION=\"" +
+                        region + "\" INTUSE=\"1\" EXTUSE=\"0\" IS_ACTIVE=\"1\" " + extra + " DocAction=\"Edit\"/>");
     }
     com::ComPtr<host::IDocument> doc;
 };
@@ -151,10 +152,10 @@ TEST_F(BankDocumentTest, TheRecordIsReadIntoItsControlsAndWrittenBackInTheTables
     std::vector<std::string> names;
     for (xml::Attribute a : record.attributes())
         names.push_back(a.name());
-    const std::vector<std::string> table = {"BIC",      "CORACCOUNT", "BANK_TYPE", "STATUS", "DESCRIPTION",
-                                            "CITY_TYPE", "CITY_NAME", "ZIP",       "ADDRESS", "REGION",
-                                            "INTUSE",   "EXTUSE",     "IS_ACTIVE", "PHONE",  "FAX",
-                                            "EMAIL",    "REGN",       "CONTACTFIO"};
+    const std::vector<std::string> table = {"BIC",       "CORACCOUNT", "BANK_TYPE", "STATUS",  "DESCRIPTION",
+                                            "CITY_TYPE", "CITY_NAME",  "ZIP",       "ADDRESS", "REGION",
+                                            "INTUSE",    "EXTUSE",     "IS_ACTIVE", "PHONE",   "FAX",
+                                            "EMAIL",     "REGN",       "CONTACTFIO"};
     std::vector<std::string> own;
     for (const std::string& name : names)
         if (std::find(table.begin(), table.end(), name) != table.end())

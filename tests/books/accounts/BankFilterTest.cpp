@@ -68,8 +68,12 @@ TEST(BankFilterTest, TheEightRowTestsShowOrHideARowAsThePanelSays)
         bool Shown;
     };
     const std::map<std::string, std::string> bank = {
-        {"BIC", "044525101"},   {"CORACCOUNT", "30101810800000025101"}, {"DESCRIPTION", "Банк «Невский»"},
-        {"CITY_TYPE", "г"},     {"BANK_TYPE", "БАНК"},                  {"CITY_NAME", "Казань"},
+        {"BIC", "044525101"},
+        {"CORACCOUNT", "30101810800000025101"},
+        {"DESCRIPTION", "Банк «Невский»"},
+        {"CITY_TYPE", "г"},
+        {"BANK_TYPE", "БАНК"},
+        {"CITY_NAME", "Казань"},
         {"IS_ACTIVE", "1"},
     };
     const auto with = [&](std::initializer_list<std::pair<const std::string, std::string>> changes) {
@@ -131,7 +135,11 @@ TEST(BankFilterTest, TheEightRowTestsShowOrHideARowAsThePanelSays)
          true},
         {"inactive on an unreadable mark", panel([](TPanel& p) { p.Active = false; }), with({{"IS_ACTIVE", "да"}}),
          false},
-        {"inactive, not tested", panel([](TPanel& p) { p.Active = false; p.TypesAndActive = false; }), bank, true},
+        {"inactive, not tested", panel([](TPanel& p) {
+             p.Active = false;
+             p.TypesAndActive = false;
+         }),
+         bank, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -156,8 +164,8 @@ TEST(BankFilterTest, TheTypedBankStoreIsFilteredAlike)
         bool Flag;
         bool Shown;
     };
-    const Case cases[] = {{"1", true, true}, {"0", true, false}, {"", true, true}, {"", false, true},
-                          {"0", false, true}, {"7", false, false}};
+    const Case cases[] = {{"1", true, true}, {"0", true, false}, {"", true, true},
+                          {"", false, true}, {"0", false, true}, {"7", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("IS_ACTIVE \"") + c.Active + "\", flag " + (c.Flag ? "on" : "off"));
         TOneRow row({{"BIC", "044525101"}, {"BANK_TYPE", "КБ"}, {"IS_ACTIVE", c.Active}}, true);
@@ -184,8 +192,8 @@ TEST(BankFilterTest, RestoreTakesTheTextsAsGivenAndTheActiveFlagTrueUnlessReadAs
         const char* Params;
         bool Active;
     };
-    const Case cases[] = {{"", true}, {"IS_ACTIVE=1", true}, {"IS_ACTIVE=нет", true}, {"IS_ACTIVE=", true},
-                          {"IS_ACTIVE=false", false}, {"BIC=1", true}};
+    const Case cases[] = {{"", true},           {"IS_ACTIVE=1", true},      {"IS_ACTIVE=нет", true},
+                          {"IS_ACTIVE=", true}, {"IS_ACTIVE=false", false}, {"BIC=1", true}};
     for (const Case& c : cases) {
         filter.Restore(c.Params);
         EXPECT_EQ(filter.IsActive, c.Active) << c.Params;
@@ -224,8 +232,11 @@ TEST(FilialFilterTest, RestoreReadsTheBankFromBankIdOrTheBareText)
         std::int64_t Bank;
     };
     const Case cases[] = {
-        {"BANK_ID=2", 2},   {"9", 9},          {" 12 ", 12},     {"", -1},          {"BANK_ID=x", -1},
-        {"OTHER=3", -1},    {"BANK_ID=", -1},  {"банк", -1},     {"A=1,BANK_ID=4", 4}, {"4,BANK_ID=5", -1},
+        {"BANK_ID=2", 2},     {"9", 9},
+        {" 12 ", 12},         {"", -1},
+        {"BANK_ID=x", -1},    {"OTHER=3", -1},
+        {"BANK_ID=", -1},     {"банк", -1},
+        {"A=1,BANK_ID=4", 4}, {"4,BANK_ID=5", -1},
     };
     nucpack::TNDataStore store;
     for (const Case& c : cases) {
@@ -242,7 +253,7 @@ TEST(FilialFilterTest, RowsAreTestedByBankAndABankIdThatIsNoNumberCountsAsZero)
         bool Shown;
     };
     const Case cases[] = {
-        {-1, "2", true}, {-1, "", true}, {2, "2", true},  {2, "9", false},
+        {-1, "2", true}, {-1, "", true}, {2, "2", true},   {2, "9", false},
         {2, "", false},  {0, "", true},  {0, "abc", true}, {2, "abc", false},
     };
     for (const Case& c : cases) {

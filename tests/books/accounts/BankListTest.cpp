@@ -78,9 +78,12 @@ TEST_F(BankListTest, TheListShowsActiveBanksWithMaskedAccountsTickedSwitchesAndA
         const char* Label;
         bool Shown;
     };
-    const Column columns[] = {{"ID", "Номер", false},           {"VERSION", "Версия", false},
-                              {"BIC", "БИК", true},             {"CORACCOUNT", "Коррсчет", true},
-                              {"INTUSE", "Внутрирегиональные", true}, {"CONTACTFIO", "ФИО контактного лица", true}};
+    const Column columns[] = {{"ID", "Номер", false},
+                              {"VERSION", "Версия", false},
+                              {"BIC", "БИК", true},
+                              {"CORACCOUNT", "Коррсчет", true},
+                              {"INTUSE", "Внутрирегиональные", true},
+                              {"CONTACTFIO", "ФИО контактного лица", true}};
     for (const Column& c : columns) {
         EXPECT_EQ(list.cds->FieldByName(c.Field).DisplayLabel(), c.Label);
         EXPECT_EQ(list.Grid->ColumnShown(list.Grid->ColumnByName(c.Field)), c.Shown) << c.Field;
@@ -176,8 +179,7 @@ TEST_F(BankListTest, TheTypeListIsSortedAndAllTickedAndAnUntickedTypeIsLeftOutOn
 
     vcl::user::ClickCheck(*list.TypeBox, "КБ");
     Press(list, "RefreshAction");
-    EXPECT_EQ(list.cds->RecordCount(),
-              CountStored([](const TBank& b) { return b.Active != "0" && b.Type != "КБ"; }));
+    EXPECT_EQ(list.cds->RecordCount(), CountStored([](const TBank& b) { return b.Active != "0" && b.Type != "КБ"; }));
     for (const TBank& b : Shown(list))
         EXPECT_NE(b.Type, "КБ");
 
@@ -245,8 +247,11 @@ TEST_F(BankListTest, TheReferencesLookupsKeepTheParametersCase)
         bool Found;
     };
     // The bank of BIC 044525187 is "Банк «Столичный расчётный» (АО)".
-    const Case cases[] = {{"DESCRIPTION=БАНК", true}, {"DESCRIPTION=Банк", false}, {"BIC=0445", true},
-                          {"BIC=0440", false}, {"IS_ACTIVE=0", true}};
+    const Case cases[] = {{"DESCRIPTION=БАНК", true},
+                          {"DESCRIPTION=Банк", false},
+                          {"BIC=0445", true},
+                          {"BIC=0440", false},
+                          {"IS_ACTIVE=0", true}};
     for (const Case& c : cases) {
         auto ref = OpenReference("BANK", c.Params);
         auto* bankRef = dynamic_cast<accounts::TBankReference*>(ref.Get());
@@ -276,8 +281,11 @@ TEST_F(BankListTest, TheSettlementKindIsSavedByItsIndexAndAnUnreadableIndexChoos
         const char* Saved;
         int Index;
     };
-    const Case cases[] = {{"CityTypeIndex=1", 1}, {"CityTypeIndex=abc", -1}, {"CityTypeIndex=", -1},
-                          {"CityTypeIndex=99", -1}, {"Other=1", -1}};
+    const Case cases[] = {{"CityTypeIndex=1", 1},
+                          {"CityTypeIndex=abc", -1},
+                          {"CityTypeIndex=", -1},
+                          {"CityTypeIndex=99", -1},
+                          {"Other=1", -1}};
     for (const Case& c : cases) {
         rtl::TStringList saved;
         saved.Add(c.Saved);

@@ -53,19 +53,21 @@ bool IsAttributeName(std::string_view name)
     return true;
 }
 
-const THostDialogRegistration kDateGroundConfirm(
-    "DATEGROUNDCONFIRM",
-    {[](const TProcessValues& values) -> vcl::TOwnedPtr<vcl::TCustomForm> {
-         return vcl::CreateForm<TDateGroundConfirmDialog>(values);
-     },
-     [](vcl::TCustomForm& form) { return static_cast<TDateGroundConfirmDialog&>(form).ParamsXML(); }});
+const THostDialogRegistration kDateGroundConfirm("DATEGROUNDCONFIRM",
+                                                 {[](const TProcessValues& values) -> vcl::TOwnedPtr<vcl::TCustomForm> {
+                                                      return vcl::CreateForm<TDateGroundConfirmDialog>(values);
+                                                  },
+                                                  [](vcl::TCustomForm& form) {
+                                                      return static_cast<TDateGroundConfirmDialog&>(form).ParamsXML();
+                                                  }});
 
-const THostDialogRegistration kBudgetCodeSelect(
-    "BUDGETCODESELECT",
-    {[](const TProcessValues& values) -> vcl::TOwnedPtr<vcl::TCustomForm> {
-         return vcl::CreateForm<TBudgetCodeSelectDialog>(values);
-     },
-     [](vcl::TCustomForm& form) { return static_cast<TBudgetCodeSelectDialog&>(form).ParamsXML(); }});
+const THostDialogRegistration kBudgetCodeSelect("BUDGETCODESELECT",
+                                                {[](const TProcessValues& values) -> vcl::TOwnedPtr<vcl::TCustomForm> {
+                                                     return vcl::CreateForm<TBudgetCodeSelectDialog>(values);
+                                                 },
+                                                 [](vcl::TCustomForm& form) {
+                                                     return static_cast<TBudgetCodeSelectDialog&>(form).ParamsXML();
+                                                 }});
 
 } // namespace
 
@@ -157,9 +159,10 @@ TBudgetCodeSelectDialog::TBudgetCodeSelectDialog(const TProcessValues& Values) :
     deskpack::TSysDM& sys = deskpack::SysDM();
     const std::int64_t current = sys.CurrentBudgetID();
     const std::string year = std::to_string(sys.FinYear());
-    const xml::Document reply = nucpack::ExecXMLResult(
-        "<DATASTORE action=\"load\" provider=\"BUDGET\" packet_size=\"-1\" offset=\"0\">"
-        "<PARAM NAME=\"FINYEAR\" VALUE=\"" + year + "\"/></DATASTORE>");
+    const xml::Document reply =
+        nucpack::ExecXMLResult("<DATASTORE action=\"load\" provider=\"BUDGET\" packet_size=\"-1\" offset=\"0\">"
+                               "<PARAM NAME=\"FINYEAR\" VALUE=\"" +
+                               year + "\"/></DATASTORE>");
     for (const xml::Element& row : reply.documentElement().childNodes()) {
         const std::int64_t id = std::stoll("0" + row.getAttribute("ID"));
         if (id <= 0 || id == current)

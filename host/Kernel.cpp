@@ -186,7 +186,8 @@ com::HRESULT THostKernel::CreateProcessor(const std::string& objName, host::ICli
                 }
             }
             com::ClearErrorInfo();
-            if (com::ComPtr<host::IProcessor> own = MakeHostProcessor(objName, FProcessorAnswers, FProcessorReport, params)) {
+            if (com::ComPtr<host::IProcessor> own =
+                    MakeHostProcessor(objName, FProcessorAnswers, FProcessorReport, params)) {
                 *proc = own.Detach();
                 return com::S_OK;
             }

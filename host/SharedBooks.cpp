@@ -18,7 +18,8 @@ const TSharedBook* FindSharedBook(std::string_view name)
 {
     const std::string key = UpperAscii(name);
     for (const TSharedBook& book : kSharedBooks)
-        if (key == book.Name) return &book;
+        if (key == book.Name)
+            return &book;
     return nullptr;
 }
 
@@ -35,7 +36,8 @@ std::string SharedBookClass(const TSharedBook& book, TObjectKind kind)
 
 std::string SharedBookParams(const TSharedBook& book, const std::string& params)
 {
-    if (rtl::TCallParams(params).Has("PROFILE_NAME")) return params;
+    if (rtl::TCallParams(params).Has("PROFILE_NAME"))
+        return params;
     std::string text = params;
     rtl::AddCallParam(text, "PROFILE_NAME", book.ProfileName);
     return text;

@@ -49,7 +49,8 @@ TfrmBudgCodeLinearForm::TfrmBudgCodeLinearForm(vcl::TComponent* AOwner) : TStdLi
     CopyOtherBudgetAction = ActionList->AddAction("CopyOtherBudgetAction", "Копировать в бюджеты");
     CopyOtherBudgetAction->SetHint("Копировать код в другие бюджеты");
     CopyOtherBudgetAction->SetEnabled(false);
-    CopyOtherBudgetAction->OnExecute = deskpack::BindShowingErrors(this, &TfrmBudgCodeLinearForm::CopyOtherBudgetActionExecute);
+    CopyOtherBudgetAction->OnExecute =
+        deskpack::BindShowingErrors(this, &TfrmBudgCodeLinearForm::CopyOtherBudgetActionExecute);
     CopyOtherBudgetAction->OnUpdate = deskpack::Bind(this, &TfrmBudgCodeLinearForm::RowActionUpdate);
     DeleteOtherBudgetAction = ActionList->AddAction("DeleteOtherBudgetAction", "Удалить из бюджетов");
     DeleteOtherBudgetAction->SetHint("Удалить код из других бюджетов");
@@ -82,7 +83,10 @@ bool TfrmBudgCodeLinearForm::IsMultiselect()
     return TStdListForm::IsMultiselect();
 }
 
-rtl::Variant TfrmBudgCodeLinearForm::GetSelectedRows() { return rtl::VarArrayOf(KeyList(GetSelectedKeys())); }
+rtl::Variant TfrmBudgCodeLinearForm::GetSelectedRows()
+{
+    return rtl::VarArrayOf(KeyList(GetSelectedKeys()));
+}
 
 std::string TfrmBudgCodeLinearForm::KeyFieldName() const
 {
@@ -157,8 +161,8 @@ std::string TfrmBudgCodeLinearForm::ObjChildName() const
 void TfrmBudgCodeLinearForm::CopyCodesToOtherBudgets(const std::string& Action)
 {
     const std::string params = "action=" + Action + ",ref_name=" + GetProcessorName() + ",tree_mask=0";
-    const std::optional<xml::Document> answer =
-        deskpack::RunProcessor(GetObj(), BudgetCodeSelectName, std::string(BudgetCodeSelectName) + "_" + ObjChildName(), params);
+    const std::optional<xml::Document> answer = deskpack::RunProcessor(
+        GetObj(), BudgetCodeSelectName, std::string(BudgetCodeSelectName) + "_" + ObjChildName(), params);
     if (!answer)
         return;
     xml::Document task;

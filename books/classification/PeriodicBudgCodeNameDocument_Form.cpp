@@ -63,8 +63,8 @@ TPeriodicBudgCodeNameDocumentForm::TPeriodicBudgCodeNameDocumentForm(vcl::TCompo
                             deskpack::Field(unused, "UNLOAD_DATE", "Дата выгрузки"),
                             deskpack::Field(unused, "UNAPPROVED", "Не утвержден"),
                         });
-    const std::pair<const char*, int> widths[] = {{"CAPTION", 179},   {"DESCRIPTION", 186}, {"BEGIN_DATE", 157},
-                                                  {"END_DATE", 175}, {"CHANGE_DATE", 194}};
+    const std::pair<const char*, int> widths[] = {
+        {"CAPTION", 179}, {"DESCRIPTION", 186}, {"BEGIN_DATE", 157}, {"END_DATE", 175}, {"CHANGE_DATE", 194}};
     for (const auto& [name, width] : widths)
         fr_Lines->Grid->ColumnByName(name).SetWidth(width);
 }
@@ -102,7 +102,10 @@ void TPeriodicBudgCodeNameDocumentForm::Init(const std::string& RefName, host::I
         code->OnChange = [this](nucpack::TNField* Sender) { LoadCodeHistory(Sender); };
 }
 
-std::string TPeriodicBudgCodeNameDocumentForm::GetLineRefName() { return PeriodicCodeLineRefName; }
+std::string TPeriodicBudgCodeNameDocumentForm::GetLineRefName()
+{
+    return PeriodicCodeLineRefName;
+}
 
 void TPeriodicBudgCodeNameDocumentForm::XMLToForm(xml::Element& Element)
 {

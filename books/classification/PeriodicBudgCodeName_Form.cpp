@@ -39,16 +39,18 @@ TPeriodicBudgCodeNameForm::TPeriodicBudgCodeNameForm(vcl::TComponent* AOwner) : 
     Grid->ColumnByName("DESCRIPTION").SetWidth(651);
 
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);
-    edtActualDate =
-        ui.Add<nucpack::TNDateEdit>("edtActualDate", {"lblActualDate", "Отображать активные коды на дату:", &lblActualDate});
+    edtActualDate = ui.Add<nucpack::TNDateEdit>("edtActualDate",
+                                                {"lblActualDate", "Отображать активные коды на дату:", &lblActualDate});
     edtActualDate->OnExit = deskpack::BindShowingErrors(this, &TPeriodicBudgCodeNameForm::edtActualDateExit);
     cbxUnApproved = ui.Combo("cbxUnApproved", {}, {"Утвержден", "Не утвержден"});
     cbxUnApproved->OnChange = deskpack::BindShowingErrors(this, &TPeriodicBudgCodeNameForm::FilterChanged);
-    cbxUnload = ui.Combo("cbxUnload", {"lblUnload", "Признак выгрузки:", &lblUnload}, {"", "Выгруженные", "Не выгруженные"});
+    cbxUnload =
+        ui.Combo("cbxUnload", {"lblUnload", "Признак выгрузки:", &lblUnload}, {"", "Выгруженные", "Не выгруженные"});
     cbxUnload->SetItemIndex(-1);
     cbxUnload->OnChange = deskpack::BindShowingErrors(this, &TPeriodicBudgCodeNameForm::FilterChanged);
 
-    const auto addTask = [this](const char* name, const char* caption, void (TPeriodicBudgCodeNameForm::*execute)(vcl::TObject*)) {
+    const auto addTask = [this](const char* name, const char* caption,
+                                void (TPeriodicBudgCodeNameForm::*execute)(vcl::TObject*)) {
         vcl::TAction* action = ActionList->AddAction(name, caption);
         action->OnExecute = deskpack::BindShowingErrors(this, execute);
         action->OnUpdate = deskpack::Bind(this, &TPeriodicBudgCodeNameForm::RowActionUpdate);
@@ -56,12 +58,12 @@ TPeriodicBudgCodeNameForm::TPeriodicBudgCodeNameForm(vcl::TComponent* AOwner) : 
     };
     actSetEndDate = addTask("actSetEndDate", "Установить дату окончания действия",
                             &TPeriodicBudgCodeNameForm::actSetEndDateExecute);
-    actSetBeginDate = addTask("actSetBeginDate", "Изменить дату начала действия",
-                              &TPeriodicBudgCodeNameForm::actSetBeginDateExecute);
-    actClearHistory = addTask("actClearHistory", "Очистить историю изменений",
-                              &TPeriodicBudgCodeNameForm::actClearHistoryExecute);
-    actFillCaption = addTask("actFillCaption", "Заполнить краткое наименование",
-                             &TPeriodicBudgCodeNameForm::actFillCaptionExecute);
+    actSetBeginDate =
+        addTask("actSetBeginDate", "Изменить дату начала действия", &TPeriodicBudgCodeNameForm::actSetBeginDateExecute);
+    actClearHistory =
+        addTask("actClearHistory", "Очистить историю изменений", &TPeriodicBudgCodeNameForm::actClearHistoryExecute);
+    actFillCaption =
+        addTask("actFillCaption", "Заполнить краткое наименование", &TPeriodicBudgCodeNameForm::actFillCaptionExecute);
     ActApprove = addTask("ActApprove", "Утвердить", &TPeriodicBudgCodeNameForm::ActApproveExecute);
     TStdRefWindowParts::PopupMenu->Items().AddItem("-");
     for (vcl::TAction* action : {actSetEndDate, actSetBeginDate, actClearHistory, actFillCaption, ActApprove})

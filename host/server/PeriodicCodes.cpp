@@ -46,7 +46,10 @@ std::optional<int> DateAttr(pugi::xml_node node, const char* name)
     return key;
 }
 
-std::string LineName(const std::string& book) { return book + "_LINE"; }
+std::string LineName(const std::string& book)
+{
+    return book + "_LINE";
+}
 
 std::vector<pugi::xml_node> Lines(pugi::xml_node record, const std::string& book)
 {
@@ -304,14 +307,13 @@ std::vector<std::pair<std::int64_t, std::int64_t>> CodesInBudget(TAppServer& ser
                                                                  std::int64_t budget, const std::string& code)
 {
     std::vector<std::pair<std::int64_t, std::int64_t>> found;
-    server.ForEachRow(
-        book.Book,
-        [&](pugi::xml_node row) {
-            found.emplace_back(ParseInt64(row.attribute("ID").value()).value_or(0),
-                               ParseInt64(row.attribute("VERSION").value()).value_or(0));
-            return true;
-        },
-        {{"BUDGET_ID", std::to_string(budget)}, {book.CodeField, code}});
+    server.ForEachRow(book.Book,
+                      [&](pugi::xml_node row) {
+                          found.emplace_back(ParseInt64(row.attribute("ID").value()).value_or(0),
+                                             ParseInt64(row.attribute("VERSION").value()).value_or(0));
+                          return true;
+                      },
+                      {{"BUDGET_ID", std::to_string(budget)}, {book.CodeField, code}});
     return found;
 }
 
@@ -368,15 +370,14 @@ const std::vector<TPeriodicBook>& PeriodicBooks()
 void RegisterPeriodicCodeActions(TAppServer& server)
 {
     const std::pair<const char*, TLineTask> tasks[] = {{"approve", Approve},
-                                                        {"set_end_date", SetEndDate},
-                                                        {"set_begin_date", SetBeginDate},
-                                                        {"clear_history", ClearHistory},
-                                                        {"fill_caption", FillCaption}};
+                                                       {"set_end_date", SetEndDate},
+                                                       {"set_begin_date", SetBeginDate},
+                                                       {"clear_history", ClearHistory},
+                                                       {"fill_caption", FillCaption}};
     for (const TPeriodicBook& periodic : PeriodicBooks()) {
         const std::string book = periodic.Book;
-        server.RegisterAction(book, "load", [book](pugi::xml_node request, TAppServer& s) {
-            return LoadCodes(request, s, book);
-        });
+        server.RegisterAction(book, "load",
+                              [book](pugi::xml_node request, TAppServer& s) { return LoadCodes(request, s, book); });
         for (const auto& [action, task] : tasks)
             server.RegisterAction(book, action, [book, task = task](pugi::xml_node request, TAppServer& s) {
                 TTaskRecord record;
@@ -390,14 +391,14 @@ void RegisterPeriodicCodeActions(TAppServer& server)
     server.RegisterAction("BUDGETCODECOPY", "delete_code_other_budget",
                           [](pugi::xml_node request, TAppServer& s) { return OtherBudgets(request, s, false); });
     for (const char* classifier : kClassifiers)
-        server.RegisterAction(classifier, "read", [book = std::string(classifier)](pugi::xml_node request,
-                                                                                    TAppServer& s) {
-            const std::optional<std::int64_t> id = ParseInt64(request.attribute("ID").value());
-            const std::optional<TRecord> record = id ? s.FindRecord(book, *id) : std::nullopt;
-            if (!record)
-                throw EAppServerError("Запись не найдена: " + book + " ID=" + request.attribute("ID").value());
-            return record->Xml();
-        });
+        server.RegisterAction(
+            classifier, "read", [book = std::string(classifier)](pugi::xml_node request, TAppServer& s) {
+                const std::optional<std::int64_t> id = ParseInt64(request.attribute("ID").value());
+                const std::optional<TRecord> record = id ? s.FindRecord(book, *id) : std::nullopt;
+                if (!record)
+                    throw EAppServerError("Запись не найдена: " + book + " ID=" + request.attribute("ID").value());
+                return record->Xml();
+            });
 }
 
 } // namespace appserver

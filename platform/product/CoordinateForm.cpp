@@ -26,7 +26,10 @@ TCoordinateEdit::TCoordinateEdit(vcl::TComponent* AOwner) : TDBReferenceEdit(AOw
     SetResultFieldName("CODE");
 }
 
-bool TCoordinateEdit::CanType() const { return !ReadOnly() && !vcl::TEdit::ReadOnly() && Field(); }
+bool TCoordinateEdit::CanType() const
+{
+    return !ReadOnly() && !vcl::TEdit::ReadOnly() && Field();
+}
 
 bool TCoordinateEdit::UserInsert(const std::u32string& Text)
 {
@@ -67,7 +70,10 @@ void TCoordinateEdit::DoExit()
     TDBReferenceEdit::DoExit();
 }
 
-TCoordinateForm::TCoordinateForm(vcl::TComponent* AOwner) : vcl::TFrame(AOwner) { SetName("CoordinateForm"); }
+TCoordinateForm::TCoordinateForm(vcl::TComponent* AOwner) : vcl::TFrame(AOwner)
+{
+    SetName("CoordinateForm");
+}
 
 void TCoordinateForm::SetDataSource(nucpack::TNDataSet* DataSet)
 {

@@ -14,10 +14,10 @@
 
 namespace {
 
-using testsupport::Find;
-using testsupport::TypeInto;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testsupport::Find;
+using testsupport::TypeInto;
 
 struct TProcessed {
     com::HRESULT Hr = com::S_OK;
@@ -128,7 +128,8 @@ TEST_F(HostDialogsTest, TheBudgetChoiceOffersTheYearsOtherBudgetsAndAnswersTheTi
     std::vector<std::string> items;
     OnDialog("dlgBudgetCodeSelect", [&](vcl::TCustomForm& form) {
         auto& list = Find<vcl::TCheckListBox>(form, "lstBudgets");
-        for (int i = 0; i < list.Items().Count(); ++i) items.push_back(list.Items()[i]);
+        for (int i = 0; i < list.Items().Count(); ++i)
+            items.push_back(list.Items()[i]);
         vcl::user::Click(Find<vcl::TButton>(form, "OKButton"));
         EXPECT_EQ(form.ModalResult(), vcl::mrNone) << "nothing ticked";
         vcl::user::ClickCheck(list, 1);

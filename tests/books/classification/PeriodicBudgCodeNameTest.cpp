@@ -27,11 +27,11 @@ namespace {
 
 using classification::TPeriodicBudgCodeNameDocumentForm;
 using classification::TPeriodicBudgCodeNameForm;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using testsupport::Press;
 using testsupport::TObjectKind;
 using testsupport::WindowOf;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 constexpr const char* kProfile = "PROFILE_NAME=KCSR_BUDGET";
 constexpr const char* kStale = "Запись была изменена другим пользователем. Обновите данные.";
@@ -42,7 +42,8 @@ std::string LoadParam(const std::string& request, const char* name)
     pugi::xml_document doc;
     doc.load_string(request.c_str());
     for (pugi::xml_node p : doc.document_element().children("PARAM"))
-        if (std::string_view(p.attribute("NAME").value()) == name) return p.attribute("VALUE").value();
+        if (std::string_view(p.attribute("NAME").value()) == name)
+            return p.attribute("VALUE").value();
     return "(absent)";
 }
 
@@ -54,7 +55,8 @@ std::vector<std::string> TaskItems(const std::string& request)
     std::vector<std::string> items;
     for (pugi::xml_node item : doc.document_element().children()) {
         std::string text = item.name();
-        for (pugi::xml_attribute a : item.attributes()) text += std::string(" ") + a.name() + "=" + a.value();
+        for (pugi::xml_attribute a : item.attributes())
+            text += std::string(" ") + a.name() + "=" + a.value();
         items.push_back(text);
     }
     return items;
@@ -81,7 +83,8 @@ protected:
     static std::vector<std::string> Codes(TPeriodicBudgCodeNameForm& list)
     {
         std::vector<std::string> codes;
-        for (int i = 0; i < list.str->GetRecordCount(); ++i) codes.push_back(list.str->GetAsString(i, "KCSR_CODE"));
+        for (int i = 0; i < list.str->GetRecordCount(); ++i)
+            codes.push_back(list.str->GetAsString(i, "KCSR_CODE"));
         return codes;
     }
     // The last store load of the book.
@@ -95,7 +98,8 @@ protected:
     {
         EXPECT_TRUE(list.cds->Locate("KCSR_CODE", rtl::Variant(code))) << code;
         const std::int64_t rowId = list.cds->GetRowID();
-        if (mark) list.Grid->SelectedRows().Add(rowId);
+        if (mark)
+            list.Grid->SelectedRows().Add(rowId);
         return rowId;
     }
     std::string IdOf(TPeriodicBudgCodeNameForm& list, const std::string& code)
@@ -108,7 +112,8 @@ protected:
     {
         const auto record = server.AppServer().FindRecord(book, std::stoll(id));
         EXPECT_TRUE(record.has_value()) << book << " " << id;
-        if (record) doc.load_string(record->Xml().c_str());
+        if (record)
+            doc.load_string(record->Xml().c_str());
         return doc.document_element();
     }
 
@@ -150,7 +155,8 @@ TEST_F(PeriodicCodesTest, TheListShowsTheBudgetsApprovedCodesActiveOnTheWorkingD
     // Budget 12: codes approved and active on 01.12.2026 (ended, and waiting
     // for approval, are not).
     EXPECT_EQ(list.str->GetRecordCount(), 12);
-    for (int i = 0; i < list.str->GetRecordCount(); ++i) EXPECT_EQ(list.str->GetAsString(i, "BUDGET_ID"), "12");
+    for (int i = 0; i < list.str->GetRecordCount(); ++i)
+        EXPECT_EQ(list.str->GetAsString(i, "BUDGET_ID"), "12");
     EXPECT_EQ(LoadParam(LastLoad(), "UNAPPROVED"), "0");
     EXPECT_EQ(LoadParam(LastLoad(), "ACTUAL_DATE"), "01.12.2026");
 }
@@ -251,11 +257,10 @@ TEST_F(PeriodicCodesTest, ApprovingSendsTheMarkedRowsInMarkOrderWithTheConfirmat
               "INPUT_FORM_CAPTION=\"Дата утверждения\"/>");
     const std::vector<std::string> tasks = RequestsTo("TASK");
     ASSERT_EQ(tasks.size(), 1u);
-    EXPECT_THAT(TaskItems(tasks[0]),
-                ElementsAre("REFERENCE ref_name=KCSR_BUDGET action=approve ID=" + first +
-                                " VERSION=1 APPROVE_DATE=05.12.2026 NOTE=x",
-                            "REFERENCE ref_name=KCSR_BUDGET action=approve ID=" + second +
-                                " VERSION=1 APPROVE_DATE=05.12.2026 NOTE=x"));
+    EXPECT_THAT(TaskItems(tasks[0]), ElementsAre("REFERENCE ref_name=KCSR_BUDGET action=approve ID=" + first +
+                                                     " VERSION=1 APPROVE_DATE=05.12.2026 NOTE=x",
+                                                 "REFERENCE ref_name=KCSR_BUDGET action=approve ID=" + second +
+                                                     " VERSION=1 APPROVE_DATE=05.12.2026 NOTE=x"));
     // The list was loaded again: the approved codes left it.
     EXPECT_EQ(list.str->GetRecordCount(), 2);
     pugi::xml_document doc;
@@ -278,12 +283,10 @@ TEST_F(PeriodicCodesTest, WithoutMarksTheCurrentRowIsSentAndACancelSendsNothing)
     Press(list, "actSetEndDate");
     const std::vector<std::string> tasks = RequestsTo("TASK");
     ASSERT_EQ(tasks.size(), 1u);
-    EXPECT_THAT(TaskItems(tasks[0]),
-                ElementsAre("REFERENCE ref_name=KCSR_BUDGET action=set_end_date ID=" + id +
-                            " VERSION=1 END_DATE=31.12.2026"));
+    EXPECT_THAT(TaskItems(tasks[0]), ElementsAre("REFERENCE ref_name=KCSR_BUDGET action=set_end_date ID=" + id +
+                                                 " VERSION=1 END_DATE=31.12.2026"));
     pugi::xml_document doc;
-    EXPECT_STREQ(Stored(doc, "KCSR_BUDGET", id).first_child().last_child().attribute("END_DATE").value(),
-                 "31.12.2026");
+    EXPECT_STREQ(Stored(doc, "KCSR_BUDGET", id).first_child().last_child().attribute("END_DATE").value(), "31.12.2026");
 }
 
 TEST_F(PeriodicCodesTest, ClearingAndFillingAskFirstAndSendNoConfirmation)
@@ -330,7 +333,7 @@ TEST_F(PeriodicCodesTest, AStaleRowIsRefusedAndTheWholeTaskUndone)
     const std::string fresh = IdOf(list, "0110100000"), stale = IdOf(list, "0110100010");
     RowOf(list, "0110100000", true);
     RowOf(list, "0110100010", true);
-    {   // another user changes the second code meanwhile
+    { // another user changes the second code meanwhile
         pugi::xml_document doc;
         pugi::xml_node record = Stored(doc, "KCSR_BUDGET", stale);
         record.attribute("DESCRIPTION").set_value("Изменено другим пользователем");
@@ -359,9 +362,8 @@ TEST_F(PeriodicCodesTest, CodesAreCopiedIntoBudgetsLackingThemAndDeletedThere)
     const std::string id = IdOf(list, "0910100000");
     const auto inBudget14 = [&] {
         int count = 0;
-        server.AppServer().ForEachRow(
-            "KCSR_BUDGET", [&](pugi::xml_node) { return ++count, true; },
-            {{"BUDGET_ID", "14"}, {"KCSR_CODE", "0910100000"}});
+        server.AppServer().ForEachRow("KCSR_BUDGET", [&](pugi::xml_node) { return ++count, true; },
+                                      {{"BUDGET_ID", "14"}, {"KCSR_CODE", "0910100000"}});
         return count;
     };
     const std::int64_t before = server.AppServer().RecordCount("KCSR_BUDGET");
@@ -371,9 +373,8 @@ TEST_F(PeriodicCodesTest, CodesAreCopiedIntoBudgetsLackingThemAndDeletedThere)
     ASSERT_EQ(kernel->ProcessorCalls().size(), 1u);
     EXPECT_EQ(kernel->ProcessorCalls()[0].Params, "action=copy_code_other_budget,ref_name=KCSR_BUDGET,tree_mask=0");
     EXPECT_EQ(kernel->ProcessorCalls()[0].ChildName, "BUDGETCODESELECT_KCSR_BUDGET");
-    EXPECT_THAT(TaskItems(RequestsTo("TASK").back()),
-                ElementsAre("BUDGETCODECOPY action=copy_code_other_budget ID=" + id +
-                            " VERSION=1 BUDGET_ID_LIST=13,14"));
+    EXPECT_THAT(TaskItems(RequestsTo("TASK").back()), ElementsAre("BUDGETCODECOPY action=copy_code_other_budget ID=" +
+                                                                  id + " VERSION=1 BUDGET_ID_LIST=13,14"));
     EXPECT_EQ(server.AppServer().RecordCount("KCSR_BUDGET"), before + 1) << "budget 13 has the code already";
     EXPECT_EQ(inBudget14(), 1);
 
@@ -432,8 +433,8 @@ TEST_F(PeriodicCodeCardTest, TheCaptionIsTheBooksNameWithTheMode)
 {
     TPeriodicBudgCodeNameDocumentForm& card = OpenCard("<KCSR_BUDGET DocAction=\"Insert\"/>");
     EXPECT_EQ(card.Caption(), "Целевые статьи бюджета - создание");
-    TPeriodicBudgCodeNameDocumentForm& edit =
-        OpenCard("<KCSR_BUDGET DocAction=\"Edit\" ID=\"2001\" VERSION=\"1\" BUDGET_ID=\"12\" KCSR_CODE=\"0110100000\"/>");
+    TPeriodicBudgCodeNameDocumentForm& edit = OpenCard(
+        "<KCSR_BUDGET DocAction=\"Edit\" ID=\"2001\" VERSION=\"1\" BUDGET_ID=\"12\" KCSR_CODE=\"0110100000\"/>");
     EXPECT_EQ(edit.Caption(), "Целевые статьи бюджета - редактирование");
     edit.SetCurMode(deskpack::cmView);
     EXPECT_EQ(edit.Caption(), "Целевые статьи бюджета - просмотр");

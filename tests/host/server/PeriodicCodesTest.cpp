@@ -36,14 +36,16 @@ protected:
     std::vector<std::string> Load(const std::string& date, const std::string& unapproved, const std::string& unload,
                                   const std::string& paging = {})
     {
-        const TReply reply = Ask(server, "<DATASTORE action=\"load\" provider=\"KVR_BUDGET\"" + paging +
-                                             "><PARAM NAME=\"BUDGET_ID\" VALUE=\"12\"/><PARAM NAME=\"ACTUAL_DATE\" VALUE=\"" +
-                                             date + "\"/><PARAM NAME=\"UNAPPROVED\" VALUE=\"" + unapproved +
-                                             "\"/><PARAM NAME=\"UNLOAD\" VALUE=\"" + unload + "\"/></DATASTORE>");
+        const TReply reply =
+            Ask(server, "<DATASTORE action=\"load\" provider=\"KVR_BUDGET\"" + paging +
+                            "><PARAM NAME=\"BUDGET_ID\" VALUE=\"12\"/><PARAM NAME=\"ACTUAL_DATE\" VALUE=\"" + date +
+                            "\"/><PARAM NAME=\"UNAPPROVED\" VALUE=\"" + unapproved +
+                            "\"/><PARAM NAME=\"UNLOAD\" VALUE=\"" + unload + "\"/></DATASTORE>");
         EXPECT_FALSE(reply.IsError()) << reply.Error();
         std::vector<std::string> codes;
         for (pugi::xml_node row : reply.Rows())
-            codes.push_back(std::string(row.attribute("KVR_CODE").value()) + ":" + row.attribute("DESCRIPTION").value());
+            codes.push_back(std::string(row.attribute("KVR_CODE").value()) + ":" +
+                            row.attribute("DESCRIPTION").value());
         return codes;
     }
     // The lines of the stored code: DESCRIPTION and the named attribute.
@@ -59,7 +61,8 @@ protected:
     std::string Task(const std::string& action, std::int64_t id, std::int64_t version, const std::string& extra = {})
     {
         return Ask(server, "<TASK><REFERENCE ref_name=\"KVR_BUDGET\" action=\"" + action + "\" ID=\"" +
-                               std::to_string(id) + "\" VERSION=\"" + std::to_string(version) + "\"" + extra + "/></TASK>")
+                               std::to_string(id) + "\" VERSION=\"" + std::to_string(version) + "\"" + extra +
+                               "/></TASK>")
             .Error();
     }
 
@@ -85,7 +88,8 @@ TEST_F(PeriodicCodesTest, ALoadShowsTheCodesWhoseLineActiveThatDayMatches)
     for (const Case& c : cases)
         EXPECT_EQ(Load(c.Date, c.Unapproved, c.Unload), c.Codes) << c.Date << " " << c.Unapproved << " " << c.Unload;
     EXPECT_EQ(Load("01.03.2026", "0", "0", " packet_size=\"1\" offset=\"1\""), std::vector<std::string>{"244:Закупка"});
-    EXPECT_EQ(Ask(server, R"(<DATASTORE action="load" provider="KVR_BUDGET"><PARAM NAME="UNAPPROVED" VALUE="x"/></DATASTORE>)")
+    EXPECT_EQ(Ask(server,
+                  R"(<DATASTORE action="load" provider="KVR_BUDGET"><PARAM NAME="UNAPPROVED" VALUE="x"/></DATASTORE>)")
                   .Error(),
               "Неверное значение UNAPPROVED: x");
 }
@@ -100,7 +104,8 @@ TEST_F(PeriodicCodesTest, HistoryTasksChangeTheLinesAndRaiseTheVersion)
     EXPECT_EQ(Task("set_begin_date", 2, 3, " BEGIN_DATE=\"01.10.2026\""), "");
     EXPECT_EQ(Lines(2, "BEGIN_DATE"), (std::vector<std::string>{"Закупка=01.01.2026", "Прочая закупка=01.10.2026"}));
     EXPECT_EQ(Task("fill_caption", 1, 1), "");
-    EXPECT_EQ(Lines(1, "CAPTION"), (std::vector<std::string>{"Фонд 2025=Фонд 2025", "Фонд оплаты труда=Фонд оплаты труда"}));
+    EXPECT_EQ(Lines(1, "CAPTION"),
+              (std::vector<std::string>{"Фонд 2025=Фонд 2025", "Фонд оплаты труда=Фонд оплаты труда"}));
     EXPECT_EQ(Task("clear_history", 1, 2), "");
     EXPECT_EQ(Lines(1, "BEGIN_DATE"), std::vector<std::string>{"Фонд оплаты труда=01.01.2026"});
     EXPECT_EQ(server.FindRecord("KVR_BUDGET", 1)->Version, 3);
@@ -127,9 +132,9 @@ TEST_F(PeriodicCodesTest, RefusedTasksChangeNothing)
         EXPECT_EQ(server.FindRecord("KVR_BUDGET", 2)->Version, 1);
     }
     // One stale element undoes the whole task.
-    const std::string reply = server.Handle(
-        R"(<TASK><REFERENCE ref_name="KVR_BUDGET" action="fill_caption" ID="1" VERSION="1"/>)"
-        R"(<REFERENCE ref_name="KVR_BUDGET" action="fill_caption" ID="2" VERSION="5"/></TASK>)");
+    const std::string reply =
+        server.Handle(R"(<TASK><REFERENCE ref_name="KVR_BUDGET" action="fill_caption" ID="1" VERSION="1"/>)"
+                      R"(<REFERENCE ref_name="KVR_BUDGET" action="fill_caption" ID="2" VERSION="5"/></TASK>)");
     EXPECT_NE(reply.find("ERROR"), std::string::npos);
     EXPECT_EQ(Lines(1, "CAPTION")[1], "Фонд оплаты труда=");
 }
@@ -147,13 +152,15 @@ TEST_F(PeriodicCodesTest, CodesAreCopiedIntoListedBudgetsLackingThemAndDeletedTh
     EXPECT_FALSE(Ask(server, copy).IsError());
     EXPECT_EQ(inBudget13(), 1) << "a budget that has the code gets no second one";
     EXPECT_EQ(server.RecordCount("KVR_BUDGET"), 4);
-    EXPECT_EQ(Ask(server, R"(<BUDGETCODECOPY action="copy_code_other_budget" ID="2" VERSION="1" BUDGET_ID_LIST="13,99"/>)")
-                  .Error(),
-              "Бюджет не найден: 99");
+    EXPECT_EQ(
+        Ask(server, R"(<BUDGETCODECOPY action="copy_code_other_budget" ID="2" VERSION="1" BUDGET_ID_LIST="13,99"/>)")
+            .Error(),
+        "Бюджет не найден: 99");
     EXPECT_EQ(inBudget13(), 1);
-    EXPECT_EQ(Ask(server, R"(<BUDGETCODECOPY action="delete_code_other_budget" ID="1" VERSION="4" BUDGET_ID_LIST="13"/>)")
-                  .Error(),
-              "Запись была изменена другим пользователем. Обновите данные.");
+    EXPECT_EQ(
+        Ask(server, R"(<BUDGETCODECOPY action="delete_code_other_budget" ID="1" VERSION="4" BUDGET_ID_LIST="13"/>)")
+            .Error(),
+        "Запись была изменена другим пользователем. Обновите данные.");
     EXPECT_FALSE(
         Ask(server, R"(<BUDGETCODECOPY action="delete_code_other_budget" ID="1" VERSION="1" BUDGET_ID_LIST="13"/>)")
             .IsError());
@@ -162,12 +169,14 @@ TEST_F(PeriodicCodesTest, CodesAreCopiedIntoListedBudgetsLackingThemAndDeletedTh
 
 TEST_F(PeriodicCodesTest, AClassifierReadAnswersTheRecordWithItsLines)
 {
-    server.LoadDataText(R"(<DATA book="KVR"><ROW ID="7" CODE="111"><KVR_LINE><KVR_LINE ID="70" UNAPPROVED="0"/></KVR_LINE></ROW></DATA>)",
-                        "kvr");
+    server.LoadDataText(
+        R"(<DATA book="KVR"><ROW ID="7" CODE="111"><KVR_LINE><KVR_LINE ID="70" UNAPPROVED="0"/></KVR_LINE></ROW></DATA>)",
+        "kvr");
     const TReply reply = Ask(server, R"(<REFERENCE action="read" ref_name="KVR" ID="7"/>)");
     EXPECT_EQ(reply.Name(), "KVR");
     EXPECT_STREQ(reply.Root.child("KVR_LINE").child("KVR_LINE").attribute("ID").value(), "70");
-    EXPECT_EQ(Ask(server, R"(<REFERENCE action="read" ref_name="KVR" ID="8"/>)").Error(), "Запись не найдена: KVR ID=8");
+    EXPECT_EQ(Ask(server, R"(<REFERENCE action="read" ref_name="KVR" ID="8"/>)").Error(),
+              "Запись не найдена: KVR ID=8");
 }
 
 } // namespace

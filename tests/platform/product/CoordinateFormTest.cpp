@@ -97,7 +97,8 @@ TEST_F(CoordinateFormTest, ReadOnlyCoordinatesKeepTheirValue)
     EXPECT_EQ(Value("KVR_CODE"), "111");
     frame->SetReadOnly(true);
     frame->SetProfile("EXPENSE_KBK");
-    for (deskpack::TDBReferenceEdit* edit : frame->GetRefEditComponents()) EXPECT_TRUE(edit->ReadOnly());
+    for (deskpack::TDBReferenceEdit* edit : frame->GetRefEditComponents())
+        EXPECT_TRUE(edit->ReadOnly());
     frame->SetReadOnly(false);
     vcl::user::TypeInto(*frame->EditOf("KFSR_CODE"), "0909");
     EXPECT_EQ(Value("KFSR_CODE"), "0909");

@@ -349,9 +349,8 @@ TEST_F(PeriodicCodesTest, AStaleRowIsRefusedAndTheWholeTaskUndone)
     EXPECT_STREQ(record.attribute("VERSION").value(), "1") << "the first code was not changed either";
     EXPECT_EQ(std::distance(record.first_child().children().begin(), record.first_child().children().end()), 1);
     pugi::xml_document staleDoc;
-    EXPECT_EQ(std::distance(Stored(staleDoc, "KCSR_BUDGET", stale).first_child().children().begin(),
-                            Stored(staleDoc, "KCSR_BUDGET", stale).first_child().children().end()),
-              2);
+    const pugi::xml_node staleLines = Stored(staleDoc, "KCSR_BUDGET", stale).first_child();
+    EXPECT_EQ(std::distance(staleLines.children().begin(), staleLines.children().end()), 2);
 }
 
 // ---- other budgets ----------------------------------------------------------------------------------

@@ -165,6 +165,8 @@ struct TNDataStore::Impl {
     int UpdateDepth = 0;
     bool PendingReset = false;
     mutable std::string Scratch;
+    std::string UpperScratch; // upper case of a text being written
+    std::uint64_t ChangeCount = 0; // raised with every notification
 
     // ---- cells
     bool IsNullCell(TNRowHandle h, int f) const { return (Cols[f].Nulls[h >> 6] >> (h & 63)) & 1; }

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nucpack::nd {
 
 namespace {
@@ -296,6 +300,65 @@ bool NeedsUpper(std::string_view text)
         nonAscii = nonAscii || c >= 0x80;
     }
     return nonAscii && UpperText(text) != text;
+}
+
+bool UpperIfChanged(std::string_view text, std::string& upper)
+{
+    // The leading part that is already upper-case ASCII is passed over
+    // without writing anything.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 || (c >= 'a' && c <= 'z'))
+            break;
+        ++i;
+    }
+    if (i == text.size())
+        return false;
+    std::string out = UpperText(text);
+    if (out == text)
+        return false;
+    upper = std::move(out);
+    return true;
+}
+
+std::size_t FindBytes(std::string_view text, std::string_view needle)
+{
+    const std::size_t n = needle.size(), m = text.size();
+    if (n == 0)
+        return 0;
+    if (n > m)
+        return std::string_view::npos;
+    const char* p = text.data();
+    if (n == 1) {
+        const void* at = std::memchr(p, needle[0], m);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - p) : std::string_view::npos;
+    }
+    // The first byte, or the second when the first leads a multi-byte
+    // character (every Cyrillic letter begins with 0xD0 or 0xD1), and the last.
+    const std::size_t k1 = (static_cast<unsigned char>(needle[0]) >= 0xC0 && n > 2) ? 1 : 0;
+    const std::size_t k2 = n - 1;
+    const char b1 = needle[k1], b2 = needle[k2];
+    const std::size_t last = m - n; // last start position
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v1 = _mm_set1_epi8(b1), v2 = _mm_set1_epi8(b2);
+    for (; i + 16 <= last + 1; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k1));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k2));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (std::memcmp(p + at, needle.data(), n) == 0)
+                return at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (p[i + k1] == b1 && p[i + k2] == b2 && std::memcmp(p + i, needle.data(), n) == 0)
+            return i;
+    return std::string_view::npos;
 }
 
 std::string UpperText(std::string_view text)

@@ -366,7 +366,7 @@ void TNDataStore::Impl::PutText(TNRowHandle h, int f, std::string_view text)
     const std::uint64_t cell = Arena.Add(text);
     c.Cells[h] = cell;
     if (c.HasUpper)
-        c.Upper[h] = nd::NeedsUpper(text) ? Arena.Add(nd::UpperText(text)) : cell;
+        c.Upper[h] = nd::UpperIfChanged(text, UpperScratch) ? Arena.Add(UpperScratch) : cell;
     SetNullBit(h, f, false);
 }
 
@@ -975,6 +975,7 @@ std::vector<int> TNDataStore::Impl::ParseFieldList(const std::string& fields) co
 
 void TNDataStore::Impl::Notify(TNStoreChange change, TNRowHandle row)
 {
+    ++ChangeCount;
     if (UpdateDepth > 0) {
         PendingReset = true;
         return;
@@ -1052,7 +1053,7 @@ void TNDataStore::EnableUpperCache(int field)
         if (FImpl->IsNullCell(h, field))
             continue;
         std::string_view text = FImpl->Arena.Get(c.Cells[h]);
-        c.Upper[h] = nd::NeedsUpper(text) ? FImpl->Arena.Add(nd::UpperText(text)) : c.Cells[h];
+        c.Upper[h] = nd::UpperIfChanged(text, FImpl->UpperScratch) ? FImpl->Arena.Add(FImpl->UpperScratch) : c.Cells[h];
     }
     c.HasUpper = true;
 }
@@ -1066,6 +1067,8 @@ rtl::Variant TNDataStore::GetHeadValue(std::string_view name) const
 }
 
 std::int64_t TNDataStore::ServerRecordCount() const { return FImpl->ServerCount; }
+
+std::uint64_t TNDataStore::ChangeCount() const { return FImpl->ChangeCount; }
 
 // ---- indexes
 

@@ -127,6 +127,8 @@ struct TNIndex::Impl {
     // `candidate`; NoRowHandle when none (or when the key holds Null).
     TNRowHandle FindConflict(TNRowHandle candidate, TNRowHandle self) const;
     bool Touches(const std::vector<int>& fields) const;
+    // Rows into the index's order (as CompareFull orders them).
+    void Sort(std::vector<TNRowHandle>& rows) const;
     void Rebuild();
 };
 

@@ -268,11 +268,89 @@ bool TNIndex::Impl::Touches(const std::vector<int>& fields) const
     return false;
 }
 
+void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
+{
+    // The first key of every row is taken out once (its first eight bytes
+    // as a number, the whole text beside them); rows compare by it, and
+    // only rows with equal first keys by the rest of the key.
+    const int f = Fields.front();
+    const TNFieldType type = Store->Defs[static_cast<std::size_t>(f)].DataType;
+    const bool text = nd::IsTextType(type);
+    const bool integer = !text && !nd::IsFloatType(type);
+    if (Desc.front() || (!text && !integer) || rows.size() < 2) {
+        std::sort(rows.begin(), rows.end(), [this](TNRowHandle a, TNRowHandle b) { return CompareFull(a, b) < 0; });
+        return;
+    }
+    struct Key {
+        std::uint64_t Prefix; // Null rows: 0 with Null set
+        const char* Data;
+        std::uint32_t Length;
+        TNRowHandle Row;
+        bool Null;
+    };
+    const nd::Column& c = Store->Cols[static_cast<std::size_t>(f)];
+    const bool upper = CaseInsensitive && text;
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    std::string scratch;
+    std::vector<std::string> computed; // upper case of a field without the cache
+    for (TNRowHandle h : rows) {
+        Key k{0, nullptr, 0, h, Store->IsNullCell(h, f)};
+        if (!k.Null) {
+            if (text) {
+                std::string_view v;
+                if (upper && c.HasUpper)
+                    v = Store->Arena.Get(c.Upper[h]);
+                else if (upper) {
+                    computed.push_back(nd::UpperText(Store->Arena.Get(c.Cells[h])));
+                    v = computed.back();
+                } else
+                    v = Store->Arena.Get(c.Cells[h]);
+                unsigned char b[8] = {};
+                std::memcpy(b, v.data(), std::min<std::size_t>(8, v.size()));
+                for (unsigned char x : b)
+                    k.Prefix = (k.Prefix << 8) | x;
+                k.Data = v.data();
+                k.Length = static_cast<std::uint32_t>(v.size());
+            } else {
+                k.Prefix = static_cast<std::uint64_t>(Store->IntCell(h, f)) ^ (std::uint64_t(1) << 63);
+            }
+        }
+        keys.push_back(k);
+    }
+    if (upper && !c.HasUpper) {
+        // The texts moved while `computed` grew; point at their final place.
+        std::size_t next = 0;
+        for (Key& k : keys)
+            if (!k.Null)
+                k.Data = computed[next++].data();
+    }
+    const bool single = Fields.size() == 1;
+    std::sort(keys.begin(), keys.end(), [this, text, single](const Key& a, const Key& b) {
+        if (a.Null != b.Null)
+            return a.Null;
+        if (a.Prefix != b.Prefix)
+            return a.Prefix < b.Prefix;
+        if (text && !a.Null) {
+            const int r = std::string_view(a.Data, a.Length).compare(std::string_view(b.Data, b.Length));
+            if (r != 0)
+                return r < 0;
+        }
+        if (single) {
+            const std::int64_t ra = Store->RowIdOfSlot[a.Row], rb = Store->RowIdOfSlot[b.Row];
+            return ra != rb ? ra < rb : a.Row < b.Row;
+        }
+        return CompareFull(a.Row, b.Row) < 0;
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = keys[i].Row;
+}
+
 void TNIndex::Impl::Rebuild()
 {
     Set.clear();
     std::vector<TNRowHandle> rows(Store->Order);
-    std::sort(rows.begin(), rows.end(), [this](TNRowHandle a, TNRowHandle b) { return CompareFull(a, b) < 0; });
+    Sort(rows);
     for (TNRowHandle h : rows)
         Set.insert(Set.end(), h);
 }
@@ -845,7 +923,7 @@ void TNDataStore::Impl::ReplaceRows(std::vector<TNRowHandle>& candidates, bool p
         for (TNRowHandle h : candidates)
             if (!dropped[h])
                 rows.push_back(h);
-        std::sort(rows.begin(), rows.end(), [&ix](TNRowHandle a, TNRowHandle b) { return ix.CompareFull(a, b) < 0; });
+        ix.Sort(rows);
         if (!ix.Unique)
             continue;
         const int keys = static_cast<int>(ix.Fields.size());

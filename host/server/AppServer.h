@@ -140,6 +140,20 @@ public:
     // given) by a test of its own; packet_size and offset page the rows.
     std::string StoreLoad(const std::string& book, pugi::xml_node request,
                           const std::set<std::string>& ownParams = {}, const TRowFilter& accept = {});
+    // The same rows, each handed to `visit` as its element text (until it
+    // answers false); answers RECORD_COUNT.
+    std::int64_t StoreLoadRows(const std::string& book, pugi::xml_node request,
+                               const std::function<bool(std::string_view row)>& visit,
+                               const std::set<std::string>& ownParams = {}, const TRowFilter& accept = {});
+
+    // A store load as Handle answers it, the rows handed to `visit` one by
+    // one instead of being written into the reply: Rows with `reply` the
+    // answer without its rows (<DATA RECORD_COUNT="n"/>); Failed with the
+    // ERROR reply; Stopped when `visit` answered false; NotRows (nothing
+    // done, nothing logged) for a request that is not the built-in load.
+    enum class TRowsReply { NotRows, Rows, Failed, Stopped };
+    TRowsReply HandleRows(const std::string& requestXml, const std::function<bool(std::string_view row)>& visit,
+                          std::string& reply);
     // A fresh record ID: installation prefix * 10^9 + sequence number.
     std::int64_t NewId();
     TDatabase& Database() { return *FDb; }

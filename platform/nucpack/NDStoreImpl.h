@@ -251,6 +251,10 @@ struct TNDataStore::Impl {
 
     // ---- server
     void Load(bool reset, bool preserveIds);
+    // The rows of a load through the kernel's row form, as candidates, and
+    // the reply without them; false (nothing made) when the kernel answers
+    // only as text. On a failure every candidate is freed and it raises.
+    bool StreamRows(const std::string& request, std::vector<TNRowHandle>& rows, std::string& head);
 };
 
 } // namespace nucpack

@@ -375,6 +375,21 @@ std::string UpperText(std::string_view text)
             ++i;
             continue;
         }
+        // Cyrillic U+0400..U+047F, two bytes: mapped here (the simple case
+        // mapping of the block), everything else through ICU.
+        if ((c == 0xD0 || c == 0xD1) && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+            std::uint32_t cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+            if (cp >= 0x430 && cp <= 0x44F)
+                cp -= 0x20;
+            else if (cp >= 0x450 && cp <= 0x45F)
+                cp -= 0x50;
+            else if (cp >= 0x460 && (cp & 1))
+                cp -= 1;
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            i += 2;
+            continue;
+        }
         std::int32_t start = i;
         UChar32 cp;
         U8_NEXT(s, i, length, cp);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 
 namespace nucpack {
 
@@ -270,9 +271,11 @@ bool TNIndex::Impl::Touches(const std::vector<int>& fields) const
 
 void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
 {
-    // The first key of every row is taken out once (its first eight bytes
-    // as a number, the whole text beside them); rows compare by it, and
-    // only rows with equal first keys by the rest of the key.
+    // The first key of every row is taken out once: an integer as it is, a
+    // text as the rank of its value among the distinct values (so that each
+    // distinct text is compared only while those few are sorted); an
+    // integer second key is taken out beside it. Only rows equal in what was
+    // taken out compare by the rest of the key.
     const int f = Fields.front();
     const TNFieldType type = Store->Defs[static_cast<std::size_t>(f)].DataType;
     const bool text = nd::IsTextType(type);
@@ -281,66 +284,91 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
         std::sort(rows.begin(), rows.end(), [this](TNRowHandle a, TNRowHandle b) { return CompareFull(a, b) < 0; });
         return;
     }
-    struct Key {
-        std::uint64_t Prefix; // Null rows: 0 with Null set
-        const char* Data;
-        std::uint32_t Length;
-        TNRowHandle Row;
-        bool Null;
+    const auto isIntegerField = [this](int field) {
+        const TNFieldType t = Store->Defs[static_cast<std::size_t>(field)].DataType;
+        return !nd::IsTextType(t) && !nd::IsFloatType(t);
     };
-    const nd::Column& c = Store->Cols[static_cast<std::size_t>(f)];
-    const bool upper = CaseInsensitive && text;
-    std::vector<Key> keys;
-    keys.reserve(rows.size());
-    std::string scratch;
-    std::vector<std::string> computed; // upper case of a field without the cache
-    for (TNRowHandle h : rows) {
-        Key k{0, nullptr, 0, h, Store->IsNullCell(h, f)};
-        if (!k.Null) {
-            if (text) {
-                std::string_view v;
-                if (upper && c.HasUpper)
-                    v = Store->Arena.Get(c.Upper[h]);
-                else if (upper) {
-                    computed.push_back(nd::UpperText(Store->Arena.Get(c.Cells[h])));
-                    v = computed.back();
-                } else
-                    v = Store->Arena.Get(c.Cells[h]);
-                unsigned char b[8] = {};
-                std::memcpy(b, v.data(), std::min<std::size_t>(8, v.size()));
-                for (unsigned char x : b)
-                    k.Prefix = (k.Prefix << 8) | x;
-                k.Data = v.data();
-                k.Length = static_cast<std::uint32_t>(v.size());
+    const bool second = Fields.size() >= 2 && !Desc[1] && isIntegerField(Fields[1]);
+    const std::size_t restFrom = second ? 2 : 1; // the key fields not taken out
+    struct Key {
+        std::uint64_t First;  // Null: 0
+        std::uint64_t Second; // Null: 0
+        TNRowHandle Row;
+        bool FirstNull, SecondNull;
+    };
+    const auto flip = [](std::int64_t v) { return static_cast<std::uint64_t>(v) ^ (std::uint64_t(1) << 63); };
+    std::vector<Key> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TNRowHandle h = rows[i];
+        Key& k = keys[i];
+        k.Row = h;
+        k.FirstNull = Store->IsNullCell(h, f);
+        k.First = (!k.FirstNull && integer) ? flip(Store->IntCell(h, f)) : 0;
+        k.SecondNull = second && Store->IsNullCell(h, Fields[1]);
+        k.Second = (second && !k.SecondNull) ? flip(Store->IntCell(h, Fields[1])) : 0;
+    }
+    if (text) {
+        const nd::Column& c = Store->Cols[static_cast<std::size_t>(f)];
+        const bool upper = CaseInsensitive;
+        std::vector<std::string> computed; // upper case of a field without the cache
+        if (upper && !c.HasUpper)
+            computed.reserve(rows.size());
+        std::vector<std::string_view> values(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (keys[i].FirstNull)
+                continue;
+            const TNRowHandle h = keys[i].Row;
+            if (upper && c.HasUpper) {
+                values[i] = Store->Arena.Get(c.Upper[h]);
+            } else if (upper) {
+                computed.push_back(nd::UpperText(Store->Arena.Get(c.Cells[h])));
+                values[i] = computed.back();
             } else {
-                k.Prefix = static_cast<std::uint64_t>(Store->IntCell(h, f)) ^ (std::uint64_t(1) << 63);
+                values[i] = Store->Arena.Get(c.Cells[h]);
             }
         }
-        keys.push_back(k);
-    }
-    if (upper && !c.HasUpper) {
-        // The texts moved while `computed` grew; point at their final place.
-        std::size_t next = 0;
+        std::unordered_map<std::string_view, std::uint32_t> distinct;
+        distinct.reserve(1024);
+        std::vector<std::string_view> unique;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (keys[i].FirstNull)
+                continue;
+            auto [it, added] = distinct.emplace(values[i], static_cast<std::uint32_t>(unique.size()));
+            if (added)
+                unique.push_back(values[i]);
+            keys[i].First = it->second;
+        }
+        std::vector<std::uint32_t> order(unique.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&unique](std::uint32_t a, std::uint32_t b) { return unique[a] < unique[b]; });
+        std::vector<std::uint32_t> rank(unique.size());
+        for (std::size_t r = 0; r < order.size(); ++r)
+            rank[order[r]] = static_cast<std::uint32_t>(r);
         for (Key& k : keys)
-            if (!k.Null)
-                k.Data = computed[next++].data();
+            if (!k.FirstNull)
+                k.First = rank[k.First];
     }
-    const bool single = Fields.size() == 1;
-    std::sort(keys.begin(), keys.end(), [this, text, single](const Key& a, const Key& b) {
-        if (a.Null != b.Null)
-            return a.Null;
-        if (a.Prefix != b.Prefix)
-            return a.Prefix < b.Prefix;
-        if (text && !a.Null) {
-            const int r = std::string_view(a.Data, a.Length).compare(std::string_view(b.Data, b.Length));
-            if (r != 0)
-                return r < 0;
+    const bool rest = Fields.size() > restFrom;
+    std::sort(keys.begin(), keys.end(), [this, second, rest, restFrom](const Key& a, const Key& b) {
+        if (a.FirstNull != b.FirstNull)
+            return a.FirstNull;
+        if (a.First != b.First)
+            return a.First < b.First;
+        if (second) {
+            if (a.SecondNull != b.SecondNull)
+                return a.SecondNull;
+            if (a.Second != b.Second)
+                return a.Second < b.Second;
         }
-        if (single) {
-            const std::int64_t ra = Store->RowIdOfSlot[a.Row], rb = Store->RowIdOfSlot[b.Row];
-            return ra != rb ? ra < rb : a.Row < b.Row;
+        if (rest) {
+            for (std::size_t i = restFrom; i < Fields.size(); ++i) {
+                int c = Store->CompareCells(a.Row, b.Row, Fields[i], CaseInsensitive);
+                if (c != 0)
+                    return (Desc[i] ? -c : c) < 0;
+            }
         }
-        return CompareFull(a.Row, b.Row) < 0;
+        const std::int64_t ra = Store->RowIdOfSlot[a.Row], rb = Store->RowIdOfSlot[b.Row];
+        return ra != rb ? ra < rb : a.Row < b.Row;
     });
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i] = keys[i].Row;

@@ -3,6 +3,8 @@
 #include "platform/nucpack/NDText.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <string>
 #include <string_view>
@@ -60,6 +62,27 @@ TEST(NDTextTest, UpperIfChangedAgreesWithUpperText)
         EXPECT_EQ(changed, UpperText(text) != text);
         EXPECT_EQ(upper, changed ? UpperText(text) : std::string("untouched"));
         EXPECT_EQ(changed, nucpack::nd::NeedsUpper(text));
+    }
+}
+
+TEST(NDTextTest, UpperTextIsTheSimpleCaseMappingOfEveryCodePoint)
+{
+    // Every code point of the first three planes, written alone and between
+    // other letters, against ICU's simple upper-case mapping.
+    for (UChar32 cp = 0; cp < 0x30000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        auto utf8 = [](UChar32 c) {
+            char buf[4];
+            std::int32_t n = 0;
+            UBool error = false;
+            U8_APPEND(reinterpret_cast<std::uint8_t*>(buf), n, 4, c, error);
+            (void)error;
+            return std::string(buf, static_cast<std::size_t>(n));
+        };
+        const std::string expected = utf8(u_toupper(cp));
+        ASSERT_EQ(UpperText(utf8(cp)), expected) << "U+" << std::hex << cp;
+        ASSERT_EQ(UpperText("a" + utf8(cp) + "\xD1"), "A" + expected + "\xD1") << "U+" << std::hex << cp;
     }
 }
 

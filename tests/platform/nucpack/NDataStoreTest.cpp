@@ -600,4 +600,39 @@ TEST(NDataStoreIndexOrder, LoadFindsEqualKeysAmongRowsThatShareAPrefix)
             EXPECT_EQ(s.GetRecordCount(), static_cast<int>(c.Texts.size()));
         }
     }
+    // Two key fields: a text and a number (taken out beside it), a number
+    // and a text.
+    struct TPairCase {
+        const char* Fields;
+        std::vector<std::pair<const char*, const char*>> Rows; // T, N
+        bool Refused;
+    };
+    const std::vector<TPairCase> pairs = {
+        {"T;N", {{"abcdefgh1", "1"}, {"abcdefgh1", "2"}, {"abcdefgh1", ""}, {"abcdefgh1", "1"}}, true},
+        {"T;N", {{"abcdefgh1", "1"}, {"abcdefgh1", "2"}, {"abcdefgh1", "-1"}, {"abcdefgh2", "1"}}, false},
+        {"N;T", {{"a", "7"}, {"b", "7"}, {"c", "7"}, {"a", "7"}}, true},
+        {"N;T", {{"a", "7"}, {"b", "7"}, {"a", "8"}, {"a", "-7"}}, false},
+    };
+    for (const TPairCase& c : pairs) {
+        SCOPED_TRACE(c.Fields);
+        TNDataStore s;
+        s.AddField("ID", ftLargeint);
+        s.AddField("T", ftString);
+        s.AddField("N", ftLargeint);
+        s.AddIndex("TN", c.Fields, ixUnique);
+        s.Open();
+        xml::Document doc;
+        xml::Element data = doc.createElement("DATA");
+        for (std::size_t i = 0; i < c.Rows.size(); ++i) {
+            xml::Element row = doc.createElement("ROW");
+            row.setAttribute("ID", std::to_string(i + 1));
+            row.setAttribute("T", c.Rows[i].first);
+            row.setAttribute("N", c.Rows[i].second);
+            data.appendChild(row);
+        }
+        if (c.Refused)
+            EXPECT_THROW(s.PutXMLData(data), EIndexViolation);
+        else
+            EXPECT_NO_THROW(s.PutXMLData(data));
+    }
 }

@@ -195,7 +195,8 @@ com::HRESULT THostKernel::ExecXMLRows(const std::string& request, host::IXMLRowS
         [&]() -> com::HRESULT {
             std::string reply;
             const auto result = FServer.HandleRows(
-                request, [sink](std::string_view row) { return sink->Row(row.data(), row.size()); }, reply);
+                request, [sink](std::string_view row) { return sink->Row(row.data(), row.size()); }, reply,
+                [sink](std::int64_t rows) { sink->Expect(static_cast<std::size_t>(rows)); });
             switch (result) {
             case appserver::TAppServer::TRowsReply::NotRows: return com::S_FALSE;
             case appserver::TAppServer::TRowsReply::Stopped:

@@ -614,7 +614,7 @@ std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node reques
 
 TAppServer::TRowsReply TAppServer::HandleRows(const std::string& requestXml,
                                               const std::function<bool(std::string_view row)>& visit,
-                                              std::string& reply)
+                                              std::string& reply, const std::function<void(std::int64_t rows)>& expect)
 {
     reply.clear();
     try {
@@ -637,10 +637,13 @@ TAppServer::TRowsReply TAppServer::HandleRows(const std::string& requestXml,
         TTransaction tx(*FDb);
         CheckBook(book);
         bool stopped = false;
-        const std::int64_t count = StoreLoadRows(book, request, [&](std::string_view row) {
-            stopped = !visit(row);
-            return !stopped;
-        });
+        const std::int64_t count = StoreLoadRows(
+            book, request,
+            [&](std::string_view row) {
+                stopped = !visit(row);
+                return !stopped;
+            },
+            {}, {}, expect);
         if (stopped)
             return TRowsReply::Stopped;
         tx.Commit();
@@ -656,7 +659,8 @@ TAppServer::TRowsReply TAppServer::HandleRows(const std::string& requestXml,
 
 std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node request,
                                        const std::function<bool(std::string_view row)>& visit,
-                                       const std::set<std::string>& ownParams, const TRowFilter& accept)
+                                       const std::set<std::string>& ownParams, const TRowFilter& accept,
+                                       const std::function<void(std::int64_t rows)>& expect)
 {
     std::int64_t packet = -1;
     std::int64_t offset = 0;
@@ -701,6 +705,10 @@ std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node r
         countSt.Bind(1, book);
         countSt.Step();
         count = countSt.Int(0);
+        if (expect) {
+            const std::int64_t left = std::max<std::int64_t>(0, count - offset);
+            expect(packet < 0 ? left : std::min(left, packet));
+        }
         TStatement st(*FDb, "SELECT attrs FROM record WHERE book = ? ORDER BY seq LIMIT ? OFFSET ?");
         st.Bind(1, book).Bind(2, packet).Bind(3, offset);
         while (st.Step())

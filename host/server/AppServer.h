@@ -142,9 +142,12 @@ public:
                           const std::set<std::string>& ownParams = {}, const TRowFilter& accept = {});
     // The same rows, each handed to `visit` as its element text (until it
     // answers false); answers RECORD_COUNT.
+    // `expect` (when given) hears the number of rows to come before the
+    // first when it is known up front.
     std::int64_t StoreLoadRows(const std::string& book, pugi::xml_node request,
                                const std::function<bool(std::string_view row)>& visit,
-                               const std::set<std::string>& ownParams = {}, const TRowFilter& accept = {});
+                               const std::set<std::string>& ownParams = {}, const TRowFilter& accept = {},
+                               const std::function<void(std::int64_t rows)>& expect = {});
 
     // A store load as Handle answers it, the rows handed to `visit` one by
     // one instead of being written into the reply: Rows with `reply` the
@@ -153,7 +156,7 @@ public:
     // done, nothing logged) for a request that is not the built-in load.
     enum class TRowsReply { NotRows, Rows, Failed, Stopped };
     TRowsReply HandleRows(const std::string& requestXml, const std::function<bool(std::string_view row)>& visit,
-                          std::string& reply);
+                          std::string& reply, const std::function<void(std::int64_t rows)>& expect = {});
     // A fresh record ID: installation prefix * 10^9 + sequence number.
     std::int64_t NewId();
     TDatabase& Database() { return *FDb; }

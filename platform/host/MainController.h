@@ -130,6 +130,8 @@ protected:
 // every row as one text. The rows are the row elements the reply of ExecXML
 // would hold, in its order.
 struct IXMLRowSink {
+    // How many rows follow, when the host knows it before the first.
+    virtual void Expect(std::size_t rows) = 0;
     // One row element as text (valid during the call); false stops the load.
     virtual bool Row(const char* text, std::size_t length) = 0;
 

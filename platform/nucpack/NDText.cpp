@@ -363,11 +363,40 @@ std::size_t FindBytes(std::string_view text, std::string_view needle)
 
 std::string UpperText(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
+    // ASCII and the Cyrillic block keep their byte lengths: written in place
+    // into a text of the same size. The first other character goes on
+    // through ICU, appending.
+    std::string out(text.size(), '\0');
+    char* d = out.data();
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::int32_t length = static_cast<std::int32_t>(text.size());
     std::int32_t i = 0;
+    while (i < length) {
+        const std::uint8_t c = s[i];
+        if (c < 0x80) {
+            d[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // Cyrillic U+0400..U+047F, two bytes: the simple case mapping of the block.
+        if ((c == 0xD0 || c == 0xD1) && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+            std::uint32_t cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+            if (cp >= 0x430 && cp <= 0x44F)
+                cp -= 0x20;
+            else if (cp >= 0x450 && cp <= 0x45F)
+                cp -= 0x50;
+            else if (cp >= 0x460 && (cp & 1))
+                cp -= 1;
+            d[i] = static_cast<char>(0xC0 | (cp >> 6));
+            d[i + 1] = static_cast<char>(0x80 | (cp & 0x3F));
+            i += 2;
+            continue;
+        }
+        break;
+    }
+    if (i == length)
+        return out;
+    out.resize(static_cast<std::size_t>(i));
     while (i < length) {
         std::uint8_t c = s[i];
         if (c < 0x80) {
@@ -375,8 +404,6 @@ std::string UpperText(std::string_view text)
             ++i;
             continue;
         }
-        // Cyrillic U+0400..U+047F, two bytes: mapped here (the simple case
-        // mapping of the block), everything else through ICU.
         if ((c == 0xD0 || c == 0xD1) && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
             std::uint32_t cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
             if (cp >= 0x430 && cp <= 0x44F)

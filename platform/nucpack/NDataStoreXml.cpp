@@ -313,7 +313,13 @@ bool TNDataStore::Impl::StreamRows(const std::string& request, std::vector<TNRow
                 rows.push_back(AllocSlot());
                 FillFromAttributes(*this, rows.back(), element, map, nullptr);
             },
-            head);
+            head,
+            [&](std::size_t count) {
+                // A hint only: the rows are counted as they come.
+                const std::size_t most = std::min<std::size_t>(count, NoRowHandle - 1 - SlotCount);
+                ReserveSlots(SlotCount + most);
+                rows.reserve(most);
+            });
         if (!streamed)
             head.clear();
         return streamed;

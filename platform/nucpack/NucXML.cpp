@@ -73,7 +73,7 @@ namespace {
 } // namespace
 
 bool ExecXMLRows(const std::string& request, const std::function<void(std::string_view row)>& row,
-                 std::string& head)
+                 std::string& head, const std::function<void(std::size_t rows)>& expect)
 {
     host::ILocalKernel* kernel = GetKernel();
     if (!kernel)
@@ -84,9 +84,22 @@ bool ExecXMLRows(const std::string& request, const std::function<void(std::strin
         return false;
     struct TSink : host::IXMLRowSink {
         const std::function<void(std::string_view)>* Take = nullptr;
+        const std::function<void(std::size_t)>* Hint = nullptr;
         std::exception_ptr Error;
+        void Expect(std::size_t rows) override
+        {
+            if (*Hint && !Error) {
+                try {
+                    (*Hint)(rows);
+                } catch (...) {
+                    Error = std::current_exception();
+                }
+            }
+        }
         bool Row(const char* text, std::size_t length) override
         {
+            if (Error)
+                return false;
             try {
                 (*Take)(std::string_view(text, length));
                 return true;
@@ -97,6 +110,7 @@ bool ExecXMLRows(const std::string& request, const std::function<void(std::strin
         }
     } sink;
     sink.Take = &row;
+    sink.Hint = &expect;
     head.clear();
     com::ClearErrorInfo();
     const com::HRESULT hr = rows->ExecXMLRows(request, &sink, &head);

@@ -62,8 +62,9 @@ std::string ExecXML(const xml::Element& request);
 // into `head`. False, with nothing sent, when there is no kernel or it
 // answers the request only as text. Raises as ExecXML does; an exception of
 // `row` stops the load and passes through.
+// `expect` hears the number of rows to come when the host knows it first.
 bool ExecXMLRows(const std::string& request, const std::function<void(std::string_view row)>& row,
-                 std::string& head);
+                 std::string& head, const std::function<void(std::size_t rows)>& expect = {});
 
 // Reads a reply. A reply that is not XML raises ENServerError ("Неверный
 // ответ сервера: ..." with the parse error); an <ERROR MESSAGE=".."/> reply

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <random>
 #include <string>
@@ -350,11 +351,20 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark; the other
+        // aggregates (mean, deviation) are not times of a run.
         for (const Run& r : runs) {
-            Times[r.run_name.function_name] = r.GetAdjustedRealTime() /
-                                               benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string& name = r.run_name.function_name;
+            const bool aggregate = r.run_type == Run::RT_Aggregate;
+            if (aggregate && r.aggregate_name != "median")
+                continue;
+            if (!aggregate && Medians.count(name))
+                continue;
+            if (aggregate)
+                Medians.insert(name);
+            Times[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             for (const auto& [k, v] : r.counters)
-                Counters[r.run_name.function_name + "." + k] = v.value;
+                Counters[name + "." + k] = v.value;
         }
     }
     void Finalize() override
@@ -386,6 +396,7 @@ public:
 private:
     std::map<std::string, double> Times;
     std::map<std::string, double> Counters;
+    std::set<std::string> Medians;
 };
 
 } // namespace

@@ -965,11 +965,37 @@ rtl::Variant TOrgReference::FindRecord(const std::string& FieldNames, const rtl:
         store->Open();
 
     deskpack::TFilter* filter = FindFilter();
-    // One pass over the rows in storage order: the key fields first, the
-    // filter only for rows that match them; a second match ends the pass.
     int found = -1;
     int matches = 0;
-    const int count = store->GetRecordCount();
+    // The rows with the key come from an index over the key fields (built
+    // once, kept by the store); the filter tests only them. An empty text
+    // also matches a Null field, which the index keeps apart: then the rows
+    // are read one by one.
+    bool emptyText = false;
+    std::vector<int> fields;
+    nucpack::TNRow keyValues;
+    for (const TKey& k : key) {
+        emptyText = emptyText || (k.Text && k.TextValue.empty());
+        fields.push_back(k.Field);
+        keyValues.push_back(k.Text ? rtl::Variant(k.TextValue) : k.Value);
+    }
+    if (!emptyText) {
+        const nucpack::TNIndex& index = store->EnsureIndex(fields, false);
+        for (nucpack::TNRowHandle h : index.FindRange(keyValues)) {
+            const int row = store->IndexOfHandle(h);
+            bool accept = true;
+            if (filter)
+                filter->Filter(*store, row, accept);
+            if (!accept)
+                continue;
+            found = row;
+            if (++matches == 2)
+                break;
+        }
+    }
+    // One pass over the rows in storage order: the key fields first, the
+    // filter only for rows that match them; a second match ends the pass.
+    const int count = emptyText ? store->GetRecordCount() : 0;
     for (int row = 0; row < count && matches < 2; ++row) {
         const nucpack::TNRowHandle h = store->HandleOf(row);
         bool equal = true;

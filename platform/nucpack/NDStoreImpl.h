@@ -9,7 +9,9 @@
 
 #include "platform/nucpack/NDataStore.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -46,7 +48,14 @@ public:
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<char[]>> FBlocks;
+    struct FreeBlock {
+        void operator()(char* block) const { std::free(block); }
+    };
+    using Block = std::unique_ptr<char[], FreeBlock>;
+    // A shared block, aligned and marked for huge pages (a large store
+    // takes a fault per 2 MB instead of per page).
+    static Block NewSharedBlock();
+    std::vector<Block> FBlocks;
     std::size_t FUsed = BlockSize; // in the last shared block
     std::size_t FSharedBlock = SIZE_MAX;
     std::size_t FBytes = 0;

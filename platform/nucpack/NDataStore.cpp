@@ -3,6 +3,8 @@
 #include "platform/nucpack/NDStoreImpl.h"
 #include "platform/nucpack/NDText.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -33,13 +35,27 @@ const char* FieldTypeName(TNFieldType type)
 
 namespace nd {
 
+TextArena::Block TextArena::NewSharedBlock()
+{
+    constexpr std::size_t HugePage = std::size_t(2) << 20;
+    Block block(static_cast<char*>(std::aligned_alloc(HugePage, BlockSize)));
+    if (!block)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(block.get(), BlockSize, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
 std::uint64_t TextArena::Add(std::string_view text)
 {
     if (text.empty())
         return 0;
     const std::size_t n = text.size();
     if (n >= LongLength || n > BlockSize / 4) {
-        auto block = std::make_unique_for_overwrite<char[]>(n + sizeof(std::uint64_t));
+        Block block(static_cast<char*>(std::malloc(n + sizeof(std::uint64_t))));
+        if (!block)
+            throw std::bad_alloc();
         const std::uint64_t length = n;
         std::memcpy(block.get(), &length, sizeof length);
         std::memcpy(block.get() + sizeof length, text.data(), n);
@@ -48,7 +64,7 @@ std::uint64_t TextArena::Add(std::string_view text)
         return (LongLength << 40) | (static_cast<std::uint64_t>(FBlocks.size() - 1) << BlockBits);
     }
     if (FUsed + n > BlockSize) {
-        FBlocks.push_back(std::make_unique_for_overwrite<char[]>(BlockSize));
+        FBlocks.push_back(NewSharedBlock());
         FSharedBlock = FBlocks.size() - 1;
         FUsed = 0;
         FBytes += BlockSize;

@@ -1,5 +1,6 @@
 #include "host/Kernel.h"
 
+#include "host/StandIn.h"
 #include "platform/com/Activation.h"
 #include "platform/com/Registry.h"
 #include "platform/com/SafeCall.h"
@@ -15,6 +16,7 @@ namespace hostapp {
 namespace {
 
 constexpr const char* kSource = "Kadref host";
+constexpr const char* kStandInClass = "(stand-in)";
 
 // The message of a reply that is an ERROR element; nothing for any other
 // reply (only a reply that begins as one is read as XML).
@@ -81,16 +83,31 @@ com::ComPtr<host::IClientObject> THostKernel::Activate(const TClassEntry& entry,
     com::OleCheck(com::CoCreateInstance(clsid, nullptr, host::IID_IClientObject,
                                         reinterpret_cast<void**>(obj.ReleaseAndGetAddressOf())));
     com::OleCheck(obj->Init(this, parent, objName, childName, params));
-    if (parent) {
-        com::OleCheck(parent->Set_Children(childName, obj.Get()));
-        const std::string parentPath = PathOf(parent);
-        if (!parentPath.empty()) {
-            std::erase_if(FChildren, [&](const TChild& child) {
-                return SameName(child.ParentPath, parentPath) && SameName(child.ChildName, childName);
-            });
-            FChildren.push_back({parentPath, childName, entry.CoClass, obj.Get()});
-        }
-    }
+    AddChild(parent, childName, entry.CoClass, obj.Get());
+    return obj;
+}
+
+void THostKernel::AddChild(host::IClientObject* parent, const std::string& childName, const std::string& coClass,
+                           host::IClientObject* obj)
+{
+    if (!parent) return;
+    com::OleCheck(parent->Set_Children(childName, obj));
+    const std::string parentPath = PathOf(parent);
+    if (parentPath.empty()) return;
+    std::erase_if(FChildren, [&](const TChild& child) {
+        return SameName(child.ParentPath, parentPath) && SameName(child.ChildName, childName);
+    });
+    FChildren.push_back({parentPath, childName, coClass, obj});
+}
+
+com::ComPtr<host::IClientObject> THostKernel::CreateStandIn(const std::string& objName, host::IClientObject* parent,
+                                                            const std::string& childName, const std::string& params)
+{
+    const TStandInBook* book = FindStandIn(objName);
+    if (!book) return nullptr;
+    com::ComPtr<host::IClientObject> obj = MakeStandInReference(*book);
+    com::OleCheck(obj->Init(this, parent, book->RefName, childName, params));
+    AddChild(parent, childName, kStandInClass, obj.Get());
     return obj;
 }
 
@@ -103,6 +120,12 @@ com::HRESULT THostKernel::Create(TObjectKind kind, const std::string& objName, h
     return com::SafeCall(
         [&]() -> com::HRESULT {
             const TClassEntry* entry = FClasses.Find(kind, objName);
+            // A book of another module: the host's stand-in, while no book
+            // of the module serves the name.
+            if (kind == TObjectKind::Reference && FindStandIn(objName) && (!entry || !Available(*entry))) {
+                if (com::ComPtr<host::IClientObject> obj = CreateStandIn(objName, parent, childName, params))
+                    return obj->QueryInterface(iid, out);
+            }
             if (!entry) {
                 if (FClasses.Serves(objName))
                     return com::SetErrorResult(com::REGDB_E_CLASSNOTREG,
@@ -139,11 +162,59 @@ com::HRESULT THostKernel::CreateProcessor(const std::string& objName, host::ICli
                                           const std::string& childName, const std::string& params,
                                           host::IProcessor** proc)
 {
-    // The module declares no processor classes and the host offers none of
-    // its own yet: every name is refused with the same clear text.
+    // A class of the module serving the name (a client object that also is
+    // a processor), else a processor of the host, else a refusal.
     if (!proc) return com::E_POINTER;
     *proc = nullptr;
-    return com::SetErrorResult(com::REGDB_E_CLASSNOTREG, "Обработка " + objName + " не поддерживается", kSource);
+    return com::SafeCall(
+        [&]() -> com::HRESULT {
+            const TClassEntry* entry = FClasses.Find(TObjectKind::Processor, objName);
+            if (!entry) entry = FClasses.Find(TObjectKind::Module, objName);
+            com::CLSID clsid{};
+            if (entry && com::SUCCEEDED(com::CLSIDFromProgID(FClasses.ProgIDOf(*entry), &clsid))) {
+                com::ComPtr<host::IClientObject> obj;
+                const com::HRESULT hr = com::CoCreateInstance(clsid, nullptr, host::IID_IClientObject,
+                                                              reinterpret_cast<void**>(obj.ReleaseAndGetAddressOf()));
+                // A class this build has no book for does not serve the name.
+                if (com::FAILED(hr) && hr != com::CLASS_E_CLASSNOTAVAILABLE) return hr;
+                // Only an object that is a processor as well serves the name.
+                if (com::ComPtr<host::IProcessor> processor = obj ? obj.As<host::IProcessor>() : nullptr) {
+                    com::OleCheck(obj->Init(this, parent, objName, childName, params));
+                    AddChild(parent, childName, entry->CoClass, obj.Get());
+                    *proc = processor.Detach();
+                    return com::S_OK;
+                }
+            }
+            com::ClearErrorInfo();
+            if (com::ComPtr<host::IProcessor> own = MakeHostProcessor(objName, FProcessorAnswers, FProcessorReport)) {
+                *proc = own.Detach();
+                return com::S_OK;
+            }
+            return com::SetErrorResult(com::REGDB_E_CLASSNOTREG, "Обработка " + objName + " не поддерживается",
+                                       kSource);
+        },
+        kSource);
+}
+
+void THostKernel::QueueProcessorAnswer(const std::string& name, std::optional<std::string> xml)
+{
+    FProcessorAnswers.Queue(name, std::move(xml));
+}
+
+bool THostKernel::Available(const TClassEntry& entry) const
+{
+    // An object of the class can be made: the module's build has its book
+    // (a declared class without one answers CLASS_E_CLASSNOTAVAILABLE).
+    com::CLSID clsid{};
+    if (com::FAILED(com::CLSIDFromProgID(FClasses.ProgIDOf(entry), &clsid))) {
+        com::ClearErrorInfo();
+        return false;
+    }
+    com::ComPtr<com::IUnknown> probe;
+    const com::HRESULT hr =
+        com::CoCreateInstance(clsid, nullptr, com::IID_IUnknown, reinterpret_cast<void**>(probe.ReleaseAndGetAddressOf()));
+    com::ClearErrorInfo();
+    return hr != com::CLASS_E_CLASSNOTAVAILABLE;
 }
 
 com::HRESULT THostKernel::CreateModule(const std::string& objName, host::IClientObject* parent,
@@ -262,9 +333,9 @@ com::ComPtr<host::IClientObject> THostKernel::CreateChild(host::IClientObject* p
         }
     }
     if (!kind) {
-        kind = FClasses.Find(TObjectKind::Module, name)      ? TObjectKind::Module
-               : FClasses.Find(TObjectKind::Reference, name) ? TObjectKind::Reference
-                                                              : TObjectKind::Document;
+        kind = FClasses.Find(TObjectKind::Module, name)                           ? TObjectKind::Module
+               : FClasses.Find(TObjectKind::Reference, name) || FindStandIn(name) ? TObjectKind::Reference
+                                                                                   : TObjectKind::Document;
     }
     com::ComPtr<host::IClientObject> obj;
     switch (*kind) {
@@ -281,8 +352,16 @@ com::ComPtr<host::IClientObject> THostKernel::CreateChild(host::IClientObject* p
         break;
     }
     case TObjectKind::Processor: {
+        // As a book does: the processor made, its Process runs at once (the
+        // parameters as its first value).
         com::ComPtr<host::IProcessor> proc;
         com::OleCheck(CreateProcessor(name, parent, childName, params, &proc));
+        std::string result;
+        host::WordBool confirmed = host::WordFalse;
+        com::OleCheck(proc->Process(rtl::Variant(params), rtl::Variant::Null(), rtl::Variant::Null(), &result,
+                                    &confirmed));
+        if (*FProcessorReport)
+            (*FProcessorReport)(confirmed ? "processed: " + result : std::string("processed: cancelled"));
         break;
     }
     case TObjectKind::Module: com::OleCheck(CreateModule(name, parent, childName, params, &obj)); break;

@@ -10,10 +10,13 @@
 #pragma once
 
 #include "host/Module.h"
+#include "host/Processors.h"
 #include "host/server/AppServer.h"
 #include "platform/com/ComServer.h"
 #include "platform/host/MainController.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,11 @@ public:
     com::HRESULT CreateReference(const std::string& objName, host::IClientObject* parent,
                                  const std::string& childName, const std::string& params,
                                  host::IReference** ref) override;
+    // References of names no book of the module serves: the host's stand-in
+    // list when it has one (StandIn.h). Processors: a class of the name (by
+    // the naming rule and the irregular names) whose object is a processor
+    // too, else the host's dialog or a queued answer (Processors.h), else
+    // "Обработка <NAME> не поддерживается".
     com::HRESULT CreateProcessor(const std::string& objName, host::IClientObject* parent,
                                  const std::string& childName, const std::string& params,
                                  host::IProcessor** proc) override;
@@ -77,6 +85,13 @@ public:
 
     const TClassTable& Classes() const { return FClasses; }
 
+    // The answer the host's processor of that name gives its next Process
+    // (nullopt: cancel); a queued answer lets CreateProcessor create it.
+    void QueueProcessorAnswer(const std::string& name, std::optional<std::string> xml);
+    const TProcessorAnswers& ProcessorAnswers() const { return FProcessorAnswers; }
+    // Where host processors report each Process call.
+    void SetProcessorReport(TProcessorReport report) { *FProcessorReport = std::move(report); }
+
 private:
     struct TTopLevel {
         std::string Name;
@@ -96,12 +111,24 @@ private:
     com::ComPtr<host::IClientObject> Activate(const TClassEntry& entry, const std::string& objName,
                                               host::IClientObject* parent, const std::string& childName,
                                               const std::string& params);
+    // Whether the module's build can make an object of the class.
+    bool Available(const TClassEntry& entry) const;
+    // Registers a new object on its parent under the child name.
+    void AddChild(host::IClientObject* parent, const std::string& childName, const std::string& coClass,
+                  host::IClientObject* obj);
+    // A stand-in book's reference, initialised and registered; null when the
+    // name has no stand-in.
+    com::ComPtr<host::IClientObject> CreateStandIn(const std::string& objName, host::IClientObject* parent,
+                                                   const std::string& childName, const std::string& params);
     void AddChildren(const std::string& path, std::vector<TOpenObject>& out) const;
 
     appserver::TAppServer& FServer;
     TClassTable FClasses;
     std::vector<TTopLevel> FTop;
     std::vector<TChild> FChildren;
+    TProcessorAnswers FProcessorAnswers;
+    // Shared with the processors made, which report through it while it is set.
+    std::shared_ptr<TProcessorReport> FProcessorReport = std::make_shared<TProcessorReport>();
 };
 
 // The same object (COM identity).

@@ -1,5 +1,9 @@
 #include "host/Script.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 
 namespace hostapp {
@@ -33,9 +37,23 @@ std::vector<std::string> SplitArguments(std::string_view line)
     return args;
 }
 
+void TStreamSource::WaitForInput()
+{
+    if (!FIdle || &FIn != &std::cin) return;
+    for (;;) {
+        // Text the stream has read ahead (lines pasted at once) is there already.
+        if (FIn.rdbuf()->in_avail() > 0) return;
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, 20);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return;
+        FIdle();
+    }
+}
+
 std::optional<std::string> TStreamSource::NextLine(const std::string& prompt)
 {
     if (FInteractive) std::cout << prompt << std::flush;
+    if (FInteractive) WaitForInput();
     std::string line;
     if (!std::getline(FIn, line)) {
         if (FInteractive) std::cout << '\n';

@@ -3,6 +3,7 @@
 // quote), a line whose first non-blank character is `#` is a comment.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -47,9 +48,16 @@ public:
     bool Interactive() const override { return FInteractive; }
     int LineNumber() const override { return FLine; }
     std::string Name() const override { return FName; }
+    // While an interactive source waits for a line on the standard input,
+    // `idle` runs every few milliseconds (the host's event loop: timers).
+    void SetIdle(std::function<void()> idle) { FIdle = std::move(idle); }
 
 private:
+    // Waits until a line can be read, running the idle step meanwhile.
+    void WaitForInput();
+
     std::istream& FIn;
+    std::function<void()> FIdle;
     std::string FName;
     bool FInteractive;
     int FLine = 0;

@@ -2,6 +2,7 @@
 
 #include "host/Dump.h"
 #include "platform/com/SafeCall.h"
+#include "platform/deskpack/Reference.h"
 #include "platform/deskpack/SysDM.h"
 #include "platform/grid/CustomGrid.h"
 #include "platform/nucpack/NDBGrid.h"
@@ -13,6 +14,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/User.h"
 #include "platform/controls/QzTreeView.h"
@@ -37,7 +39,7 @@ struct TCommandInfo {
 
 constexpr TCommandInfo kCommands[] = {
     {"create", 2, 3, 2, "create NAME PROGID [PARAMS]"},
-    {"child", 4, 5, 4, "child NAME PARENT REFNAME CHILDNAME [PARAMS]"},
+    {"child", 4, 5, 4, "child NAME PARENT [module:|reference:|document:|processor:]REFNAME CHILDNAME [PARAMS]"},
     {"record", 2, 2, 1, "record NAME XML"},
     {"load", 2, 2, -1, "load NAME ID"},
     {"show", 1, 1, -1, "show NAME"},
@@ -46,8 +48,11 @@ constexpr TCommandInfo kCommands[] = {
     {"type", 3, 3, 2, "type NAME CONTROL TEXT"},
     {"pick", 3, 3, 2, "pick NAME CONTROL ITEM"},
     {"press", 2, 2, -1, "press NAME ACTION|BUTTON|SHORTCUT"},
+    {"popup", 3, 3, 2, "popup NAME CONTROL ITEM  (an item of the control's pop-up menu)"},
     {"select", 2, 2, -1, "select NAME ROW"},
     {"mark", 2, -1, -1, "mark NAME ROW..."},
+    {"preselect", 3, 3, 2, "preselect NAME FIELD[;FIELD...] VALUE[;VALUE...]  (the reference's Select)"},
+    {"find", 3, 3, 2, "find NAME FIELD[;FIELD...] VALUE[;VALUE...]  (FindRecord: the key of the one matching row)"},
     {"objects", 0, 0, -1, "objects"},
     {"answer", 1, 1, -1, "answer OK|Cancel|Yes|No|Abort|Retry|Ignore"},
     {"tick", 1, 1, -1, "tick MS"},
@@ -65,7 +70,9 @@ constexpr TCommandInfo kCommands[] = {
     {"reply", 3, 3, 2, "reply ELEMENT ACTION XML"},
     {"fail", 3, 3, 2, "fail ELEMENT ACTION TEXT"},
     {"exec", 1, 1, 0, "exec XML"},
+    {"processor", 2, 2, 1, "processor NAME XML|cancel  (the next answer of the host's processor NAME)"},
     {"expect", 1, 1, 0, "expect TEXT"},
+    {"echo", 0, 1, 0, "echo [TEXT]  (prints the text: headings of a script)"},
     {"help", 0, 0, -1, "help"},
     {"quit", 0, 0, -1, "quit"},
 };
@@ -189,9 +196,14 @@ THostSession::THostSession(appserver::TAppServer& server, THostKernel& kernel, T
     : FServer(server), FKernel(kernel), FAgent(agent), FOutput(output)
 {
     FAgent.SetModalRunner([this](vcl::TCustomForm& form) { return RunModal(form); });
+    FKernel.SetProcessorReport([this](const std::string& line) { FOutput.Line(OneLine(line)); });
 }
 
-THostSession::~THostSession() { FAgent.SetModalRunner(nullptr); }
+THostSession::~THostSession()
+{
+    FKernel.SetProcessorReport(nullptr);
+    FAgent.SetModalRunner(nullptr);
+}
 
 std::string THostSession::HelpText()
 {
@@ -213,6 +225,10 @@ int THostSession::Run(ICommandSource& source)
             FExitCode = 1;
         } else if (FAgent.PendingAnswers() > 0) {
             FOutput.Error(std::to_string(FAgent.PendingAnswers()) + " queued answer(s) found no message box");
+            FExitCode = 1;
+        } else if (FKernel.ProcessorAnswers().Pending() > 0) {
+            FOutput.Error(std::to_string(FKernel.ProcessorAnswers().Pending()) +
+                          " queued processor answer(s) found no processor");
             FExitCode = 1;
         }
     }
@@ -314,6 +330,20 @@ void THostSession::Execute(const std::vector<std::string>& line)
     if (command == "type") return CmdType(a);
     if (command == "pick") return CmdPick(a);
     if (command == "press") return CmdPress(a);
+    if (command == "popup") return CmdPopup(a);
+    if (command == "preselect") return CmdPreselect(a);
+    if (command == "find") return CmdFind(a);
+    if (command == "processor") {
+        if (Lower(a[1]) == "cancel")
+            FKernel.QueueProcessorAnswer(a[0], std::nullopt);
+        else
+            FKernel.QueueProcessorAnswer(a[0], a[1]);
+        return;
+    }
+    if (command == "echo") {
+        FOutput.Line(a.empty() ? std::string() : a[0]);
+        return;
+    }
     if (command == "select") return CmdSelect(a, false);
     if (command == "mark") return CmdSelect(a, true);
     if (command == "objects") return CmdObjects();
@@ -324,6 +354,8 @@ void THostSession::Execute(const std::vector<std::string>& line)
         return;
     }
     if (command == "tick") {
+        if (!rtl::TApplicationClock::Instance().IsManual())
+            throw rtl::EInvalidOperation("Часы идут сами: таймеры срабатывают, пока ждёт приглашение");
         const std::int64_t ms = ParseInt64(a[0], "MS");
         if (ms < 0) throw rtl::EConvertError("Время не может быть отрицательным: " + a[0]);
         // The clock stays within the calendar (and its millisecond count far from overflowing).
@@ -502,6 +534,7 @@ void THostSession::CmdChild(const std::vector<std::string>& a)
     if (!parent.Obj) throw rtl::EInvalidOperation("У окна " + a[1] + " нет объекта");
     com::ComPtr<host::IClientObject> child =
         FKernel.CreateChild(parent.Obj.Get(), a[2], a[3], a.size() > 4 ? a[4] : std::string());
+    if (!child) return; // a processor: it has done its work
     std::string path = FKernel.PathOf(child.Get());
     if (path.empty()) path = parent.Path + "/" + a[3];
     FAliases[UpperAscii(a[0])] = path;
@@ -571,6 +604,81 @@ void THostSession::CmdPress(const std::vector<std::string>& a)
     if (!component && vcl::TextToShortCut(a[1]) != vcl::scNone) return vcl::user::PressShortCut(form, a[1]);
     if (!component) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет действия или кнопки " + a[1]);
     throw rtl::EInvalidOperation(a[1] + " (" + KindOf(*component) + ") не нажимается");
+}
+
+void THostSession::CmdPopup(const std::vector<std::string>& a)
+{
+    vcl::TCustomForm& form = WindowOf(a[0]);
+    vcl::TComponent* component = FindComponentDeep(form, a[1]);
+    if (!component) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
+    auto* control = dynamic_cast<vcl::TControl*>(component);
+    vcl::TPopupMenu* menu = control ? control->PopupMenu() : dynamic_cast<vcl::TPopupMenu*>(component);
+    if (!menu) throw rtl::EInvalidOperation("У " + a[1] + " (" + KindOf(*component) + ") нет контекстного меню");
+    vcl::TMenuItem* item = menu->Items().Find(a[2]);
+    if (!item) throw rtl::EInvalidOperation("В меню " + a[1] + " нет пункта \"" + a[2] + "\"");
+    vcl::user::PopupClick(*menu, *item, control);
+    vcl::user::AfterInput();
+}
+
+namespace {
+
+// FIELD;FIELD and VALUE;VALUE as a reference takes them: one value for one
+// field (a comma list names several rows), a variant array for several.
+rtl::Variant ReferenceValues(const std::vector<std::string>& fields, const std::string& values)
+{
+    if (fields.size() < 2) return rtl::Variant(values);
+    rtl::VariantArray array;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = values.find(';', start);
+        array.emplace_back(values.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (array.size() != fields.size())
+        throw EUsageError(std::to_string(fields.size()) + " values expected, separated by \";\"");
+    return rtl::Variant(std::move(array));
+}
+
+std::string JoinFields(const std::vector<std::string>& fields)
+{
+    std::string text;
+    for (const std::string& field : fields) text += (text.empty() ? "" : ";") + field;
+    return text;
+}
+
+} // namespace
+
+void THostSession::CmdPreselect(const std::vector<std::string>& a)
+{
+    com::ComPtr<host::IReference> ref = Interface<host::IReference>(a[0]);
+    const std::vector<std::string> fields = SplitFieldNames(a[1]);
+    if (fields.empty()) throw EUsageError("preselect needs a field name");
+    host::WordBool found = host::WordFalse;
+    com::OleCheck(ref->Select(JoinFields(fields), ReferenceValues(fields, a[2]), &found));
+    FOutput.Line(found ? "found" : "not found");
+}
+
+void THostSession::CmdFind(const std::vector<std::string>& a)
+{
+    com::ComPtr<host::IReference> ref = Interface<host::IReference>(a[0]);
+    // FindRecord is the reference object's own (not the host interface's):
+    // the platform is shared by host and module, so the object is reached as
+    // the framework class it is.
+    auto* object = dynamic_cast<deskpack::TStdAbstractReference*>(ref.Get());
+    if (!object) throw rtl::EInvalidOperation("Справочник " + a[0] + " не ищет записи (FindRecord)");
+    const std::vector<std::string> fields = SplitFieldNames(a[1]);
+    if (fields.empty()) throw EUsageError("find needs a field name");
+    const rtl::Variant key = object->FindRecord(JoinFields(fields), ReferenceValues(fields, a[2]));
+    if (rtl::VarIsNull(key) || rtl::VarIsClear(key)) {
+        FOutput.Line("not found");
+    } else if (key.IsArray()) {
+        std::string text;
+        for (const rtl::Variant& part : key.AsArray()) text += (text.empty() ? "" : ";") + rtl::VarToStr(part);
+        FOutput.Line("found: " + text);
+    } else {
+        FOutput.Line("found: " + rtl::VarToStr(key));
+    }
 }
 
 void THostSession::CmdSelect(const std::vector<std::string>& a, bool mark)

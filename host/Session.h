@@ -2,8 +2,9 @@
 // the embedded application server and the user on the terminal.
 //
 // Exit codes: 0 when the script ran through, 1 when a command failed (and
-// the next command was not an `expect` that matched its output) or an
-// expectation did not hold, 2 for a line the host cannot run as written.
+// the next command was not an `expect` that matched its output), an
+// expectation did not hold or a queued answer (`answer`, `processor`) was
+// left unused, 2 for a line the host cannot run as written.
 //
 // `expect TEXT` looks at what the command before it printed (message boxes
 // and errors included); several expects in a row look at the same output.
@@ -68,6 +69,9 @@ private:
     void CmdType(const std::vector<std::string>& a);
     void CmdPick(const std::vector<std::string>& a);
     void CmdPress(const std::vector<std::string>& a);
+    void CmdPopup(const std::vector<std::string>& a);
+    void CmdPreselect(const std::vector<std::string>& a);
+    void CmdFind(const std::vector<std::string>& a);
     void CmdSelect(const std::vector<std::string>& a, bool mark);
     void CmdObjects();
     void CmdChosen(const std::vector<std::string>& a);

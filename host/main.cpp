@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -36,6 +37,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kadref-host [--db PATH] [--data DIR] [--registry PATH] [--module PATH] [--tour | SCRIPT | -]\n"
+    "       kadref-host help | --help                      (the usage and the script commands)\n"
     "       kadref-host register [--registry PATH] [--module PATH]\n"
     "       kadref-host generate BOOK=COUNT... --db FILE     (books: orgs, refinrates)\n"
     "Without a script on a terminal the host offers a prompt (help lists the commands);\n"
@@ -71,6 +73,11 @@ TOptions ParseOptions(int argc, char** argv)
         else if (arg == "-h" || arg == "--help") options.Help = true;
         else if (arg.size() > 1 && arg[0] == '-' && arg != "-") throw EUsage("unknown option " + arg);
         else positional.push_back(arg);
+    }
+    // `kadref-host help` as `--help`: a script named help is given as ./help.
+    if (positional.size() == 1 && positional.front() == "help") {
+        options.Help = true;
+        return options;
     }
     if (!positional.empty() && (positional.front() == "register" || positional.front() == "generate")) {
         options.Command = positional.front();
@@ -110,6 +117,15 @@ int Generate(const TOptions& options)
 {
     if (options.Db.empty()) throw EUsage("generate writes into a database file: give --db FILE");
     appserver::TAppServer server(options.Db, true);
+    // On a terminal the count of records written so far, on one line.
+    const bool terminal = ::isatty(STDOUT_FILENO);
+    std::string book;
+    if (terminal) {
+        server.SetGenerateProgress([&book](std::int64_t done, std::int64_t total) {
+            std::cout << "\rgenerating " << book << ": " << done << " of " << total << " ("
+                      << (total > 0 ? done * 100 / total : 100) << "%)\x1b[K" << std::flush;
+        });
+    }
     for (const std::string& item : options.Generate) {
         const std::size_t eq = item.find('=');
         if (eq == std::string::npos || eq == 0) throw EUsage("BOOK=COUNT expected, not " + item);
@@ -121,7 +137,9 @@ int Generate(const TOptions& options)
         } catch (const std::logic_error&) {
             throw EUsage("a count of records expected in " + item);
         }
-        const std::int64_t written = server.Generate(item.substr(0, eq), count);
+        book = item.substr(0, eq);
+        const std::int64_t written = server.Generate(book, count);
+        if (terminal) std::cout << "\r\x1b[K";
         std::cout << "generated: " << written << " " << item.substr(0, eq) << " into " << options.Db << '\n';
     }
     return 0;
@@ -141,6 +159,11 @@ void ResetFramework()
 
 int RunHost(const TOptions& options)
 {
+    // At the prompt the standard input keeps its own buffer, so that the wait
+    // for a line sees lines read ahead (before anything is read or written).
+    if (!options.Tour && options.Script.empty() && ::isatty(STDIN_FILENO)) std::ios::sync_with_stdio(false);
+    if (std::error_code error; !options.Script.empty() && std::filesystem::is_directory(options.Script, error))
+        throw EUsage("the script " + options.Script + " is a directory, not a file");
     const std::string module = ModulePath(options);
     const com::TTypeLibInfo lib = hostapp::ReadModuleTypeLib(module);
     if (!hostapp::IsModuleRegistered(module, lib)) {
@@ -172,8 +195,10 @@ int RunHost(const TOptions& options)
         name = "terminal";
     }
 
-    // Timers run on a clock the script moves (`tick`).
-    rtl::TManualClockScope clock(rtl::Now());
+    // Timers run on a clock the script moves (`tick`); at the prompt the
+    // clock runs in real time and timers fire while the prompt waits.
+    std::optional<rtl::TManualClockScope> clock;
+    if (!interactive) clock.emplace(rtl::Now());
     hostapp::TOutput output(std::cout);
     hostapp::TTerminalUserAgent agent(output, interactive ? &std::cin : nullptr);
     vcl::TUserAgentScope agentScope(agent);
@@ -186,6 +211,12 @@ int RunHost(const TOptions& options)
         hostapp::THostSession session(server, *kernel, agent, output);
         if (interactive) std::cout << "Kadref host: " << module << "\nhelp lists the commands, quit ends.\n";
         hostapp::TStreamSource source(*in, name, interactive);
+        if (interactive) {
+            source.SetIdle([] {
+                rtl::TApplicationClock::Instance().Tick();
+                vcl::Application().ProcessMessages();
+            });
+        }
         code = session.Run(source);
     }
     kernel->DropAll();

@@ -2,6 +2,7 @@
 
 #include "books/execution/RefinRateList_Form.h"
 #include "frame/ClassRegistry.h"
+#include "platform/deskpack/FormBuilder.h"
 #include "platform/nucpack/NError.h"
 #include "platform/nucpack/NucUtils.h"
 
@@ -12,32 +13,15 @@ TRefinRateDocumentForm::TRefinRateDocumentForm(vcl::TComponent* AOwner) : TStdDo
     SetName("RefinRateDocumentForm");
     SetCaption("Ставка рефинансирования");
 
-    auto label = [this](const char* name, const char* caption, vcl::TWinControl* control) {
-        auto* l = new vcl::TLabel(this);
-        l->SetName(name);
-        l->SetParent(this);
-        l->SetCaption(caption);
-        l->SetFocusControl(control);
-        return l;
-    };
+    // An ID of 0 is a stored record here: only a negative ID is new.
+    SetNewCaption(SNewRefinRate);
+    SetEditCaption(SEditRefinRate);
 
-    deDateId = new nucpack::TNDateEdit(this);
-    deDateId->SetName("deDateId");
-    deDateId->SetParent(this);
-    lblDate = label("lblDate", "Дата:", deDateId);
-
-    neRate = new controls::TQzNumEdit(this);
-    neRate->SetName("neRate");
-    neRate->SetParent(this);
+    deskpack::TFormBuilder ui(*this, this);
+    deDateId = ui.Add<nucpack::TNDateEdit>("deDateId", {"lblDate", "Дата:", &lblDate});
+    neRate = ui.Add<controls::TQzNumEdit>("neRate", {"lblRate", "Ставка:", &lblRate});
     neRate->SetText("0");
-    lblRate = label("lblRate", "Ставка:", neRate);
-
-    eDescription = new vcl::TEdit(this);
-    eDescription->SetName("eDescription");
-    eDescription->SetParent(this);
-    eDescription->SetText("");
-    eDescription->SetMaxLength(255);
-    lblDescription = label("lblDescription", "Описание:", eDescription);
+    eDescription = ui.Edit("eDescription", {"lblDescription", "Описание:", &lblDescription}, 255);
 }
 
 void TRefinRateDocumentForm::XMLToForm(xml::Element& Element)
@@ -46,13 +30,6 @@ void TRefinRateDocumentForm::XMLToForm(xml::Element& Element)
     deDateId->SetDate(nucpack::NStringToDateTime(Element.getAttribute("RATEDATE")));
     neRate->SetAsString(Element.getAttribute("RATE"));
     eDescription->SetText(Element.getAttribute("DESCRIPTION"));
-}
-
-void TRefinRateDocumentForm::FormShow(vcl::TObject* Sender)
-{
-    TStdDocumentForm::FormShow(Sender);
-    // An ID of 0 is a stored record here: only a negative ID is new.
-    SetCaption(ID() < 0 ? SNewRefinRate : SEditRefinRate);
 }
 
 void TRefinRateDocumentForm::Validate()
@@ -78,14 +55,6 @@ void TRefinRateDocumentForm::FormToXML(xml::Element& Element)
     Element.setAttribute("RATEDATE", nucpack::DateTimeToNString(deDateId->Date()));
     Element.setAttribute("RATE", neRate->GetAsString());
     Element.setAttribute("DESCRIPTION", eDescription->Text());
-}
-
-void TRefinRateDocument::InternalInit()
-{
-    auto form = vcl::CreateForm<TRefinRateDocumentForm>();
-    TRefinRateDocumentForm* card = form.get();
-    SetWindow(std::move(form));
-    card->Init(RefinRateRefName, AsClientObject());
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TRefinRateDocument);

@@ -5,53 +5,24 @@
 
 namespace execution {
 
+nucpack::TNDataStore& RefinRateStore()
+{
+    return product::ClientDM().RefinRates();
+}
+
 Tfrm_RefinRateList::Tfrm_RefinRateList(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 {
     SetName("frm_RefinRateList");
     SetCaption("Ставка рефинансирования");
-    cds->SetDataStore(&product::ClientDM().RefinRates());
+    cds->SetDataStore(&RefinRateStore());
 
-    auto field = [this](const char* name, nucpack::TNFieldType type, const char* label, int size = 0) {
-        nucpack::TNField& f = cds->AddField(name, nucpack::fkData, type);
-        f.SetName(std::string("cds") + name);
-        f.SetDisplayLabel(label);
-        if (size > 0)
-            f.SetSize(size);
-        return &f;
-    };
-    cdsID = field("ID", nucpack::ftLargeint, "Ключ");
-    cdsVERSION = field("VERSION", nucpack::ftLargeint, "Версия");
-    cdsRATEDATE = field("RATEDATE", nucpack::ftDateTime, "Дата");
-    cdsRATE = field("RATE", nucpack::ftFloat, "Коэффициент");
-    cdsDESCRIPTION = field("DESCRIPTION", nucpack::ftString, "Описание", 255);
-
-    // The grid's own columns replace those it made for the fields.
-    Grid->Columns().Clear();
-    for (nucpack::TNField* f : {cdsID, cdsVERSION, cdsRATEDATE, cdsRATE, cdsDESCRIPTION}) {
-        grid::TGridColumn& column = Grid->Columns().Add(f->FieldName(), f->DisplayLabel());
-        column.SetVisible(f != cdsID && f != cdsVERSION);
-    }
-}
-
-void TRefinRateModule::InternalInit()
-{
-    auto form = vcl::CreateForm<Tfrm_RefinRateList>();
-    Tfrm_RefinRateList* list = form.get();
-    SetWindow(std::move(form));
-    list->Init(RefinRateRefName, AsClientObject(), GetParams(), false);
-}
-
-void TRefinRateReference::InternalInit()
-{
-    SetDataStore(&product::ClientDM().RefinRates());
-    TStdReferenceObject::InternalInit();
-}
-
-vcl::TOwnedPtr<deskpack::TStdCustomForm> TRefinRateReference::CreateListForm()
-{
-    auto form = vcl::CreateForm<Tfrm_RefinRateList>();
-    form->Init(RefinRateRefName, AsClientObject(), GetParams(), true);
-    return form;
+    AddFields({
+        deskpack::Field(cdsID, "ID", "Ключ").Hidden(),
+        deskpack::Field(cdsVERSION, "VERSION", "Версия").Hidden(),
+        deskpack::Field(cdsRATEDATE, "RATEDATE", "Дата"),
+        deskpack::Field(cdsRATE, "RATE", "Коэффициент"),
+        deskpack::Field(cdsDESCRIPTION, "DESCRIPTION", "Описание").Size(255),
+    });
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TRefinRateModule);

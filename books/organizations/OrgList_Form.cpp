@@ -1,6 +1,7 @@
 #include "books/organizations/OrgList_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "platform/deskpack/FormBuilder.h"
 #include "platform/deskpack/SysDM.h"
 #include "platform/nucpack/NError.h"
 #include "platform/nucpack/NucCheckList.h"
@@ -50,43 +51,6 @@ std::unique_ptr<nucpack::TInt64List> IdSetOf(const deskpack::TReferenceEdit& edi
     return set;
 }
 
-vcl::TLabel* AddLabel(vcl::TComponent* owner, vcl::TWinControl* parent, const std::string& caption,
-                      vcl::TWinControl* focus)
-{
-    auto* label = new vcl::TLabel(owner);
-    label->SetParent(parent);
-    label->SetCaption(caption);
-    label->SetFocusControl(focus);
-    return label;
-}
-
-vcl::TComboBox* AddCombo(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name,
-                         std::initializer_list<const char*> items)
-{
-    auto* combo = new vcl::TComboBox(owner);
-    combo->SetName(name);
-    combo->SetParent(parent);
-    combo->SetStyle(vcl::TComboBoxStyle::csDropDownList);
-    for (const char* item : items)
-        combo->Items().Add(item);
-    combo->SetItemIndex(0);
-    return combo;
-}
-
-deskpack::TReferenceEdit* AddRefEdit(vcl::TComponent* owner, vcl::TWinControl* parent, const char* name,
-                                     const char* refName, const char* keyField, const char* resultField)
-{
-    auto* edit = new deskpack::TReferenceEdit(owner);
-    edit->SetName(name);
-    edit->SetParent(parent);
-    edit->SetText("");
-    edit->SetRefName(refName);
-    edit->SetKeyFieldName(keyField);
-    edit->SetResultFieldName(resultField);
-    edit->SetRefParams("MULTISELECT=1");
-    return edit;
-}
-
 } // namespace
 
 // Hears changes of the role and status data sets.
@@ -112,225 +76,123 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     Constraints().MinHeight = 600;
 
     // ---- the window's own data sets
-    const auto dataSet = [this](const char* name, TNDataStore& store) {
-        auto* ds = new TNDataSet(this);
-        ds->SetName(name);
-        ds->SetDataStore(&store);
-        return ds;
-    };
-    cdsTerritory = dataSet("cdsTerritory", product::TerritoryStore());
-    cdsMessageSite = dataSet("cdsMessageSite", product::MessageSiteStore());
-    cdsOrgRole = dataSet("cdsOrgRole", product::OrgRoleStore());
-    cdsOrgStatus = dataSet("cdsOrgStatus", product::OrgStatusStore());
-    cdsDomen = dataSet("cdsDomen", product::DomenStore());
-    cdsPpo = dataSet("cdsPpo", product::PpoStore());
+    cdsTerritory = deskpack::AddDataSet(*this, "cdsTerritory", product::TerritoryStore());
+    cdsMessageSite = deskpack::AddDataSet(*this, "cdsMessageSite", product::MessageSiteStore());
+    cdsOrgRole = deskpack::AddDataSet(*this, "cdsOrgRole", product::OrgRoleStore());
+    cdsOrgStatus = deskpack::AddDataSet(*this, "cdsOrgStatus", product::OrgStatusStore());
+    cdsDomen = deskpack::AddDataSet(*this, "cdsDomen", product::DomenStore());
+    cdsPpo = deskpack::AddDataSet(*this, "cdsPpo", product::PpoStore());
 
     // ---- fields and columns of the main data set
     cds->SetIndexFields("CAPTION;ID");
-    struct TFieldLayout {
-        TNField** Target;
-        const char* Name;
-        nucpack::TFieldKind Kind;
-        nucpack::TNFieldType Type;
-        const char* Label;
-        bool Shown;
-        int Size;
-    };
-    using nucpack::fkCalculated;
-    using nucpack::fkData;
-    using nucpack::fkLookup;
-    const TFieldLayout layouts[] = {
-        {&cdsID, "ID", fkData, nucpack::ftLargeint, "Номер", false, 0},
-        {&cdsVERSION, "VERSION", fkData, nucpack::ftLargeint, "Версия", false, 0},
-        {&cdsNAME, "NAME", fkData, nucpack::ftString, "Код организации", true, 50},
-        {&cdsCAPTION, "CAPTION", fkData, nucpack::ftString, "Краткое наименование", true, 255},
-        {&cdsTerritory_Name, "Territory_Name", fkLookup, nucpack::ftString, "Территория", true, 255},
-        {&cdsDESCRIPTION, "DESCRIPTION", fkData, nucpack::ftString, "Полное наименование", false, 255},
-        {&cdsTAXCODE, "TAXCODE", fkData, nucpack::ftString, "ИНН", true, 0},
-        {&cdsKPP, "KPP", fkData, nucpack::ftString, "КПП", true, 0},
-        {&cdsOKPO, "OKPO", fkData, nucpack::ftString, "ОКПО", false, 0},
-        {&cdsOKONH, "OKONH", fkData, nucpack::ftString, "ОКВЭД", false, 0},
-        {&cdsOKATO, "OKATO", fkData, nucpack::ftString, "ОКТМО", true, 0},
-        {&cdsPROP_FORM, "PROP_FORM", fkData, nucpack::ftString, "Форма собственности", false, 200},
-        {&cdsROLENAMES, "ROLENAMES", fkCalculated, nucpack::ftString, "Роли", false, 100},
-        {&cdsOrgStatus_Code, "OrgStatus_Code", fkLookup, nucpack::ftString, "Код статуса", false, 0},
-        {&cdsOrgStatus_Name, "OrgStatus_Name", fkLookup, nucpack::ftString, "Статус организации", false, 0},
-        {&cdsOPEN_DATE, "OPEN_DATE", fkData, nucpack::ftDate, "Открыта", false, 0},
-        {&cdsCLOSE_DATE, "CLOSE_DATE", fkData, nucpack::ftDate, "Закрыта", true, 0},
-        {&cdsPrimary_Name, "Primary_Name", fkLookup, nucpack::ftString, "Первичная организация", true, 255},
-        {&cdsPHONE, "PHONE", fkData, nucpack::ftString, "Телефон/факс", false, 100},
-        {&cdsIS_LOCAL, "IS_LOCAL", fkData, nucpack::ftLargeint, "Передавать информацию из КЕЛ", true, 0},
-        {&cdsINSPECTOR_ID, "INSPECTOR_ID", fkData, nucpack::ftLargeint, "Актуальная", true, 0},
-        {&cdsPIN, "PIN", fkData, nucpack::ftLargeint, "ПИН-код", true, 0},
-        {&cdsKADM_CODE, "KADM_CODE", fkData, nucpack::ftString, "Код адм. подчиненности", true, 15},
-        {&cdsOKOPF, "OKOPF", fkData, nucpack::ftString, "ОКОПФ", true, 0},
-        {&cdsMANAGER_ID, "MANAGER_ID", fkData, nucpack::ftLargeint, "Код вышестоящего ГРБС (РБС)", true, 0},
-        {&cdsLAW_ADDRESS, "LAW_ADDRESS", fkData, nucpack::ftString, "Юридический адрес", true, 300},
-        {&cdsDomen_Name, "Domen_Name", fkLookup, nucpack::ftString, "Домен", true, 255},
-        {&cdsppoCaption, "ppoCaption", fkLookup, nucpack::ftString, "ППО", true, 255},
-        {&cdsOGRN, "OGRN", fkData, nucpack::ftString, "ОГРН", false, 13},
-        {&cdsCERT_SUBJECT, "CERT_SUBJECT", fkLookup, nucpack::ftString, "Сертификат ОВ", false, 500},
-        {&cdsMainCaption, "MainCaption", fkLookup, nucpack::ftString, "Главный администратор начислений", false, 255},
-        {&cdsEMAIL, "EMAIL", fkData, nucpack::ftString, "Адрес электронной почты", false, 2000},
-    };
-    for (const TFieldLayout& layout : layouts) {
-        TNField& f = cds->AddField(layout.Name, layout.Kind, layout.Kind == fkData ? nucpack::ftUnknown : layout.Type);
-        f.SetName(std::string("cds") + layout.Name);
-        f.SetDisplayLabel(layout.Label);
-        if (layout.Size > 0)
-            f.SetSize(layout.Size);
-        *layout.Target = &f;
-        grid::TGridColumn& column = Grid->Columns().Add(layout.Name, layout.Label);
-        column.SetVisible(layout.Shown);
-        if (layout.Target == &cdsCAPTION) {
-            column.Footer().ValueType = grid::TFooterValueType::fvtCount;
-            column.Footer().Value = "Всего: ";
-            column.Title().SortMarker = grid::TSortMarker::smUp;
-        }
-    }
-    Grid->SetFooterRowCount(1);
-    const auto lookup = [](TNField* field, TNDataSet* source, const char* keyField, const char* resultField) {
-        field->SetKeyFields(keyField);
-        field->SetLookupKeyFields("ID");
-        field->SetLookupResultField(resultField);
-        if (source)
-            field->SetLookupDataSet(source);
-    };
-    lookup(cdsTerritory_Name, cdsTerritory, "TERRITORY_ID", "CAPTION");
-    lookup(cdsOrgStatus_Code, cdsOrgStatus, "ORGSTATUS_ID", "CODE");
-    lookup(cdsOrgStatus_Name, cdsOrgStatus, "ORGSTATUS_ID", "CAPTION");
-    lookup(cdsDomen_Name, cdsDomen, "DOMEN_ID", "CAPTION");
-    lookup(cdsppoCaption, cdsPpo, "PPO_ID", "CAPTION");
-    // The shared organization and certificate sets are bound at Init.
-    lookup(cdsPrimary_Name, nullptr, "PRIMARY_ID", "CAPTION");
-    lookup(cdsMainCaption, nullptr, "MAIN_ADMIN_ID", "CAPTION");
-    lookup(cdsCERT_SUBJECT, nullptr, "CERT_ID", "SUBJECT");
+    using deskpack::Calculated;
+    using deskpack::Field;
+    using deskpack::Lookup;
+    AddFields({
+        Field(cdsID, "ID", "Номер").Hidden(),
+        Field(cdsVERSION, "VERSION", "Версия").Hidden(),
+        Field(cdsNAME, "NAME", "Код организации").Size(50),
+        Field(cdsCAPTION, "CAPTION", "Краткое наименование").Size(255).CountFooter("Всего: ").SortedUp(),
+        Lookup(cdsTerritory_Name, "Territory_Name", "Территория", "TERRITORY_ID", cdsTerritory, "CAPTION").Size(255),
+        Field(cdsDESCRIPTION, "DESCRIPTION", "Полное наименование").Hidden().Size(255),
+        Field(cdsTAXCODE, "TAXCODE", "ИНН"),
+        Field(cdsKPP, "KPP", "КПП"),
+        Field(cdsOKPO, "OKPO", "ОКПО").Hidden(),
+        Field(cdsOKONH, "OKONH", "ОКВЭД").Hidden(),
+        Field(cdsOKATO, "OKATO", "ОКТМО"),
+        Field(cdsPROP_FORM, "PROP_FORM", "Форма собственности").Hidden().Size(200),
+        Calculated(cdsROLENAMES, "ROLENAMES", "Роли").Hidden().Size(100),
+        Lookup(cdsOrgStatus_Code, "OrgStatus_Code", "Код статуса", "ORGSTATUS_ID", cdsOrgStatus, "CODE").Hidden(),
+        Lookup(cdsOrgStatus_Name, "OrgStatus_Name", "Статус организации", "ORGSTATUS_ID", cdsOrgStatus, "CAPTION")
+            .Hidden(),
+        Field(cdsOPEN_DATE, "OPEN_DATE", "Открыта").Hidden(),
+        Field(cdsCLOSE_DATE, "CLOSE_DATE", "Закрыта"),
+        // The shared organization and certificate sets are bound at Init.
+        Lookup(cdsPrimary_Name, "Primary_Name", "Первичная организация", "PRIMARY_ID", nullptr, "CAPTION").Size(255),
+        Field(cdsPHONE, "PHONE", "Телефон/факс").Hidden().Size(100),
+        Field(cdsIS_LOCAL, "IS_LOCAL", "Передавать информацию из КЕЛ"),
+        Field(cdsINSPECTOR_ID, "INSPECTOR_ID", "Актуальная"),
+        Field(cdsPIN, "PIN", "ПИН-код"),
+        Field(cdsKADM_CODE, "KADM_CODE", "Код адм. подчиненности").Size(15),
+        Field(cdsOKOPF, "OKOPF", "ОКОПФ"),
+        Field(cdsMANAGER_ID, "MANAGER_ID", "Код вышестоящего ГРБС (РБС)"),
+        Field(cdsLAW_ADDRESS, "LAW_ADDRESS", "Юридический адрес").Size(300),
+        Lookup(cdsDomen_Name, "Domen_Name", "Домен", "DOMEN_ID", cdsDomen, "CAPTION").Size(255),
+        Lookup(cdsppoCaption, "ppoCaption", "ППО", "PPO_ID", cdsPpo, "CAPTION").Size(255),
+        Field(cdsOGRN, "OGRN", "ОГРН").Hidden().Size(13),
+        Lookup(cdsCERT_SUBJECT, "CERT_SUBJECT", "Сертификат ОВ", "CERT_ID", nullptr, "SUBJECT").Hidden().Size(500),
+        Lookup(cdsMainCaption, "MainCaption", "Главный администратор начислений", "MAIN_ADMIN_ID", nullptr, "CAPTION")
+            .Hidden()
+            .Size(255),
+        Field(cdsEMAIL, "EMAIL", "Адрес электронной почты").Hidden().Size(2000),
+    });
 
-    cds->OnCalcFields = [this](TNDataSet* ds) { cdsCalcFields(ds); };
-    cds->AfterScroll = [this](TNDataSet* ds) { cdsAfterScroll(ds); };
-    cdsIS_LOCAL->OnGetText = [this](TNField* f, std::string& t, bool d) { cdsIS_LOCALGetText(f, t, d); };
-    cdsINSPECTOR_ID->OnGetText = [this](TNField* f, std::string& t, bool d) { cdsINSPECTOR_IDGetText(f, t, d); };
-    cdsMANAGER_ID->OnGetText = [this](TNField* f, std::string& t, bool d) { cdsMANAGER_IDGetText(f, t, d); };
+    cds->OnCalcFields = deskpack::Bind(this, &TOrgListForm::cdsCalcFields);
+    cds->AfterScroll = deskpack::Bind(this, &TOrgListForm::cdsAfterScroll);
+    cdsIS_LOCAL->OnGetText = deskpack::Bind(this, &TOrgListForm::cdsIS_LOCALGetText);
+    cdsINSPECTOR_ID->OnGetText = deskpack::Bind(this, &TOrgListForm::cdsINSPECTOR_IDGetText);
+    cdsMANAGER_ID->OnGetText = deskpack::Bind(this, &TOrgListForm::cdsMANAGER_IDGetText);
 
     // ---- the filter panel
-    vcl::TPanel* panel = pnl_StdListFilter;
-    TerritoryEdit = AddRefEdit(this, panel, "TerritoryEdit", "TERRITORY", "ID", "CAPTION");
-    TerritoryEdit->SetLookupStore(&product::TerritoryStore());
-    AddLabel(this, panel, "&Территория:", TerritoryEdit);
-    edtTAXCODEEdit = new vcl::TEdit(this);
-    edtTAXCODEEdit->SetName("edtTAXCODEEdit");
-    edtTAXCODEEdit->SetParent(panel);
-    edtTAXCODEEdit->SetText("");
-    AddLabel(this, panel, "&ИНН:", edtTAXCODEEdit);
-    edtKPPEdit = new vcl::TEdit(this);
-    edtKPPEdit->SetName("edtKPPEdit");
-    edtKPPEdit->SetParent(panel);
-    edtKPPEdit->SetText("");
-    AddLabel(this, panel, "&КПП:", edtKPPEdit);
-    edtOKATOEdit = new vcl::TEdit(this);
-    edtOKATOEdit->SetName("edtOKATOEdit");
-    edtOKATOEdit->SetParent(panel);
-    edtOKATOEdit->SetText("");
-    AddLabel(this, panel, "&ОКТМО:", edtOKATOEdit);
-    edtKADM = AddRefEdit(this, panel, "edtKADM", "KADM", "CODE", "CODE");
-    AddLabel(this, panel, "Код адм. подчиненности:", edtKADM);
-    WO_KADM = new vcl::TCheckBox(this);
-    WO_KADM->SetName("WO_KADM");
-    WO_KADM->SetParent(panel);
-    WO_KADM->SetCaption("");
-    WO_KADM->SetHint("Кроме выбранных значений");
-    WO_KADM->SetShowHint(true);
-    edtMainAdmin = AddRefEdit(this, panel, "edtMainAdmin", "ORG", "ID", "CAPTION");
-    edtMainAdmin->SetLookupStore(&product::OrgStore());
-    AddLabel(this, panel, "Гл.админ. начислений:", edtMainAdmin);
-    edtGrbs = AddRefEdit(this, panel, "edtGrbs", "ORG", "ID", "NAME");
-    edtGrbs->SetLookupStore(&product::OrgStore());
-    AddLabel(this, panel, "Код вышестоящего ГРБС:", edtGrbs);
-    cmpPersonage = AddCombo(this, panel, "cmpPersonage", {"", "Юр.лицо", "Физ.лицо", "Нерезидент"});
-    AddLabel(this, panel, "Признак:", cmpPersonage);
-    cmbNUBP = AddCombo(this, panel, "cmbNUBP",
+    const std::string multi = "MULTISELECT=1";
+    deskpack::TFormBuilder ui(*this, pnl_StdListFilter);
+    TerritoryEdit = ui.RefEdit("TerritoryEdit", "&Территория:", {"TERRITORY", "ID", "CAPTION", multi,
+                                                                  &product::TerritoryStore()});
+    edtTAXCODEEdit = ui.Edit("edtTAXCODEEdit", "&ИНН:");
+    edtKPPEdit = ui.Edit("edtKPPEdit", "&КПП:");
+    edtOKATOEdit = ui.Edit("edtOKATOEdit", "&ОКТМО:");
+    edtKADM = ui.RefEdit("edtKADM", "Код адм. подчиненности:", {"KADM", "CODE", "CODE", multi});
+    WO_KADM = ui.CheckBox("WO_KADM", "", "Кроме выбранных значений");
+    edtMainAdmin = ui.RefEdit("edtMainAdmin", "Гл.админ. начислений:", {"ORG", "ID", "CAPTION", multi,
+                                                                         &product::OrgStore()});
+    edtGrbs = ui.RefEdit("edtGrbs", "Код вышестоящего ГРБС:", {"ORG", "ID", "NAME", multi, &product::OrgStore()});
+    cmpPersonage = ui.Combo("cmpPersonage", "Признак:", {"", "Юр.лицо", "Физ.лицо", "Нерезидент"});
+    cmbNUBP = ui.Combo("cmbNUBP", "Признак НУБП:",
                        {"", "субъект естественных монополий", "государственное имущество субъекта Российской Федерации",
                         "муниципальное имущество"});
-    AddLabel(this, panel, "Признак НУБП:", cmbNUBP);
-    edtDomen = AddRefEdit(this, panel, "edtDomen", "DOMEN", "ID", "CAPTION");
-    edtDomen->SetLookupStore(&product::DomenStore());
-    AddLabel(this, panel, "Домен:", edtDomen);
-    edtPpo = AddRefEdit(this, panel, "edtPpo", "PPO", "ID", "CAPTION");
-    edtPpo->SetLookupStore(&product::PpoStore());
-    AddLabel(this, panel, "ППО:", edtPpo);
-    cmbClose = AddCombo(this, panel, "cmbClose", {"все", "закрытые", "открытые"});
-    AddLabel(this, panel, "Состояние:", cmbClose);
-    cmbContractor = AddCombo(this, panel, "cmbContractor", {"все", "неактуальные", "актуальные"});
-    AddLabel(this, panel, "Актуальность:", cmbContractor);
-    cmbPrimaryOnly = AddCombo(this, panel, "cmbPrimaryOnly", {"все", "не первичные", "первичные"});
-    AddLabel(this, panel, "Первичность:", cmbPrimaryOnly);
-    RoleBox = new vcl::TCheckListBox(this);
-    RoleBox->SetName("RoleBox");
-    RoleBox->SetParent(panel);
-    AddLabel(this, panel, "Роли:", RoleBox);
-    pmRoles = new vcl::TPopupMenu(this);
-    pmRoles->SetName("pmRoles");
-    miSelectAll = pmRoles->Items().AddItem("Выделить все", [this](vcl::TObject* s) { miSelectAllClick(s); });
-    miSelectAll->SetName("miSelectAll");
-    miUnselectAll = pmRoles->Items().AddItem("Очистить все", [this](vcl::TObject* s) { miUnselectAllClick(s); });
-    miUnselectAll->SetName("miUnselectAll");
-    RoleBox->SetPopupMenu(pmRoles);
+    edtDomen = ui.RefEdit("edtDomen", "Домен:", {"DOMEN", "ID", "CAPTION", multi, &product::DomenStore()});
+    edtPpo = ui.RefEdit("edtPpo", "ППО:", {"PPO", "ID", "CAPTION", multi, &product::PpoStore()});
+    cmbClose = ui.Combo("cmbClose", "Состояние:", {"все", "закрытые", "открытые"});
+    cmbContractor = ui.Combo("cmbContractor", "Актуальность:", {"все", "неактуальные", "актуальные"});
+    cmbPrimaryOnly = ui.Combo("cmbPrimaryOnly", "Первичность:", {"все", "не первичные", "первичные"});
+    RoleBox = ui.Add<vcl::TCheckListBox>("RoleBox", "Роли:");
+    pmRoles = ui.PopupMenu("pmRoles",
+                           {{"miSelectAll", "Выделить все", deskpack::Bind(this, &TOrgListForm::miSelectAllClick),
+                             &miSelectAll},
+                            {"miUnselectAll", "Очистить все", deskpack::Bind(this, &TOrgListForm::miUnselectAllClick),
+                             &miUnselectAll}},
+                           RoleBox);
 
-    SearchEdit = new vcl::TEdit(this);
-    SearchEdit->SetName("SearchEdit");
-    SearchEdit->SetParent(ReferencePanel);
-    SearchEdit->SetText("");
+    SearchEdit = ui.On(ReferencePanel).Edit("SearchEdit", "Найти:");
     SearchEdit->SetHint("Поиск по коду организации, краткому названию, официальному названию");
     SearchEdit->SetShowHint(true);
-    AddLabel(this, ReferencePanel, "Найти:", SearchEdit);
 
-    TimerDelayInput = new vcl::TTimer(this);
-    TimerDelayInput->SetName("TimerDelayInput");
-    TimerDelayInput->SetEnabled(false);
-    TimerDelayInput->SetInterval(DelayInputMs);
-    TimerDelayInput->OnTimer = [this](vcl::TObject* s) { TimerDelayInputTimer(s); };
+    TimerDelayInput =
+        ui.Timer("TimerDelayInput", DelayInputMs, deskpack::Bind(this, &TOrgListForm::TimerDelayInputTimer));
 
     // ---- events
-    SearchEdit->OnChange = [this](vcl::TObject* s) { SearchEditChange(s); };
-    SearchEdit->OnKeyDown = [this](vcl::TObject* s, std::uint16_t& k, vcl::TShiftState sh) {
-        SearchEditKeyDown(s, k, sh);
-    };
-    edtTAXCODEEdit->OnChange = [this](vcl::TObject* s) { edtTAXCODEEditChange(s); };
-    edtKPPEdit->OnChange = [this](vcl::TObject* s) { edtKPPEditChange(s); };
-    edtOKATOEdit->OnChange = [this](vcl::TObject* s) { edtOKATOEditChange(s); };
+    SearchEdit->OnChange = deskpack::Bind(this, &TOrgListForm::SearchEditChange);
+    SearchEdit->OnKeyDown = deskpack::Bind(this, &TOrgListForm::SearchEditKeyDown);
+    edtTAXCODEEdit->OnChange = deskpack::Bind(this, &TOrgListForm::edtTAXCODEEditChange);
+    edtKPPEdit->OnChange = deskpack::Bind(this, &TOrgListForm::edtKPPEditChange);
+    edtOKATOEdit->OnChange = deskpack::Bind(this, &TOrgListForm::edtOKATOEditChange);
     for (deskpack::TReferenceEdit* e : {edtKADM, edtDomen, edtMainAdmin})
-        e->OnChange = [this](vcl::TObject* s) { edtKADMChange(s); };
+        e->OnChange = deskpack::Bind(this, &TOrgListForm::edtKADMChange);
     for (vcl::TComboBox* c : {cmpPersonage, cmbClose, cmbContractor, cmbPrimaryOnly})
-        c->OnChange = [this](vcl::TObject* s) { cmpPersonageChange(s); };
-    cmbNUBP->OnChange = [this](vcl::TObject* s) { cmbNUBPChange(s); };
+        c->OnChange = deskpack::Bind(this, &TOrgListForm::cmpPersonageChange);
+    cmbNUBP->OnChange = deskpack::Bind(this, &TOrgListForm::cmbNUBPChange);
 
-    const auto guarded = [](auto body) {
-        return [body](vcl::TObject* sender) {
-            try {
-                body(sender);
-            } catch (const std::exception& e) {
-                deskpack::ShowException(e);
-            }
-        };
-    };
-    EditAction->OnExecute = guarded([this](vcl::TObject* s) { EditActionExecute(s); });
-    RefreshAction->OnExecute = guarded([this](vcl::TObject* s) { RefreshActionExecute(s); });
-    act_RestoreFilter->OnExecute = guarded([this](vcl::TObject* s) { act_RestoreFilterExecute(s); });
-    SelectAction->OnUpdate = [this](vcl::TObject* s) { SelectActionUpdate(s); };
+    EditAction->OnExecute = deskpack::BindShowingErrors(this, &TOrgListForm::EditActionExecute);
+    RefreshAction->OnExecute = deskpack::BindShowingErrors(this, &TOrgListForm::RefreshActionExecute);
+    act_RestoreFilter->OnExecute = deskpack::BindShowingErrors(this, &TOrgListForm::act_RestoreFilterExecute);
+    SelectAction->OnUpdate = deskpack::Bind(this, &TOrgListForm::SelectActionUpdate);
     // A double click edits through the action, so that its access test runs.
-    Grid->OnDblClick = guarded([this](vcl::TObject*) {
+    Grid->OnDblClick = deskpack::ShowingErrors([this] {
         if (SelectMode())
             SelectRecord();
         else if (EditAction->Enabled())
             EditAction->Execute();
     });
-
-    vcl::TNotifyEvent baseShow = OnShow;
-    OnShow = [this, baseShow](vcl::TObject* s) {
-        if (baseShow)
-            baseShow(s);
-        FormShow(s);
-    };
 
     FRoleLink = std::make_unique<TRoleLink>(*this);
     cdsOrgRole->AddLink(FRoleLink.get());
@@ -339,9 +201,9 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 
 TOrgListForm::~TOrgListForm()
 {
-    // FormDestroy: the filter goes with the window, after the data set
-    // stopped calling it.
-    cds->SetOnFilter({});
+    // FormDestroy: the filter goes with the window, after the list stopped
+    // calling it.
+    SetOwnRowFilter(nullptr);
     cdsOrgRole->RemoveLink(FRoleLink.get());
     cdsOrgStatus->RemoveLink(FRoleLink.get());
     FFilter.reset();
@@ -429,12 +291,12 @@ void TOrgListForm::EndInit()
 
 void TOrgListForm::InstallFilter()
 {
-    if (FFilter)
-        FFilter->InstallOn(*cds);
+    SetOwnRowFilter(FFilter.get());
 }
 
-void TOrgListForm::FormShow(vcl::TObject*)
+void TOrgListForm::FormShow(vcl::TObject* Sender)
 {
+    TStdListForm::FormShow(Sender);
     // The base shows the window from inside Init; the rest of the opening
     // runs when Init is done.
     if (FInInit) {
@@ -839,45 +701,12 @@ void TOrgListForm::cdsMANAGER_IDGetText(TNField* Sender, std::string& Text, bool
     Text = rtl::VarToStr(name);
 }
 
-// ---- the module object
+// ---- the objects
 
-void TOrgModule::InternalInit()
+void BindOrgList(TOrgListForm& List)
 {
-    auto form = vcl::CreateForm<TOrgListForm>();
-    TOrgListForm* list = form.get();
-    list->cds->SetDataStore(&product::OrgStore());
-    list->cdsOrgStatus->SetDataStore(&product::OrgStatusStore());
-    SetWindow(std::move(form));
-    list->Init(OrgRefName, AsClientObject(), GetParams(), false);
-}
-
-// ---- the reference object
-
-void TOrgReference::InternalInit()
-{
-    SetDataStore(&product::OrgStore());
-    TStdReferenceObject::InternalInit();
-}
-
-vcl::TOwnedPtr<deskpack::TStdCustomForm> TOrgReference::CreateListForm()
-{
-    auto form = vcl::CreateForm<TOrgListForm>();
-    form->cds->SetDataStore(&product::OrgStore());
-    form->cdsOrgStatus->SetDataStore(&product::OrgStatusStore());
-    form->Init(OrgRefName, AsClientObject(), GetParams(), true);
-    return form;
-}
-
-deskpack::TStdCustomForm* TOrgReference::EnsureWindow()
-{
-    const bool made = Window() != nullptr;
-    deskpack::TStdCustomForm* window = TStdReferenceObject::EnsureWindow();
-    // The base puts the reference's filter on the window's data set; the
-    // list shows its own panel's choice.
-    if (!made)
-        if (auto* list = dynamic_cast<TOrgListForm*>(window))
-            list->InstallFilter();
-    return window;
+    List.cds->SetDataStore(&product::OrgStore());
+    List.cdsOrgStatus->SetDataStore(&product::OrgStatusStore());
 }
 
 std::unique_ptr<deskpack::TFilter> TOrgReference::CreateFilter()
@@ -890,15 +719,6 @@ std::unique_ptr<deskpack::TFilter> TOrgReference::CreateFilter()
     auto filter = std::make_unique<TOrgFilter>(rtl::CallParamsText(params), true, *store);
     filter->ShowZeroLine = true;
     return filter;
-}
-
-deskpack::TFilter* TOrgReference::FindFilter()
-{
-    if (deskpack::TFilter* f = Filter())
-        return f;
-    if (!FFindFilter)
-        FFindFilter = CreateFilter();
-    return FFindFilter.get();
 }
 
 bool TOrgReference::Select(const std::string& FieldNames, const rtl::Variant& Values)
@@ -914,128 +734,14 @@ bool TOrgReference::Select(const std::string& FieldNames, const rtl::Variant& Va
 rtl::Variant TOrgReference::FindRecord(const std::string& FieldNames, const rtl::Variant& Values)
 {
     if (FieldNames == "ID")
-        return TStdReferenceObject::FindRecord(FieldNames, Values);
-    nucpack::TNDataStore* store = DataStore();
-    if (!store)
-        return rtl::Variant::Null();
-    std::vector<std::string> names;
-    {
-        std::size_t start = 0;
-        while (start <= FieldNames.size()) {
-            std::size_t end = FieldNames.find(';', start);
-            if (end == std::string::npos)
-                end = FieldNames.size();
-            names.push_back(FieldNames.substr(start, end - start));
+        return TListReference::FindRecord(FieldNames, Values);
+    if (DataStore())
+        for (std::size_t start = 0; start <= FieldNames.size();) {
+            const std::size_t end = std::min(FieldNames.find(';', start), FieldNames.size());
+            FieldIndexOrRaise(*DataStore(), FieldNames.substr(start, end - start));
             start = end + 1;
         }
-    }
-    std::vector<std::string> texts;
-    if (rtl::VarIsArray(Values))
-        for (const rtl::Variant& v : Values.AsArray())
-            texts.push_back(rtl::VarToStr(v));
-    else
-        texts.push_back(rtl::VarToStr(Values));
-    if (names.size() > texts.size())
-        return rtl::Variant::Null();
-    // The key row: each value as its field holds it (a value the field
-    // cannot hold matches no row).
-    struct TKey {
-        int Field;
-        bool Text;
-        std::string TextValue;
-        rtl::Variant Value;
-    };
-    std::vector<TKey> key;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        TKey k;
-        k.Field = FieldIndexOrRaise(*store, names[i]);
-        const nucpack::TNFieldType type = store->FieldDefs(k.Field).DataType;
-        k.Text = type == nucpack::ftString || type == nucpack::ftMemo;
-        k.TextValue = texts[i];
-        if (!k.Text) {
-            try {
-                k.Value = store->ConvertValue(k.Field, rtl::Variant(texts[i]));
-            } catch (const rtl::Exception&) {
-                return rtl::Variant::Null();
-            }
-        }
-        key.push_back(std::move(k));
-    }
-    if (!store->Active())
-        store->Open();
-
-    deskpack::TFilter* filter = FindFilter();
-    int found = -1;
-    int matches = 0;
-    // The rows with the key come from an index over the key fields (built
-    // once, kept by the store); the filter tests only them. An empty text
-    // also matches a Null field, which the index keeps apart: then the rows
-    // are read one by one.
-    bool emptyText = false;
-    std::vector<int> fields;
-    nucpack::TNRow keyValues;
-    for (const TKey& k : key) {
-        emptyText = emptyText || (k.Text && k.TextValue.empty());
-        fields.push_back(k.Field);
-        keyValues.push_back(k.Text ? rtl::Variant(k.TextValue) : k.Value);
-    }
-    if (!emptyText) {
-        const nucpack::TNIndex& index = store->EnsureIndex(fields, false);
-        for (nucpack::TNRowHandle h : index.FindRange(keyValues)) {
-            const int row = store->IndexOfHandle(h);
-            bool accept = true;
-            if (filter)
-                filter->Filter(*store, row, accept);
-            if (!accept)
-                continue;
-            found = row;
-            if (++matches == 2)
-                break;
-        }
-    }
-    // One pass over the rows in storage order: the key fields first, the
-    // filter only for rows that match them; a second match ends the pass.
-    const int count = emptyText ? store->GetRecordCount() : 0;
-    for (int row = 0; row < count && matches < 2; ++row) {
-        const nucpack::TNRowHandle h = store->HandleOf(row);
-        bool equal = true;
-        for (std::size_t i = 0; i < key.size() && equal; ++i) {
-            const TKey& k = key[i];
-            if (k.Text)
-                equal = store->HandleText(h, k.Field) == k.TextValue;
-            else if (rtl::VarIsClear(k.Value))
-                equal = store->HandleIsNull(h, k.Field);
-            else
-                equal = !store->HandleIsNull(h, k.Field) && store->CompareValue(h, k.Field, k.Value, false) == 0;
-        }
-        if (!equal)
-            continue;
-        bool accept = true;
-        if (filter)
-            filter->Filter(*store, row, accept);
-        if (!accept)
-            continue;
-        found = row;
-        ++matches;
-    }
-    if (matches != 1)
-        return rtl::Variant::Null(); // none, or ambiguous
-    std::vector<std::string> keys;
-    const std::string keyNames = KeyFieldName();
-    std::size_t start = 0;
-    while (start <= keyNames.size()) {
-        std::size_t end = keyNames.find(';', start);
-        if (end == std::string::npos)
-            end = keyNames.size();
-        keys.push_back(keyNames.substr(start, end - start));
-        start = end + 1;
-    }
-    if (keys.size() == 1)
-        return store->GetValue(found, FieldIndexOrRaise(*store, keys.front()));
-    rtl::VariantArray values;
-    for (const std::string& key : keys)
-        values.push_back(store->GetValue(found, FieldIndexOrRaise(*store, key)));
-    return rtl::Variant(std::move(values));
+    return FindFilteredRecord(FieldNames, Values);
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TOrgModule);

@@ -115,6 +115,10 @@ public:
     // Writes `count` generated records of the book ("ORG"/"orgs",
     // "REFINRATE"/"refinrates") in one transaction; answers the count.
     std::int64_t Generate(const std::string& book, std::int64_t count);
+    // Called now and then while Generate writes (records written, records
+    // asked for), and once at the end.
+    using TGenerateProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+    void SetGenerateProgress(TGenerateProgress progress) { FGenerateProgress = std::move(progress); }
 
     // Record access for action handlers (inside the request's transaction).
     // A refused insert or update changes nothing, also when the handler
@@ -182,6 +186,10 @@ private:
     std::int64_t ReserveIds(std::int64_t count);
     void AssignNestedIds(pugi::xml_node node);
     void LoadDataNode(pugi::xml_node root, const std::string& sourceName);
+    void GenerateProgress(std::int64_t done, std::int64_t total) const
+    {
+        if (FGenerateProgress && (done % 16384 == 0 || done == total)) FGenerateProgress(done, total);
+    }
     std::int64_t GenerateOrgs(std::int64_t count);
     std::int64_t GenerateRefinRates(std::int64_t count);
     void StoreRecord(const std::string& book, std::int64_t id, std::int64_t version, const std::string& attrs,
@@ -191,6 +199,7 @@ private:
     std::map<std::pair<std::string, std::string>, TActionHandler> FHandlers;
     std::deque<THook> FHooks;
     std::vector<std::string> FRequests;
+    TGenerateProgress FGenerateProgress;
 };
 
 // The record's attribute text for a stored row: ID and VERSION first, then

@@ -212,6 +212,7 @@ std::int64_t TAppServer::GenerateOrgs(std::int64_t count)
         attrs += "/>";
         st.Bind(1, id).Bind(2, attrs);
         st.Exec();
+        GenerateProgress(i + 1, count);
     }
     tx.Commit();
     return count;
@@ -243,6 +244,7 @@ std::int64_t TAppServer::GenerateRefinRates(std::int64_t count)
         attrs += "/>";
         st.Bind(1, id).Bind(2, attrs);
         st.Exec();
+        GenerateProgress(i + 1, count);
         if (++day > kDays[month - 1]) {
             day = 1;
             if (++month > 12) {

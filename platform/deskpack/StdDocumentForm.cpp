@@ -147,6 +147,9 @@ void TStdObjectForm::Save()
     }
     FRecord = record;
     SetIsModified(false);
+    // A new record that got its stored ID is captioned as edited from now on.
+    if (Visible())
+        ShowFormCaption();
     DispatchEvent(host::EVENT_SAVED, rtl::Variant(static_cast<long long>(FID)));
 }
 
@@ -241,11 +244,8 @@ void TStdObjectForm::OpenRecord(const xml::Element& Record)
     FIsCopy = nucpack::GetBoolAttr(record, "IsCopy", false);
     XMLToForm(FRecord);
     SetIsModified(false);
-    if (Visible()) {
-        const std::string caption = GetFormCaption();
-        if (!caption.empty())
-            SetCaption(caption);
-    }
+    if (Visible())
+        ShowFormCaption();
 }
 
 std::string TStdObjectForm::GetRecordXML() const { return FRecord.xml(); }
@@ -283,11 +283,8 @@ void TStdObjectForm::SetCurMode(int Mode)
         EnableInput();
     actOK->SetEnabled(Mode != cmView);
     actApply->SetEnabled(Mode != cmView);
-    if (Visible()) {
-        const std::string caption = GetFormCaption();
-        if (!caption.empty())
-            SetCaption(caption);
-    }
+    if (Visible())
+        ShowFormCaption();
 }
 
 void TStdObjectForm::DisableInput() { SetInputEnabled(false); }
@@ -341,7 +338,9 @@ void TStdObjectForm::CancelClick()
         Close();
 }
 
-void TStdObjectForm::FormShow(vcl::TObject*)
+void TStdObjectForm::FormShow(vcl::TObject*) { ShowFormCaption(); }
+
+void TStdObjectForm::ShowFormCaption()
 {
     const std::string caption = GetFormCaption();
     if (!caption.empty())

@@ -124,8 +124,12 @@ public:
     void CancelClick();
 
     // The base's OnShow handler: the caption from GetFormCaption. Books'
-    // FormShow handlers call it first.
+    // FormShow handlers call it first. The caption follows the record: it is
+    // set again when a record is opened, the mode changes or a save gave a
+    // new record its stored ID.
     virtual void FormShow(vcl::TObject* Sender);
+    // Sets the caption from GetFormCaption ("" keeps the form's own).
+    void ShowFormCaption();
 
     // ---- parts of the window
     vcl::TPanel* ButtonPanel;

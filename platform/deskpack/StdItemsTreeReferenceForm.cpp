@@ -51,6 +51,10 @@ TStdItemsTreeReferenceForm::TStdItemsTreeReferenceForm(vcl::TComponent* AOwner) 
 {
     cds = new nucpack::TNDataSet(this);
     cds->SetName("cds");
+    BindRowFilters(*cds, [this] {
+        if (!Destroying() && cds->Active())
+            ApplyFilter();
+    });
 
     CreateReferencePanel(*this);
 
@@ -110,6 +114,7 @@ void TStdItemsTreeReferenceForm::NotifyEvent(host::IClientObject* Sender, std::u
 void TStdItemsTreeReferenceForm::Init(const std::string& RefName, host::IClientObject* Obj,
                                       const std::string& Params, bool SelectMode)
 {
+    CheckFieldsInStore(*cds);
     TStdCustomForm::Init(Obj, Params);
     SetRefName(RefName);
     FMultiSelect = FMultiSelect || this->Params().Value("MULTISELECT") == "1";

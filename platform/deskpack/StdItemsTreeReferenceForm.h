@@ -7,6 +7,7 @@
 // EndUpdate of the tree's nodes); the base calls it on load and refresh.
 #pragma once
 
+#include "platform/deskpack/FormBuilder.h"
 #include "platform/deskpack/StdCustomForm.h"
 #include "platform/deskpack/StdRefWindow.h"
 #include "platform/nucpack/NDataSet.h"
@@ -61,7 +62,8 @@ public:
     void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
                      bool& Handled) override;
     // Binds (store index PARENT_ID;ID when the data set has both fields),
-    // loads, fills and shows.
+    // loads, fills and shows. A field of the data set that its store lacks
+    // raises EDataSetError (SNoStoreField) before anything is loaded.
     virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
                       bool SelectMode);
     using TStdCustomForm::Init;
@@ -123,6 +125,10 @@ public:
     // ---- IAdvancedReferenceHandler
     void SetRefReadOnly(bool Value) override;
     void SetRefMultiSelect(bool Value) override;
+
+    // The data set's fields from one table (see deskpack::AddFields; the
+    // tree has no grid columns).
+    void AddFields(std::initializer_list<TFieldSpec> Fields) { deskpack::AddFields(*cds, nullptr, Fields); }
 
     // ---- parts of the window (the reference panel, its buttons, the
     // actions and the popup menu are TStdRefWindowParts')

@@ -1,6 +1,7 @@
 #include "platform/deskpack/StdListForm.h"
 
 #include "platform/com/SafeCall.h"
+#include "platform/deskpack/FormBuilder.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/nucpack/NucUtils.h"
 #include "platform/nucpack/NucXML.h"
@@ -28,6 +29,10 @@ TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
     Grid->SetParent(this);
     Grid->SetAlign(vcl::TAlign::alClient);
     Grid->SetDataSet(cds);
+    BindRowFilters(*cds, [this] {
+        if (!Destroying() && cds->Active())
+            cds->SoftRefresh();
+    });
 
     CreateRefActions(*this, {.New = [this] { NewRecord(); },
                              .Edit = [this] { EditRecord(); },
@@ -50,6 +55,7 @@ TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
             EditRecord();
     });
     SetShowAndClose(*this, [this] { SaveParams(); });
+    OnShow = [this](vcl::TObject* Sender) { FormShow(Sender); };
 }
 
 TStdListForm::~TStdListForm() = default;
@@ -119,9 +125,14 @@ bool TStdListForm::DeleteRecordQuery()
            nucpack::NID_YES;
 }
 
+void TStdListForm::AddFields(std::initializer_list<TFieldSpec> Fields) { deskpack::AddFields(*cds, Grid, Fields); }
+
+void TStdListForm::FormShow(vcl::TObject*) { FChoiceMade = false; }
+
 void TStdListForm::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
                         bool SelectMode)
 {
+    CheckFieldsInStore(*cds);
     TStdCustomForm::Init(Obj, Params);
     SetRefName(RefName);
     InitAccess(GetProcessorName(), SelectMode);

@@ -9,6 +9,7 @@
 // filters (InitFilterParams before every filtering) and shows the window.
 #pragma once
 
+#include "platform/deskpack/FormBuilder.h"
 #include "platform/deskpack/StdCustomForm.h"
 #include "platform/deskpack/StdRefWindow.h"
 #include "platform/nucpack/NDBGrid.h"
@@ -84,13 +85,21 @@ public:
     // cleared first in a multi-select list; keys "0" are skipped.
     bool SelectRows(const rtl::Variant& Keys) override;
     rtl::Variant GetSelectedRows() override;
+    // The window's OnShow handler: a new showing starts with no choice made.
+    // Overrides call it first.
+    virtual void FormShow(vcl::TObject* Sender);
     // Binds, loads and shows; selectMode opens the list for choosing rows.
+    // A field of the data set that its store lacks raises EDataSetError
+    // (SNoStoreField) before anything is loaded.
     // The last virtual operation of the base: books add theirs after it.
     virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
                       bool SelectMode);
     using TStdCustomForm::Init;
 
     // ---- operations
+    // The data set's fields and the grid's columns from one table (see
+    // deskpack::AddFields).
+    void AddFields(std::initializer_list<TFieldSpec> Fields);
     // Re-applies the filter (InitFilterParams, SetParamsDataStore,
     // SoftRefresh). Filter controls call it; book code with no sender.
     void FilterControlClick(vcl::TObject* Sender);

@@ -269,6 +269,26 @@ TEST_F(RefinRateTest, NewOpensAnEmptyCardCaptionedAsNew)
     EXPECT_EQ(card.eDescription->Text(), "");
 }
 
+TEST_F(RefinRateTest, ApplyOnANewRateStoresItAndCaptionsTheCardAsEdited)
+{
+    auto& list = OpenList();
+    auto& card = NewCard(list);
+    TypeCard(card, "01.06.2025", "20", "Ставка с июня");
+    Press(card, "ApplyButton");
+    EXPECT_TRUE(card.Visible());
+    EXPECT_GT(card.ID(), 0);
+    EXPECT_EQ(card.Caption(), "Редактирование ставки рефинансирования");
+    EXPECT_EQ(server.AppServer().RecordCount("REFINRATE"), kSampleRates + 1);
+
+    // Applied again, the stored rate is changed, not stored a second time.
+    TypeInto(card, "neRate", "19");
+    server.ClearRequests();
+    Press(card, "ApplyButton");
+    EXPECT_TRUE(RequestsTo("REFERENCE", "insert").empty());
+    EXPECT_EQ(RequestsTo("REFERENCE", "update").size(), 1u);
+    EXPECT_EQ(card.Caption(), "Редактирование ставки рефинансирования");
+}
+
 TEST_F(RefinRateTest, AnIncompleteCardRefusesToSaveAndKeepsTheInput)
 {
     struct Case {

@@ -215,6 +215,30 @@ TEST_F(CardTest, InsertThenApplyAgainUpdatesTheInsertedRecord)
     EXPECT_EQ(updates[0].firstChild().getAttribute("VERSION"), "1");
 }
 
+TEST_F(CardTest, ApplyOfANewRecordCaptionsItAsEditedOnceItHasItsStoredID)
+{
+    OpenCard(R"(<BOOK DocAction="Insert" NAME="Н"/>)");
+    ASSERT_EQ(card->Caption(), "Новая запись");
+
+    // A refused save leaves the record new, and so its caption.
+    card->edtName->SetText("");
+    User.ExpectExactMessage("Заполните наименование", vcl::IDOK);
+    EXPECT_FALSE(card->ApplyClick());
+    EXPECT_EQ(card->Caption(), "Новая запись");
+    Kernel.Refuse("REFERENCE/insert", "Сервер недоступен");
+    card->edtName->SetText("Н");
+    User.ExpectMessage("Сервер недоступен", vcl::IDOK);
+    EXPECT_FALSE(card->ApplyClick());
+    User.Verify();
+    EXPECT_TRUE(card->GetIsNew());
+    EXPECT_EQ(card->Caption(), "Новая запись");
+
+    Kernel.Answer("REFERENCE/insert", R"(<RESULT ID="77" VERSION="1"/>)");
+    EXPECT_TRUE(card->ApplyClick());
+    EXPECT_EQ(card->ID(), 77);
+    EXPECT_EQ(card->Caption(), "Редактирование записи");
+}
+
 TEST_F(CardTest, ViewModeDisablesInputAndSaving)
 {
     OpenCard(R"(<BOOK ID="5" VERSION="1" NAME="А" DocAction="Edit"/>)");

@@ -1,0 +1,98 @@
+#include "host/StandIn.h"
+
+#include "host/Module.h"
+#include "platform/deskpack/Reference.h"
+#include "platform/deskpack/StdListForm.h"
+#include "platform/nucpack/NDataStore.h"
+#include "platform/nucpack/NucXML.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <vector>
+
+namespace hostapp {
+
+namespace {
+
+// Books of other modules the books here pick from: reference name, caption.
+// A name goes here with its rows as a file of host/data/.
+constexpr TStandInBook kStandIns[] = {
+    {"BUDGET", "Бюджеты"},
+};
+
+// The attribute names of the book's stored rows, in the order they first
+// appear (a sample of the rows is enough).
+std::vector<std::string> RowFields(host::ILocalKernel* kernel, const std::string& refName)
+{
+    const std::string reply = nucpack::ExecXML(
+        kernel, "<DATASTORE action=\"load\" provider=\"" + refName + "\" packet_size=\"100\" offset=\"0\"/>");
+    pugi::xml_document doc;
+    std::vector<std::string> fields{"ID", "VERSION"};
+    if (!doc.load_string(reply.c_str())) return fields;
+    for (pugi::xml_node row : doc.document_element().children())
+        for (pugi::xml_attribute attr : row.attributes())
+            if (std::find(fields.begin(), fields.end(), attr.name()) == fields.end()) fields.push_back(attr.name());
+    if (fields.size() == 2) fields.push_back("CAPTION");
+    return fields;
+}
+
+// The store outlives the list window the reference frees (bases go last).
+struct TStandInStore {
+    nucpack::TNDataStore FStore;
+};
+
+class TStandInReference : private TStandInStore, public deskpack::TStdReferenceObject {
+public:
+    explicit TStandInReference(const TStandInBook& book) noexcept : FBook(book) {}
+
+protected:
+    void InternalInit() override
+    {
+        FFields = RowFields(Kernel(), FBook.RefName);
+        for (const std::string& field : FFields) {
+            const bool key = field == "ID" || field == "VERSION";
+            FStore.AddField(field, key ? nucpack::ftLargeint : nucpack::ftString, key ? 0 : 4000);
+        }
+        FStore.SetProviderName(FBook.RefName);
+        FStore.SetPacketSize(-1);
+        SetDataStore(&FStore);
+        // Records of another module's book are kept there: here they are only chosen.
+        Set_ReadOnly(true);
+        TStdReferenceObject::InternalInit();
+    }
+
+    vcl::TOwnedPtr<deskpack::TStdCustomForm> CreateListForm() override
+    {
+        auto form = vcl::CreateForm<deskpack::TStdListForm>();
+        form->SetName("frmStandInList");
+        form->SetCaption(FBook.Caption);
+        form->cds->SetDataStore(&FStore);
+        form->Grid->Columns().Clear();
+        for (const std::string& field : FFields)
+            form->Grid->Columns().Add(field, field).SetVisible(field != "ID" && field != "VERSION");
+        form->Init(FBook.RefName, AsClientObject(), GetParams(), true);
+        return form;
+    }
+
+private:
+    const TStandInBook& FBook;
+    std::vector<std::string> FFields;
+};
+
+} // namespace
+
+const TStandInBook* FindStandIn(std::string_view refName)
+{
+    const std::string key = UpperAscii(refName);
+    for (const TStandInBook& book : kStandIns)
+        if (key == book.RefName) return &book;
+    return nullptr;
+}
+
+com::ComPtr<host::IReference> MakeStandInReference(const TStandInBook& book)
+{
+    return com::MakeComObject<TStandInReference>(book).As<host::IReference>();
+}
+
+} // namespace hostapp

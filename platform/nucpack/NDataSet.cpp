@@ -740,7 +740,7 @@ void TNDataSet::Rebuild(bool keepCurrent)
         FRows.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             const TNRowHandle h = FStore->HandleOf(i);
-            if (Accepts(h))
+            if (Accepts(h, i))
                 FRows.push_back(h);
         }
     }

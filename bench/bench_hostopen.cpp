@@ -99,7 +99,7 @@ int main(int, char** argv)
         }
         fs::rename(db + ".part", db);
     }
-    const std::string script = (here / "bench_hostopen.kadref").string();
+    const std::string script = (here / "open_orgs.kadref").string();
     std::ofstream(script) << "create orgs Kadref.OrgModule\n";
 
     // The file is read once before anything is timed, so that both sides

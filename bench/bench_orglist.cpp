@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -179,6 +180,15 @@ void FindRecord(benchmark::State& state)
     const int last = std::max(0, store.GetRecordCount() - 2);
     const rtl::Variant key(rtl::VariantArray{rtl::Variant(store.GetAsString(last, "TAXCODE")),
                                              rtl::Variant(store.GetAsString(last, "KPP"))});
+    // The first call builds the index over TAXCODE;KPP (once; the store
+    // keeps it): timed apart from the calls after it.
+    // (The benchmark runs this function more than once: the first run's.)
+    static const double firstMs = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        reference->FindRecord("TAXCODE;KPP", key);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }();
+    state.counters["first_call_ms"] = firstMs;
     std::string found;
     for (auto _ : state) {
         rtl::Variant id = reference->FindRecord("TAXCODE;KPP", key);
@@ -311,6 +321,8 @@ public:
             if (aggregate)
                 Medians.insert(name);
             Times[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (const auto it = r.counters.find("first_call_ms"); it != r.counters.end())
+                FirstFindMs = it->second.value;
         }
     }
     void Finalize() override
@@ -330,12 +342,14 @@ public:
               0.1);
         ratio("full filter vs search only (goal <= 2x)", "OrgList/FullFilter", "OrgList/SearchOnly", 2.0);
         if (t("OrgReference/FindRecord") > 0)
-            std::printf("%-52s %10.3f ms per call\n", "FindRecord TAXCODE;KPP", t("OrgReference/FindRecord") * 1e3);
+            std::printf("%-52s %10.3f ms per call (the first, building the index: %.1f ms)\n",
+                        "FindRecord TAXCODE;KPP", t("OrgReference/FindRecord") * 1e3, FirstFindMs);
     }
 
 private:
     std::map<std::string, double> Times;
     std::set<std::string> Medians;
+    double FirstFindMs = 0;
 };
 
 } // namespace

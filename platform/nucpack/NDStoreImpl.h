@@ -138,6 +138,15 @@ struct TNIndex::Impl {
     bool Touches(const std::vector<int>& fields) const;
     // Rows into the index's order (as CompareFull orders them).
     void Sort(std::vector<TNRowHandle>& rows) const;
+    // A row's key as Sort takes it out.
+    struct SortKey {
+        std::uint64_t First;  // an integer, a text's rank or its first eight bytes; Null: 0
+        std::uint64_t Second; // an integer second key; Null: 0
+        std::size_t Text;     // the text's place in Sort's texts (first eight bytes only)
+        TNRowHandle Row;
+        bool FirstNull, SecondNull;
+    };
+    void SortKeys(std::vector<SortKey>& keys, bool second, const std::vector<std::string_view>* texts) const;
     void Rebuild();
 };
 

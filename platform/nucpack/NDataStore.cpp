@@ -305,19 +305,14 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
         return !nd::IsTextType(t) && !nd::IsFloatType(t);
     };
     const bool second = Fields.size() >= 2 && !Desc[1] && isIntegerField(Fields[1]);
-    const std::size_t restFrom = second ? 2 : 1; // the key fields not taken out
-    struct Key {
-        std::uint64_t First;  // Null: 0
-        std::uint64_t Second; // Null: 0
-        TNRowHandle Row;
-        bool FirstNull, SecondNull;
-    };
+    using Key = SortKey;
     const auto flip = [](std::int64_t v) { return static_cast<std::uint64_t>(v) ^ (std::uint64_t(1) << 63); };
     std::vector<Key> keys(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TNRowHandle h = rows[i];
         Key& k = keys[i];
         k.Row = h;
+        k.Text = 0;
         k.FirstNull = Store->IsNullCell(h, f);
         k.First = (!k.FirstNull && integer) ? flip(Store->IntCell(h, f)) : 0;
         k.SecondNull = second && Store->IsNullCell(h, Fields[1]);
@@ -343,6 +338,35 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
                 values[i] = Store->Arena.Get(c.Cells[h]);
             }
         }
+        // Ranks pay when values repeat (short names, captions of one kind);
+        // mostly distinct values sort by their first eight bytes and then
+        // their text instead. A sample of the rows decides.
+        {
+            std::unordered_map<std::string_view, int> sample;
+            std::size_t seen = 0;
+            for (std::size_t i = 0; i < rows.size() && seen < 4096; ++i)
+                if (!keys[i].FirstNull) {
+                    ++sample[values[i]];
+                    ++seen;
+                }
+            if (sample.size() * 4 > seen * 3) {
+                for (std::size_t i = 0; i < rows.size(); ++i) {
+                    if (keys[i].FirstNull)
+                        continue;
+                    unsigned char b[8] = {};
+                    std::memcpy(b, values[i].data(), std::min<std::size_t>(8, values[i].size()));
+                    std::uint64_t prefix = 0;
+                    for (unsigned char x : b)
+                        prefix = (prefix << 8) | x;
+                    keys[i].First = prefix;
+                    keys[i].Text = i;
+                }
+                SortKeys(keys, second, &values);
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    rows[i] = keys[i].Row;
+                return;
+            }
+        }
         std::unordered_map<std::string_view, std::uint32_t> distinct;
         distinct.reserve(1024);
         std::vector<std::string_view> unique;
@@ -364,12 +388,26 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
             if (!k.FirstNull)
                 k.First = rank[k.First];
     }
+    SortKeys(keys, second, nullptr);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = keys[i].Row;
+}
+
+void TNIndex::Impl::SortKeys(std::vector<SortKey>& keys, bool second, const std::vector<std::string_view>* texts) const
+{
+    using Key = SortKey;
+    const std::size_t restFrom = second ? 2 : 1;
     const bool rest = Fields.size() > restFrom;
-    std::sort(keys.begin(), keys.end(), [this, second, rest, restFrom](const Key& a, const Key& b) {
+    std::sort(keys.begin(), keys.end(), [this, second, rest, restFrom, texts](const Key& a, const Key& b) {
         if (a.FirstNull != b.FirstNull)
             return a.FirstNull;
         if (a.First != b.First)
             return a.First < b.First;
+        if (texts && !a.FirstNull) {
+            const int r = (*texts)[a.Text].compare((*texts)[b.Text]);
+            if (r != 0)
+                return r < 0;
+        }
         if (second) {
             if (a.SecondNull != b.SecondNull)
                 return a.SecondNull;
@@ -386,8 +424,6 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
         const std::int64_t ra = Store->RowIdOfSlot[a.Row], rb = Store->RowIdOfSlot[b.Row];
         return ra != rb ? ra < rb : a.Row < b.Row;
     });
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = keys[i].Row;
 }
 
 void TNIndex::Impl::Rebuild()

@@ -600,6 +600,28 @@ TEST(NDataStoreIndexOrder, LoadFindsEqualKeysAmongRowsThatShareAPrefix)
             EXPECT_EQ(s.GetRecordCount(), static_cast<int>(c.Texts.size()));
         }
     }
+    // Mostly distinct texts (sorted by their first eight bytes and then the
+    // text), all sharing those eight bytes, one repeated far apart.
+    for (bool repeated : {true, false}) {
+        SCOPED_TRACE(repeated ? "distinct texts, one repeated" : "distinct texts");
+        TNDataStore s;
+        s.AddField("ID", ftLargeint);
+        s.AddField("T", ftString);
+        s.AddIndex("T", "T", ixUnique);
+        s.Open();
+        xml::Document doc;
+        xml::Element data = doc.createElement("DATA");
+        for (int i = 0; i < 300; ++i) {
+            xml::Element row = doc.createElement("ROW");
+            row.setAttribute("ID", std::to_string(i + 1));
+            row.setAttribute("T", "Школа № " + std::to_string(repeated && i == 299 ? 37 : (i * 37) % 1000));
+            data.appendChild(row);
+        }
+        if (repeated)
+            EXPECT_THROW(s.PutXMLData(data), EIndexViolation);
+        else
+            EXPECT_NO_THROW(s.PutXMLData(data));
+    }
     // Two key fields: a text and a number (taken out beside it), a number
     // and a text.
     struct TPairCase {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace nucpack {
 
@@ -338,27 +339,32 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
                 values[i] = Store->Arena.Get(c.Cells[h]);
             }
         }
-        // Ranks pay when values repeat (short names, captions of one kind);
-        // mostly distinct values sort by their first eight bytes and then
-        // their text instead. A sample of the rows decides.
+        // Texts whose first eight bytes mostly differ (codes, INNs) sort by
+        // those bytes and then the text; texts that share them (captions of
+        // a few kinds, with long common beginnings) by the ranks of their
+        // distinct values. A sample across the rows decides.
+        const auto prefixOf = [](std::string_view v) {
+            unsigned char b[8] = {};
+            std::memcpy(b, v.data(), std::min<std::size_t>(8, v.size()));
+            std::uint64_t prefix = 0;
+            for (unsigned char x : b)
+                prefix = (prefix << 8) | x;
+            return prefix;
+        };
         {
-            std::unordered_map<std::string_view, int> sample;
+            std::unordered_set<std::uint64_t> sample;
             std::size_t seen = 0;
-            for (std::size_t i = 0; i < rows.size() && seen < 4096; ++i)
+            const std::size_t stride = std::max<std::size_t>(1, rows.size() / 4096);
+            for (std::size_t i = 0; i < rows.size(); i += stride)
                 if (!keys[i].FirstNull) {
-                    ++sample[values[i]];
+                    sample.insert(prefixOf(values[i]));
                     ++seen;
                 }
-            if (sample.size() * 4 > seen * 3) {
+            if (sample.size() * 2 > seen) {
                 for (std::size_t i = 0; i < rows.size(); ++i) {
                     if (keys[i].FirstNull)
                         continue;
-                    unsigned char b[8] = {};
-                    std::memcpy(b, values[i].data(), std::min<std::size_t>(8, values[i].size()));
-                    std::uint64_t prefix = 0;
-                    for (unsigned char x : b)
-                        prefix = (prefix << 8) | x;
-                    keys[i].First = prefix;
+                    keys[i].First = prefixOf(values[i]);
                     keys[i].Text = i;
                 }
                 SortKeys(keys, second, &values);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -600,8 +601,8 @@ TEST(NDataStoreIndexOrder, LoadFindsEqualKeysAmongRowsThatShareAPrefix)
             EXPECT_EQ(s.GetRecordCount(), static_cast<int>(c.Texts.size()));
         }
     }
-    // Mostly distinct texts (sorted by their first eight bytes and then the
-    // text), all sharing those eight bytes, one repeated far apart.
+    // Texts whose first eight bytes mostly differ (sorted by those bytes and
+    // then the text).
     for (bool repeated : {true, false}) {
         SCOPED_TRACE(repeated ? "distinct texts, one repeated" : "distinct texts");
         TNDataStore s;
@@ -614,7 +615,12 @@ TEST(NDataStoreIndexOrder, LoadFindsEqualKeysAmongRowsThatShareAPrefix)
         for (int i = 0; i < 300; ++i) {
             xml::Element row = doc.createElement("ROW");
             row.setAttribute("ID", std::to_string(i + 1));
-            row.setAttribute("T", "Школа № " + std::to_string(repeated && i == 299 ? 37 : (i * 37) % 1000));
+            char code[16];
+            std::snprintf(code, sizeof code, "%08d", i);
+            // Three rows share their first eight bytes; with `repeated` the
+            // first and the last of them are equal.
+            const char* shared[] = {"00000001a", "00000001b", repeated ? "00000001a" : "00000001c"};
+            row.setAttribute("T", i < 3 ? std::string(shared[i]) : std::string(code));
             data.appendChild(row);
         }
         if (repeated)

@@ -345,7 +345,8 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
         // distinct values. A sample across the rows decides.
         const auto prefixOf = [](std::string_view v) {
             unsigned char b[8] = {};
-            std::memcpy(b, v.data(), std::min<std::size_t>(8, v.size()));
+            if (!v.empty())
+                std::memcpy(b, v.data(), std::min<std::size_t>(8, v.size()));
             std::uint64_t prefix = 0;
             for (unsigned char x : b)
                 prefix = (prefix << 8) | x;

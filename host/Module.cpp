@@ -3,6 +3,7 @@
 #include "platform/com/Registry.h"
 #include "platform/com/SafeCall.h"
 #include "platform/host/MainController.h"
+#include "platform/host/ReferenceNames.h"
 
 #include <dlfcn.h>
 
@@ -14,19 +15,6 @@
 namespace hostapp {
 
 namespace {
-
-// Classes whose reference name the naming rule does not give: class name,
-// reference name. Books add theirs here.
-const std::vector<std::pair<std::string_view, std::string_view>>& IrregularReferenceNames()
-{
-    static const std::vector<std::pair<std::string_view, std::string_view>> names = {};
-    return names;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 std::optional<TObjectKind> KindOfInterface(const com::IID& iid)
 {
@@ -58,16 +46,7 @@ std::string UpperAscii(std::string_view text)
     return result;
 }
 
-std::string ReferenceNameOfClass(std::string_view coClassName)
-{
-    for (std::string_view suffix : {"Module", "Reference", "Document"}) {
-        if (EndsWith(coClassName, suffix)) {
-            coClassName.remove_suffix(suffix.size());
-            break;
-        }
-    }
-    return UpperAscii(coClassName);
-}
+std::string ReferenceNameOfClass(std::string_view coClassName) { return host::ReferenceNameByRule(coClassName); }
 
 TClassTable::TClassTable(const com::TTypeLibInfo& lib) : FServerName(lib.Name)
 {
@@ -75,10 +54,7 @@ TClassTable::TClassTable(const com::TTypeLibInfo& lib) : FServerName(lib.Name)
         if (!coClass.CanCreate()) continue;
         const std::optional<TObjectKind> kind = KindOfInterface(coClass.DefaultInterface);
         if (!kind) continue;
-        TClassEntry entry{coClass.Name, coClass.ClassID, *kind, ReferenceNameOfClass(coClass.Name)};
-        for (const auto& [className, refName] : IrregularReferenceNames())
-            if (className == coClass.Name) entry.RefName = std::string(refName);
-        FEntries.push_back(std::move(entry));
+        FEntries.push_back(TClassEntry{coClass.Name, coClass.ClassID, *kind, host::ReferenceNameOf(coClass)});
     }
 }
 
@@ -166,15 +142,24 @@ bool IsModuleRegistered(const std::string& modulePath, const com::TTypeLibInfo& 
                                                    &path)) ||
             CanonicalPath(path) != file)
             return false;
-        // Classes the module declares without serving them are not
-        // registered; every registered one must name this file.
+        // Every class the type library lets create and the registry holds
+        // anything of (its class key or its ProgID) must be registered
+        // whole, for this file: a registry that lost one class's server key
+        // is registered again. A class the module declares without serving
+        // leaves no trace there.
         int registered = 0;
         for (const com::TTypeLibCoClass& coClass : lib.CoClasses) {
             if (!coClass.CanCreate()) continue;
-            if (com::FAILED(com::InprocServerPathOf(registry, coClass.ClassID, &path))) continue;
+            const std::string progId = lib.Name + "." + coClass.Name;
+            if (com::FAILED(com::InprocServerPathOf(registry, coClass.ClassID, &path))) {
+                if (registry.KeyExists(com::TRootKey::ClassesRoot, "CLSID\\" + com::GUIDToString(coClass.ClassID)) ||
+                    registry.KeyExists(com::TRootKey::ClassesRoot, progId))
+                    return false;
+                continue;
+            }
             if (CanonicalPath(path) != file) return false;
             com::CLSID clsid{};
-            if (com::FAILED(com::CLSIDFromProgID(registry, lib.Name + "." + coClass.Name, &clsid)) ||
+            if (com::FAILED(com::CLSIDFromProgID(registry, progId, &clsid)) ||
                 clsid != coClass.ClassID)
                 return false;
             ++registered;

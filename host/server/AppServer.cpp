@@ -426,7 +426,31 @@ std::string TAppServer::DoReference(pugi::xml_node request, const std::string& b
 std::string TAppServer::DoDataStore(pugi::xml_node request, const std::string& book, const std::string&)
 {
     CheckBook(book);
-    return StoreLoad(book, request);
+    if (!FRowLoads.count(book))
+        return StoreLoad(book, request);
+    std::string rows;
+    const std::int64_t count = BookRows(
+        book, request,
+        [&rows](std::string_view row) {
+            rows += row;
+            return true;
+        },
+        {});
+    const std::string head = "<DATA RECORD_COUNT=\"" + std::to_string(count) + "\"";
+    return rows.empty() ? head + "/>" : head + ">" + rows + "</DATA>";
+}
+
+void TAppServer::RegisterRowLoad(const std::string& book, TRowLoad load)
+{
+    FRowLoads[book] = std::move(load);
+}
+
+std::int64_t TAppServer::BookRows(const std::string& book, pugi::xml_node request, const TRowVisit& visit,
+                                  const TRowCount& expect)
+{
+    if (const auto it = FRowLoads.find(book); it != FRowLoads.end())
+        return it->second(request, *this, visit, expect);
+    return StoreLoadRows(book, request, visit, {}, {}, expect);
 }
 
 std::string TAppServer::DoSystem(pugi::xml_node request, const std::string& action)
@@ -693,13 +717,13 @@ TAppServer::TRowsReply TAppServer::HandleRows(const std::string& requestXml,
         TTransaction tx(*FDb);
         CheckBook(book);
         bool stopped = false;
-        const std::int64_t count = StoreLoadRows(
+        const std::int64_t count = BookRows(
             book, request,
             [&](std::string_view row) {
                 stopped = !visit(row);
                 return !stopped;
             },
-            {}, {}, expect);
+            expect);
         if (stopped)
             return TRowsReply::Stopped;
         tx.Commit();

@@ -135,9 +135,10 @@ com::HRESULT THostKernel::Create(TObjectKind kind, const std::string& objName, h
                     return obj->QueryInterface(iid, out);
             }
             // The line card of the periodic code books is the host's.
-            if (kind == TObjectKind::Document && !entry && UpperAscii(objName) == PeriodicCodeLineName) {
+            if (kind == TObjectKind::Document && !entry &&
+                (UpperAscii(objName) == PeriodicCodeLineName || UpperAscii(objName) == PeriodicCode20KbkLineName)) {
                 com::ComPtr<host::IClientObject> obj = MakePeriodicCodeLineDocument();
-                com::OleCheck(obj->Init(this, parent, PeriodicCodeLineName, childName, params));
+                com::OleCheck(obj->Init(this, parent, UpperAscii(objName), childName, params));
                 AddChild(parent, childName, "(host)", obj.Get());
                 return obj->QueryInterface(iid, out);
             }

@@ -43,6 +43,9 @@ void TPeriodicCodeLineForm::XMLToForm(xml::Element& Element)
     TStdDocumentForm::XMLToForm(Element);
     edtCaption->SetText(Element.getAttribute("CAPTION"));
     edtDescription->SetText(Element.getAttribute("DESCRIPTION"));
+    const bool namesKept = Element.getAttribute("LIMITED_EDIT") == "1";
+    edtCaption->SetReadOnly(namesKept);
+    edtDescription->SetReadOnly(namesKept);
     ReadDate(*edtBeginDate, Element, "BEGIN_DATE");
     ReadDate(*edtEndDate, Element, "END_DATE");
     ReadDate(*edtChangeDate, Element, "CHANGE_DATE");

@@ -14,6 +14,9 @@
 namespace hostapp {
 
 inline constexpr const char* PeriodicCodeLineName = "PERIODICCODELINE";
+// The same card for the 20-digit code books: a line with LIMITED_EDIT="1"
+// keeps its names (they are composed by the code card).
+inline constexpr const char* PeriodicCode20KbkLineName = "PERIODICCODE20KBKLINE";
 // Refusals of the line card's checks.
 inline constexpr const char* SLineNoDescription = "Заполните поле \"Полное наименование\"";
 inline constexpr const char* SLineEndBeforeBegin = "Окончание действия раньше начала действия";

@@ -10,6 +10,9 @@ constexpr TSharedBook kSharedBooks[] = {
     {"KFSR_BUDGET", "PeriodicBudgCodeName", "KFSR_BUDGET"},
     {"KCSR_BUDGET", "PeriodicBudgCodeName", "KCSR_BUDGET"},
     {"KVR_BUDGET", "PeriodicBudgCodeName", "KVR_BUDGET"},
+    {"KBK_EXP_BUDGET", "PeriodicBudgCode20Kbk", "KBK_EXP_BUDGET"},
+    {"KBK_INC_BUDGET", "PeriodicBudgCode20Kbk", "KBK_INC_BUDGET"},
+    {"KBK_SRC_BUDGET", "PeriodicBudgCode20Kbk", "KBK_SRC_BUDGET"},
 };
 
 } // namespace

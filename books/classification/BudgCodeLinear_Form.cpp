@@ -7,6 +7,8 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/Menus.h"
 
+#include <set>
+
 namespace classification {
 
 namespace {
@@ -108,10 +110,16 @@ rtl::Variant TfrmBudgCodeLinearForm::GetSelectedKeys()
         const std::int64_t current = cds->GetRowID();
         cds->DisableControls();
         try {
+            // Each key once, where it was first marked: a code may show in
+            // several rows (one per history line).
+            std::set<std::string> seen;
             for (std::int64_t rowId : Grid->GetSelection()) {
                 int index = -1;
-                if (str->GetByRowID(rowId, index))
-                    keys.push_back(str->GetValue(index, keyField));
+                if (str->GetByRowID(rowId, index)) {
+                    rtl::Variant key = str->GetValue(index, keyField);
+                    if (seen.insert(rtl::VarToStr(key)).second)
+                        keys.push_back(std::move(key));
+                }
             }
         } catch (...) {
             cds->EnableControls();

@@ -30,8 +30,8 @@ public:
     // its own; before Init.
     void UseStore(nucpack::TNDataStore& Store);
 
-    // The key field's values of the marked rows in the order of the marks
-    // (multi-selection with marks), else the current row's key.
+    // The key field's values of the marked rows in the order of the marks,
+    // each key once (multi-selection with marks), else the current row's key.
     rtl::Variant GetSelectedKeys();
     // Asks for the budgets, then sends one BUDGETCODECOPY per key with the
     // action; refreshes the list. Cancelled: nothing is sent.

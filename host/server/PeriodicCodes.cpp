@@ -4,6 +4,7 @@
 #include "host/server/XmlText.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -183,6 +184,159 @@ std::string LoadCodes(pugi::xml_node request, TAppServer& server, const std::str
     return ElementText(data);
 }
 
+// The fields of a ';' list.
+std::vector<std::string> SplitFields(std::string_view text)
+{
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t end = std::min(text.find(';', from), text.size());
+        if (end > from)
+            fields.emplace_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return fields;
+}
+
+// The items of a comma list, blanks around them dropped.
+std::set<std::string> CommaItems(std::string_view text)
+{
+    std::set<std::string> items;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t end = std::min(text.find(',', from), text.size());
+        std::string_view item = text.substr(from, end - from);
+        while (!item.empty() && item.front() == ' ')
+            item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ')
+            item.remove_suffix(1);
+        if (!item.empty())
+            items.emplace(item);
+        from = end + 1;
+    }
+    return items;
+}
+
+// A date range filter: a line's date passes when it lies in [from, to]; a
+// bound that is not given does not restrict, a line without the date fails
+// a given bound.
+struct TDateRange {
+    std::optional<int> From;
+    std::optional<int> To;
+    bool Passes(std::string_view text) const
+    {
+        if (!From && !To)
+            return true;
+        const std::optional<int> day = DateKey(text);
+        return day && (!From || *day >= *From) && (!To || *day <= *To);
+    }
+};
+
+TDateRange RangeParam(pugi::xml_node request, const std::string& name)
+{
+    TDateRange range;
+    for (const char* bound : {"_FROM", "_TO"}) {
+        const std::string param = name + bound;
+        const std::string text = Param(request, param.c_str());
+        if (text.empty())
+            continue;
+        const std::optional<int> day = DateKey(text);
+        if (!day)
+            throw EAppServerError("Неверная дата " + param + ": " + Excerpt(text, 40));
+        (std::string_view(bound) == "_FROM" ? range.From : range.To) = day;
+    }
+    return range;
+}
+
+// The store load of a 20-digit code book: one row per history line of the
+// codes of the budget (a code without lines gives one row without names),
+// keyed by the code's ID and the line's dates. Filters: MODE (the book's
+// kind), CAPTION and DESCRIPTION contained in the line's names, the date
+// ranges of the line, UNLOAD, and each coordinate of the book as a comma
+// list of codes.
+std::string LoadKbkCodes(pugi::xml_node request, TAppServer& server, const TPeriodicBook& book, int mode)
+{
+    const std::string budget = Param(request, "BUDGET_ID");
+    const std::string modeText = Param(request, "MODE");
+    if (!modeText.empty()) {
+        const std::optional<std::int64_t> given = ParseInt64(modeText);
+        if (!given || *given != mode)
+            throw EAppServerError("Неверное значение MODE: " + Excerpt(modeText, 20));
+    }
+    const std::string unload = Param(request, "UNLOAD");
+    const std::string caption = Param(request, "CAPTION");
+    const std::string description = Param(request, "DESCRIPTION");
+    const std::pair<const char*, TDateRange> ranges[] = {
+        {"BEGIN_DATE", RangeParam(request, "BEGIN_DATE")},
+        {"END_DATE", RangeParam(request, "END_DATE")},
+        {"CHANGE_DATE", RangeParam(request, "CHANGE_DATE")},
+        {"UNLOAD_DATE", RangeParam(request, "UNLOAD_DATE")},
+    };
+    std::vector<std::pair<std::string, std::set<std::string>>> coordinates;
+    for (const std::string& field : SplitFields(book.CodeField))
+        if (std::set<std::string> items = CommaItems(Param(request, field.c_str())); !items.empty())
+            coordinates.emplace_back(field, std::move(items));
+    std::vector<std::pair<std::string, std::string>> equal;
+    if (!budget.empty())
+        equal.emplace_back("BUDGET_ID", budget);
+    std::vector<std::int64_t> ids;
+    server.ForEachRow(
+        book.Book,
+        [&](pugi::xml_node row) {
+            ids.push_back(ParseInt64(row.attribute("ID").value()).value_or(0));
+            return true;
+        },
+        equal);
+    const std::int64_t packet = ParseInt64(request.attribute("packet_size").value()).value_or(-1);
+    const std::int64_t offset = std::max<std::int64_t>(0, ParseInt64(request.attribute("offset").value()).value_or(0));
+    pugi::xml_document out;
+    pugi::xml_node data = out.append_child("DATA");
+    std::int64_t count = 0;
+    for (std::int64_t id : ids) {
+        const std::optional<TRecord> record = server.FindRecord(book.Book, id);
+        if (!record)
+            continue;
+        pugi::xml_document doc;
+        doc.load_string(record->Xml().c_str());
+        const pugi::xml_node root = doc.document_element();
+        bool matches = true;
+        for (const auto& [field, items] : coordinates)
+            matches = matches && items.count(root.attribute(field.c_str()).value()) > 0;
+        if (!matches)
+            continue;
+        std::vector<pugi::xml_node> lines = Lines(root, book.Book);
+        if (lines.empty())
+            lines.push_back(pugi::xml_node());
+        for (pugi::xml_node line : lines) {
+            const std::string_view lineCaption = line.attribute("CAPTION").value();
+            const std::string_view lineDescription = line.attribute("DESCRIPTION").value();
+            if (!caption.empty() && lineCaption.find(caption) == std::string_view::npos)
+                continue;
+            if (!description.empty() && lineDescription.find(description) == std::string_view::npos)
+                continue;
+            bool inRanges = true;
+            for (const auto& [name, range] : ranges)
+                inRanges = inRanges && range.Passes(line.attribute(name).value());
+            if (!inRanges)
+                continue;
+            const bool unloaded = line && *line.attribute("UNLOAD_DATE").value();
+            if ((unload == "1" && !unloaded) || (unload == "2" && unloaded))
+                continue;
+            const std::int64_t place = count++;
+            if (place < offset || (packet > 0 && place >= offset + packet))
+                continue;
+            pugi::xml_node row = data.append_child("ROW");
+            for (pugi::xml_attribute a : root.attributes())
+                row.append_attribute(a.name()).set_value(a.value());
+            for (const char* name :
+                 {"CAPTION", "DESCRIPTION", "BEGIN_DATE", "END_DATE", "CHANGE_DATE", "UNLOAD_DATE", "UNAPPROVED"})
+                SetAttr(row, name, line ? line.attribute(name).value() : (std::string_view(name) == "UNAPPROVED" ? "1" : ""));
+        }
+    }
+    data.prepend_attribute("RECORD_COUNT").set_value(std::to_string(count).c_str());
+    return ElementText(data);
+}
+
 // The record of a task element, its version checked.
 struct TTaskRecord {
     pugi::xml_document Doc;
@@ -278,6 +432,9 @@ std::pair<const TPeriodicBook*, std::optional<TRecord>> FindCode(TAppServer& ser
     for (const TPeriodicBook& book : PeriodicBooks())
         if (std::optional<TRecord> record = server.FindRecord(book.Book, id))
             return {&book, std::move(record)};
+    for (const TPeriodicBook& book : KbkBooks())
+        if (std::optional<TRecord> record = server.FindRecord(book.Book, id))
+            return {&book, std::move(record)};
     throw EAppServerError("Код не найден: ID=" + std::to_string(id));
 }
 
@@ -304,16 +461,20 @@ std::vector<std::int64_t> BudgetList(TAppServer& server, pugi::xml_node request)
 
 // The codes of the book in the budget with that code value.
 std::vector<std::pair<std::int64_t, std::int64_t>> CodesInBudget(TAppServer& server, const TPeriodicBook& book,
-                                                                 std::int64_t budget, const std::string& code)
+                                                                 std::int64_t budget,
+                                                                 const std::map<std::string, std::string>& code)
 {
     std::vector<std::pair<std::int64_t, std::int64_t>> found;
+    std::vector<std::pair<std::string, std::string>> equal{{"BUDGET_ID", std::to_string(budget)}};
+    for (const std::string& field : SplitFields(book.CodeField))
+        equal.emplace_back(field, code.at(field));
     server.ForEachRow(book.Book,
                       [&](pugi::xml_node row) {
                           found.emplace_back(ParseInt64(row.attribute("ID").value()).value_or(0),
                                              ParseInt64(row.attribute("VERSION").value()).value_or(0));
                           return true;
                       },
-                      {{"BUDGET_ID", std::to_string(budget)}, {book.CodeField, code}});
+                      equal);
     return found;
 }
 
@@ -328,7 +489,9 @@ std::string OtherBudgets(pugi::xml_node request, TAppServer& server, bool copy)
     pugi::xml_document doc;
     doc.load_string(record->Xml().c_str());
     const pugi::xml_node root = doc.document_element();
-    const std::string code = root.attribute(book->CodeField).value();
+    std::map<std::string, std::string> code;
+    for (const std::string& field : SplitFields(book->CodeField))
+        code[field] = root.attribute(field.c_str()).value();
     const std::string own = root.attribute("BUDGET_ID").value();
     for (std::int64_t budget : BudgetList(server, request)) {
         if (std::to_string(budget) == own)
@@ -367,6 +530,16 @@ const std::vector<TPeriodicBook>& PeriodicBooks()
     return books;
 }
 
+const std::vector<TPeriodicBook>& KbkBooks()
+{
+    static const std::vector<TPeriodicBook> books = {
+        {"KBK_EXP_BUDGET", "KADMR_CODE;KFSR_CODE;KCSR_CODE;KVR_CODE"},
+        {"KBK_INC_BUDGET", "KADMD_CODE;KD_CODE"},
+        {"KBK_SRC_BUDGET", "KADMI_CODE;KI_CODE"},
+    };
+    return books;
+}
+
 void RegisterPeriodicCodeActions(TAppServer& server)
 {
     const std::pair<const char*, TLineTask> tasks[] = {{"approve", Approve},
@@ -378,6 +551,21 @@ void RegisterPeriodicCodeActions(TAppServer& server)
         const std::string book = periodic.Book;
         server.RegisterAction(book, "load",
                               [book](pugi::xml_node request, TAppServer& s) { return LoadCodes(request, s, book); });
+        for (const auto& [action, task] : tasks)
+            server.RegisterAction(book, action, [book, task = task](pugi::xml_node request, TAppServer& s) {
+                TTaskRecord record;
+                OpenTaskRecord(s, book, request, record);
+                task(request, record.Root, book);
+                return SaveTaskRecord(s, book, record);
+            });
+    }
+    int mode = 0;
+    for (const TPeriodicBook& kbk : KbkBooks()) {
+        const std::string book = kbk.Book;
+        ++mode;
+        server.RegisterAction(book, "load", [kbk, mode](pugi::xml_node request, TAppServer& s) {
+            return LoadKbkCodes(request, s, kbk, mode);
+        });
         for (const auto& [action, task] : tasks)
             server.RegisterAction(book, action, [book, task = task](pugi::xml_node request, TAppServer& s) {
                 TTaskRecord record;

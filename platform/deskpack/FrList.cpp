@@ -85,8 +85,10 @@ void Tfr_List::UpdateActions()
     DeleteAction->SetEnabled(canChange && hasRow);
 }
 
-void Tfr_List::OpenChild(const std::string& ChildName, const xml::Element& Record)
+void Tfr_List::OpenChild(const std::string& ChildName, xml::Element Record)
 {
+    if (OnBeforeOpen)
+        OnBeforeOpen(Record);
     host::IClientObject* owner = Owner();
     com::ComPtr<host::IDocument> doc = OpenChildDocument(owner, FRefName, ChildName, Record, ChildParams);
     // A sub-record card hands its row back instead of saving it; a card

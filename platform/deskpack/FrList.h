@@ -65,6 +65,9 @@ public:
     std::function<bool(xml::Element& Element)> OnNewRecord;
     // The copied element before its card opens.
     std::function<void(xml::Element& Element)> OnCopyRecord;
+    // The element of any row (new, copied or existing) just before its card
+    // opens; raising opens no card.
+    std::function<void(xml::Element& Element)> OnBeforeOpen;
     // After a child's row was merged (row index in the store).
     std::function<void(Tfr_List* Sender, int Row)> OnRowMerged;
     // The call-parameter text the children are created with.
@@ -88,7 +91,7 @@ public:
 
 private:
     host::IClientObject* Owner() const;
-    void OpenChild(const std::string& ChildName, const xml::Element& Record);
+    void OpenChild(const std::string& ChildName, xml::Element Record);
     void UpdateActions();
 
     std::string FRefName;

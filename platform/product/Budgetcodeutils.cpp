@@ -1,5 +1,8 @@
 #include "platform/product/Budgetcodeutils.h"
 
+#include "platform/com/SafeCall.h"
+#include "platform/deskpack/ReferenceEdit.h"
+#include "platform/host/MainController.h"
 #include "platform/product/ProductDM.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/VclUtils.h"
@@ -275,6 +278,56 @@ std::string GetCodeDescription(const std::string& codeBookName, const std::strin
     if (row == nucpack::NoRowHandle)
         row = rowOf("ID", c, false);
     return row == nucpack::NoRowHandle ? std::string() : book.HandleAsString(row, textField);
+}
+
+std::string FormatCodeList(std::string_view codes, std::string_view codeMask, char blank)
+{
+    std::string out;
+    std::size_t from = 0;
+    while (from <= codes.size()) {
+        const std::size_t comma = std::min(codes.find(',', from), codes.size());
+        std::string_view item = codes.substr(from, comma - from);
+        while (!item.empty() && item.front() == ' ')
+            item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ')
+            item.remove_suffix(1);
+        if (!item.empty()) {
+            if (!out.empty())
+                out += ',';
+            out += codeMask.empty() ? std::string(item) : FormatCodeNoDots(item, codeMask, blank);
+        }
+        from = comma + 1;
+    }
+    return out;
+}
+
+void CODERefToEdit(deskpack::TReferenceEdit* edit, host::IReference* reference, const std::string& codeMask,
+                   bool& handled)
+{
+    if (!edit || !reference)
+        return;
+    rtl::Variant key;
+    com::OleCheck(reference->Get_FieldValues(edit->KeyFieldName(), &key));
+    std::string text;
+    if (rtl::VarIsArray(key)) {
+        for (const rtl::Variant& item : key.AsArray())
+            text += (text.empty() ? "" : ",") + rtl::VarToStr(item);
+    } else {
+        text = rtl::VarToStr(key);
+    }
+    const std::string codes = FormatCodeList(text, codeMask);
+    if (codes.empty())
+        edit->Clear();
+    else
+        edit->SetValue(rtl::Variant(codes), codes);
+    handled = true;
+}
+
+void FSRKeyPress(vcl::TKeyChar& key)
+{
+    if ((key >= U'0' && key <= U'9') || key == U',' || key < 0x20)
+        return;
+    key = 0;
 }
 
 } // namespace product::Budgetcodeutils

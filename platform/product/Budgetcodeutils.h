@@ -26,8 +26,17 @@
 // without dots, which is the kept form of a code.
 #pragma once
 
+#include "platform/vcl/VclUtils.h"
+
 #include <string>
 #include <string_view>
+
+namespace host {
+struct IReference;
+}
+namespace deskpack {
+class TReferenceEdit;
+}
 
 namespace product::Budgetcodeutils {
 
@@ -66,5 +75,19 @@ bool ValidateCharCode(std::string_view text, std::string_view codeMask);
 // and as the row's ID when no CODE matches); "" for "", "-1" or an unknown
 // code.
 std::string GetCodeDescription(const std::string& codeBookName, const std::string& code);
+
+// Each code of a comma list laid out by the mask without dots (blank as
+// filler), joined again as a comma list; empty items are dropped.
+std::string FormatCodeList(std::string_view codes, std::string_view codeMask, char blank = '0');
+
+// Takes a reference's choice into a code edit: the chosen rows' key field
+// (a comma list when several were chosen) laid out by the mask, shown as the
+// edit's text. Sets Handled.
+void CODERefToEdit(deskpack::TReferenceEdit* edit, host::IReference* reference, const std::string& codeMask,
+                   bool& handled);
+
+// A key typed into a code-list edit: digits, the comma and control keys
+// pass; any other key is dropped (becomes 0).
+void FSRKeyPress(vcl::TKeyChar& key);
 
 } // namespace product::Budgetcodeutils

@@ -91,7 +91,6 @@ TPeriodicBudgCode20KbkForm::TPeriodicBudgCode20KbkForm(vcl::TComponent* AOwner) 
     SetName("PeriodicBudgCode20KbkForm");
     DefineKbkStore(*str);
     cds->SetIndexFields(KbkRowIndex);
-    Grid->ColumnByName("DESCRIPTION").Title().Caption = "Полное наименование";
     cdsDESCRIPTION->SetDisplayLabel("Полное наименование");
     AddFields({
         deskpack::Field(cdsCAPTION, "CAPTION", "Краткое наименование"),
@@ -102,6 +101,17 @@ TPeriodicBudgCode20KbkForm::TPeriodicBudgCode20KbkForm(vcl::TComponent* AOwner) 
         deskpack::Field(cdsLIMITED_FLAG, "LIMITED_FLAG", "Признак использования для лимитируемых расходов")
             .NoColumn(),
     });
+    // The list's own columns stay first.
+    const std::pair<const char*, const char*> own[] = {{"BUDGET_ID", "Бюджет"}, {"DESCRIPTION", "Полное наименование"}};
+    for (int i = 0; i < 2; ++i) {
+        grid::TGridColumn* column = Grid->Columns().FindColumn(own[i].first);
+        if (!column)
+            column = &Grid->Columns().Add(own[i].first);
+        column->Title().Caption = own[i].second;
+        column->SetVisible(true);
+        column->SetIndex(i);
+    }
+    Grid->ColumnByName("DESCRIPTION").SetWidth(651);
     cdsLIMITED_FLAG->OnGetText = [this](nucpack::TNField* Sender, std::string& Text, bool DisplayText) {
         cdsLIMITED_FLAGGetText(Sender, Text, DisplayText);
     };

@@ -16,9 +16,13 @@ deskpack::TReferenceEdit* TCustomFilterFrame::AddCodeField(const std::string& Fi
                                                            const std::string& CheckName, int Kind)
 {
     deskpack::TFormBuilder ui(*this, this);
-    deskpack::TReferenceEdit* edit = ui.RefEdit(EditName, Caption, {RefName, KeyField, ResultField, {}, nullptr});
+    vcl::TLabel* label = nullptr;
+    const std::string labelName = "lbl" + EditName.substr(3);
+    deskpack::TReferenceEdit* edit = ui.RefEdit(EditName, {labelName.c_str(), Caption.c_str(), &label},
+                                                {RefName, KeyField, ResultField, {}, nullptr});
     vcl::TCheckBox* check = ui.CheckBox(CheckName, "все");
     AddFilterField(std::make_unique<TLargeIntFieldDef>(FieldName, Kind, edit, check));
+    FLabels.push_back(label);
     return edit;
 }
 
@@ -33,6 +37,9 @@ void TCustomFilterFrame::ShowOnly(const std::vector<std::string>& FieldNames)
             shown = shown || name == def->FieldName();
         def->Edit()->SetVisible(shown);
         def->Check()->SetVisible(shown);
+        for (std::size_t i = 0; i < FFields.size() && i < FLabels.size(); ++i)
+            if (FFields[i].get() == def && FLabels[i])
+                FLabels[i]->SetVisible(shown);
     }
 }
 

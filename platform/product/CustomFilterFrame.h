@@ -83,6 +83,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TFilterFieldDef>> FFields;
+    std::vector<vcl::TLabel*> FLabels; // by field, for the code fields
     bool FMultiSelect = false;
 };
 

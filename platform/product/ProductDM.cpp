@@ -95,6 +95,19 @@ TNDataStore& TClientDM::RefinRates()
     });
 }
 
+TNDataStore& TClientDM::IBInc()
+{
+    return Store("IBInc", [](TNDataStore& s) {
+        s.SetProviderName("IBINC");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("BUDGET_ID", nucpack::ftLargeint);
+        s.AddField("DESCRIPTION", nucpack::ftString, 2000);
+        s.SetKeyFields("ID");
+    });
+}
+
 // ----------------------------------------------------------------- QEL2StdDM
 
 int TQEL2StdDM::GetOrgAccessToOrg(std::int64_t orgId)

@@ -66,6 +66,10 @@ public:
     // Provider "REFINRATE": ID, VERSION (64-bit), RATEDATE (date and time),
     // RATE (float), DESCRIPTION (255 characters); key ID.
     nucpack::TNDataStore& RefinRates();
+    // Provider "IBINC": income codes of transfer receivers: ID, VERSION,
+    // BUDGET_ID (64-bit), DESCRIPTION (2000 characters); key ID. The
+    // coordinates come from the book's profile.
+    nucpack::TNDataStore& IBInc();
 };
 
 // The product's standard data module: organizations and their accounts,

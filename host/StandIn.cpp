@@ -22,6 +22,16 @@ constexpr TStandInBook kStandIns[] = {
     // The classifiers the periodic code cards pick codes from.
     {"KCSR", "Целевые статьи"},
     {"KVR", "Виды расходов"},
+    // The coordinates of the 20-digit code books and of the receivers' codes.
+    {"KFSR", "Разделы, подразделы"},
+    {"KADMR", "Главные распорядители"},
+    {"KADMD", "Главные администраторы доходов"},
+    {"KD", "Коды доходов"},
+    {"KDT", "Типы доходов"},
+    {"KESD", "КОСГУ доходов"},
+    {"KADMI", "Главные администраторы источников"},
+    {"KI", "Коды источников"},
+    {"FINSOURCE", "Виды финансового обеспечения"},
     // The organization card's pickers.
     {"DOMEN", "Домены"},
     {"PPO", "Публично-правовые образования"},

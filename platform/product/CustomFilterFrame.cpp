@@ -26,6 +26,17 @@ deskpack::TReferenceEdit* TCustomFilterFrame::AddCodeField(const std::string& Fi
     return edit;
 }
 
+void TCustomFilterFrame::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                                     bool& Handled)
+{
+    for (const auto& field : FFields) {
+        if (Handled)
+            return;
+        if (auto* def = dynamic_cast<TLargeIntFieldDef*>(field.get()))
+            def->Edit()->NotifyEvent(Sender, Event, Data, Handled);
+    }
+}
+
 void TCustomFilterFrame::ShowOnly(const std::vector<std::string>& FieldNames)
 {
     for (const auto& field : FFields) {
@@ -51,6 +62,11 @@ void TCustomFilterFrame::Init(host::IClientObject* Obj, bool MultiSelect, vcl::T
         if (!def)
             continue;
         def->Edit()->SetClientObject(Obj);
+        if (MultiSelect && !def->Edit()->MultiSelect()) {
+            std::string params = def->Edit()->RefParams();
+            params += params.empty() ? "MULTISELECT=1" : ",MULTISELECT=1";
+            def->Edit()->SetRefParams(params);
+        }
         def->Edit()->OnChange = OnChange;
         def->Check()->OnClick = OnChange;
     }

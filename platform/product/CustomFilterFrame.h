@@ -7,6 +7,7 @@
 //     fr_Filter->SetStoreParams(*str);   // before each load
 #pragma once
 
+#include "platform/deskpack/DeskIntf.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/nucpack/NDataStore.h"
 #include "platform/vcl/Forms.h"
@@ -48,9 +49,13 @@ private:
     vcl::TCheckBox* FCheck;
 };
 
-class TCustomFilterFrame : public vcl::TFrame {
+class TCustomFilterFrame : public vcl::TFrame, public deskpack::INotifyHandler {
 public:
     explicit TCustomFilterFrame(vcl::TComponent* AOwner = nullptr);
+
+    // The answers of the books the edits opened go to the edits.
+    void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                     bool& Handled) override;
 
     // Binds the edits to the window's object (their books open as its
     // children); with MultiSelect several codes may be chosen per edit.

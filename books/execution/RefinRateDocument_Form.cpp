@@ -57,14 +57,6 @@ void TRefinRateDocumentForm::FormToXML(xml::Element& Element)
     Element.setAttribute("DESCRIPTION", eDescription->Text());
 }
 
-void TRefinRateDocument::InternalInit()
-{
-    auto form = vcl::CreateForm<TRefinRateDocumentForm>();
-    TRefinRateDocumentForm* card = form.get();
-    SetWindow(std::move(form));
-    card->Init(RefinRateRefName, AsClientObject());
-}
-
 KADREF_REGISTER_OBJECT_CLASS(TRefinRateDocument);
 
 } // namespace execution

@@ -1,8 +1,9 @@
 // The refinancing-rate book: its card and its document object.
 #pragma once
 
+#include "books/execution/RefinRateList_Form.h"
 #include "platform/controls/QzNumEdit.h"
-#include "platform/deskpack/Document.h"
+#include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/StdDocumentForm.h"
 #include "platform/nucpack/NDateEdit.h"
 #include "platform/vcl/StdCtrls.h"
@@ -32,12 +33,6 @@ public:
     vcl::TEdit* eDescription;
 };
 
-class TRefinRateDocument : public deskpack::TStdDocument {
-public:
-    explicit TRefinRateDocument(com::TComServer* Server = nullptr) noexcept : TStdDocument(Server) {}
-
-protected:
-    void InternalInit() override;
-};
+using TRefinRateDocument = deskpack::TCardDocument<TRefinRateDocumentForm, RefinRateRefName>;
 
 } // namespace execution

@@ -5,11 +5,16 @@
 
 namespace execution {
 
+nucpack::TNDataStore& RefinRateStore()
+{
+    return product::ClientDM().RefinRates();
+}
+
 Tfrm_RefinRateList::Tfrm_RefinRateList(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 {
     SetName("frm_RefinRateList");
     SetCaption("Ставка рефинансирования");
-    cds->SetDataStore(&product::ClientDM().RefinRates());
+    cds->SetDataStore(&RefinRateStore());
 
     AddFields({
         deskpack::Field(cdsID, "ID", "Ключ").Hidden(),
@@ -18,27 +23,6 @@ Tfrm_RefinRateList::Tfrm_RefinRateList(vcl::TComponent* AOwner) : TStdListForm(A
         deskpack::Field(cdsRATE, "RATE", "Коэффициент"),
         deskpack::Field(cdsDESCRIPTION, "DESCRIPTION", "Описание").Size(255),
     });
-}
-
-void TRefinRateModule::InternalInit()
-{
-    auto form = vcl::CreateForm<Tfrm_RefinRateList>();
-    Tfrm_RefinRateList* list = form.get();
-    SetWindow(std::move(form));
-    list->Init(RefinRateRefName, AsClientObject(), GetParams(), false);
-}
-
-void TRefinRateReference::InternalInit()
-{
-    SetDataStore(&product::ClientDM().RefinRates());
-    TStdReferenceObject::InternalInit();
-}
-
-vcl::TOwnedPtr<deskpack::TStdCustomForm> TRefinRateReference::CreateListForm()
-{
-    auto form = vcl::CreateForm<Tfrm_RefinRateList>();
-    form->Init(RefinRateRefName, AsClientObject(), GetParams(), true);
-    return form;
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TRefinRateModule);

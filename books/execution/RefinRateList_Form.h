@@ -2,14 +2,15 @@
 // objects.
 #pragma once
 
-#include "platform/deskpack/ClientObject.h"
-#include "platform/deskpack/Reference.h"
+#include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/StdListForm.h"
 
 namespace execution {
 
 // The book's reference name.
 inline constexpr const char* RefinRateRefName = "REFINRATE";
+// The book's store (refinancing rates of the client data module).
+nucpack::TNDataStore& RefinRateStore();
 
 class Tfrm_RefinRateList : public deskpack::TStdListForm {
 public:
@@ -22,21 +23,7 @@ public:
     nucpack::TNField* cdsDESCRIPTION;
 };
 
-class TRefinRateModule : public deskpack::TClientObject {
-public:
-    explicit TRefinRateModule(com::TComServer* Server = nullptr) noexcept : TClientObject(Server) {}
-
-protected:
-    void InternalInit() override;
-};
-
-class TRefinRateReference : public deskpack::TStdReferenceObject {
-public:
-    explicit TRefinRateReference(com::TComServer* Server = nullptr) noexcept : TStdReferenceObject(Server) {}
-
-protected:
-    void InternalInit() override;
-    vcl::TOwnedPtr<deskpack::TStdCustomForm> CreateListForm() override;
-};
+using TRefinRateModule = deskpack::TListModule<Tfrm_RefinRateList, RefinRateRefName>;
+using TRefinRateReference = deskpack::TListReference<Tfrm_RefinRateList, RefinRateRefName, RefinRateStore>;
 
 } // namespace execution

@@ -201,9 +201,9 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 
 TOrgListForm::~TOrgListForm()
 {
-    // FormDestroy: the filter goes with the window, after the data set
-    // stopped calling it.
-    cds->SetOnFilter({});
+    // FormDestroy: the filter goes with the window, after the list stopped
+    // calling it.
+    SetOwnRowFilter(nullptr);
     cdsOrgRole->RemoveLink(FRoleLink.get());
     cdsOrgStatus->RemoveLink(FRoleLink.get());
     FFilter.reset();
@@ -291,8 +291,7 @@ void TOrgListForm::EndInit()
 
 void TOrgListForm::InstallFilter()
 {
-    if (FFilter)
-        FFilter->InstallOn(*cds);
+    SetOwnRowFilter(FFilter.get());
 }
 
 void TOrgListForm::FormShow(vcl::TObject* Sender)
@@ -702,45 +701,12 @@ void TOrgListForm::cdsMANAGER_IDGetText(TNField* Sender, std::string& Text, bool
     Text = rtl::VarToStr(name);
 }
 
-// ---- the module object
+// ---- the objects
 
-void TOrgModule::InternalInit()
+void BindOrgList(TOrgListForm& List)
 {
-    auto form = vcl::CreateForm<TOrgListForm>();
-    TOrgListForm* list = form.get();
-    list->cds->SetDataStore(&product::OrgStore());
-    list->cdsOrgStatus->SetDataStore(&product::OrgStatusStore());
-    SetWindow(std::move(form));
-    list->Init(OrgRefName, AsClientObject(), GetParams(), false);
-}
-
-// ---- the reference object
-
-void TOrgReference::InternalInit()
-{
-    SetDataStore(&product::OrgStore());
-    TStdReferenceObject::InternalInit();
-}
-
-vcl::TOwnedPtr<deskpack::TStdCustomForm> TOrgReference::CreateListForm()
-{
-    auto form = vcl::CreateForm<TOrgListForm>();
-    form->cds->SetDataStore(&product::OrgStore());
-    form->cdsOrgStatus->SetDataStore(&product::OrgStatusStore());
-    form->Init(OrgRefName, AsClientObject(), GetParams(), true);
-    return form;
-}
-
-deskpack::TStdCustomForm* TOrgReference::EnsureWindow()
-{
-    const bool made = Window() != nullptr;
-    deskpack::TStdCustomForm* window = TStdReferenceObject::EnsureWindow();
-    // The base puts the reference's filter on the window's data set; the
-    // list shows its own panel's choice.
-    if (!made)
-        if (auto* list = dynamic_cast<TOrgListForm*>(window))
-            list->InstallFilter();
-    return window;
+    List.cds->SetDataStore(&product::OrgStore());
+    List.cdsOrgStatus->SetDataStore(&product::OrgStatusStore());
 }
 
 std::unique_ptr<deskpack::TFilter> TOrgReference::CreateFilter()
@@ -753,15 +719,6 @@ std::unique_ptr<deskpack::TFilter> TOrgReference::CreateFilter()
     auto filter = std::make_unique<TOrgFilter>(rtl::CallParamsText(params), true, *store);
     filter->ShowZeroLine = true;
     return filter;
-}
-
-deskpack::TFilter* TOrgReference::FindFilter()
-{
-    if (deskpack::TFilter* f = Filter())
-        return f;
-    if (!FFindFilter)
-        FFindFilter = CreateFilter();
-    return FFindFilter.get();
 }
 
 bool TOrgReference::Select(const std::string& FieldNames, const rtl::Variant& Values)
@@ -777,102 +734,14 @@ bool TOrgReference::Select(const std::string& FieldNames, const rtl::Variant& Va
 rtl::Variant TOrgReference::FindRecord(const std::string& FieldNames, const rtl::Variant& Values)
 {
     if (FieldNames == "ID")
-        return TStdReferenceObject::FindRecord(FieldNames, Values);
-    nucpack::TNDataStore* store = DataStore();
-    if (!store)
-        return rtl::Variant::Null();
-    std::vector<std::string> names;
-    {
-        std::size_t start = 0;
-        while (start <= FieldNames.size()) {
-            std::size_t end = FieldNames.find(';', start);
-            if (end == std::string::npos)
-                end = FieldNames.size();
-            names.push_back(FieldNames.substr(start, end - start));
+        return TListReference::FindRecord(FieldNames, Values);
+    if (DataStore())
+        for (std::size_t start = 0; start <= FieldNames.size();) {
+            const std::size_t end = std::min(FieldNames.find(';', start), FieldNames.size());
+            FieldIndexOrRaise(*DataStore(), FieldNames.substr(start, end - start));
             start = end + 1;
         }
-    }
-    std::vector<std::string> texts;
-    if (rtl::VarIsArray(Values))
-        for (const rtl::Variant& v : Values.AsArray())
-            texts.push_back(rtl::VarToStr(v));
-    else
-        texts.push_back(rtl::VarToStr(Values));
-    if (names.size() > texts.size())
-        return rtl::Variant::Null();
-    // The key row: each value as its field holds it (a value the field
-    // cannot hold matches no row).
-    struct TKey {
-        int Field;
-        bool Text;
-        std::string TextValue;
-        rtl::Variant Value;
-    };
-    std::vector<TKey> key;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        TKey k;
-        k.Field = FieldIndexOrRaise(*store, names[i]);
-        const nucpack::TNFieldType type = store->FieldDefs(k.Field).DataType;
-        k.Text = type == nucpack::ftString || type == nucpack::ftMemo;
-        k.TextValue = texts[i];
-        if (!k.Text) {
-            try {
-                k.Value = store->ConvertValue(k.Field, rtl::Variant(texts[i]));
-            } catch (const rtl::Exception&) {
-                return rtl::Variant::Null();
-            }
-        }
-        key.push_back(std::move(k));
-    }
-    if (!store->Active())
-        store->Open();
-
-    deskpack::TFilter* filter = FindFilter();
-    // One pass over the rows in storage order: the key fields first, the
-    // filter only for rows that match them; a second match ends the pass.
-    int found = -1;
-    int matches = 0;
-    const int count = store->GetRecordCount();
-    for (int row = 0; row < count && matches < 2; ++row) {
-        const nucpack::TNRowHandle h = store->HandleOf(row);
-        bool equal = true;
-        for (std::size_t i = 0; i < key.size() && equal; ++i) {
-            const TKey& k = key[i];
-            if (k.Text)
-                equal = store->HandleText(h, k.Field) == k.TextValue;
-            else if (rtl::VarIsClear(k.Value))
-                equal = store->HandleIsNull(h, k.Field);
-            else
-                equal = !store->HandleIsNull(h, k.Field) && store->CompareValue(h, k.Field, k.Value, false) == 0;
-        }
-        if (!equal)
-            continue;
-        bool accept = true;
-        if (filter)
-            filter->Filter(*store, row, accept);
-        if (!accept)
-            continue;
-        found = row;
-        ++matches;
-    }
-    if (matches != 1)
-        return rtl::Variant::Null(); // none, or ambiguous
-    std::vector<std::string> keys;
-    const std::string keyNames = KeyFieldName();
-    std::size_t start = 0;
-    while (start <= keyNames.size()) {
-        std::size_t end = keyNames.find(';', start);
-        if (end == std::string::npos)
-            end = keyNames.size();
-        keys.push_back(keyNames.substr(start, end - start));
-        start = end + 1;
-    }
-    if (keys.size() == 1)
-        return store->GetValue(found, FieldIndexOrRaise(*store, keys.front()));
-    rtl::VariantArray values;
-    for (const std::string& key : keys)
-        values.push_back(store->GetValue(found, FieldIndexOrRaise(*store, key)));
-    return rtl::Variant(std::move(values));
+    return FindFilteredRecord(FieldNames, Values);
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TOrgModule);

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "books/organizations/OrgFilter.h"
-#include "platform/deskpack/ClientObject.h"
-#include "platform/deskpack/Reference.h"
+#include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/deskpack/StdListForm.h"
+#include "platform/product/OrgStores.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
@@ -53,8 +53,8 @@ public:
 
     // The window's filter (null before Init).
     TOrgFilter* OrgFilter() const { return FFilter.get(); }
-    // Installs the window's filter as the main data set's row filter and
-    // applies it.
+    // Makes the window's filter the list's own row filter and applies it
+    // (a reference's filter, when there is one, applies as well).
     void InstallFilter();
     // The loading mark: from the start of Init to the end of FormShow the
     // delay timer does not re-apply the filter.
@@ -155,41 +155,38 @@ private:
     rtl::Variant FSavedGrbs;
 };
 
-class TOrgModule : public deskpack::TClientObject {
+// The two bindings of the list's data sets that the book's objects make: the
+// main data set to the organizations store, the status data set to the
+// organization-status store.
+void BindOrgList(TOrgListForm& List);
+
+class TOrgModule final : public deskpack::TListModule<TOrgListForm, OrgRefName> {
 public:
-    explicit TOrgModule(com::TComServer* Server = nullptr) noexcept : TClientObject(Server) {}
+    using TListModule::TListModule;
 
 protected:
-    void InternalInit() override;
+    void BindDataSets(TOrgListForm& List) override { BindOrgList(List); }
 };
 
-class TOrgReference : public deskpack::TStdReferenceObject {
+class TOrgReference final : public deskpack::TListReference<TOrgListForm, OrgRefName, product::OrgStore> {
 public:
-    explicit TOrgReference(com::TComServer* Server = nullptr) noexcept : TStdReferenceObject(Server) {}
+    using TListReference::TListReference;
 
     // The base, then CAPTION tried as NAME and TAXCODE as TAXCODE;KPP when
     // nothing was found.
     bool Select(const std::string& FieldNames, const rtl::Variant& Values) override;
-    // The index-field values of the one row of DataStore that the
-    // reference's filter accepts and that equals the values; Null when none
-    // or several. "ID" alone is looked up by the base.
+    // "ID" alone: the base's lookup. Otherwise the base's under the
+    // reference's filter; a field name the store lacks raises (each name as
+    // given between the ";").
     rtl::Variant FindRecord(const std::string& FieldNames, const rtl::Variant& Values) override;
     // A TOrgFilter of the call parameters less DEFAULTROLEMASK, in selection
     // mode, with the zero line shown.
     std::unique_ptr<deskpack::TFilter> CreateFilter() override;
-    // The window keeps its own filter on its data set.
-    deskpack::TStdCustomForm* EnsureWindow() override;
 
     using TStdReferenceObject::Select;
 
 protected:
-    void InternalInit() override;
-    vcl::TOwnedPtr<deskpack::TStdCustomForm> CreateListForm() override;
-
-private:
-    // The filter FindRecord uses: the base's when it made one, else its own.
-    deskpack::TFilter* FindFilter();
-    std::unique_ptr<deskpack::TFilter> FFindFilter;
+    void BindDataSets(TOrgListForm& List) override { BindOrgList(List); }
 };
 
 } // namespace organizations

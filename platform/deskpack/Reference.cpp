@@ -116,29 +116,58 @@ nucpack::TNDataStore* TStdAbstractReference::RowsStore() const
     return FDataStore;
 }
 
+void TStdAbstractReference::InternalInit()
+{
+    TClientObjectT::InternalInit();
+    if (!Window() && MakesListWindow())
+        if (vcl::TOwnedPtr<TStdCustomForm> form = CreateListForm())
+            SetWindow(std::move(form));
+    if (Window())
+        AttachWindow();
+}
+
 TStdCustomForm* TStdAbstractReference::EnsureWindow()
 {
-    if (Window() || !MakesListWindow())
-        return Window();
-    vcl::TOwnedPtr<TStdCustomForm> form = CreateListForm();
-    if (!form)
-        return nullptr;
-    SetWindow(std::move(form));
-    if (FReadOnlySet)
-        if (auto* handler = dynamic_cast<IAdvancedReferenceHandler*>(Window()))
-            handler->SetRefReadOnly(FReadOnly);
-    InstallFilter();
+    if (!Window() && MakesListWindow()) {
+        vcl::TOwnedPtr<TStdCustomForm> form = CreateListForm();
+        if (!form)
+            throw rtl::EInvalidOperation(SAbstractCreateListForm);
+        SetWindow(std::move(form));
+        AttachWindow();
+    } else if (Window() && Window() != FAttachedWindow) {
+        AttachWindow();
+    }
     return Window();
 }
 
-void TStdAbstractReference::InstallFilter()
+void TStdAbstractReference::AttachWindow()
 {
-    if (!FFilter)
+    TStdCustomForm* window = Window();
+    FAttachedWindow = window;
+    if (FReadOnlySet)
+        if (auto* handler = dynamic_cast<IAdvancedReferenceHandler*>(window))
+            handler->SetRefReadOnly(FReadOnly);
+    if (TFilter* filter = EnsureFilter())
+        if (auto* parts = dynamic_cast<TStdRefWindowParts*>(window))
+            parts->SetReferenceRowFilter(filter);
+}
+
+TFilter* TStdAbstractReference::EnsureFilter()
+{
+    if (!FFilterMade) {
+        FFilterMade = true;
         FFilter = CreateFilter();
-    if (!FFilter)
-        return;
-    if (nucpack::TNDataSet* ds = WindowDataSet(Window()))
-        FFilter->InstallOn(*ds);
+    }
+    return FFilter.get();
+}
+
+bool TStdAbstractReference::FilterAccepts(nucpack::TNDataStore& Store, int Row)
+{
+    TFilter* filter = EnsureFilter();
+    bool accept = true;
+    if (filter)
+        filter->Filter(Store, Row, accept);
+    return accept;
 }
 
 std::unique_ptr<TFilter> TStdAbstractReference::CreateFilter()
@@ -151,14 +180,15 @@ void TStdAbstractReference::DestroyFilter()
     if (!FFilter)
         return;
     if (TStdCustomForm* window = Window(); window && !window->Destroying())
-        if (nucpack::TNDataSet* ds = WindowDataSet(window))
-            ds->SetOnFilter({});
+        if (auto* parts = dynamic_cast<TStdRefWindowParts*>(window);
+            parts && parts->ReferenceRowFilter() == FFilter.get())
+            parts->SetReferenceRowFilter(nullptr);
     FFilter.reset();
 }
 
 vcl::TOwnedPtr<TStdCustomForm> TStdAbstractReference::CreateListForm()
 {
-    throw rtl::EInvalidOperation(SAbstractCreateListForm);
+    return nullptr;
 }
 
 std::vector<int> TStdAbstractReference::MatchRows(nucpack::TNDataStore& Store, const std::vector<std::string>& Fields,
@@ -359,23 +389,48 @@ rtl::Variant TStdAbstractReference::GetFieldValues(const std::string& FieldNames
 
 rtl::Variant TStdAbstractReference::FindRecord(const std::string& FieldNames, const rtl::Variant& Values)
 {
+    return FindRecordAmong(FieldNames, Values, false);
+}
+
+rtl::Variant TStdAbstractReference::FindFilteredRecord(const std::string& FieldNames, const rtl::Variant& Values)
+{
+    return FindRecordAmong(FieldNames, Values, true);
+}
+
+rtl::Variant TStdAbstractReference::FindRecordAmong(const std::string& FieldNames, const rtl::Variant& Values,
+                                                    bool Filtered)
+{
     nucpack::TNDataStore* store = RowsStore();
     const std::vector<std::string> fields = SplitNames(FieldNames);
     if (!store || fields.empty())
         return rtl::Variant::Null();
-    const std::vector<std::vector<rtl::Variant>> sets = KeySets(fields, Values);
-    if (sets.size() != 1)
+    std::vector<rtl::Variant> key;
+    if (Values.IsArray())
+        key = Values.AsArray();
+    else
+        key.push_back(Values);
+    if (key.size() < fields.size())
         return rtl::Variant::Null();
-    const std::vector<int> rows = MatchRows(*store, fields, sets.front());
-    if (rows.size() != 1)
-        return rtl::Variant::Null(); // none, or ambiguous
+    key.resize(fields.size());
+    int found = -1;
+    for (int row : MatchRows(*store, fields, key)) {
+        if (Filtered && !FilterAccepts(*store, row))
+            continue;
+        if (found >= 0)
+            return rtl::Variant::Null(); // ambiguous
+        found = row;
+    }
+    if (found < 0)
+        return rtl::Variant::Null();
     const std::vector<std::string> keys = SplitNames(KeyFieldName());
+    const auto keyValue = [&](const std::string& name) {
+        return store->GetFieldIndex(name) >= 0 ? store->GetValue(found, name) : rtl::Variant::Null();
+    };
     if (keys.size() == 1)
-        return store->GetFieldIndex(keys.front()) >= 0 ? store->GetValue(rows.front(), keys.front())
-                                                        : rtl::Variant::Null();
+        return keyValue(keys.front());
     rtl::VariantArray values;
-    for (const std::string& key : keys)
-        values.push_back(store->GetFieldIndex(key) >= 0 ? store->GetValue(rows.front(), key) : rtl::Variant::Null());
+    for (const std::string& name : keys)
+        values.push_back(keyValue(name));
     return rtl::Variant(std::move(values));
 }
 

@@ -4,10 +4,18 @@
 // Get_FieldValues).
 //
 //   TStdAbstractReference  the base: the book's store (DataStore), the list
-//                          window made on demand by CreateListForm, the row
-//                          filter made by CreateFilter, the chosen rows.
-//   TStdReferenceObject    what most books derive from (CreateListForm must
-//                          be overridden when the base makes the window).
+//                          window its InternalInit takes from CreateListForm,
+//                          the row filter made by CreateFilter, the chosen
+//                          rows.
+//   TStdReferenceObject    what most books derive from (they override
+//                          CreateListForm, unless their InternalInit makes
+//                          the window itself).
+//
+// The reference's filter and the list's own row filter meet on the window's
+// data set (TStdRefWindowParts::SetReferenceRowFilter): the list's own filter
+// governs the rows shown, the reference's serves a list without one. A book
+// whose FindRecord must find only the rows its filter accepts answers it with
+// FindFilteredRecord.
 //   TStdReference          a reference without a store whose book makes its
 //                          window itself in InternalInit.
 //   TStdReferenceEx        with a key field name, opening its store in
@@ -47,15 +55,22 @@ public:
     // The fields of the current chosen row (see SelectRecord): one value
     // for one name, a variant array for names joined by ";".
     virtual rtl::Variant GetFieldValues(const std::string& FieldNames);
-    // The key value(s) of the one row of DataStore whose fields equal the
-    // values; Null when no row or more than one row matches.
+    // The key value(s) of the one row of the store (the window's, else
+    // DataStore) whose fields equal the values; Null when no row or more
+    // than one row matches (FindFilteredRecord: see there). The values are
+    // one variant, or a variant array of one value per field in order
+    // (values beyond the fields are ignored; fewer values than fields find
+    // nothing).
     virtual rtl::Variant FindRecord(const std::string& FieldNames, const rtl::Variant& Values);
-    // The book's row filter (none by default); made when the window is.
+    // The book's row filter (none by default); made once, when the window
+    // is made or a row is first tested.
     virtual std::unique_ptr<TFilter> CreateFilter();
     // Frees the filter (after taking it off the window's data set).
     virtual void DestroyFilter();
-    // Makes the list window, initialised for selection. The base raises
-    // SAbstractCreateListForm: books whose window the base makes override it.
+    // Makes the list window, initialised for selection; InternalInit of the
+    // base calls it when the object has no window yet. The base makes none:
+    // books whose window the base makes override it (a reference left
+    // without a window raises SAbstractCreateListForm when it needs one).
     virtual vcl::TOwnedPtr<TStdCustomForm> CreateListForm();
     // Walks the chosen rows: SelectRecord goes to the first (false when
     // none), HasNext tells whether another follows, SelectNext goes to it.
@@ -66,13 +81,26 @@ public:
     // ---- state
     nucpack::TNDataStore* DataStore() const { return FDataStore; }
     void SetDataStore(nucpack::TNDataStore* Store) { FDataStore = Store; }
+    // The filter made so far (null before, or when the book has none).
     TFilter* Filter() const { return FFilter.get(); }
+    // The filter, made by CreateFilter the first time.
+    TFilter* EnsureFilter();
+    // Whether the reference's filter (when there is one) accepts the row.
+    bool FilterAccepts(nucpack::TNDataStore& Store, int Row);
+    // FindRecord among the rows the reference's filter accepts (all rows
+    // when the book has no filter).
+    rtl::Variant FindFilteredRecord(const std::string& FieldNames, const rtl::Variant& Values);
     // The key field(s) rows are told apart by: the store's key fields, "ID"
     // when it has none.
     virtual std::string KeyFieldName() const;
 
-    // The window, made by CreateListForm when there is none (the filter is
-    // then made and installed on its data set).
+    // Takes the list window from CreateListForm when the object has none
+    // yet, gives it the read-only switch and puts the reference's filter on
+    // it. A failure of the window's Init fails the host's Init.
+    void InternalInit() override;
+    // The window; made again by CreateListForm when the object has none
+    // (it was freed), raising SAbstractCreateListForm when none is made.
+    // A window the book set itself gets the filter and read-only switch here.
     TStdCustomForm* EnsureWindow() override;
     // Event 0 of the window: the chosen rows are kept, then reported.
     void DispatchEvent(std::uint32_t Event, const rtl::Variant& Data) override;
@@ -107,10 +135,14 @@ protected:
     void ChooseStoreRows(nucpack::TNDataStore& Store, const std::vector<int>& Rows);
 
 private:
-    void InstallFilter();
+    // The window takes the read-only switch and the reference's filter.
+    void AttachWindow();
+    rtl::Variant FindRecordAmong(const std::string& FieldNames, const rtl::Variant& Values, bool Filtered);
 
     nucpack::TNDataStore* FDataStore = nullptr;
     std::unique_ptr<TFilter> FFilter;
+    bool FFilterMade = false;
+    TStdCustomForm* FAttachedWindow = nullptr;
     bool FReadOnly = false;
     bool FReadOnlySet = false;
     std::vector<std::string> FChosenNames;

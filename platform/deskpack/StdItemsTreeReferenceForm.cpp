@@ -51,6 +51,10 @@ TStdItemsTreeReferenceForm::TStdItemsTreeReferenceForm(vcl::TComponent* AOwner) 
 {
     cds = new nucpack::TNDataSet(this);
     cds->SetName("cds");
+    BindRowFilters(*cds, [this] {
+        if (!Destroying() && cds->Active())
+            ApplyFilter();
+    });
 
     CreateReferencePanel(*this);
 

@@ -29,6 +29,10 @@ TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
     Grid->SetParent(this);
     Grid->SetAlign(vcl::TAlign::alClient);
     Grid->SetDataSet(cds);
+    BindRowFilters(*cds, [this] {
+        if (!Destroying() && cds->Active())
+            cds->SoftRefresh();
+    });
 
     CreateRefActions(*this, {.New = [this] { NewRecord(); },
                              .Edit = [this] { EditRecord(); },

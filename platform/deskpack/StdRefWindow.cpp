@@ -1,5 +1,6 @@
 #include "platform/deskpack/StdRefWindow.h"
 
+#include "platform/deskpack/Filter.h"
 #include "platform/deskpack/StdCustomForm.h"
 #include "platform/deskpack/SysDM.h"
 #include "platform/deskpack/UserSettings.h"
@@ -192,6 +193,51 @@ void TStdRefWindowParts::SaveWindowSettings(const std::string& Key,
     rtl::TStringList list;
     Collect(list);
     UserSettings().Save(Key, list.Text());
+}
+
+// ---- row filters
+
+void TStdRefWindowParts::BindRowFilters(nucpack::TNDataSet& DataSet, std::function<void()> Reapply)
+{
+    FRowFilterDataSet = &DataSet;
+    FReapplyRowFilters = std::move(Reapply);
+}
+
+bool TStdRefWindowParts::RowFiltersAccept(nucpack::TNDataStore& Store, int Row) const
+{
+    // The window's own filter is built from its controls and governs what it
+    // shows; the reference's filter stands in for a window without one.
+    bool accept = true;
+    if (TFilter* filter = FOwnRowFilter ? FOwnRowFilter : FReferenceRowFilter)
+        filter->Filter(Store, Row, accept);
+    return accept;
+}
+
+void TStdRefWindowParts::SetOwnRowFilter(TFilter* Filter)
+{
+    FOwnRowFilter = Filter;
+    RowFiltersChanged();
+}
+
+void TStdRefWindowParts::SetReferenceRowFilter(TFilter* Filter)
+{
+    FReferenceRowFilter = Filter;
+    RowFiltersChanged();
+}
+
+void TStdRefWindowParts::RowFiltersChanged()
+{
+    if (!FRowFilterDataSet)
+        return;
+    // Without a filter the data set tests no row.
+    if (FOwnRowFilter || FReferenceRowFilter)
+        FRowFilterDataSet->SetOnFilter([this](nucpack::TNDataStore& Store, int Row, bool& Accept) {
+            Accept = RowFiltersAccept(Store, Row);
+        });
+    else
+        FRowFilterDataSet->SetOnFilter({});
+    if (FReapplyRowFilters)
+        FReapplyRowFilters();
 }
 
 } // namespace deskpack

@@ -31,6 +31,7 @@ class TNDataStore;
 
 namespace deskpack {
 
+class TFilter;
 class TStdCustomForm;
 
 // The access set of a reference window (the same bits as TRefAccess of
@@ -61,6 +62,22 @@ public:
     vcl::TAction* SelectAction = nullptr;
     vcl::TAction* RefCancelAction = nullptr;
 
+    // ---- row filters
+    // Two row filters, each of them optional: the window's own (a book's list
+    // filter, built from the window's controls, which the window keeps) and
+    // the reference object's (made by its CreateFilter from the call
+    // parameters, which the object keeps and uses for its own lookups). The
+    // data set shows the rows of the window's own filter, or of the
+    // reference's when the window has none. Setting either applies them again
+    // to the loaded rows; a book sets its own filter here and never replaces
+    // the data set's row filter. Neither is owned here.
+    TFilter* OwnRowFilter() const { return FOwnRowFilter; }
+    TFilter* ReferenceRowFilter() const { return FReferenceRowFilter; }
+    void SetOwnRowFilter(TFilter* Filter);
+    void SetReferenceRowFilter(TFilter* Filter);
+    // Whether the governing filter accepts the row of the store.
+    bool RowFiltersAccept(nucpack::TNDataStore& Store, int Row) const;
+
     // The children that New and Edit open ("Insert", "Edit_<ID>").
     static constexpr const char* InsertChildName = "Insert";
     static std::string EditChildName(std::int64_t ID);
@@ -89,6 +106,11 @@ protected:
     // Showing the window forgets an earlier choice; closing it saves its
     // settings (a failure there does not stop the closing).
     void SetShowAndClose(TStdCustomForm& Window, std::function<void()> SaveSettings);
+
+    // The data set whose row filter is the two filters' conjunction (none
+    // while neither is set). Reapply filters the loaded rows again after
+    // either filter changed (the window leaves it alone while it goes).
+    void BindRowFilters(nucpack::TNDataSet& DataSet, std::function<void()> Reapply);
 
     // The reference's rights for the processor name (Delete, Create) and
     // laSelect in selection mode; the reference panel is shown in it.
@@ -133,7 +155,13 @@ protected:
     bool FChoiceMade = false;
 
 private:
+    void RowFiltersChanged();
+
     TRefActionHandlers FHandlers;
+    TFilter* FOwnRowFilter = nullptr;
+    TFilter* FReferenceRowFilter = nullptr;
+    nucpack::TNDataSet* FRowFilterDataSet = nullptr;
+    std::function<void()> FReapplyRowFilters;
 };
 
 } // namespace deskpack

@@ -163,6 +163,18 @@ TEST_F(OrgListTest, BadCallParametersKeepTheWindowClosed)
     }
 }
 
+TEST_F(OrgListTest, ThePickersOwnPanelGovernsItsRowsNotTheReferencesFilter)
+{
+    com::ComPtr<host::IReference> ref = OpenReference("ORG");
+    com::ComPtr<host::IClientObject> obj = ref.As<host::IClientObject>();
+    ASSERT_EQ(obj->Show(), com::S_OK);
+    auto& list = dynamic_cast<TOrgListForm&>(WindowOf(obj.Get()));
+    // The reference's own filter keeps to open organizations; the user's
+    // choice in the picker's panel still reaches the closed one.
+    vcl::user::Choose(*list.cmbClose, "закрытые");
+    EXPECT_THAT(Shown(list), ElementsAre(21));
+}
+
 TEST_F(OrgListTest, CombosFilterAtOnceWithEveryComboChoice)
 {
     TOrgListForm& list = OpenList();

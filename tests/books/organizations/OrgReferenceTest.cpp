@@ -72,6 +72,20 @@ TEST_F(OrgReferenceTest, TwoCreationsGiveTwoObjectsWithTwoWindows)
     EXPECT_EQ(b.cds->RecNo(), b.cds->RecordCount()) << "the other window kept its row (RecNo counts from 1)";
 }
 
+TEST_F(OrgReferenceTest, UnreadableCallParametersFailTheHostsInit)
+{
+    // An opening quote that never closes: the list cannot read the text, and
+    // the reference is refused by Init rather than only when shown.
+    com::ComPtr<host::IReference> failed;
+    EXPECT_TRUE(com::FAILED(kernel->CreateReference("ORG", nullptr, "OrgRef", "\"ROLEMASK=4,TAXCODE=77", &failed)));
+    EXPECT_EQ(vcl::Screen().FindForm<TOrgListForm>(), nullptr) << "no window is left open";
+    EXPECT_THROW(OpenClass("OrgModule", "\"ROLEMASK=4,TAXCODE=77"), rtl::Exception);
+    EXPECT_EQ(vcl::Screen().FindForm<TOrgListForm>(), nullptr);
+    // The same parameters well quoted open the list.
+    ASSERT_TRUE(OpenReference("ORG", "\"ROLEMASK=4\",TAXCODE=77"));
+    EXPECT_NE(vcl::Screen().FindForm<TOrgListForm>(), nullptr);
+}
+
 TEST_F(OrgReferenceTest, FindRecordUnderTheReferencesFilter)
 {
     TOrgReference& orgs = Open();

@@ -336,7 +336,7 @@ protected:
     nucpack::TNDataStore Store;
 };
 
-TEST_F(ReferenceTest, TheListIsMadeWhenFirstNeededAndTheChoiceOfSeveralRowsIsKept)
+TEST_F(ReferenceTest, TheListIsMadeByInitAndTheChoiceOfSeveralRowsIsKept)
 {
     auto parent = NewModule();
     TTestWindow* parentWindow = GiveWindow(*parent);
@@ -344,7 +344,7 @@ TEST_F(ReferenceTest, TheListIsMadeWhenFirstNeededAndTheChoiceOfSeveralRowsIsKep
     ref->Store = &Store;
     host::IReference* intf = ref.Get();
     ASSERT_EQ(intf->Init(&Kernel, parent->AsClientObject(), "ORGROLE", "RoleRef", "MULTISELECT=1"), com::S_OK);
-    EXPECT_EQ(ref->Created, 0); // lazily
+    EXPECT_EQ(ref->Created, 1); // by the base's InternalInit
 
     host::WordBool found = host::WordFalse;
     ASSERT_EQ(intf->Select("ID", rtl::Variant("2,4"), &found), com::S_OK);

@@ -311,6 +311,12 @@ void TStdListForm::NewRecord()
     OpenChildDocument(GetDocumentName(), InsertChildName, record);
 }
 
+void TStdListForm::KeepViewOnly()
+{
+    KeepActionsOff({NewAction, EditAction, DeleteAction}, true);
+    KeepActionsOff({CopyAction, act_RestoreFilter, FilterPnlAction});
+}
+
 void TStdListForm::NewCopyRecord()
 {
     nucpack::TNDataStore* store = cds->DataStore();

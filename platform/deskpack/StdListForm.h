@@ -146,6 +146,9 @@ public:
     // rights and the current row say (and hidden, with their menu items,
     // when Hide is set).
     void KeepActionsOff(std::initializer_list<vcl::TAction*> Actions, bool Hide = false);
+    // A list that only shows its rows: New, Edit and Delete hidden and off,
+    // copy as new, restore filter and the filter panel switch off.
+    void KeepViewOnly();
 
     // The key the window settings are saved under (per user, through the
     // user settings).

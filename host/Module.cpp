@@ -19,7 +19,13 @@ namespace {
 // reference name. Books add theirs here.
 const std::vector<std::pair<std::string_view, std::string_view>>& IrregularReferenceNames()
 {
-    static const std::vector<std::pair<std::string_view, std::string_view>> names = {};
+    static const std::vector<std::pair<std::string_view, std::string_view>> names = {
+        {"AnnouncementTypeModule", "ANNOUNCEMENT_TYPE"},
+        {"AnnouncementTypeReference", "ANNOUNCEMENT_TYPE"},
+        {"AnnouncementTypeDocument", "ANNOUNCEMENT_TYPE"},
+        {"IncAdminBudgetTuneModule", "INC_ADMIN_BUDGET_TUNE"},
+        {"IncAdminBudgetTuneDocument", "INC_ADMIN_BUDGET_TUNE"},
+    };
     return names;
 }
 

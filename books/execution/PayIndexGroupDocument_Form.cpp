@@ -31,7 +31,7 @@ void TPayIndexGroupDocumentForm::FormShow(vcl::TObject* Sender)
 
 std::string TPayIndexGroupDocumentForm::GetFormCaption()
 {
-    return ID() < 0 ? std::string(SNewPayIndexGroup) : rtl::Format(SEditPayIndexGroup, mCaption->Text());
+    return ID() < 0 ? std::string(SNewPayIndexGroup) : rtl::Format(SEditPayIndexGroup, rtl::Trim(mCaption->Text()));
 }
 
 void TPayIndexGroupDocumentForm::Validate()

@@ -40,6 +40,12 @@ void TPlaceOrderMethodDocumentForm::Validate()
         deskpack::RefuseInput(*this, nullptr, SPlaceOrderMethodNoCaption, deskpack::TRefusal::Exception);
 }
 
+void TPlaceOrderMethodDocumentForm::Save()
+{
+    TStdDocumentForm::Save();
+    NumberEdit->SetReadOnly(!GetIsNew());
+}
+
 void TPlaceOrderMethodDocumentForm::FormToXML(xml::Element& Element)
 {
     TStdDocumentForm::FormToXML(Element);

@@ -23,6 +23,8 @@ public:
     // The code's text is written back as ID.
     void FormToXML(xml::Element& Element) override;
     void Validate() override;
+    // Once stored, the code is fixed.
+    void Save() override;
 
     vcl::TLabel* lblCode;
     controls::TQzNumEdit* NumberEdit;

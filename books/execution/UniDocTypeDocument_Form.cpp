@@ -41,7 +41,7 @@ void TUniDocTypeDocumentForm::XMLToForm(xml::Element& Element)
 
 std::string TUniDocTypeDocumentForm::GetFormCaption()
 {
-    return ID() < 0 ? std::string(FNewCaptionText) : rtl::Format(FEditCaptionFormat, edtName->Text());
+    return ID() < 0 ? std::string(FNewCaptionText) : rtl::Format(FEditCaptionFormat, rtl::Trim(edtName->Text()));
 }
 
 void TUniDocTypeDocumentForm::Validate()
@@ -60,6 +60,12 @@ void TUniDocTypeDocumentForm::OkActionExecute(vcl::TObject*)
 {
     edtName->SetText(rtl::Trim(edtName->Text()));
     OKClick();
+}
+
+void TUniDocTypeDocumentForm::Save()
+{
+    TStdDocumentForm::Save();
+    edtID->SetReadOnly(ID() > 0);
 }
 
 void TUniDocTypeDocumentForm::FormToXML(xml::Element& Element)

@@ -26,6 +26,8 @@ public:
     // The code written back as ID.
     void FormToXML(xml::Element& Element) override;
     void Validate() override;
+    // Once stored, the code is fixed.
+    void Save() override;
     std::string GetFormCaption() override;
     // Only the keys 0 to 9 and Backspace reach the code.
     void edtIDKeyPress(vcl::TObject* Sender, vcl::TKeyChar& Key);

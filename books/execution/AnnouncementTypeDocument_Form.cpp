@@ -1,6 +1,7 @@
 #include "books/execution/AnnouncementTypeDocument_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/ReferenceNames.h"
 #include "platform/deskpack/FormBuilder.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -69,5 +70,7 @@ void TAnnouncementTypeDocumentForm::FormToXML(xml::Element& Element)
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TAnnouncementTypeDocument);
+
+KADREF_REGISTER_REFERENCE_NAME("ANNOUNCEMENT_TYPE", "AnnouncementTypeDocument");
 
 } // namespace execution

@@ -1,6 +1,7 @@
 #include "books/execution/AnnouncementTypeList_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/ReferenceNames.h"
 #include "platform/product/ProductDM.h"
 
 namespace execution {
@@ -26,5 +27,8 @@ TAnnouncementTypeListForm::TAnnouncementTypeListForm(vcl::TComponent* AOwner) : 
 
 KADREF_REGISTER_OBJECT_CLASS(TAnnouncementTypeModule);
 KADREF_REGISTER_OBJECT_CLASS(TAnnouncementTypeReference);
+
+KADREF_REGISTER_REFERENCE_NAME("ANNOUNCEMENT_TYPE", "AnnouncementTypeModule");
+KADREF_REGISTER_REFERENCE_NAME("ANNOUNCEMENT_TYPE", "AnnouncementTypeReference");
 
 } // namespace execution

@@ -1,6 +1,7 @@
 #include "books/execution/IncAdminBudgetTuneDocument_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/ReferenceNames.h"
 #include "platform/deskpack/FormBuilder.h"
 
 namespace execution {
@@ -47,5 +48,7 @@ void TIncAdminBudgetTuneDocumentForm::FormToXML(xml::Element& Element)
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TIncAdminBudgetTuneDocument);
+
+KADREF_REGISTER_REFERENCE_NAME("INC_ADMIN_BUDGET_TUNE", "IncAdminBudgetTuneDocument");
 
 } // namespace execution

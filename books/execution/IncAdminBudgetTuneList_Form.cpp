@@ -1,6 +1,7 @@
 #include "books/execution/IncAdminBudgetTuneList_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/ReferenceNames.h"
 #include "platform/product/ProductDM.h"
 
 namespace execution {
@@ -33,5 +34,7 @@ TIncAdminBudgetTuneListForm::TIncAdminBudgetTuneListForm(vcl::TComponent* AOwner
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TIncAdminBudgetTuneModule);
+
+KADREF_REGISTER_REFERENCE_NAME("INC_ADMIN_BUDGET_TUNE", "IncAdminBudgetTuneModule");
 
 } // namespace execution

@@ -17,20 +17,6 @@ namespace onetable {
 
 class TOneTableSession : public testsupport::TBookSession {
 protected:
-    TOneTableSession()
-    {
-        // The reference names the naming rule does not give.
-        using testsupport::TObjectKind;
-        for (const char* kind : {"Module", "Reference", "Document"}) {
-            const TObjectKind k = kind[0] == 'M' ? TObjectKind::Module
-                                  : kind[0] == 'R' ? TObjectKind::Reference
-                                                   : TObjectKind::Document;
-            kernel->OverrideClass(k, "ANNOUNCEMENT_TYPE", std::string("AnnouncementType") + kind);
-            if (k != TObjectKind::Reference)
-                kernel->OverrideClass(k, "INC_ADMIN_BUDGET_TUNE", std::string("IncAdminBudgetTune") + kind);
-        }
-    }
-
     // The module's list of the book, shown.
     template <class TList = deskpack::TStdListForm>
     TList& OpenList(const std::string& refName, const std::string& params = {})

@@ -8,8 +8,8 @@ namespace execution {
 
 nucpack::TNDataStore& AnnouncementTypeStore()
 {
-    return product::ClientDM().Store("AnnouncementType",
-                                     deskpack::TableStore("ANNOUNCEMENT_TYPE", {{"DESCRIPTION", nucpack::ftString, 255}}));
+    return product::ClientDM().Store(
+        "AnnouncementType", deskpack::TableStore("ANNOUNCEMENT_TYPE", {{"DESCRIPTION", nucpack::ftString, 255}}));
 }
 
 TAnnouncementTypeListForm::TAnnouncementTypeListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)

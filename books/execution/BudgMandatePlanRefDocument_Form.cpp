@@ -16,8 +16,9 @@ TBudgMandatePlanRefDocumentForm::TBudgMandatePlanRefDocumentForm(vcl::TComponent
     SetCaption("Планирование ПОФ");
 
     deskpack::TFormBuilder ui(*this, this);
-    edtKES = ui.RefEdit("edtKES", {"lblKES", "КОСГУ", &lblKES},
-                        {.RefName = "KES", .KeyField = "CODE", .ResultField = "CODE", .RefParams = {}, .LookupStore = nullptr});
+    edtKES = ui.RefEdit(
+        "edtKES", {"lblKES", "КОСГУ", &lblKES},
+        {.RefName = "KES", .KeyField = "CODE", .ResultField = "CODE", .RefParams = {}, .LookupStore = nullptr});
     edtKES->OnRefToEdit = deskpack::Bind(this, &TBudgMandatePlanRefDocumentForm::edtKESRefToEdit);
     edtKoeff = ui.Add<controls::TQzNumEdit>("edtKoeff", {"lblKoeff", "Коэффициент (%)", &lblKoeff});
     edtDescription = ui.Edit("edtDescription", {"lblDescription", "Комментарий", &lblDescription}, 255);

@@ -34,7 +34,6 @@ public:
     vcl::TEdit* edtDescription;
 };
 
-using TBudgMandatePlanRefDocument =
-    deskpack::TCardDocument<TBudgMandatePlanRefDocumentForm, BudgMandatePlanRefRefName>;
+using TBudgMandatePlanRefDocument = deskpack::TCardDocument<TBudgMandatePlanRefDocumentForm, BudgMandatePlanRefRefName>;
 
 } // namespace execution

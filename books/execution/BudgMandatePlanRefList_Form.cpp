@@ -9,11 +9,11 @@ namespace execution {
 
 nucpack::TNDataStore& BudgMandatePlanRefStore()
 {
-    return product::ClientDM().Store("BudgMandatePlanRef",
-                                     deskpack::TableStore("BUDGMANDATEPLANREF", {{"BUDGET_ID", nucpack::ftLargeint},
-                                                                                 {"KES_CODE", nucpack::ftString, 15},
-                                                                                 {"KOEFF", nucpack::ftFloat},
-                                                                                 {"DESCRIPTION", nucpack::ftString, 255}}));
+    return product::ClientDM().Store(
+        "BudgMandatePlanRef", deskpack::TableStore("BUDGMANDATEPLANREF", {{"BUDGET_ID", nucpack::ftLargeint},
+                                                                          {"KES_CODE", nucpack::ftString, 15},
+                                                                          {"KOEFF", nucpack::ftFloat},
+                                                                          {"DESCRIPTION", nucpack::ftString, 255}}));
 }
 
 TBudgMandatePlanRefListForm::TBudgMandatePlanRefListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)

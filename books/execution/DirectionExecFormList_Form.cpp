@@ -7,7 +7,9 @@ namespace execution {
 
 nucpack::TNDataStore& DirectionExecFormStore()
 {
-    return product::ClientDM().Store("DirectionExecForm", deskpack::TableStore("DIRECTIONEXECFORM", {{"CODE", nucpack::ftString, 5}, {"DESCRIPTION", nucpack::ftString, 2000}}));
+    return product::ClientDM().Store(
+        "DirectionExecForm", deskpack::TableStore("DIRECTIONEXECFORM", {{"CODE", nucpack::ftString, 5},
+                                                                        {"DESCRIPTION", nucpack::ftString, 2000}}));
 }
 
 TDirectionExecFormListForm::TDirectionExecFormListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)

@@ -23,6 +23,7 @@ public:
 };
 
 using TDirectionExecFormModule = deskpack::TListModule<TDirectionExecFormListForm, DirectionExecFormRefName>;
-using TDirectionExecFormReference = deskpack::TListReference<TDirectionExecFormListForm, DirectionExecFormRefName, DirectionExecFormStore>;
+using TDirectionExecFormReference =
+    deskpack::TListReference<TDirectionExecFormListForm, DirectionExecFormRefName, DirectionExecFormStore>;
 
 } // namespace execution

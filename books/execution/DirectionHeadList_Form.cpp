@@ -7,7 +7,8 @@ namespace execution {
 
 nucpack::TNDataStore& DirectionHeadStore()
 {
-    return product::ClientDM().Store("DirectionHead", deskpack::TableStore("DIRECTIONHEAD", {{"DESCRIPTION", nucpack::ftString, 1000}}));
+    return product::ClientDM().Store("DirectionHead",
+                                     deskpack::TableStore("DIRECTIONHEAD", {{"DESCRIPTION", nucpack::ftString, 1000}}));
 }
 
 TDirectionHeadListForm::TDirectionHeadListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)

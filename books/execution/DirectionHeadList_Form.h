@@ -22,6 +22,7 @@ public:
 };
 
 using TDirectionHeadModule = deskpack::TListModule<TDirectionHeadListForm, DirectionHeadRefName>;
-using TDirectionHeadReference = deskpack::TListReference<TDirectionHeadListForm, DirectionHeadRefName, DirectionHeadStore>;
+using TDirectionHeadReference =
+    deskpack::TListReference<TDirectionHeadListForm, DirectionHeadRefName, DirectionHeadStore>;
 
 } // namespace execution

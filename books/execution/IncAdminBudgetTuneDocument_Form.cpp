@@ -13,9 +13,13 @@ TIncAdminBudgetTuneDocumentForm::TIncAdminBudgetTuneDocumentForm(vcl::TComponent
 
     deskpack::TFormBuilder ui(*this, this);
     edtBudget = ui.RefEdit("edtBudget", {"lblBudget", "Бюджет:", &lblBudget},
-                           {.RefName = "BUDGET", .KeyField = "ID", .ResultField = "CAPTION", .RefParams = {},
+                           {.RefName = "BUDGET",
+                            .KeyField = "ID",
+                            .ResultField = "CAPTION",
+                            .RefParams = {},
                             .LookupStore = &IncAdminBudgetsStore()});
-    neDstBudget = ui.Add<controls::TQzNumEdit>("neDstBudget", {"lblDstBudget", "Ключ удаленного бюджета:", &lblDstBudget});
+    neDstBudget =
+        ui.Add<controls::TQzNumEdit>("neDstBudget", {"lblDstBudget", "Ключ удаленного бюджета:", &lblDstBudget});
     neDstBudget->SetKind(controls::TQzNumKind::nkInteger);
     neDstBudget->SetAsString("");
 }

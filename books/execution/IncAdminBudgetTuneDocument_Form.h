@@ -28,7 +28,6 @@ public:
     controls::TQzNumEdit* neDstBudget;
 };
 
-using TIncAdminBudgetTuneDocument =
-    deskpack::TCardDocument<TIncAdminBudgetTuneDocumentForm, IncAdminBudgetTuneRefName>;
+using TIncAdminBudgetTuneDocument = deskpack::TCardDocument<TIncAdminBudgetTuneDocumentForm, IncAdminBudgetTuneRefName>;
 
 } // namespace execution

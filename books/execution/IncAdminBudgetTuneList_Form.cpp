@@ -21,6 +21,7 @@ TIncAdminBudgetTuneListForm::TIncAdminBudgetTuneListForm(vcl::TComponent* AOwner
                          {{"BUDGET_ID", nucpack::ftLargeint}, {"DST_BUDGET_ID", nucpack::ftLargeint}}, 100)(*str);
     cds->SetDataStore(str);
 
+    // The budgets' store is made with its fields before the lookup opens it.
     IncAdminBudgetsStore();
     AddFields({
         deskpack::Field(cdsID, "ID", "Ключ").Hidden(),

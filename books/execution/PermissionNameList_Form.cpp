@@ -7,7 +7,8 @@ namespace execution {
 
 nucpack::TNDataStore& PermissionNameStore()
 {
-    return product::ClientDM().Store("PermissionName", deskpack::TableStore("PERMISSIONNAME", {{"DESCRIPTION", nucpack::ftString, 1000}}));
+    return product::ClientDM().Store(
+        "PermissionName", deskpack::TableStore("PERMISSIONNAME", {{"DESCRIPTION", nucpack::ftString, 1000}}));
 }
 
 TPermissionNameListForm::TPermissionNameListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)

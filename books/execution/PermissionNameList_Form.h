@@ -22,6 +22,7 @@ public:
 };
 
 using TPermissionNameModule = deskpack::TListModule<TPermissionNameListForm, PermissionNameRefName>;
-using TPermissionNameReference = deskpack::TListReference<TPermissionNameListForm, PermissionNameRefName, PermissionNameStore>;
+using TPermissionNameReference =
+    deskpack::TListReference<TPermissionNameListForm, PermissionNameRefName, PermissionNameStore>;
 
 } // namespace execution

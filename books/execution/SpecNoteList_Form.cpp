@@ -8,7 +8,8 @@ namespace execution {
 
 nucpack::TNDataStore& SpecNoteStore()
 {
-    return product::ClientDM().Store("SpecNote", deskpack::TableStore("SPECNOTE", {{"DESCRIPTION", nucpack::ftString, 255}}));
+    return product::ClientDM().Store("SpecNote",
+                                     deskpack::TableStore("SPECNOTE", {{"DESCRIPTION", nucpack::ftString, 255}}));
 }
 
 TfrmSpecNoteList::TfrmSpecNoteList(vcl::TComponent* AOwner) : TStdListForm(AOwner)

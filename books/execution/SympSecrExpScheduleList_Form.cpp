@@ -7,7 +7,9 @@ namespace execution {
 
 nucpack::TNDataStore& SympSecrExpScheduleStore()
 {
-    return product::ClientDM().Store("SympSecrExpSchedule", deskpack::TableStore("SYMPSECREXPSCHEDULE", {{"CODE", nucpack::ftString, 1}, {"DESCRIPTION", nucpack::ftString, 255}}));
+    return product::ClientDM().Store(
+        "SympSecrExpSchedule", deskpack::TableStore("SYMPSECREXPSCHEDULE", {{"CODE", nucpack::ftString, 1},
+                                                                            {"DESCRIPTION", nucpack::ftString, 255}}));
 }
 
 TfrmSympSecrExpScheduleList::TfrmSympSecrExpScheduleList(vcl::TComponent* AOwner) : TStdListForm(AOwner)

@@ -24,6 +24,7 @@ public:
 };
 
 using TSympSecrExpScheduleModule = deskpack::TListModule<TfrmSympSecrExpScheduleList, SympSecrExpScheduleRefName>;
-using TSympSecrExpScheduleReference = deskpack::TListReference<TfrmSympSecrExpScheduleList, SympSecrExpScheduleRefName, SympSecrExpScheduleStore>;
+using TSympSecrExpScheduleReference =
+    deskpack::TListReference<TfrmSympSecrExpScheduleList, SympSecrExpScheduleRefName, SympSecrExpScheduleStore>;
 
 } // namespace execution

@@ -7,7 +7,9 @@ namespace execution {
 
 nucpack::TNDataStore& TypeExpScheduleStore()
 {
-    return product::ClientDM().Store("TypeExpSchedule", deskpack::TableStore("TYPEEXPSCHEDULE", {{"CODE", nucpack::ftString, 2}, {"DESCRIPTION", nucpack::ftString, 255}}));
+    return product::ClientDM().Store(
+        "TypeExpSchedule", deskpack::TableStore("TYPEEXPSCHEDULE", {{"CODE", nucpack::ftString, 2},
+                                                                    {"DESCRIPTION", nucpack::ftString, 255}}));
 }
 
 TfrmTypeExpScheduleList::TfrmTypeExpScheduleList(vcl::TComponent* AOwner) : TStdListForm(AOwner)

@@ -24,6 +24,7 @@ public:
 };
 
 using TTypeExpScheduleModule = deskpack::TListModule<TfrmTypeExpScheduleList, TypeExpScheduleRefName>;
-using TTypeExpScheduleReference = deskpack::TListReference<TfrmTypeExpScheduleList, TypeExpScheduleRefName, TypeExpScheduleStore>;
+using TTypeExpScheduleReference =
+    deskpack::TListReference<TfrmTypeExpScheduleList, TypeExpScheduleRefName, TypeExpScheduleStore>;
 
 } // namespace execution

@@ -28,11 +28,11 @@
 
 namespace {
 
+using ::testing::HasSubstr;
 using testsupport::Find;
 using testsupport::Press;
 using testsupport::TypeInto;
 using testsupport::WindowOf;
-using ::testing::HasSubstr;
 
 class OneTableBookRulesTest : public onetable::TOneTableSession {};
 
@@ -98,9 +98,9 @@ TEST_F(OneTableBookRulesTest, ADocumentTypeCodeTakesDigitsOnlyAsManyAsItsBookAll
         const char* Code;
     };
     const Case cases[] = {
-        {"UNIDOCTYPE", "1a2", "12"},            // letters are not typed
-        {"UNIDOCTYPE", "123", "12"},            // two digits for universal types
-        {"UNIDOCTYPE", "-7,5", "75"},           // no sign, no separator
+        {"UNIDOCTYPE", "1a2", "12"},                       // letters are not typed
+        {"UNIDOCTYPE", "123", "12"},                       // two digits for universal types
+        {"UNIDOCTYPE", "-7,5", "75"},                      // no sign, no separator
         {"ANYDOCTYPE", "12345678901234", "1234567890123"}, // thirteen for arbitrary ones
     };
     for (const Case& c : cases) {

@@ -45,8 +45,8 @@ protected:
     {
         EXPECT_TRUE(list.cds->Locate("ID", rtl::Variant(static_cast<long long>(id)))) << "no row " << id;
         testsupport::Press(list, "EditAction");
-        return dynamic_cast<TCard&>(testsupport::WindowOf(
-            testsupport::Child(module.Get(), deskpack::TStdListForm::EditChildName(id)).Get()));
+        return dynamic_cast<TCard&>(
+            testsupport::WindowOf(testsupport::Child(module.Get(), deskpack::TStdListForm::EditChildName(id)).Get()));
     }
     // A stored record of the book, as the server keeps it ("" when none).
     std::string Stored(const std::string& book, std::int64_t id)

@@ -44,20 +44,43 @@ class OneTableBooksTest : public onetable::TOneTableSession {};
 TEST_F(OneTableBooksTest, EveryObjectOfTheBooksIsRegisteredUnderItsCoClass)
 {
     const char* coClasses[] = {
-        "AnnouncementTypeModule", "AnnouncementTypeReference", "AnnouncementTypeDocument",
-        "DirectionExecFormModule", "DirectionExecFormReference", "DirectionExecFormDocument",
-        "DirectionHeadModule", "DirectionHeadReference", "DirectionHeadDocument",
-        "PermissionNameModule", "PermissionNameReference", "PermissionNameDocument",
-        "OperKindModule", "OperKindReference", "OperKindDocument",
-        "PlaceOrderMethodModule", "PlaceOrderMethodReference", "PlaceOrderMethodDocument",
-        "PayIndexGroupModule", "PayIndexGroupReference", "PayIndexGroupDocument",
-        "IncAdminBudgetTuneModule", "IncAdminBudgetTuneDocument",
-        "BudgMandatePlanRefModule", "BudgMandatePlanRefDocument",
-        "UniDocTypeModule", "UniDocTypeReference", "UniDocTypeDocument",
-        "AnyDocTypeModule", "AnyDocTypeReference", "AnyDocTypeDocument",
-        "SympSecrExpScheduleModule", "SympSecrExpScheduleReference",
-        "TypeExpScheduleModule", "TypeExpScheduleReference",
-        "SpecNoteModule", "SpecNoteReference",
+        "AnnouncementTypeModule",
+        "AnnouncementTypeReference",
+        "AnnouncementTypeDocument",
+        "DirectionExecFormModule",
+        "DirectionExecFormReference",
+        "DirectionExecFormDocument",
+        "DirectionHeadModule",
+        "DirectionHeadReference",
+        "DirectionHeadDocument",
+        "PermissionNameModule",
+        "PermissionNameReference",
+        "PermissionNameDocument",
+        "OperKindModule",
+        "OperKindReference",
+        "OperKindDocument",
+        "PlaceOrderMethodModule",
+        "PlaceOrderMethodReference",
+        "PlaceOrderMethodDocument",
+        "PayIndexGroupModule",
+        "PayIndexGroupReference",
+        "PayIndexGroupDocument",
+        "IncAdminBudgetTuneModule",
+        "IncAdminBudgetTuneDocument",
+        "BudgMandatePlanRefModule",
+        "BudgMandatePlanRefDocument",
+        "UniDocTypeModule",
+        "UniDocTypeReference",
+        "UniDocTypeDocument",
+        "AnyDocTypeModule",
+        "AnyDocTypeReference",
+        "AnyDocTypeDocument",
+        "SympSecrExpScheduleModule",
+        "SympSecrExpScheduleReference",
+        "TypeExpScheduleModule",
+        "TypeExpScheduleReference",
+        "SpecNoteModule",
+        "SpecNoteReference",
         "DocTypeCodeReference",
     };
     for (const char* coClass : coClasses) {
@@ -70,9 +93,9 @@ TEST_F(OneTableBooksTest, EveryObjectOfTheBooksIsRegisteredUnderItsCoClass)
 TEST_F(OneTableBooksTest, ModuleAndReferenceOpenTheBooksListWithItsCaptionNameAndRows)
 {
     struct Case {
-        const char* RefName;   // the name the host creates the objects under
+        const char* RefName; // the name the host creates the objects under
         const char* Caption;
-        const char* ListName;  // the name the objects give the list
+        const char* ListName; // the name the objects give the list
         const char* Provider;
         bool HasReference;
     };
@@ -158,6 +181,61 @@ TEST_F(OneTableBooksTest, TheListsShowTheirColumnsWithTheirLabels)
     EXPECT_EQ(picker.cds->FieldByName("CAPTION").Size(), 1000);
 }
 
+// ---- cards -----------------------------------------------------------------------------
+
+TEST_F(OneTableBooksTest, CardControlsCarryTheirLabelsAndLimits)
+{
+    struct Control {
+        const char* Name;
+        const char* Label;
+        int MaxLength; // 0: not limited by the card
+    };
+    struct Case {
+        const char* RefName;
+        std::vector<Control> Controls;
+    };
+    const Case cases[] = {
+        {"ANNOUNCEMENT_TYPE", {{"mDescription", "Описание : ", 255}}},
+        {"DIRECTIONEXECFORM", {{"eDescription", "Наименование:", 2000}, {"edtCode", "Код", 5}}},
+        {"DIRECTIONHEAD", {{"edtDescription", "Заглавие:", 1000}}},
+        {"PERMISSIONNAME", {{"edtDescription", "Наименование:", 100}}},
+        {"OPERKIND", {{"edtCode", "Код:", 15}, {"edtDescription", "Описание:", 1000}}},
+        {"PLACEORDERMETHOD", {{"NumberEdit", "Код:", 20}, {"CaptionEdit", "Описание:", 100}}},
+        {"PAYINDEXGROUP", {{"mCaption", "Наименование : ", 245}}},
+        {"INC_ADMIN_BUDGET_TUNE", {{"edtBudget", "Бюджет:", 0}, {"neDstBudget", "Ключ удаленного бюджета:", 0}}},
+        {"BUDGMANDATEPLANREF",
+         {{"edtKES", "КОСГУ", 0}, {"edtKoeff", "Коэффициент (%)", 0}, {"edtDescription", "Комментарий", 255}}},
+        {"UNIDOCTYPE",
+         {{"edtID", "Код: ", 15}, {"edtName", "Наименование: ", 255}, {"edtDescription", "Описание: ", 255}}},
+        {"ANYDOCTYPE",
+         {{"edtID", "Код: ", 15}, {"edtName", "Наименование: ", 255}, {"edtDescription", "Описание: ", 255}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.RefName);
+        auto doc = OpenDocument(c.RefName, R"(<R ID="-5"/>)");
+        vcl::TCustomForm& card = WindowOf(doc.Get());
+        for (const Control& control : c.Controls) {
+            auto& edit = Find<vcl::TCustomEdit>(card, control.Name);
+            const vcl::TLabel* label = nullptr;
+            for (vcl::TComponent* component : deskpack::OwnedComponents(card))
+                if (auto* l = dynamic_cast<vcl::TLabel*>(component); l && l->FocusControl() == &edit)
+                    label = l;
+            ASSERT_NE(label, nullptr) << control.Name;
+            EXPECT_EQ(label->Caption(), control.Label) << control.Name;
+            EXPECT_EQ(edit.MaxLength(), control.MaxLength) << control.Name;
+        }
+        kernel->CloseAll();
+    }
+    // The code edits take as many digits as their books' codes have.
+    auto uni = OpenDocument("UNIDOCTYPE", R"(<R ID="-5"/>)");
+    EXPECT_EQ(dynamic_cast<execution::TUniDocTypeDocumentForm&>(WindowOf(uni.Get())).edtID->Digits(), 2);
+    auto any = OpenDocument("ANYDOCTYPE", R"(<R ID="-6"/>)");
+    EXPECT_EQ(dynamic_cast<execution::TUniDocTypeDocumentForm&>(WindowOf(any.Get())).edtID->Digits(), 13);
+    auto supplier = OpenDocument("PLACEORDERMETHOD", R"(<R ID="-7"/>)");
+    EXPECT_EQ(dynamic_cast<execution::TPlaceOrderMethodDocumentForm&>(WindowOf(supplier.Get())).NumberEdit->Digits(),
+              20);
+}
+
 // ---- captions ------------------------------------------------------------------------
 
 TEST_F(OneTableBooksTest, CardsAreCaptionedByTheirBooksNewRecordTest)
@@ -240,39 +318,74 @@ TEST_F(OneTableBooksTest, ACardThatFailsItsCheckTellsWhyFocusesTheControlAndSend
                                                                                             "Бюджет");
     };
     const auto chooseKES = [](vcl::TCustomForm& card) {
-        dynamic_cast<execution::TBudgMandatePlanRefDocumentForm&>(card).edtKES->SetValue(rtl::Variant("221"),
-                                                                                         "2.2.1");
+        dynamic_cast<execution::TBudgMandatePlanRefDocumentForm&>(card).edtKES->SetValue(rtl::Variant("221"), "2.2.1");
     };
     const Case cases[] = {
         {"notification without text", "ANNOUNCEMENT_TYPE", {{"mDescription", ""}}, "Введите описание", "", false},
         {"notification of blanks", "ANNOUNCEMENT_TYPE", {{"mDescription", "   "}}, "Введите описание", "", false},
-        {"operation kind without code", "OPERKIND", {{"edtDescription", "Перевод"}}, "Введите код вида операции",
-         "edtCode", false},
-        {"supplier method without code", "PLACEORDERMETHOD", {{"CaptionEdit", "Конкурс"}}, "Введите код", "",
+        {"operation kind without code",
+         "OPERKIND",
+         {{"edtDescription", "Перевод"}},
+         "Введите код вида операции",
+         "edtCode",
          false},
+        {"supplier method without code", "PLACEORDERMETHOD", {{"CaptionEdit", "Конкурс"}}, "Введите код", "", false},
         {"supplier method without text", "PLACEORDERMETHOD", {{"NumberEdit", "77"}}, "Введите описание", "", false},
         {"group without name", "PAYINDEXGROUP", {}, "Пустое наименование, повторите ввод !", "mCaption", true},
-        {"group of blanks", "PAYINDEXGROUP", {{"mCaption", "    "}}, "Пустое наименование, повторите ввод !",
-         "mCaption", true},
-        {"replication without budget", "INC_ADMIN_BUDGET_TUNE", {{"neDstBudget", "5"}},
-         "Бюджет должен быть заполнен!", "", false},
-        {"replication without remote key", "INC_ADMIN_BUDGET_TUNE", {}, "Ключ удаленного бюджета должен быть заполнен!",
-         "", false, chooseBudget},
+        {"group of blanks",
+         "PAYINDEXGROUP",
+         {{"mCaption", "    "}},
+         "Пустое наименование, повторите ввод !",
+         "mCaption",
+         true},
+        {"replication without budget",
+         "INC_ADMIN_BUDGET_TUNE",
+         {{"neDstBudget", "5"}},
+         "Бюджет должен быть заполнен!",
+         "",
+         false},
+        {"replication without remote key",
+         "INC_ADMIN_BUDGET_TUNE",
+         {},
+         "Ключ удаленного бюджета должен быть заполнен!",
+         "",
+         false,
+         chooseBudget},
         {"mandate without KES", "BUDGMANDATEPLANREF", {{"edtKoeff", "5"}}, "Необходимо указать КОСГУ!", "", false},
-        {"mandate without coefficient", "BUDGMANDATEPLANREF", {}, "Необходимо указать коэффициент!", "", false,
+        {"mandate without coefficient",
+         "BUDGMANDATEPLANREF",
+         {},
+         "Необходимо указать коэффициент!",
+         "",
+         false,
          chooseKES},
         {"universal type without code", "UNIDOCTYPE", {{"edtName", "Акт"}}, "Заполните код", "edtID", true},
-        {"universal type of code 0", "UNIDOCTYPE", {{"edtID", "0"}, {"edtName", "Акт"}},
-         "Код должен быть больше нуля", "edtID", true},
-        {"universal type of code -3", "UNIDOCTYPE", {{"edtName", "Акт"}}, "Код должен быть больше нуля", "edtID",
-         true, [](vcl::TCustomForm& card) {
-             dynamic_cast<execution::TUniDocTypeDocumentForm&>(card).edtID->SetText("-3");
-         }},
-        {"universal type of blanks", "UNIDOCTYPE", {{"edtID", "5"}, {"edtName", "   "}}, "Заполните наименование",
-         "edtName", true},
+        {"universal type of code 0",
+         "UNIDOCTYPE",
+         {{"edtID", "0"}, {"edtName", "Акт"}},
+         "Код должен быть больше нуля",
+         "edtID",
+         true},
+        {"universal type of code -3",
+         "UNIDOCTYPE",
+         {{"edtName", "Акт"}},
+         "Код должен быть больше нуля",
+         "edtID",
+         true,
+         [](vcl::TCustomForm& card) { dynamic_cast<execution::TUniDocTypeDocumentForm&>(card).edtID->SetText("-3"); }},
+        {"universal type of blanks",
+         "UNIDOCTYPE",
+         {{"edtID", "5"}, {"edtName", "   "}},
+         "Заполните наименование",
+         "edtName",
+         true},
         {"arbitrary type without code", "ANYDOCTYPE", {{"edtName", "Акт"}}, "Заполните код", "edtID", true},
-        {"arbitrary type of blanks", "ANYDOCTYPE", {{"edtID", "1234567890123"}, {"edtName", " "}},
-         "Заполните наименование", "edtName", true},
+        {"arbitrary type of blanks",
+         "ANYDOCTYPE",
+         {{"edtID", "1234567890123"}, {"edtName", " "}},
+         "Заполните наименование",
+         "edtName",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -327,13 +440,14 @@ TEST_F(OneTableBooksTest, CardsWithoutChecksSaveWhatWasTyped)
         std::vector<std::pair<const char*, const char*>> Sent;  // attribute, text
     };
     const Case cases[] = {
-        {"DIRECTIONEXECFORM", {{"edtCode", "6"}, {"eDescription", "Иные формы"}},
+        {"DIRECTIONEXECFORM",
+         {{"edtCode", "6"}, {"eDescription", "Иные формы"}},
          {{"CODE", "6"}, {"DESCRIPTION", "Иные формы"}}},
         {"DIRECTIONHEAD", {{"edtDescription", "О бюджетном процессе"}}, {{"DESCRIPTION", "О бюджетном процессе"}}},
-        {"PERMISSIONNAME", {{"edtDescription", "Опека и попечительство"}},
-         {{"DESCRIPTION", "Опека и попечительство"}}},
+        {"PERMISSIONNAME", {{"edtDescription", "Опека и попечительство"}}, {{"DESCRIPTION", "Опека и попечительство"}}},
         {"OPERKIND", {{"edtCode", "07"}, {"edtDescription", "Зачет"}}, {{"CODE", "07"}, {"DESCRIPTION", "Зачет"}}},
-        {"ANNOUNCEMENT_TYPE", {{"mDescription", "  Уведомление о субсидиях  "}},
+        {"ANNOUNCEMENT_TYPE",
+         {{"mDescription", "  Уведомление о субсидиях  "}},
          {{"DESCRIPTION", "Уведомление о субсидиях"}}},
         {"PAYINDEXGROUP", {{"mCaption", "  Сборы "}}, {{"CAPTION", "Сборы"}}},
     };

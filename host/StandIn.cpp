@@ -20,6 +20,17 @@ namespace {
 constexpr TStandInBook kStandIns[] = {
     {"BUDGET", "Бюджеты"},
     {"KES", "КОСГУ"},
+    // The organization card's pickers.
+    {"DOMEN", "Домены"},
+    {"PPO", "Публично-правовые образования"},
+    {"TERRITORY", "Территории"},
+    {"ORGSTATUS", "Статусы организаций"},
+    {"COUNTRY", "Страны"},
+    {"ORGTYPE", "Типы организаций"},
+    {"KADM", "Коды административной подчиненности"},
+    {"ACCOUNT", "Счета бухгалтерского учета"},
+    {"USERCERT", "Сертификаты пользователей"},
+    {"ORGROLE", "Роли организаций"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

@@ -36,8 +36,8 @@ void TExpKBKForm::ShowCode(deskpack::TReferenceEdit& Edit, const std::string& Co
 
 void TExpKBKForm::edtKVRRefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled)
 {
-    product::Budgetcodeutils::CODERefToEdit(Sender, Reference,
-                                            product::Budgetcodeutils::GetCodeMask(Sender->RefName()), Handled);
+    product::Budgetcodeutils::CODERefToEdit(Sender, Reference, Handled,
+                                            product::Budgetcodeutils::GetCodeMask(Sender->RefName()));
     ShowCode(*Sender, rtl::VarToStr(Sender->KeyValue()));
 }
 

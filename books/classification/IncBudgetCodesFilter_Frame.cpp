@@ -44,7 +44,7 @@ void Tfr_IncBudgetCodesFilter::edtRefToEdit(deskpack::TReferenceEdit* Sender, ho
     const product::TLargeIntFieldDef* field = FieldOfEdit(Sender);
     if (!field || field->FieldName() == kIncomeType)
         return;
-    product::Budgetcodeutils::CODERefToEdit(Sender, Reference,
+    product::Budgetcodeutils::CODEListRefToEdit(Sender, Reference,
                                             product::Budgetcodeutils::GetCodeMask(Sender->RefName()), Handled);
 }
 

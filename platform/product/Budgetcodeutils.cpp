@@ -3,6 +3,7 @@
 #include "platform/com/SafeCall.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/host/MainController.h"
+#include "platform/nucpack/NDataSet.h"
 #include "platform/product/ProductDM.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/VclUtils.h"
@@ -301,8 +302,8 @@ std::string FormatCodeList(std::string_view codes, std::string_view codeMask, ch
     return out;
 }
 
-void CODERefToEdit(deskpack::TReferenceEdit* edit, host::IReference* reference, const std::string& codeMask,
-                   bool& handled)
+void CODEListRefToEdit(deskpack::TReferenceEdit* edit, host::IReference* reference, const std::string& codeMask,
+                       bool& handled)
 {
     if (!edit || !reference)
         return;
@@ -328,6 +329,26 @@ void FSRKeyPress(vcl::TKeyChar& key)
     if ((key >= U'0' && key <= U'9') || key == U',' || key < 0x20)
         return;
     key = 0;
+}
+
+void CODERefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled,
+                   const std::string& CodeMask)
+{
+    if (!Sender || !Reference)
+        return;
+    rtl::Variant key;
+    com::OleCheck(Reference->Get_FieldValues(Sender->KeyFieldName(), &key));
+    rtl::Variant shown;
+    com::OleCheck(Reference->Get_FieldValues(Sender->ResultFieldName(), &shown));
+    Sender->SetValue(key, FormatCode(rtl::VarToStr(shown), CodeMask));
+    Handled = true;
+}
+
+std::string FormatCodeFieldEx(const nucpack::TNField* Field, bool DisplayText, char Blank)
+{
+    if (!Field || Field->IsNull())
+        return {};
+    return FormatCode(Field->AsString(), GetCodeMask(Field->FieldName()), Blank, DisplayText);
 }
 
 } // namespace product::Budgetcodeutils

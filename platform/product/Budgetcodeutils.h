@@ -31,11 +31,14 @@
 #include <string>
 #include <string_view>
 
+namespace deskpack {
+class TReferenceEdit;
+}
 namespace host {
 struct IReference;
 }
-namespace deskpack {
-class TReferenceEdit;
+namespace nucpack {
+class TNField;
 }
 
 namespace product::Budgetcodeutils {
@@ -76,15 +79,26 @@ bool ValidateCharCode(std::string_view text, std::string_view codeMask);
 // code.
 std::string GetCodeDescription(const std::string& codeBookName, const std::string& code);
 
+// A reference edit's OnRefToEdit for a code book: the edit takes the chosen
+// row's KeyFieldName as its key and shows its ResultFieldName laid out by
+// the mask (with the dots, blank '0'); Handled is set.
+void CODERefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled,
+                   const std::string& CodeMask);
+
+// The text of a code field laid out by the mask its field name gives
+// (GetCodeMask): with the dots to show it (DisplayText), without them to
+// edit it; "" for a Null field.
+std::string FormatCodeFieldEx(const nucpack::TNField* Field, bool DisplayText, char Blank = '0');
+
 // Each code of a comma list laid out by the mask without dots (blank as
 // filler), joined again as a comma list; empty items are dropped.
 std::string FormatCodeList(std::string_view codes, std::string_view codeMask, char blank = '0');
 
-// Takes a reference's choice into a code edit: the chosen rows' key field
-// (a comma list when several were chosen) laid out by the mask, shown as the
-// edit's text. Sets Handled.
-void CODERefToEdit(deskpack::TReferenceEdit* edit, host::IReference* reference, const std::string& codeMask,
-                   bool& handled);
+// A reference edit's OnRefToEdit for a code book chosen from several at
+// once: the chosen rows' key field (a comma list) laid out by the mask
+// without dots, as key and text; Handled is set.
+void CODEListRefToEdit(deskpack::TReferenceEdit* edit, host::IReference* reference, const std::string& codeMask,
+                       bool& handled);
 
 // A key typed into a code-list edit: digits, the comma and control keys
 // pass; any other key is dropped (becomes 0).

@@ -434,3 +434,29 @@ TEST_F(KbkCardTest, AnExistingCodeKeepsItsCoordinatesAndItsMark)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KbkCardTest, ACardSavedFromTheListFetchesTheRowsAgainSoEveryLineStays)
+{
+    TPeriodicBudgCode20KbkForm& list = OpenList();
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(60003))); // three lines
+    const std::size_t loads = RequestsTo("KBK_EXP_BUDGET", "load").size();
+    Press(list, "EditAction");
+    auto& card = dynamic_cast<TPeriodicBudgCode20KbkDocumentForm&>(
+        WindowOf(testsupport::Child(module.Get(), TPeriodicBudgCode20KbkForm::EditChildName(60003)).Get()));
+    card.cmbLimitedFlag->SetItemIndex(1);
+    card.cmbLimitedFlagChange(nullptr);
+    ASSERT_TRUE(card.OKClick());
+    EXPECT_GT(RequestsTo("KBK_EXP_BUDGET", "load").size(), loads);
+    int lines = 0;
+    for (int i = 0; i < list.str->GetRecordCount(); ++i)
+        if (list.str->GetAsString(i, "ID") == "60003") {
+            ++lines;
+            EXPECT_EQ(list.str->GetAsString(i, "LIMITED_FLAG"), "1");
+        }
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(list.str->GetRecordCount(), 60);
+}
+
+} // namespace

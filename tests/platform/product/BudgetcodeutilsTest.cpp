@@ -156,3 +156,29 @@ TEST(Budgtreeutils, SmallHelpers)
     EXPECT_EQ(b.getAttribute("Y"), "2");
     EXPECT_EQ(b.getAttribute("Z"), "3");
 }
+
+TEST(Budgetcodeutils, CodeListsAndCodeKeys)
+{
+    struct Case {
+        const char* Codes;
+        const char* Mask;
+        const char* Laid;
+    } cases[] = {
+        {"7, 12,", "999", "007,012"},         // blanks and empty items dropped
+        {"01.02,0901", "99.99", "0102,0901"}, // dots of a laid-out code go
+        {"", "999", ""},
+        {"a,b", "", "a,b"},                   // no mask: as they are
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatCodeList(c.Codes, c.Mask), c.Laid) << c.Codes;
+    for (char32_t key : {U'0', U'9', U',', U'\b'}) {
+        vcl::TKeyChar k = key;
+        FSRKeyPress(k);
+        EXPECT_EQ(k, key);
+    }
+    for (char32_t key : {U'a', U'.', U'Я', U' '}) {
+        vcl::TKeyChar k = key;
+        FSRKeyPress(k);
+        EXPECT_EQ(k, 0u) << static_cast<unsigned>(key);
+    }
+}

@@ -460,3 +460,20 @@ TEST_F(KbkCardTest, ACardSavedFromTheListFetchesTheRowsAgainSoEveryLineStays)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KbkTest, TheReferenceListsTheCachedStoreKeyedByCodeAndLineDates)
+{
+    com::ComPtr<host::IReference> ref = OpenReference("KBK_SRC_BUDGET", "PROFILE_NAME=KBK_SRC_BUDGET");
+    auto& list = dynamic_cast<TPeriodicBudgCode20KbkForm&>(WindowOf(ref.Get()));
+    EXPECT_EQ(list.str, deskpack::CacheManager.FindExisting("KBK_SRC_BUDGET"));
+    EXPECT_EQ(list.str->Indexes(0).FieldNames(), "ID;BEGIN_DATE;END_DATE");
+    EXPECT_EQ(list.str->KeyFields(), "ID;BEGIN_DATE;END_DATE");
+    EXPECT_EQ(list.CodeKind(), 3);
+    EXPECT_EQ(list.str->GetRecordCount(), 60) << "every line of the 30 codes";
+    EXPECT_EQ(LoadParam(RequestsTo("KBK_SRC_BUDGET", "load").back(), "MODE"), "3");
+    EXPECT_EQ(list.fr_SrcBudgetCodesFilter->edtKI->RefParams(), "MULTISELECT=1");
+}
+
+} // namespace

@@ -47,6 +47,11 @@ TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
     act_RestoreFilter->OnExecute = ShowingErrors([this] { RestoreFilter(); });
     FilterPnlAction->OnExecute = [this](vcl::TObject*) { ApplyFilterPanelVisible(!pnl_StdListFilter->Visible()); };
 
+    CopyAction = ActionList->AddAction("CopyAction", "Копировать");
+    CopyAction->OnExecute = ShowingErrors([this] { CopyRecord(); });
+    CopyAction->OnUpdate = [this](vcl::TObject*) { CheckActionsEnabled(); };
+    CopyAction->SetVisible(false);
+
     CreateRefButtons(*this, Grid);
     Grid->OnDblClick = ShowingErrors([this] {
         if (SelectMode())
@@ -109,6 +114,7 @@ void TStdListForm::CheckActionsEnabled()
 {
     const bool hasRow = cds->Active() && !cds->IsEmpty();
     EnableRefActions(hasRow, hasRow);
+    CopyAction->SetEnabled(CopyAction->Visible() && NewAction->Enabled() && hasRow);
 }
 
 bool TStdListForm::NewRecordXML(xml::Element&) { return true; }
@@ -290,6 +296,31 @@ void TStdListForm::NewRecord()
     record.setAttribute("DocAction", "Insert");
     if (!NewRecordXML(record))
         return;
+    OpenChildDocument(GetDocumentName(), InsertChildName, record);
+}
+
+void TStdListForm::ShowCopyAction()
+{
+    if (CopyAction->Visible())
+        return;
+    CopyAction->SetVisible(true);
+    vcl::TMenuItem* item = TStdRefWindowParts::PopupMenu->Items().AddItem(CopyAction->Caption());
+    item->SetAction(CopyAction);
+    CheckActionsEnabled();
+}
+
+void TStdListForm::CopyRecord()
+{
+    nucpack::TNDataStore* store = cds->DataStore();
+    if (!CopyAction->Visible() || !CanCreate() || !store || !cds->Active() || cds->IsEmpty())
+        return;
+    xml::Document doc;
+    xml::Element record = doc.appendChild(doc.createElement(RefName()));
+    store->GetXMLRow(cds->StoreIndex(), record);
+    record.removeAttribute("VERSION");
+    record.setAttribute("ID", nucpack::Gen_ID64());
+    record.setAttribute("IsCopy", "1");
+    record.setAttribute("DocAction", "Insert");
     OpenChildDocument(GetDocumentName(), InsertChildName, record);
 }
 

@@ -118,6 +118,11 @@ public:
     void DeleteRecord();
     // Hands the current (or marked) rows back through event 0 and closes.
     void SelectRecord();
+    // Opens the card of a new record copied from the current row (a fresh
+    // ID, no VERSION, IsCopy "1"), as the child New opens.
+    void CopyRecord();
+    // Shows CopyAction (hidden unless a book shows it) in the pop-up menu.
+    void ShowCopyAction();
 
     // ---- the reference object's questions (and GetFieldNames and
     // GetFieldValues above)
@@ -136,6 +141,8 @@ public:
     vcl::TPanel* pnl_StdListFilter;
     vcl::TAction* act_RestoreFilter;
     vcl::TAction* FilterPnlAction;
+    // "Копировать": enabled where New is, on a current row.
+    vcl::TAction* CopyAction;
 
     // The key the window settings are saved under (per user, through the
     // user settings).

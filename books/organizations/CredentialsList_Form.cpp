@@ -28,6 +28,7 @@ TCredentialsListForm::TCredentialsListForm(vcl::TComponent* AOwner) : TStdListFo
             .Size(255),
     });
     cds->SetIndexFields("ID");
+    Grid->SetOptions(grid::TGridOptions(Grid->Options()).Include(grid::TGridOption::goAutoSortMarking));
     ShowCopyAction();
 }
 

@@ -77,5 +77,8 @@ function(kadref_test_folder dir)
   set(target test_${name})
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "KADREF_BUILD=${CMAKE_BINARY_DIR}")
+  # Test names come from the cases' name generators; the printed parameter
+  # values stay out of them.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES ENVIRONMENT "KADREF_BUILD=${CMAKE_BINARY_DIR}")
 endfunction()

@@ -1,12 +1,14 @@
 // Request text into the application server: it never crashes, always
-// answers one XML element, leaves no transaction open, and a refused request
-// (an ERROR reply) leaves every table as it was.
+// answers one XML element of UTF-8 text, leaves no transaction open, keeps
+// only UTF-8 text in its records (what a record's reader parses), and a
+// refused request (an ERROR reply) leaves every table as it was.
 //
 // An input is one or more requests, separated by lines holding only "%%";
 // they run in order against the sample data, so that a later request sees
 // what an earlier one saved (insert, then update or delete it). Each input
 // starts from the same data: a copy of a freshly seeded database.
 #include "host/server/AppServer.h"
+#include "host/server/XmlText.h"
 
 #include <pugixml.hpp>
 #include <sqlite3.h>
@@ -35,11 +37,17 @@ std::size_t Digest(TAppServer& server)
         if (sqlite3_prepare_v2(server.Database().Handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
             std::abort();
         text += table;
+        const bool records = std::string_view(table) == "record";
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(st); ++c) {
                 text += static_cast<char>('0' + sqlite3_column_type(st, c));
-                if (const void* blob = sqlite3_column_blob(st, c))
-                    text.append(static_cast<const char*>(blob), static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+                if (const void* blob = sqlite3_column_blob(st, c)) {
+                    const std::string_view value(static_cast<const char*>(blob),
+                                                 static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+                    if (records && !appserver::IsUtf8Text(value))
+                        std::abort(); // a record its reader cannot parse
+                    text.append(value);
+                }
                 text += '\x1f';
             }
             text += '\n';
@@ -121,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t before = Digest(server);
         const std::string reply = server.Handle(request);
         pugi::xml_document doc;
-        if (!IsOneElement(reply, doc))
+        if (!IsOneElement(reply, doc) || !appserver::IsUtf8Text(reply))
             std::abort();
         if (sqlite3_get_autocommit(server.Database().Handle()) == 0)
             std::abort(); // a transaction was left open

@@ -13,6 +13,7 @@
 #include "platform/nucpack/NDataSet.h"
 #include "platform/nucpack/NDataStore.h"
 #include "platform/nucpack/NDText.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <pugixml.hpp>
@@ -419,7 +420,7 @@ void Step(FuzzedDataProvider& in, TNDataStore& store, TView& view, TSchema& sche
     case 9: view.Set.CancelRange(); break;
     case 10: {
         const std::string fields = SearchFields[in.ConsumeIntegralInRange<std::size_t>(0, std::size(SearchFields) - 1)];
-        const std::size_t count = nd::SplitFieldList(fields).size();
+        const std::size_t count = rtl::SplitList(fields, ';').size();
         rtl::VariantArray values;
         for (std::size_t i = 0; i < count; ++i)
             values.push_back(AnyVariant(in));
@@ -428,7 +429,7 @@ void Step(FuzzedDataProvider& in, TNDataStore& store, TView& view, TSchema& sche
         const bool found = view.Set.Locate(fields, key, options);
         if (found && (options & loPartialKey) == 0) {
             const TNRowHandle h = view.Set.CurrentHandle();
-            const std::vector<std::string> names = nd::SplitFieldList(fields);
+            const std::vector<std::string> names = rtl::SplitList(fields, ';');
             for (std::size_t i = 0; i < count; ++i)
                 if (store.CompareValue(h, store.GetFieldIndex(names[i]), values[i], options & loCaseInsensitive) != 0)
                     Fail("Locate stopped on a row that does not match", fields);
@@ -511,7 +512,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     schema.CompositeKey = CompositeKeys[in.ConsumeIntegralInRange<std::size_t>(0, std::size(CompositeKeys) - 1)];
     schema.CompositeOptions = in.ConsumeIntegralInRange(0u, 7u) & ~unsigned(ixUnique);
     if (in.ConsumeBool())
-        schema.CompositeDesc = nd::SplitFieldList(schema.CompositeKey).back();
+        schema.CompositeDesc = rtl::SplitList(schema.CompositeKey, ';').back();
     const int violationMode = in.ConsumeIntegralInRange(0, 2);
     schema.Server = in.ConsumeBool();
     schema.PacketSize = in.ConsumeBool() ? -1 : in.ConsumeIntegralInRange(1, 4);

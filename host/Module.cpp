@@ -166,15 +166,24 @@ bool IsModuleRegistered(const std::string& modulePath, const com::TTypeLibInfo& 
                                                    &path)) ||
             CanonicalPath(path) != file)
             return false;
-        // Classes the module declares without serving them are not
-        // registered; every registered one must name this file.
+        // Every class the type library lets create and the registry holds
+        // anything of (its class key or its ProgID) must be registered
+        // whole, for this file: a registry that lost one class's server key
+        // is registered again. A class the module declares without serving
+        // leaves no trace there.
         int registered = 0;
         for (const com::TTypeLibCoClass& coClass : lib.CoClasses) {
             if (!coClass.CanCreate()) continue;
-            if (com::FAILED(com::InprocServerPathOf(registry, coClass.ClassID, &path))) continue;
+            const std::string progId = lib.Name + "." + coClass.Name;
+            if (com::FAILED(com::InprocServerPathOf(registry, coClass.ClassID, &path))) {
+                if (registry.KeyExists(com::TRootKey::ClassesRoot, "CLSID\\" + com::GUIDToString(coClass.ClassID)) ||
+                    registry.KeyExists(com::TRootKey::ClassesRoot, progId))
+                    return false;
+                continue;
+            }
             if (CanonicalPath(path) != file) return false;
             com::CLSID clsid{};
-            if (com::FAILED(com::CLSIDFromProgID(registry, lib.Name + "." + coClass.Name, &clsid)) ||
+            if (com::FAILED(com::CLSIDFromProgID(registry, progId, &clsid)) ||
                 clsid != coClass.ClassID)
                 return false;
             ++registered;

@@ -7,6 +7,7 @@
 #include "platform/grid/CustomGrid.h"
 #include "platform/nucpack/NDBGrid.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variant.h"
 #include "platform/vcl/ActnList.h"
@@ -171,22 +172,6 @@ int RowOfRecord(grid::TCustomGrid& grid, const std::string& id)
             return dbGrid->CurrentRow();
     }
     return -1;
-}
-
-std::vector<std::string> SplitFieldNames(const std::string& names)
-{
-    std::vector<std::string> result;
-    std::string current;
-    for (char c : names) {
-        if (c == ';' || c == ',') {
-            if (!current.empty()) result.push_back(current);
-            current.clear();
-        } else if (c != ' ') {
-            current += c;
-        }
-    }
-    if (!current.empty()) result.push_back(current);
-    return result;
 }
 
 } // namespace
@@ -563,12 +548,7 @@ void THostSession::CmdType(const std::vector<std::string>& a)
     vcl::TCustomForm& form = WindowOf(a[0]);
     auto* control = dynamic_cast<vcl::TWinControl*>(FindComponentDeep(form, a[1]));
     if (!control) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
-    vcl::user::Focus(*control);
-    if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(control)) vcl::user::ClearText(*edit);
-    vcl::user::Type(*control, a[2]);
-    // Leaving the field, as the user tabbing on.
-    if (control->Focused()) form.SelectNext(true);
-    vcl::user::AfterInput();
+    vcl::user::TypeInto(*control, a[2]);
 }
 
 void THostSession::CmdPick(const std::vector<std::string>& a)
@@ -628,13 +608,7 @@ rtl::Variant ReferenceValues(const std::vector<std::string>& fields, const std::
 {
     if (fields.size() < 2) return rtl::Variant(values);
     rtl::VariantArray array;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = values.find(';', start);
-        array.emplace_back(values.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    for (std::string& value : rtl::SplitList(values, ';', rtl::soKeepAll)) array.emplace_back(std::move(value));
     if (array.size() != fields.size())
         throw EUsageError(std::to_string(fields.size()) + " values expected, separated by \";\"");
     return rtl::Variant(std::move(array));
@@ -652,7 +626,7 @@ std::string JoinFields(const std::vector<std::string>& fields)
 void THostSession::CmdPreselect(const std::vector<std::string>& a)
 {
     com::ComPtr<host::IReference> ref = Interface<host::IReference>(a[0]);
-    const std::vector<std::string> fields = SplitFieldNames(a[1]);
+    const std::vector<std::string> fields = rtl::SplitList(a[1], ";,", rtl::soNames | rtl::soAnyDelimiter);
     if (fields.empty()) throw EUsageError("preselect needs a field name");
     host::WordBool found = host::WordFalse;
     com::OleCheck(ref->Select(JoinFields(fields), ReferenceValues(fields, a[2]), &found));
@@ -667,7 +641,7 @@ void THostSession::CmdFind(const std::vector<std::string>& a)
     // the framework class it is.
     auto* object = dynamic_cast<deskpack::TStdAbstractReference*>(ref.Get());
     if (!object) throw rtl::EInvalidOperation("Справочник " + a[0] + " не ищет записи (FindRecord)");
-    const std::vector<std::string> fields = SplitFieldNames(a[1]);
+    const std::vector<std::string> fields = rtl::SplitList(a[1], ";,", rtl::soNames | rtl::soAnyDelimiter);
     if (fields.empty()) throw EUsageError("find needs a field name");
     const rtl::Variant key = object->FindRecord(JoinFields(fields), ReferenceValues(fields, a[2]));
     if (rtl::VarIsNull(key) || rtl::VarIsClear(key)) {
@@ -745,7 +719,7 @@ void THostSession::CmdChosen(const std::vector<std::string>& a)
     com::ComPtr<host::IReference> ref = Interface<host::IReference>(a[0]);
     std::string names;
     com::OleCheck(ref->Get_FieldNames(&names));
-    for (const std::string& field : SplitFieldNames(names)) {
+    for (const std::string& field : rtl::SplitList(names, ";,", rtl::soNames | rtl::soAnyDelimiter)) {
         rtl::Variant value;
         com::OleCheck(ref->Get_FieldValues(field, &value));
         FOutput.Line(field + "=" + rtl::VarToStr(value));

@@ -14,6 +14,8 @@
 
 namespace organizations {
 
+using nucpack::FieldIndexOrRaise;
+using nucpack::ParseIdList;
 using nucpack::TNDataStore;
 using nucpack::TNRowHandle;
 
@@ -61,34 +63,6 @@ const std::vector<std::string>& detail::TPreparedList::CommaItems(const std::str
         Valid = true;
     }
     return Items;
-}
-
-int FieldIndexOrRaise(const TNDataStore& Store, std::string_view FieldName)
-{
-    const int index = Store.GetFieldIndex(FieldName);
-    if (index < 0)
-        throw rtl::Exception(rtl::Format(SFieldNotFound, std::string(FieldName)));
-    return index;
-}
-
-std::vector<std::int64_t> ParseIdList(std::string_view List, std::string_view Source)
-{
-    std::vector<std::int64_t> ids;
-    std::size_t start = 0;
-    while (start <= List.size()) {
-        std::size_t comma = List.find(',', start);
-        if (comma == std::string_view::npos)
-            comma = List.size();
-        const std::string item = rtl::Trim(List.substr(start, comma - start));
-        if (!item.empty()) {
-            std::int64_t id = 0;
-            if (!nucpack::nd::ParseInt64(item, id))
-                throw rtl::EConvertError(rtl::Format(SBadIdListItem, std::string(Source), item));
-            ids.push_back(id);
-        }
-        start = comma + 1;
-    }
-    return ids;
 }
 
 TOrgFilter::TField TOrgFilter::FieldOf(const TNDataStore& Store, std::string_view Name) const

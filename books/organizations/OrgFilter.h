@@ -36,22 +36,6 @@ namespace organizations {
 // Every role of a role mask: every bit but the sign bit.
 inline constexpr std::int64_t AllRoles = 0x7FFFFFFFFFFFFFFF;
 
-// The message of a store without a field the organizations book needs (%s:
-// the field's name).
-inline constexpr const char* SFieldNotFound = "Не найдено поле \"%s\"";
-// A comma list of identifiers with an item that is not a number (%s: where
-// the list came from, %s: the item).
-inline constexpr const char* SBadIdListItem = "Неверный идентификатор в списке %s: \"%s\"";
-
-// The field's position in the store; raises rtl::Exception SFieldNotFound
-// when the store has no such field.
-int FieldIndexOrRaise(const nucpack::TNDataStore& Store, std::string_view FieldName);
-
-// The 64-bit IDs of a comma list ("3, 7,12"); blanks around items and empty
-// items are skipped. An item that is not a decimal number raises
-// rtl::EConvertError SBadIdListItem naming Source.
-std::vector<std::int64_t> ParseIdList(std::string_view List, std::string_view Source);
-
 namespace detail {
 // A comma list the row test reads, prepared once for the text it came from.
 struct TPreparedList {

@@ -15,6 +15,8 @@
 
 namespace organizations {
 
+using nucpack::FieldIndexOrRaise;
+using nucpack::ParseIdList;
 using nucpack::TNDataSet;
 using nucpack::TNDataStore;
 using nucpack::TNField;
@@ -736,11 +738,8 @@ rtl::Variant TOrgReference::FindRecord(const std::string& FieldNames, const rtl:
     if (FieldNames == "ID")
         return TListReference::FindRecord(FieldNames, Values);
     if (DataStore())
-        for (std::size_t start = 0; start <= FieldNames.size();) {
-            const std::size_t end = std::min(FieldNames.find(';', start), FieldNames.size());
-            FieldIndexOrRaise(*DataStore(), FieldNames.substr(start, end - start));
-            start = end + 1;
-        }
+        for (const std::string& name : rtl::SplitList(FieldNames, ';', rtl::soKeepAll))
+            FieldIndexOrRaise(*DataStore(), name);
     return FindFilteredRecord(FieldNames, Values);
 }
 

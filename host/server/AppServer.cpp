@@ -36,17 +36,40 @@ CREATE TABLE sysright(name TEXT PRIMARY KEY);
 CREATE TABLE ability(name TEXT PRIMARY KEY);
 CREATE TABLE access(object TEXT PRIMARY KEY, level INTEGER NOT NULL);
 CREATE TABLE layout(user_id INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (user_id, key));
+PRAGMA application_id = 1262568516;
 PRAGMA user_version = 1;
 )SQL";
 
+// "KADD": written into every database the server creates; a file without it
+// belongs to some other program.
+constexpr std::int64_t kApplicationId = 1262568516;
+
+// The tables of the first schema, which had no application id yet.
+const char* const kFirstSchemaTables = "ability,access,layout,record,setting,sysparam,sysright";
+
+// Requests that only read: they run in a read transaction, which (in WAL
+// mode) does not wait for another connection's write.
+bool IsReadRequest(std::string_view element, std::string_view action)
+{
+    if (element == "REFERENCE")
+        return action == "get";
+    if (element == "DATASTORE")
+        return action == "load";
+    if (element == "SYSTEM")
+        return action == "get_session" || action == "get_params" || action == "get_rights" ||
+               action == "get_abilities" || action == "get_access" || action == "load_layout";
+    return false;
+}
+
+// Text from outside as a message shows it: bounded, and readable by any parser.
 std::string Quote(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + Excerpt(text, 200) + "\"";
 }
 
 std::string RequestName(std::string_view element, std::string_view action)
 {
-    return std::string(element) + " action=" + Quote(action);
+    return Excerpt(element, 200) + " action=" + Quote(action);
 }
 
 std::string ResultReply(const TSaved& saved)
@@ -136,6 +159,15 @@ int YearOrZero(std::int64_t year)
     return year >= 1 && year <= 9999 ? static_cast<int>(year) : 0;
 }
 
+// Whether stored attribute text is one ROW element as RowText writes it:
+// "<ROW", attributes whose values hold no "<" or ">" (they are escaped), "/>".
+bool IsOneRowElement(std::string_view attrs)
+{
+    return attrs.size() >= 6 && attrs.starts_with("<ROW") && attrs.ends_with("/>") &&
+           (attrs[4] == ' ' || attrs[4] == '/') && attrs.find('<', 1) == std::string_view::npos &&
+           attrs.find('>') == attrs.size() - 1;
+}
+
 std::string SqlWithNeedles(std::string sql, std::size_t needles)
 {
     for (std::size_t i = 0; i < needles; ++i)
@@ -196,22 +228,35 @@ std::string RowText(pugi::xml_node element, std::int64_t id, std::int64_t versio
 TAppServer::TAppServer(const std::string& dbPath, bool seedSampleData)
     : FDb(std::make_unique<TDatabase>(dbPath))
 {
-    std::int64_t schemaVersion = 0;
-    {
-        TStatement st(*FDb, "PRAGMA user_version");
-        if (st.Step())
-            schemaVersion = st.Int(0);
-    }
-    if (schemaVersion == 0) {
-        // A database of some other program: neither our tables nor our
-        // journal mode go into it.
-        TStatement st(*FDb, "SELECT count(*) FROM sqlite_master");
-        if (st.Step() && st.Int(0) != 0)
+    // Only reads until the file is known to be ours (or empty): neither our
+    // tables, nor our journal mode, nor our application id go into a
+    // database of some other program.
+    const auto number = [&](const char* sql) {
+        TStatement st(*FDb, sql);
+        return st.Step() ? st.Int(0) : 0;
+    };
+    const std::int64_t schemaVersion = number("PRAGMA user_version");
+    const std::int64_t applicationId = number("PRAGMA application_id");
+    const std::int64_t objects = number("SELECT count(*) FROM sqlite_master");
+    bool stampId = false;
+    if (applicationId != kApplicationId) {
+        std::string tables;
+        if (applicationId == 0 && schemaVersion == 1) {
+            TStatement st(*FDb, "SELECT group_concat(name, ',') FROM "
+                                "(SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name)");
+            if (st.Step())
+                tables = st.Text(0);
+        }
+        const bool empty = applicationId == 0 && schemaVersion == 0 && objects == 0;
+        stampId = tables == kFirstSchemaTables; // ours, written before the application id
+        if (!empty && !stampId)
             throw EAppServerError("База данных \"" + dbPath + "\" не является базой сервера Kadref");
     }
     if (!dbPath.empty() && dbPath != ":memory:")
         FDb->ExecScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     FDb->ExecScript("PRAGMA foreign_keys = ON;");
+    if (stampId)
+        FDb->ExecScript("PRAGMA application_id = 1262568516;");
     if (schemaVersion == 0) {
         TTransaction tx(*FDb);
         CreateSchema();
@@ -239,7 +284,9 @@ std::string TAppServer::Handle(const std::string& requestXml)
     try {
         pugi::xml_document doc;
         const pugi::xml_node request = ParseElement(doc, requestXml, "Неверный запрос");
-        TTransaction tx(*FDb);
+        TTransaction tx(*FDb, IsReadRequest(request.name(), request.attribute("action").value())
+                                  ? TTransaction::Read
+                                  : TTransaction::Write);
         std::string reply = Dispatch(request);
         tx.Commit();
         return reply;
@@ -285,6 +332,15 @@ std::string TAppServer::Dispatch(pugi::xml_node request)
         book = request.attribute("ref_name").value();
     else if (element == "DATASTORE")
         book = request.attribute("provider").value();
+    // What is stored must read back: the module's parser refuses text that is not UTF-8.
+    if (element == "TASK") {
+        // The children are checked as each is dispatched.
+        for (const pugi::xml_attribute a : request.attributes())
+            if (!IsUtf8Text(a.name()) || !IsUtf8Text(a.value()))
+                throw EAppServerError("Текст не в кодировке UTF-8: запрос TASK, атрибут " + Excerpt(a.name(), 100));
+    } else {
+        CheckUtf8(request, book.empty() || !IsUtf8Text(book) ? element : book);
+    }
 
     for (auto it = FHooks.begin(); it != FHooks.end(); ++it) {
         if (it->Action != action || (it->Element != element && (book.empty() || it->Element != book)))
@@ -644,17 +700,24 @@ std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node reques
         countSt.Bind(1, book);
         countSt.Step();
         count = countSt.Int(0);
-        TStatement st(*FDb, "SELECT attrs FROM record WHERE book = ? ORDER BY seq LIMIT ? OFFSET ?");
+        TStatement st(*FDb, "SELECT attrs, id FROM record WHERE book = ? ORDER BY seq LIMIT ? OFFSET ?");
         st.Bind(1, book).Bind(2, packet).Bind(3, offset);
-        while (st.Step())
-            rows += st.TextView(0);
+        while (st.Step()) {
+            const std::string_view attrs = st.TextView(0);
+            if (!IsOneRowElement(attrs))
+                throw EAppServerError("Повреждена запись справочника " + book + " ID=" + std::to_string(st.Int(1)));
+            rows += attrs;
+        }
     } else {
         // One pass over the matching rows counts them all and keeps the page.
-        TStatement st(*FDb, SqlWithNeedles("SELECT attrs FROM record WHERE book = ?", needles.size()) + " ORDER BY seq");
+        TStatement st(*FDb,
+                      SqlWithNeedles("SELECT attrs, id FROM record WHERE book = ?", needles.size()) + " ORDER BY seq");
         bindNeedles(st);
         pugi::xml_document doc;
         while (st.Step()) {
             const std::string_view attrs = st.TextView(0);
+            if (!IsOneRowElement(attrs))
+                throw EAppServerError("Повреждена запись справочника " + book + " ID=" + std::to_string(st.Int(1)));
             if (accept) {
                 if (!doc.load_buffer(attrs.data(), attrs.size()))
                     throw EAppServerError("Повреждена запись справочника " + book);
@@ -672,17 +735,32 @@ std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node reques
 
 std::int64_t TAppServer::ReserveIds(std::int64_t count)
 {
+    // The server's own sequence of the prefix, not the IDs stored: a record
+    // kept with a typed or loaded ID (however large) takes only that ID,
+    // which the sequence steps over when it gets there.
     const std::int64_t prefix = Session().Prefix;
     const std::int64_t base = prefix * kIdRange;
-    std::int64_t seq = ParseInt64(Setting("ID_SEQUENCE", "0")).value_or(0);
-    TStatement st(*FDb, "SELECT max(id) FROM record WHERE id >= ? AND id < ?");
-    st.Bind(1, base).Bind(2, base + kIdRange);
-    if (st.Step() && !st.IsNull(0))
-        seq = std::max(seq, st.Int(0) - base);
-    seq = std::max<std::int64_t>(seq, 0);
+    const std::string name = "ID_SEQUENCE." + std::to_string(prefix);
+    std::int64_t seq = std::clamp<std::int64_t>(ParseInt64(Setting(name, "0")).value_or(0), 0, kIdRange - 1);
+    const auto exhausted = [&] {
+        return EAppServerError("Исчерпан диапазон идентификаторов префикса " + std::to_string(prefix));
+    };
     if (count < 1 || count > kIdRange - 1 - seq)
-        throw EAppServerError("Исчерпан диапазон идентификаторов префикса " + std::to_string(prefix));
-    SetSetting("ID_SEQUENCE", std::to_string(seq + count));
+        throw exhausted();
+    TStatement taken(*FDb, "SELECT max(id) FROM record WHERE id > ? AND id <= ?");
+    for (;;) {
+        // IDs seq + 1 .. seq + count: free, or start again after the last taken one.
+        taken.Bind(1, base + seq).Bind(2, base + seq + count);
+        const bool any = taken.Step() && !taken.IsNull(0);
+        const std::int64_t last = any ? taken.Int(0) - base : 0;
+        taken.Reset();
+        if (!any)
+            break;
+        seq = last;
+        if (count > kIdRange - 1 - seq)
+            throw exhausted();
+    }
+    SetSetting(name, std::to_string(seq + count));
     return base + seq + 1;
 }
 
@@ -817,7 +895,7 @@ bool TAppServer::HasAbility(const std::string& name)
 
 // --------------------------------------------------------------------- data
 
-void TAppServer::LoadDataNode(pugi::xml_node root, const std::string& sourceName)
+void TAppServer::LoadDataNode(pugi::xml_node root, const std::string& sourceName, bool savedOnly)
 {
     const std::string rootName = root.name();
     const auto fail = [&](const std::string& message) { throw EAppServerError(sourceName + ": " + message); };
@@ -835,7 +913,11 @@ void TAppServer::LoadDataNode(pugi::xml_node root, const std::string& sourceName
                 fail("ожидается элемент ROW, а не " + std::string(row.name()));
             const auto id = ParseInt64(row.attribute("ID").value());
             if (!id)
-                fail("запись без ID или с неверным ID: " + ElementText(row).substr(0, 200));
+                fail("запись без ID или с неверным ID: " + Excerpt(ElementText(row), 200));
+            // A negative ID is a record not yet saved; 0 is kept, as a stored
+            // record of the books that have one.
+            if (savedOnly && *id < 0)
+                fail("отрицательный ID у сохраненной записи: " + book + " ID=" + std::to_string(*id));
             std::int64_t version = 1;
             if (const std::string_view text = row.attribute("VERSION").value(); !text.empty()) {
                 const auto value = ParseInt64(text);
@@ -844,6 +926,7 @@ void TAppServer::LoadDataNode(pugi::xml_node root, const std::string& sourceName
                 version = *value;
             }
             try {
+                CheckUtf8(row, book);
                 StoreRecord(book, *id, version, RowText(row, *id, version), ChildrenText(row));
             } catch (const EAppServerError& e) {
                 fail(std::string(e.what()) + " (" + book + " ID=" + std::to_string(*id) + ")");
@@ -902,7 +985,7 @@ void TAppServer::LoadDataText(const std::string& text, const std::string& source
     pugi::xml_document doc;
     const pugi::xml_node root = ParseElement(doc, text, sourceName.c_str());
     TTransaction tx(*FDb);
-    LoadDataNode(root, sourceName);
+    LoadDataNode(root, sourceName, false);
     tx.Commit();
 }
 
@@ -926,7 +1009,7 @@ void TAppServer::LoadDataDir(const std::string& dir)
         const std::string text = ReadFile(file);
         pugi::xml_document doc;
         const pugi::xml_node root = ParseElement(doc, text, file.string().c_str());
-        LoadDataNode(root, file.filename().string());
+        LoadDataNode(root, file.filename().string(), true);
     }
     tx.Commit();
 }
@@ -937,7 +1020,7 @@ void TAppServer::LoadSampleData()
     for (const TSampleFile& file : SampleFiles()) {
         const std::string name(file.Name);
         pugi::xml_document doc;
-        LoadDataNode(ParseElement(doc, file.Text, name.c_str()), name);
+        LoadDataNode(ParseElement(doc, file.Text, name.c_str()), name, true);
     }
     tx.Commit();
 }

@@ -107,6 +107,9 @@ public:
     // Data files (the format of host/data): each file replaces the records of
     // its book, a SYSTEM file the session values, parameters, rights,
     // abilities and access levels. Books without a file keep their records.
+    // The files of a directory hold stored records only: a row with a
+    // negative ID (a record not yet saved) is refused there. The text of
+    // LoadDataText is taken as given, such a row included.
     void LoadDataDir(const std::string& dir);
     void LoadDataText(const std::string& text, const std::string& sourceName);
     void LoadSampleData();
@@ -168,7 +171,7 @@ private:
     void SetSetting(const std::string& name, const std::string& value);
     std::int64_t ReserveIds(std::int64_t count);
     void AssignNestedIds(pugi::xml_node node);
-    void LoadDataNode(pugi::xml_node root, const std::string& sourceName);
+    void LoadDataNode(pugi::xml_node root, const std::string& sourceName, bool savedOnly);
     void GenerateProgress(std::int64_t done, std::int64_t total) const
     {
         if (FGenerateProgress && (done % 16384 == 0 || done == total)) FGenerateProgress(done, total);

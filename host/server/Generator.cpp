@@ -224,11 +224,20 @@ std::int64_t TAppServer::GenerateRefinRates(std::int64_t count)
         return 0;
     TTransaction tx(*FDb);
     const std::int64_t firstId = ReserveIds(count);
+    // One rate a day from 01.01.1990 to the kernel's last date, 31.12.9999.
+    const auto leap = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
+    constexpr int kFirstYear = 1990, kLastYear = 9999;
+    std::int64_t days = 0;
+    for (int y = kFirstYear; y <= kLastYear; ++y)
+        days += leap(y) ? 366 : 365;
+    if (count > days)
+        throw EAppServerError("Ставок по одной в день с 01.01.1990 не больше " + std::to_string(days) +
+                              " (последняя дата 31.12.9999): " + std::to_string(count));
     TStatement st(*FDb, "INSERT INTO record(book, id, version, attrs, children) VALUES ('REFINRATE', ?, 1, ?, '')");
     TRandom random(0x52415445ull);
     std::string attrs;
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int day = 1, month = 1, year = 1990;
+    int day = 1, month = 1, year = kFirstYear;
     for (std::int64_t i = 0; i < count; ++i) {
         const std::int64_t id = firstId + i;
         char date[40];
@@ -245,7 +254,7 @@ std::int64_t TAppServer::GenerateRefinRates(std::int64_t count)
         st.Bind(1, id).Bind(2, attrs);
         st.Exec();
         GenerateProgress(i + 1, count);
-        if (++day > kDays[month - 1]) {
+        if (++day > kDays[month - 1] + (month == 2 && leap(year) ? 1 : 0)) {
             day = 1;
             if (++month > 12) {
                 month = 1;

@@ -6,6 +6,21 @@
 
 namespace appserver {
 
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+const char* const kBusyMessage = "База данных занята другим запросом (запись другого пользователя не завершилась "
+                                 "за 5 с). Повторите действие позже.";
+
+// Another connection holds the lock this one waited for (or its snapshot is
+// older than that connection's write).
+bool IsBusy(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+} // namespace
+
 TDatabase::TDatabase(const std::string& path)
 {
     const std::string name = path.empty() ? std::string(":memory:") : path;
@@ -18,7 +33,7 @@ TDatabase::TDatabase(const std::string& path)
         throw EAppServerError("Не удалось открыть базу данных \"" + name + "\": " + message);
     }
     sqlite3_extended_result_codes(FDb, 1);
-    sqlite3_busy_timeout(FDb, 5000);
+    sqlite3_busy_timeout(FDb, kBusyTimeoutMs);
 }
 
 TDatabase::~TDatabase()
@@ -29,9 +44,11 @@ TDatabase::~TDatabase()
 void TDatabase::ExecScript(const char* sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(FDb, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(FDb, sql, nullptr, nullptr, &error); rc != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
+        if (IsBusy(rc))
+            throw EAppServerError(kBusyMessage);
         throw EAppServerError("Ошибка базы данных: " + message);
     }
 }
@@ -44,6 +61,8 @@ void TDatabase::Fail(const char* what) const
 {
     const int code = sqlite3_extended_errcode(FDb);
     std::string message = sqlite3_errmsg(FDb);
+    if (IsBusy(code))
+        throw EAppServerError(kBusyMessage);
     if ((code & 0xff) == SQLITE_CONSTRAINT)
         throw EAppServerError("Нарушено ограничение целостности данных: " + message);
     throw EAppServerError(std::string("Ошибка базы данных (") + what + "): " + message);
@@ -120,10 +139,10 @@ std::string TStatement::Text(int column) const { return std::string(TextView(col
 
 bool TStatement::IsNull(int column) const { return sqlite3_column_type(FStmt, column) == SQLITE_NULL; }
 
-TTransaction::TTransaction(TDatabase& db) : FDb(db)
+TTransaction::TTransaction(TDatabase& db, TMode mode) : FDb(db)
 {
     FOwner = !db.InTransaction();
-    db.ExecScript(FOwner ? "BEGIN IMMEDIATE" : "SAVEPOINT kadref_nested");
+    db.ExecScript(!FOwner ? "SAVEPOINT kadref_nested" : mode == Read ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE");
 }
 
 TTransaction::~TTransaction()

@@ -68,9 +68,13 @@ private:
 // Inside an open transaction it is a savepoint instead, so a nested part
 // (an action handler's own step, a request handled from a handler) can fail
 // alone while the enclosing transaction decides about the rest.
+// A Write transaction takes the write lock up front (BEGIN IMMEDIATE); a Read
+// one (BEGIN DEFERRED) reads a snapshot without waiting for another
+// connection's write, and takes the lock only when it writes after all.
 class TTransaction {
 public:
-    explicit TTransaction(TDatabase& db);
+    enum TMode { Write, Read };
+    explicit TTransaction(TDatabase& db, TMode mode = Write);
     ~TTransaction();
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;

@@ -113,9 +113,110 @@ std::string ChildrenText(pugi::xml_node node)
 std::string ErrorReply(std::string_view message)
 {
     std::string out = "<ERROR MESSAGE=\"";
-    AppendEscapedAttr(out, message);
+    AppendEscapedAttr(out, Excerpt(message, kMaxErrorChars));
     out += "\"/>";
     return out;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at `at`, or 0 when there is none.
+std::size_t Utf8Length(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char c = byte(at);
+    if (c < 0x80)
+        return 1;
+    std::size_t n = 0;
+    std::uint32_t code = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        code = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        code = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        code = c & 0x07u;
+    } else {
+        return 0;
+    }
+    if (at + n > text.size())
+        return 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((byte(at + i) & 0xC0u) != 0x80u)
+            return 0;
+        code = (code << 6) | (byte(at + i) & 0x3Fu);
+    }
+    if ((n == 3 && code < 0x800) || (n == 4 && code < 0x10000) || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+} // namespace
+
+bool IsUtf8Text(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\0')
+            return false;
+        const std::size_t n = Utf8Length(text, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string Excerpt(std::string_view text, std::size_t maxChars)
+{
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++chars) {
+        if (chars == maxChars) {
+            out += "…";
+            break;
+        }
+        const std::size_t n = text[i] == '\0' ? 0 : Utf8Length(text, i);
+        if (n == 0) {
+            static const char kHex[] = "0123456789ABCDEF";
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c == 0) {
+                out += "\\0";
+            } else {
+                out += "\\x";
+                out += kHex[c >> 4];
+                out += kHex[c & 0x0F];
+            }
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+void CheckUtf8(pugi::xml_node element, std::string_view book)
+{
+    const auto refuse = [&](std::string_view what) {
+        throw EAppServerError("Текст не в кодировке UTF-8: справочник " + Excerpt(book, 100) + ", " +
+                              std::string(what));
+    };
+    for (const pugi::xml_attribute a : element.attributes()) {
+        if (!IsUtf8Text(a.name()))
+            refuse("имя атрибута " + Excerpt(a.name(), 100) + " элемента " + Excerpt(element.name(), 100));
+        if (!IsUtf8Text(a.value()))
+            refuse("атрибут " + std::string(a.name()) + " элемента " + Excerpt(element.name(), 100));
+    }
+    if (!IsUtf8Text(element.name()))
+        refuse("имя элемента " + Excerpt(element.name(), 100));
+    for (const pugi::xml_node child : element.children()) {
+        if (child.type() == pugi::node_element)
+            CheckUtf8(child, book);
+        else if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && !IsUtf8Text(child.value()))
+            refuse("текст элемента " + Excerpt(element.name(), 100));
+    }
 }
 
 bool CanBeAttrName(std::string_view name)

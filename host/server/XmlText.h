@@ -28,8 +28,20 @@ std::string ElementText(pugi::xml_node node, std::string_view name = {});
 // The element's children (elements and text) in the canonical form.
 std::string ChildrenText(pugi::xml_node node);
 
-// <ERROR MESSAGE="..."/>
+// <ERROR MESSAGE="..."/>: the message as Excerpt gives it, at most
+// kMaxErrorChars characters.
 std::string ErrorReply(std::string_view message);
+constexpr std::size_t kMaxErrorChars = 4000;
+
+// Whether the text is UTF-8 (shortest forms, no surrogates, nothing above
+// U+10FFFF) without a NUL character: text an XML parser reads back.
+bool IsUtf8Text(std::string_view text);
+// The text as a message may show it: a NUL as "\0", a byte that is no
+// UTF-8 as "\xHH", and at most `maxChars` characters (then "…").
+std::string Excerpt(std::string_view text, std::size_t maxChars);
+// Refuses an element (and its descendants) holding a name, value or text
+// that is not UTF-8, naming the book and the attribute (or element).
+void CheckUtf8(pugi::xml_node element, std::string_view book);
 
 // An XML name as the server accepts it for books and elements: a letter or
 // "_" first, then letters, digits, "_", "-", "." (ASCII).

@@ -40,14 +40,9 @@ std::int64_t NumberOr(std::string_view text, std::int64_t def)
 std::string FrameCommaList(std::string_view List)
 {
     std::string out = ",";
-    std::size_t start = 0;
-    while (start <= List.size()) {
-        std::size_t comma = List.find(',', start);
-        if (comma == std::string_view::npos)
-            comma = List.size();
-        out += rtl::Trim(List.substr(start, comma - start));
+    for (const std::string& item : rtl::SplitList(List, ',', rtl::soTrim)) {
+        out += item;
         out += ',';
-        start = comma + 1;
     }
     return out;
 }

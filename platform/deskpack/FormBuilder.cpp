@@ -47,7 +47,7 @@ std::vector<std::string> StoreFieldsOf(nucpack::TFieldKind Kind, const std::stri
     if (Kind == nucpack::fkData)
         return {Name};
     if (Kind == nucpack::fkLookup)
-        return SplitTrimmed(KeyFields, ';');
+        return rtl::SplitList(KeyFields, ';');
     return {};
 }
 

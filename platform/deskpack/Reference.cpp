@@ -10,22 +10,6 @@ namespace deskpack {
 
 namespace {
 
-std::vector<std::string> SplitNames(std::string_view text)
-{
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(';', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string name = rtl::Trim(text.substr(start, end - start));
-        if (!name.empty())
-            names.push_back(std::move(name));
-        start = end + 1;
-    }
-    return names;
-}
-
 std::string JoinNames(const std::vector<std::string>& names)
 {
     std::string text;
@@ -57,17 +41,8 @@ std::vector<std::vector<rtl::Variant>> KeySets(const std::vector<std::string>& f
         for (const rtl::Variant& v : values.AsArray())
             sets.push_back({v});
     } else if (values.Type() == rtl::VarType::String && values.AsString().find(',') != std::string::npos) {
-        const std::string text = values.AsString();
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find(',', start);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string item = rtl::Trim(std::string_view(text).substr(start, end - start));
-            if (!item.empty())
-                sets.push_back({rtl::Variant(item)});
-            start = end + 1;
-        }
+        for (std::string& item : rtl::SplitList(values.AsString(), ','))
+            sets.push_back({rtl::Variant(std::move(item))});
     } else if (!rtl::VarIsClear(values)) {
         sets.push_back({values});
     }
@@ -237,7 +212,7 @@ void TStdAbstractReference::ChooseStoreRows(nucpack::TNDataStore& Store, const s
 
 bool TStdAbstractReference::Select(const std::string& FieldNames, const rtl::Variant& Values)
 {
-    const std::vector<std::string> fields = SplitNames(FieldNames);
+    const std::vector<std::string> fields = rtl::SplitList(FieldNames, ';');
     if (fields.empty())
         return false;
     TStdCustomForm* window = EnsureWindow();
@@ -293,7 +268,7 @@ void TStdAbstractReference::TakeChoiceFromWindow()
     };
 
     if (auto* list = dynamic_cast<TStdListForm*>(window)) {
-        names = SplitNames(list->GetFieldNames());
+        names = rtl::SplitList(list->GetFieldNames(), ';');
         for (const std::string& name : names)
             windowValues.push_back(list->GetFieldValues(name));
         if (nucpack::TNDataStore* store = list->cds ? list->cds->DataStore() : nullptr)
@@ -301,7 +276,7 @@ void TStdAbstractReference::TakeChoiceFromWindow()
                 if (int index = -1; store->GetByRowID(rowId, index))
                     rows.push_back(rowValues(*store, index));
     } else if (auto* tree = dynamic_cast<TStdItemsTreeReferenceForm*>(window)) {
-        names = SplitNames(tree->GetFieldNames());
+        names = rtl::SplitList(tree->GetFieldNames(), ';');
         for (const std::string& name : names)
             windowValues.push_back(tree->GetFieldValues(name));
         if (nucpack::TNDataStore* store = RowsStore())
@@ -314,7 +289,7 @@ void TStdAbstractReference::TakeChoiceFromWindow()
             return;
         for (int f = 0; f < store->FieldCount(); ++f)
             names.push_back(store->FieldDefs(f).Name);
-        const std::vector<std::string> keyFields = SplitNames(KeyFieldName());
+        const std::vector<std::string> keyFields = rtl::SplitList(KeyFieldName(), ';');
         for (const std::vector<rtl::Variant>& key : KeySets(keyFields, handler->GetSelectedRows()))
             for (int index : MatchRows(*store, keyFields, key))
                 rows.push_back(rowValues(*store, index));
@@ -372,7 +347,7 @@ void TStdAbstractReference::Set_ReadOnly(bool Value)
 
 rtl::Variant TStdAbstractReference::GetFieldValues(const std::string& FieldNames)
 {
-    const std::vector<std::string> names = SplitNames(FieldNames);
+    const std::vector<std::string> names = rtl::SplitList(FieldNames, ';');
     const auto value = [&](const std::string& name) {
         const int i = NameIndex(FChosenNames, name);
         if (i < 0 || FCurrent < 0 || FCurrent >= ChosenCount())
@@ -401,7 +376,7 @@ rtl::Variant TStdAbstractReference::FindRecordAmong(const std::string& FieldName
                                                     bool Filtered)
 {
     nucpack::TNDataStore* store = RowsStore();
-    const std::vector<std::string> fields = SplitNames(FieldNames);
+    const std::vector<std::string> fields = rtl::SplitList(FieldNames, ';');
     if (!store || fields.empty())
         return rtl::Variant::Null();
     std::vector<rtl::Variant> key;
@@ -422,7 +397,7 @@ rtl::Variant TStdAbstractReference::FindRecordAmong(const std::string& FieldName
     }
     if (found < 0)
         return rtl::Variant::Null();
-    const std::vector<std::string> keys = SplitNames(KeyFieldName());
+    const std::vector<std::string> keys = rtl::SplitList(KeyFieldName(), ';');
     const auto keyValue = [&](const std::string& name) {
         return store->GetFieldIndex(name) >= 0 ? store->GetValue(found, name) : rtl::Variant::Null();
     };

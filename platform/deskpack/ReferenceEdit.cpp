@@ -204,7 +204,7 @@ std::string TReferenceEdit::LookupText(const rtl::Variant& Key) const
         return {};
     std::vector<std::string> keys;
     if (Key.Type() == rtl::VarType::String)
-        keys = SplitTrimmed(Key.AsString(), ',');
+        keys = rtl::SplitList(Key.AsString(), ',');
     else
         keys.push_back(rtl::VarToStr(Key));
     std::string text;

@@ -179,26 +179,6 @@ void ShowException(const std::exception& Error)
     nucpack::ShowMessage(Error.what(), nucpack::NMB_ICONERROR);
 }
 
-std::vector<std::string> SplitTrimmed(const std::string& Text, char Separator)
-{
-    std::vector<std::string> parts;
-    std::string current;
-    auto flush = [&] {
-        std::string t = rtl::Trim(current);
-        if (!t.empty())
-            parts.push_back(t);
-        current.clear();
-    };
-    for (char c : Text) {
-        if (c == Separator)
-            flush();
-        else
-            current += c;
-    }
-    flush();
-    return parts;
-}
-
 std::vector<vcl::TComponent*> OwnedComponents(const vcl::TComponent& Owner)
 {
     std::vector<vcl::TComponent*> list;

@@ -116,9 +116,6 @@ vcl::TNotifyEvent ShowingErrors(F Body)
     return [Body](vcl::TObject*) { RunShowingErrors(Body); };
 }
 
-// Splits "a;b" (or "a,b") at the separator into trimmed, non-empty parts.
-std::vector<std::string> SplitTrimmed(const std::string& Text, char Separator);
-
 // The components the owner owns, in their order: a copy to walk while
 // handlers may free some of them.
 std::vector<vcl::TComponent*> OwnedComponents(const vcl::TComponent& Owner);

@@ -180,7 +180,7 @@ bool TStdItemsTreeReferenceForm::SelectRows(const rtl::Variant& Keys)
         for (const rtl::Variant& key : Keys.AsArray())
             add(key);
     } else if (Keys.Type() == rtl::VarType::String) {
-        for (const std::string& part : SplitTrimmed(Keys.AsString(), ','))
+        for (const std::string& part : rtl::SplitList(Keys.AsString(), ','))
             add(rtl::Variant(part));
     } else {
         add(Keys);

@@ -415,7 +415,7 @@ bool TStdListForm::SelectRows(const std::string& FieldNames, const rtl::Variant&
     if (oneField && rtl::VarIsArray(Values)) {
         keys = Values.AsArray();
     } else if (oneField && multi && Values.Type() == rtl::VarType::String) {
-        for (const std::string& part : SplitTrimmed(Values.AsString(), ','))
+        for (const std::string& part : rtl::SplitList(Values.AsString(), ','))
             keys.emplace_back(part);
     } else {
         keys.push_back(Values);
@@ -489,7 +489,7 @@ rtl::Variant TStdListForm::GetSelectedRows()
     if (!store)
         return rtl::VarArrayOf(keys);
     const std::string keyFields = !store->KeyFields().empty() ? store->KeyFields() : "ID";
-    const std::vector<std::string> fields = SplitTrimmed(keyFields, ';');
+    const std::vector<std::string> fields = rtl::SplitList(keyFields, ';');
     for (std::int64_t rowId : ChosenRowIDs()) {
         int index = -1;
         if (!store->GetByRowID(rowId, index))

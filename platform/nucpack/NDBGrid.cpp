@@ -1,6 +1,7 @@
 #include "platform/nucpack/NDBGrid.h"
 
 #include "platform/nucpack/NDText.h"
+#include "platform/rtl/StrUtils.h"
 
 namespace nucpack {
 
@@ -221,7 +222,7 @@ void TNDBGrid::SetMainIndex(const std::string& fieldsOrIndexName)
         return;
     }
     FDataSet->SetIndexFields(fieldsOrIndexName);
-    for (const std::string& name : nd::SplitFieldList(fieldsOrIndexName))
+    for (const std::string& name : rtl::SplitList(fieldsOrIndexName, ';'))
         if (grid::TGridColumn* c = Columns().FindColumn(name))
             Columns().SetSortMarker(*c, grid::TSortMarker::smUp, true);
 }

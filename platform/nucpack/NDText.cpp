@@ -366,24 +366,4 @@ std::size_t CharLength(std::string_view text)
     return n;
 }
 
-std::vector<std::string> SplitFieldList(std::string_view fields)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= fields.size()) {
-        std::size_t end = fields.find(';', start);
-        if (end == std::string_view::npos)
-            end = fields.size();
-        std::string_view name = fields.substr(start, end - start);
-        while (!name.empty() && name.front() == ' ')
-            name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ')
-            name.remove_suffix(1);
-        if (!name.empty())
-            out.emplace_back(name);
-        start = end + 1;
-    }
-    return out;
-}
-
 } // namespace nucpack::nd

@@ -47,8 +47,4 @@ bool SameText(std::string_view a, std::string_view b);
 // Number of code points.
 std::size_t CharLength(std::string_view text);
 
-// The names of a field list "A;B; C": blanks around a name dropped, empty
-// names skipped.
-std::vector<std::string> SplitFieldList(std::string_view fields);
-
 } // namespace nucpack::nd

@@ -1,6 +1,7 @@
 #include "platform/nucpack/NDataSet.h"
 
 #include "platform/nucpack/NDText.h"
+#include "platform/rtl/StrUtils.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Numbers.h"
 
@@ -848,7 +849,7 @@ void TNDataSet::DataStoreDestroying(TNDataStore& store)
 std::vector<int> TNDataSet::StoreFields(const std::string& fields) const
 {
     std::vector<int> out;
-    for (const std::string& name : nd::SplitFieldList(fields)) {
+    for (const std::string& name : rtl::SplitList(fields, ';')) {
         const int f = FStore ? FStore->GetFieldIndex(name) : -1;
         if (f < 0)
             throw EDataSetError("Набор данных " + Name() + ": поле " + name + " не найдено");
@@ -859,7 +860,7 @@ std::vector<int> TNDataSet::StoreFields(const std::string& fields) const
 
 TNRow TNDataSet::KeyValues(const std::string& fields, const rtl::Variant& values) const
 {
-    const std::size_t n = nd::SplitFieldList(fields).size();
+    const std::size_t n = rtl::SplitList(fields, ';').size();
     if (values.IsArray())
         return values.AsArray();
     TNRow row{values};
@@ -949,7 +950,7 @@ rtl::Variant TNDataSet::Lookup(const std::string& keyFields, const rtl::Variant&
     if (pos < 0)
         return rtl::Variant::Null();
     const TNRowHandle h = FRows[static_cast<std::size_t>(pos)];
-    const std::vector<std::string> names = nd::SplitFieldList(resultFields);
+    const std::vector<std::string> names = rtl::SplitList(resultFields, ';');
     rtl::VariantArray out;
     for (const std::string& name : names) {
         TNField* field = FindField(name);
@@ -1086,7 +1087,7 @@ rtl::Variant TNDataSet::ReadField(const TNField& field)
         if (!field.LookupDataSet() || field.KeyFields().empty())
             return rtl::Variant::Null();
         rtl::VariantArray keys;
-        for (const std::string& name : nd::SplitFieldList(field.KeyFields())) {
+        for (const std::string& name : rtl::SplitList(field.KeyFields(), ';')) {
             TNField* k = FindField(name);
             keys.push_back(k ? ReadField(*k) : rtl::Variant::Null());
         }
@@ -1137,8 +1138,8 @@ void TNDataSet::WriteField(TNField& field, const rtl::Variant& value)
         if (!ds)
             return;
         const int pos = ds->FindRow(field.LookupResultField(), value, 0);
-        const std::vector<std::string> keys = nd::SplitFieldList(field.KeyFields());
-        const std::vector<std::string> lookupKeys = nd::SplitFieldList(field.LookupKeyFields());
+        const std::vector<std::string> keys = rtl::SplitList(field.KeyFields(), ';');
+        const std::vector<std::string> lookupKeys = rtl::SplitList(field.LookupKeyFields(), ';');
         for (std::size_t i = 0; i < keys.size() && i < lookupKeys.size(); ++i) {
             TNField* target = FindField(keys[i]);
             TNField* source = ds->FindField(lookupKeys[i]);

@@ -2,6 +2,7 @@
 
 #include "platform/nucpack/NDStoreImpl.h"
 #include "platform/nucpack/NDText.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -964,7 +965,7 @@ int TNDataStore::Impl::AddFieldDef(const TNFieldDef& def)
 std::vector<int> TNDataStore::Impl::ParseFieldList(const std::string& fields) const
 {
     std::vector<int> out;
-    for (const std::string& name : nd::SplitFieldList(fields)) {
+    for (const std::string& name : rtl::SplitList(fields, ';')) {
         int f = FieldIndex(name);
         if (f < 0)
             throw EDataStoreError("Поле " + name + " не найдено");
@@ -1072,6 +1073,14 @@ std::int64_t TNDataStore::ServerRecordCount() const { return FImpl->ServerCount;
 TNIndex& TNDataStore::AddIndex(const std::string& name, const std::string& fields, unsigned options,
                                const std::string& descFields)
 {
+    TNIndex& ix = MakeIndex(name, fields, options, descFields);
+    FImpl->Notify(TNStoreChange::Structure, NoRowHandle);
+    return ix;
+}
+
+TNIndex& TNDataStore::MakeIndex(const std::string& name, const std::string& fields, unsigned options,
+                                const std::string& descFields)
+{
     if (name.empty())
         throw EDataStoreError("Имя индекса не задано");
     if (FindIndex(name))
@@ -1103,7 +1112,6 @@ TNIndex& TNDataStore::AddIndex(const std::string& name, const std::string& field
         }
     }
     FImpl->Indexes.push_back(std::unique_ptr<TNIndex>(new TNIndex(std::move(impl))));
-    FImpl->Notify(TNStoreChange::Structure, NoRowHandle);
     return *FImpl->Indexes.back();
 }
 
@@ -1160,7 +1168,12 @@ TNIndex& TNDataStore::EnsureIndex(const std::vector<int>& fields, bool caseInsen
             names += ';';
         names += FieldDefs(f).Name;
     }
-    TNIndex& ix = AddIndex(name + names, names, caseInsensitive ? unsigned(ixCaseInsensitive) : 0u);
+    // An index made on the fly changes no field, row or order, so it is not
+    // announced: it is made in the middle of a view's rebuild, of a change
+    // the views follow, or of a filter's lookup, and an announcement there
+    // would have every view rebuild itself while the outer step goes on
+    // (and, for one, append its rows twice).
+    TNIndex& ix = MakeIndex(name + names, names, caseInsensitive ? unsigned(ixCaseInsensitive) : 0u, {});
     ix.FImpl->Hidden = true;
     return ix;
 }

@@ -398,6 +398,10 @@ public:
     struct Impl;
 
 private:
+    // Builds and keeps an index without announcing it.
+    TNIndex& MakeIndex(const std::string& name, const std::string& fields, unsigned options,
+                       const std::string& descFields);
+
     std::unique_ptr<Impl> FImpl;
     TNParams FParams;
 };

@@ -1,6 +1,10 @@
 #include "platform/nucpack/NucUtils.h"
 
 #include "platform/nucpack/NCalendar.h"
+#include "platform/nucpack/NDText.h"
+#include "platform/nucpack/NDataStore.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
 
 #include "platform/vcl/Forms.h"
 
@@ -355,6 +359,28 @@ std::string TInt64List::CommaText() const
         out += std::to_string(v);
     }
     return out;
+}
+
+// --- lists of IDs and fields a book needs ----------------------------------------
+
+int FieldIndexOrRaise(const TNDataStore& Store, std::string_view FieldName)
+{
+    const int index = Store.GetFieldIndex(FieldName);
+    if (index < 0)
+        throw rtl::Exception(rtl::Format(SFieldNotFound, std::string(FieldName)));
+    return index;
+}
+
+std::vector<std::int64_t> ParseIdList(std::string_view List, std::string_view Source)
+{
+    std::vector<std::int64_t> ids;
+    for (const std::string& item : rtl::SplitList(List, ',')) {
+        std::int64_t id = 0;
+        if (!nd::ParseInt64(item, id))
+            throw rtl::EConvertError(rtl::Format(SBadIdListItem, std::string(Source), item));
+        ids.push_back(id);
+    }
+    return ids;
 }
 
 } // namespace nucpack

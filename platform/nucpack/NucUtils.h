@@ -1,5 +1,6 @@
 // Kernel utilities: message boxes, identifiers of new rows, the wire text of
-// dates and the sorted set of 64-bit values.
+// dates, the sorted set of 64-bit values, lists of IDs and the fields a book
+// needs of a store.
 #pragma once
 
 #include "platform/nucpack/NError.h"
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace nucpack {
+
+class TNDataStore;
 
 // --- message boxes -------------------------------------------------------------
 
@@ -90,5 +93,22 @@ public:
 private:
     std::vector<std::int64_t> FItems;
 };
+
+// --- lists of IDs and fields a book needs ----------------------------------------
+
+// The message of a store without a field a book needs (%s: the field's name).
+inline constexpr const char* SFieldNotFound = "Не найдено поле \"%s\"";
+// A comma list of identifiers with an item that is not a number (%s: where
+// the list came from, %s: the item).
+inline constexpr const char* SBadIdListItem = "Неверный идентификатор в списке %s: \"%s\"";
+
+// The field's position in the store; raises rtl::Exception SFieldNotFound
+// when the store has no such field.
+int FieldIndexOrRaise(const TNDataStore& Store, std::string_view FieldName);
+
+// The 64-bit IDs of a comma list ("3, 7,12"); blanks around items and empty
+// items are skipped. An item that is not a decimal number raises
+// rtl::EConvertError SBadIdListItem naming Source (a key, a control).
+std::vector<std::int64_t> ParseIdList(std::string_view List, std::string_view Source);
 
 } // namespace nucpack

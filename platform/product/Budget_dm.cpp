@@ -13,24 +13,6 @@ namespace product::Budget_dm {
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, const std::string& separator)
-{
-    std::vector<std::string> out;
-    if (separator.empty()) {
-        out.push_back(text);
-        return out;
-    }
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
-            break;
-        start = at + separator.size();
-    }
-    return out;
-}
-
 std::string Join(const std::vector<std::string>& items, const std::string& separator)
 {
     std::string out;
@@ -80,17 +62,15 @@ std::vector<TProfileField> GetProfile(const std::string& profileNames)
         store.Open();
     std::vector<TProfileField> out;
     std::set<std::string> seen;
-    for (const std::string& rawName : Split(profileNames, ";")) {
-        const std::string name = rtl::Trim(rawName);
-        if (name.empty())
-            continue;
+    for (const std::string& name : rtl::SplitList(profileNames, ';')) {
         const int row = ProfileRow(store, name);
         if (row < 0)
             throw nucpack::ENError("Неизвестный профиль бюджета: " + name, nucpack::NERR_INPUT);
-        const std::vector<std::string> items = Split(store.GetAsString(row, "FIELDS"), ";");
-        const std::vector<std::string> captions = Split(store.GetAsString(row, "CAPTIONS"), ";");
+        const std::vector<std::string> items = rtl::SplitList(store.GetAsString(row, "FIELDS"), ';', rtl::soKeepAll);
+        const std::vector<std::string> captions =
+            rtl::SplitList(store.GetAsString(row, "CAPTIONS"), ';', rtl::soKeepAll);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const std::vector<std::string> parts = Split(rtl::Trim(items[i]), ":");
+            const std::vector<std::string> parts = rtl::SplitList(rtl::Trim(items[i]), ':', rtl::soKeepAll);
             TProfileField field;
             field.Name = rtl::Trim(parts[0]);
             if (field.Name.empty() || !seen.insert(rtl::UpperCase(field.Name)).second)
@@ -214,10 +194,7 @@ std::string GetProfileKey(const std::string& profiles, host::IReference& referen
 void SetValues(const std::string& fields, host::IReference& source, nucpack::TNDataSet& target,
                const std::string& separator)
 {
-    for (const std::string& raw : Split(fields, separator)) {
-        const std::string name = rtl::Trim(raw);
-        if (name.empty())
-            continue;
+    for (const std::string& name : rtl::SplitList(fields, separator)) {
         rtl::Variant v;
         com::OleCheck(source.Get_FieldValues(name, &v));
         nucpack::TNField& field = target.FieldByName(name);
@@ -231,11 +208,8 @@ void SetValues(const std::string& fields, host::IReference& source, nucpack::TND
 void SetValues(nucpack::TNDataSet& target, const std::string& fields, const std::string& value,
                const std::string& separator)
 {
-    for (const std::string& raw : Split(fields, separator)) {
-        const std::string name = rtl::Trim(raw);
-        if (!name.empty())
-            target.FieldByName(name).SetAsString(value);
-    }
+    for (const std::string& name : rtl::SplitList(fields, separator))
+        target.FieldByName(name).SetAsString(value);
 }
 
 void SetValues(xml::Element& target, const controls::Qzutils::TStringValueList& pairs)

@@ -720,20 +720,41 @@ TStringList ParseCallParams(std::string_view text)
     return list;
 }
 
+namespace {
+
+void AppendCallParamItem(std::string& out, std::string_view item)
+{
+    if (item.empty())
+        return;
+    if (!out.empty())
+        out += ',';
+    out += NeedsQuotes(item, ',', '"', false) ? AnsiQuotedStr(item, '"') : std::string(item);
+}
+
+} // namespace
+
 std::string CallParamsText(const TStrings& params)
 {
     std::string out;
-    bool first = true;
-    for (int i = 0; i < params.Count(); ++i) {
-        const std::string s = params.Get(i);
-        if (s.empty())
-            continue;
-        if (!first)
-            out += ',';
-        first = false;
-        out += NeedsQuotes(s, ',', '"', false) ? AnsiQuotedStr(s, '"') : s;
-    }
+    for (int i = 0; i < params.Count(); ++i)
+        AppendCallParamItem(out, params.Get(i));
     return out;
+}
+
+std::string CallParamsText(std::initializer_list<TCallParam> pairs)
+{
+    std::string out;
+    for (const TCallParam& pair : pairs)
+        AddCallParam(out, pair.first, pair.second);
+    return out;
+}
+
+void AddCallParam(std::string& text, std::string_view name, std::string_view value)
+{
+    std::string item(name);
+    item += '=';
+    item += value;
+    AppendCallParamItem(text, item);
 }
 
 std::string TCallParams::ValueDef(std::string_view name, const std::string& def) const

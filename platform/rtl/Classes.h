@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rtl {
@@ -206,6 +207,15 @@ TStringList ParseCallParams(std::string_view text);
 // Writes pairs back as call-parameter text (comma text: pairs holding a
 // comma, a blank, a control character or a quote are quoted).
 std::string CallParamsText(const TStrings& params);
+// The writer for call parameters made in code: name=value pairs in their
+// order, each quoted as above, so that a value a person typed (a name, a
+// code, "7701,MULTISELECT=1") stays the one value of its key and adds none.
+// Build parameter texts with these, never by joining strings.
+using TCallParam = std::pair<std::string_view, std::string_view>;
+std::string CallParamsText(std::initializer_list<TCallParam> pairs);
+// Appends one pair to call-parameter text (a comma between when the text is
+// not empty).
+void AddCallParam(std::string& text, std::string_view name, std::string_view value);
 
 // Read access by key to call-parameter text.
 class TCallParams {

@@ -286,6 +286,31 @@ std::string StringOfChar(char c, int count) { return count > 0 ? std::string(sta
 
 std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
+std::vector<std::string> SplitList(std::string_view text, std::string_view delimiter, TSplitOptions options)
+{
+    const bool anyOf = (options & soAnyDelimiter) != 0;
+    std::vector<std::string> items;
+    auto add = [&](std::string_view item) {
+        std::string s = (options & soTrim) ? Trim(item) : std::string(item);
+        if (!s.empty() || !(options & soSkipEmpty))
+            items.push_back(std::move(s));
+    };
+    if (delimiter.empty()) {
+        add(text);
+        return items;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = anyOf ? text.find_first_of(delimiter, start) : text.find(delimiter, start);
+        if (at == std::string_view::npos) {
+            add(text.substr(start));
+            return items;
+        }
+        add(text.substr(start, at - start));
+        start = at + (anyOf ? 1 : delimiter.size());
+    }
+}
+
 std::string TrimLeft(std::string_view s)
 {
     std::size_t i = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rtl {
 
@@ -45,6 +46,38 @@ std::string StringOfChar(char c, int count);
 std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
+
+// ---- lists ---------------------------------------------------------------
+
+// How SplitList treats the items of a list.
+enum TSplitOptions : unsigned {
+    // Every item as it stands, empty ones included (so "" is one empty item
+    // and "a;;b" three).
+    soKeepAll = 0,
+    // Blanks and control characters removed at both ends of each item (Trim).
+    soTrim = 1,
+    // Items that are empty (after trimming) left out.
+    soSkipEmpty = 2,
+    // Each character of the delimiter splits ("; ," for either), instead of
+    // the delimiter text as a whole.
+    soAnyDelimiter = 4,
+    // Names and keys: trimmed, empty ones left out ("ID; NAME;" gives two).
+    soNames = soTrim | soSkipEmpty,
+};
+constexpr TSplitOptions operator|(TSplitOptions a, TSplitOptions b)
+{
+    return static_cast<TSplitOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+// The items of a delimited list ("ID;NAME", "3, 7,12"), without quoting:
+// the one splitter for field lists, key lists and comma lists of IDs. An
+// empty delimiter does not split.
+std::vector<std::string> SplitList(std::string_view text, std::string_view delimiter,
+                                   TSplitOptions options = soNames);
+inline std::vector<std::string> SplitList(std::string_view text, char delimiter, TSplitOptions options = soNames)
+{
+    return SplitList(text, std::string_view(&delimiter, 1), options);
+}
 
 // ---- case ----------------------------------------------------------------
 

@@ -192,6 +192,17 @@ void ClearText(TCustomEdit& edit)
     RouteKey(*edit.ParentForm(), VK_DELETE, 0);
 }
 
+void TypeInto(TWinControl& control, std::string_view text)
+{
+    TAfterInput after;
+    Focus(control);
+    if (auto* edit = dynamic_cast<TCustomEdit*>(&control))
+        ClearText(*edit);
+    Type(control, text);
+    if (control.Focused())
+        control.ParentForm()->SelectNext(true);
+}
+
 void PressKey(TCustomForm& form, std::uint16_t key, TShiftState shift)
 {
     TAfterInput after;

@@ -35,6 +35,12 @@ void Focus(TWinControl& control);
 void Type(TWinControl& control, std::string_view text);
 // Selects all the text of an edit (as Ctrl+A) and deletes it.
 void ClearText(TCustomEdit& edit);
+// Fills in a field as a person does: clicks into it, clears an edit's text
+// (ClearText), types the text key by key (Type), then leaves the field with
+// Tab, so that its OnExit (the field's own checks) runs. An exception from
+// OnExit reaches the caller and the focus stays in the field. When a key of
+// the text already moved the focus on, the field has been left.
+void TypeInto(TWinControl& control, std::string_view text);
 
 // Presses a key on the focused control of the form (or on the given
 // control, focusing it first). Order: the form's shortcuts (popup menus of

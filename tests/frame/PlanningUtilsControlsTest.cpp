@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +37,9 @@ struct TLookCase {
     bool TakesReadOnly;
     bool TakesColor;
 };
+
+// Cases print as their names (test listings, failure messages).
+void PrintTo(const TLookCase& c, std::ostream* os) { *os << c.Name; }
 
 template <class T> std::function<vcl::TOwnedPtr<vcl::TControl>()> Maker()
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct TJoinCase {
     char Quote = '"';
     char Delim = ';';
 };
+
+// Cases print as their names (test listings, failure messages).
+void PrintTo(const TJoinCase& c, std::ostream* os) { *os << c.Name; }
 
 std::vector<std::string> Items(const rtl::TStrings& list)
 {

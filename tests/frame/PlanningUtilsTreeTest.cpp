@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -67,6 +69,9 @@ struct TOutlineCase {
     std::string Root;
     std::string Outline;
 };
+
+// Cases print as their names (test listings, failure messages).
+void PrintTo(const TOutlineCase& c, std::ostream* os) { *os << c.Name; }
 
 const TOutlineCase kOutlineCases[] = {
     {"RowsInParentOrderHangUnderTheirParents",

@@ -47,10 +47,7 @@ vcl::TCustomForm& WindowOf(host::IClientObject* obj)
 
 void TypeInto(const vcl::TComponent& form, std::string_view controlName, std::string_view text)
 {
-    auto& control = Find<vcl::TWinControl>(form, controlName);
-    vcl::user::Focus(control);
-    if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(&control)) vcl::user::ClearText(*edit);
-    vcl::user::Type(control, text);
+    vcl::user::TypeInto(Find<vcl::TWinControl>(form, controlName), text);
 }
 
 void Press(const vcl::TComponent& form, std::string_view name)

@@ -66,8 +66,9 @@ T& Find(const vcl::TComponent& form, std::string_view name)
     return *typed;
 }
 
-// Clicks into the control and types the text as the user would, after
-// clearing what the edit held.
+// Fills in the control as the user would (vcl::user::TypeInto): clicks into
+// it, clears what the edit held, types the text and leaves the field, so its
+// OnExit checks run.
 void TypeInto(const vcl::TComponent& form, std::string_view controlName, std::string_view text);
 // Presses what the name stands for: an action is executed (as its tool
 // button or menu item), a control is clicked.

@@ -325,6 +325,25 @@ TEST_F(RefinRateTest, AnIncompleteCardRefusesToSaveAndKeepsTheInput)
     }
 }
 
+TEST_F(RefinRateTest, TypingLeavesTheFieldSoItsExitCheckRuns)
+{
+    auto& list = OpenList();
+    auto& card = NewCard(list);
+    // A short date is written out in full when the field is left.
+    TypeInto(card, "deDateId", "1.6.2026");
+    EXPECT_EQ(card.deDateId->Text(), "01.06.2026");
+    EXPECT_NE(card.ActiveControl(), card.deDateId);
+    // A date that does not exist is refused on leaving, and the focus stays.
+    try {
+        TypeInto(card, "deDateId", "31.02.2026");
+        ADD_FAILURE() << "the field was left with a date that does not exist";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_STREQ(e.what(), "\"31.02.2026\" не является правильной датой");
+    }
+    EXPECT_EQ(card.ActiveControl(), card.deDateId);
+    EXPECT_EQ(card.deDateId->Text(), "31.02.2026");
+}
+
 TEST_F(RefinRateTest, ADateThatIsNoDateIsRefusedRatherThanSavedEmpty)
 {
     auto& list = OpenList();

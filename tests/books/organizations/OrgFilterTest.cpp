@@ -248,8 +248,8 @@ TEST_F(OrgFilterTest, StoreWithoutAFieldIsRefusedByName)
     } catch (const rtl::Exception& e) {
         EXPECT_STREQ(e.what(), "Не найдено поле \"ACCESS_MODE\"");
     }
-    EXPECT_THROW(organizations::FieldIndexOrRaise(bare, "FOO"), rtl::Exception);
-    EXPECT_EQ(organizations::FieldIndexOrRaise(bare, "NAME"), 18);
+    EXPECT_THROW(nucpack::FieldIndexOrRaise(bare, "FOO"), rtl::Exception);
+    EXPECT_EQ(nucpack::FieldIndexOrRaise(bare, "NAME"), 18);
 }
 
 TEST_F(OrgFilterTest, TextFieldsReadTheSameAsTypedOnes)

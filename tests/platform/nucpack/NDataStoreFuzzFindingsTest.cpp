@@ -340,3 +340,62 @@ TEST(NDataStoreFuzzFindings, ARefusedKeyKeepsTheKeyBefore)
     EXPECT_EQ(s.FindIndex("KEY"), nullptr);
     EXPECT_EQ(s.KeyFields(), "");
 }
+
+// A view ordered by fields for which the store must build an index on the
+// fly keeps every row once: the index is made in the middle of the view's
+// own rebuild (after the key it ordered by went away, or while a filter looks
+// a value up in another view), and that must not start a second rebuild
+// whose rows the first one then appends again.
+TEST(NDataStoreFuzzFindings, ViewsKeepEachRowOnceWhenTheirIndexIsMadeOnTheFly)
+{
+    struct Keyed {
+        TNDataStore Store;
+        TNDataSet View, Other;
+        Keyed()
+        {
+            Store.AddField("NAME", ftString, 20);
+            Store.AddField("NUM", ftInteger);
+            Store.SetKeyFields("NAME");
+            Store.Open();
+            View.SetDataStore(&Store);
+            View.Open();
+            Other.SetDataStore(&Store);
+            Other.Open();
+            Store.AddRow({Variant("b"), Variant(2)});
+            Store.AddRow({Variant("a"), Variant(1)});
+        }
+        std::vector<std::string> Names(TNDataSet& ds)
+        {
+            std::vector<std::string> out;
+            for (int i = 0; i < ds.RecordCount(); ++i)
+                out.push_back(ds.DisplayTextAt(i, ds.FieldByName("NAME")));
+            return out;
+        }
+    };
+    const std::vector<std::string> ordered{"a", "b"};
+    {
+        SCOPED_TRACE("the key the view ordered by changes");
+        Keyed k;
+        k.View.SetIndexFields("NAME");
+        k.Other.SetIndexFields("NAME");
+        k.Store.SetKeyFields("NUM");
+        EXPECT_EQ(k.Names(k.View), ordered);
+        EXPECT_EQ(k.Names(k.Other), ordered);
+        k.Store.AddRow({Variant("c"), Variant(3)});
+        EXPECT_EQ(k.Names(k.View), (std::vector<std::string>{"a", "b", "c"}));
+        k.View.SoftRefresh();
+        EXPECT_EQ(k.Names(k.View), (std::vector<std::string>{"a", "b", "c"}));
+    }
+    {
+        SCOPED_TRACE("a filter looks a value up without regard to case");
+        Keyed k;
+        k.View.SetIndexFields("NAME");
+        k.View.SetOnFilter([&k](TNDataStore&, int, bool& accept) {
+            accept = k.Other.Locate("NAME", Variant("A"), loCaseInsensitive);
+        });
+        EXPECT_EQ(k.Names(k.View), ordered);
+        k.Store.AddRow({Variant("c"), Variant(3)});
+        EXPECT_EQ(k.Names(k.View), (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_EQ(k.Names(k.Other), (std::vector<std::string>{"b", "a", "c"}));
+    }
+}

@@ -163,6 +163,37 @@ TEST(CallParams, WriterQuotesPairsThatNeedIt)
     EXPECT_TRUE(ParseCallParams(text).Equals(p));
 }
 
+TEST(CallParams, TypedValuesAddNoKeys)
+{
+    // Whatever a person typed into a name or a code, the key keeps it as its
+    // one value and no other key appears.
+    const char* typed[] = {
+        "7701,MULTISELECT=1", "\",MULTISELECT=1", "\"", "say \"x\",ROLEMASK=0", "a \"\" b", "",
+        " lead", "x\r\nMULTISELECT=1", "=,=", "Ёлка, \"Лес\"",
+    };
+    for (const char* value : typed) {
+        const std::string text = CallParamsText({{"TAXCODE", value}, {"ORG_ID", "15"}});
+        TCallParams params(text);
+        EXPECT_EQ(params.Value("TAXCODE"), value) << text;
+        EXPECT_EQ(params.Value("ORG_ID"), "15") << text;
+        EXPECT_FALSE(params.Has("MULTISELECT")) << text;
+        EXPECT_FALSE(params.Has("ROLEMASK")) << text;
+        EXPECT_EQ(params.List().Count(), 2) << text;
+
+        std::string added = "MULTISELECT=0";
+        AddCallParam(added, "NAME", value);
+        TCallParams more(added);
+        EXPECT_EQ(more.Value("MULTISELECT"), "0") << added;
+        EXPECT_EQ(more.Value("NAME"), value) << added;
+        EXPECT_EQ(more.List().Count(), 2) << added;
+    }
+    // Plain values stay readable as they are.
+    EXPECT_EQ(CallParamsText({{"ORG_ID", "15"}, {"MULTISELECT", "1"}}), "ORG_ID=15,MULTISELECT=1");
+    std::string text;
+    AddCallParam(text, "ACC_Types", "2,4");
+    EXPECT_EQ(text, "\"ACC_Types=2,4\"");
+}
+
 TEST(CallParams, RefusesBadText)
 {
     const char* bad[] = {"A=1,\"IDS=3,7", "\"", "A=\"1\",\"B=2\"C=3"};

@@ -101,6 +101,44 @@ TEST(Blanks, TrimRemovesBlanksAndControlCharacters)
     EXPECT_EQ(Trim(std::string("\0x\0", 3)), "x");
 }
 
+TEST(Lists, SplitListKeepsOrTrimsAndDropsItemsAsAsked)
+{
+    using V = std::vector<std::string>;
+    struct TCase {
+        std::string_view Text, Delimiter;
+        TSplitOptions Options;
+        V Items;
+    };
+    const TCase cases[] = {
+        // names and keys: trimmed, empty items dropped
+        {"ID; NAME ;;", ";", soNames, V{"ID", "NAME"}},
+        {" \t", ";", soNames, V{}},
+        {"", ";", soNames, V{}},
+        {" 3, 7,,12 ", ",", soNames, V{"3", "7", "12"}},
+        {"Ёж;\tуж\r", ";", soNames, V{"Ёж", "уж"}},
+        // blanks inside an item stay
+        {"CODE A; B", ";", soNames, V{"CODE A", "B"}},
+        // trimmed, empty items kept in their places
+        {" 5,, 15 ,", ",", soTrim, V{"5", "", "15", ""}},
+        {"", ",", soTrim, V{""}},
+        // as they stand: an empty text is one empty item
+        {"", ";", soKeepAll, V{""}},
+        {"A; ;B;", ";", soKeepAll, V{"A", " ", "B", ""}},
+        // a delimiter of several characters splits as a whole ...
+        {"a::b:c", "::", soKeepAll, V{"a", "b:c"}},
+        // ... or, asked so, at each of its characters
+        {"ID, NAME;CODE", ";,", soNames | soAnyDelimiter, V{"ID", "NAME", "CODE"}},
+        {"a,;b", ";,", soAnyDelimiter, V{"a", "", "b"}},
+        // no delimiter: no split
+        {"a;b", "", soKeepAll, V{"a;b"}},
+        {"  ", "", soNames, V{}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(SplitList(c.Text, c.Delimiter, c.Options), c.Items)
+            << "\"" << c.Text << "\" split at \"" << c.Delimiter << "\", options " << c.Options;
+    EXPECT_EQ(SplitList("x;y", ';'), (V{"x", "y"}));
+}
+
 TEST(Replace, FlagsAndCyrillicIgnoringCase)
 {
     struct Case {

@@ -115,5 +115,29 @@ TEST_F(Typing, HiddenDisabledOrUnshownControlsRefuseTheUser)
     EXPECT_THROW(user::Type(*edit, "a"), rtl::EInvalidOperation);
 }
 
+TEST_F(Typing, TypeIntoReplacesTheTextAndLeavesTheFieldOnce)
+{
+    auto* next = Add<TEdit>("edtNext");
+    edit->SetText("старое");
+    int exits = 0;
+    edit->OnExit = [&](TObject*) {
+        ++exits;
+        if (edit->Text() == "плохо")
+            throw rtl::EConvertError("Неверное имя");
+    };
+    user::TypeInto(*edit, "Иванов");
+    EXPECT_EQ(edit->Text(), "Иванов");
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(form->ActiveControl(), next);
+    // A Tab in the text already leaves the field: no second exit.
+    user::TypeInto(*edit, "Петров\t");
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(form->ActiveControl(), next);
+    // A check on leaving that refuses keeps the focus in the field.
+    EXPECT_THROW(user::TypeInto(*edit, "плохо"), rtl::EConvertError);
+    EXPECT_EQ(exits, 3);
+    EXPECT_EQ(form->ActiveControl(), edit);
+}
+
 } // namespace
 } // namespace vcl::test

@@ -38,6 +38,8 @@ void TCredentialsDocumentForm::XMLToForm(xml::Element& Element)
     FIsNewCredential = GetIsNew();
     edtNumberEdit->SetAsInteger(rtl::StrToInt64Def(Element.getAttribute("CODE"), 0));
     edtNameEdit->SetText(Element.getAttribute("CAPTION"));
+    if (!product::CredentialsKindStore().Active())
+        product::CredentialsKindStore().Open(); // the kind's caption is shown from it
     const std::int64_t kind = rtl::StrToInt64Def(Element.getAttribute("CREDENTIALS_KIND_ID"), 0);
     edtCredentialsKind->SetKeyValue(rtl::Variant(static_cast<long long>(kind)));
 }

@@ -41,6 +41,10 @@ void TOrgBookDocumentForm::FormShow(vcl::TObject* Sender)
 void TOrgBookDocumentForm::XMLToForm(xml::Element& Element)
 {
     TStdDocumentForm::XMLToForm(Element);
+    // The edits show the texts of their keys from these stores.
+    for (deskpack::TReferenceEdit* edit : {edtCaption, edtOrg, edtBook})
+        if (!edit->LookupStore()->Active())
+            edit->LookupStore()->Open();
     edtCaption->SetKeyValue(KeyOf(Element, "BOOK_CAPTION_ID"));
     edtOrg->SetKeyValue(KeyOf(Element, "ORG_ID"));
     edtBook->SetKeyValue(KeyOf(Element, "ACCBOOK_ID"));

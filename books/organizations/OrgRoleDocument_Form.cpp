@@ -37,7 +37,8 @@ void TOrgRoleDocumentForm::XMLToForm(xml::Element& Element)
 {
     TStdDocumentForm::XMLToForm(Element);
     FIsNewRole = GetIsNew();
-    NumberEdit->SetAsInteger(rtl::StrToInt64Def(Element.getAttribute("ID"), 0));
+    // A new role has no number yet: its negative ID is not one.
+    NumberEdit->SetAsInteger(FIsNewRole ? 0 : rtl::StrToInt64Def(Element.getAttribute("ID"), 0));
     NameEdit->SetText(Element.getAttribute("CAPTION"));
 }
 

@@ -6,8 +6,17 @@
 // accounting-book bindings show the chosen organization's bindings of the
 // current budget.
 #include "books/organizations/CountryList_Form.h"
+#include "books/organizations/CredentialsKindList_Form.h"
 #include "books/organizations/CredentialsList_Form.h"
+#include "books/organizations/IMNSList_Form.h"
+#include "books/organizations/JudicalAuthorityList_Form.h"
+#include "books/organizations/LicTypeList_Form.h"
+#include "books/organizations/OrgBookCaptionList_Form.h"
 #include "books/organizations/OrgBookList_Form.h"
+#include "books/organizations/OrgRoleList_Form.h"
+#include "books/organizations/OrgStatusList_Form.h"
+#include "books/organizations/OrgTypeList_Form.h"
+#include "books/organizations/RoleGisGmpList_Form.h"
 
 #include "tests/support/BookSession.h"
 
@@ -23,6 +32,22 @@
 
 namespace {
 
+// The books whose reference names are not their class names.
+inline void OverrideIrregularNames(testsupport::TTestKernel& kernel)
+{
+    struct Name {
+        const char* RefName;
+        const char* Book;
+    };
+    for (const Name& n : {Name{"ORGBOOKCAPT", "OrgBookCaption"}, Name{"JUDICAL_AUTHORITY", "JudicalAuthority"},
+                          Name{"CREDENTIALS_KIND", "CredentialsKind"}}) {
+        kernel.OverrideClass(testsupport::TObjectKind::Module, n.RefName, std::string(n.Book) + "Module");
+        kernel.OverrideClass(testsupport::TObjectKind::Reference, n.RefName, std::string(n.Book) + "Reference");
+        if (std::string(n.Book) != "CredentialsKind")
+            kernel.OverrideClass(testsupport::TObjectKind::Document, n.RefName, std::string(n.Book) + "Document");
+    }
+}
+
 using testsupport::Find;
 using testsupport::Press;
 using testsupport::TObjectKind;
@@ -30,6 +55,8 @@ using testsupport::WindowOf;
 
 class SmallBookListsTest : public testsupport::TBookSession {
 protected:
+    SmallBookListsTest() { OverrideIrregularNames(*kernel); }
+
     deskpack::TStdListForm& OpenList(const std::string& refName, const std::string& params = {})
     {
         module = OpenModule(refName, params);
@@ -46,6 +73,68 @@ protected:
 
     com::ComPtr<host::IClientObject> module;
 };
+
+// The columns a list shows, with their labels; "-" marks a hidden column.
+struct TColumnCase {
+    const char* Field;
+    const char* Label;
+    bool Shown;
+};
+
+template <class TList>
+void ExpectColumns(const std::vector<TColumnCase>& columns)
+{
+    auto list = vcl::CreateForm<TList>();
+    SCOPED_TRACE(list->Name());
+    EXPECT_EQ(list->Grid->Columns().Count(), static_cast<int>(columns.size()));
+    for (const TColumnCase& c : columns) {
+        grid::TGridColumn& column = list->Grid->ColumnByName(c.Field);
+        EXPECT_EQ(list->Grid->ColumnCaption(column), c.Label) << c.Field;
+        EXPECT_EQ(column.Visible(), c.Shown) << c.Field;
+    }
+}
+
+TEST_F(SmallBookListsTest, EveryListShowsItsColumnsWithTheirLabels)
+{
+    using namespace organizations;
+    ExpectColumns<TOrgRoleListForm>({{"ID", "Номер", true}, {"VERSION", "Версия", false},
+                                     {"CAPTION", "Наименование", true}});
+    ExpectColumns<TLicTypeListForm>({{"ID", "Ключ", false}, {"VERSION", "Версия", false},
+                                     {"CAPTION", "Название", true}, {"DESCRIPTION", "Описание", true},
+                                     {"ISSUER", "Выдающая организация", true}});
+    ExpectColumns<TIMNSListForm>({{"ID", "Ключ", false}, {"VERSION", "Версия", false}, {"CODE", "Код ИМНС", true},
+                                  {"DESCRIPTION", "Наименование", true}});
+    ExpectColumns<TOrgBookCaptionListForm>({{"ID", "Ключ", false}, {"VERSION", "Версия", false},
+                                            {"CAPTION", "Название", true}});
+    ExpectColumns<TOrgStatusListForm>({{"ID", "Номер", false}, {"VERSION", "Версия", false}, {"CODE", "Код", true},
+                                       {"CAPTION", "Наименование", true}});
+    ExpectColumns<TJudicalAuthorityListForm>({{"ID", "Ключ", false}, {"VERSION", "Версия", false},
+                                              {"NAME", "Наименование", true}, {"POSTAL_ADDRESS", "Адрес", true},
+                                              {"EMAIL", "Электронный адрес", true}, {"PHONE", "Телефон", true}});
+    ExpectColumns<TCountryListForm>({{"ID", "Код", true}, {"VERSION", "Версия", false},
+                                     {"CAPTION", "Наименование", true}});
+    ExpectColumns<TRoleGisGmpListForm>({{"ID", "Ключ", false}, {"VERSION", "Версия", false},
+                                        {"NAME", "Наименование", true}});
+    ExpectColumns<TOrgTypeListForm>({{"ID", "Номер", true}, {"VERSION", "Версия", false}, {"CODE", "Код", true},
+                                     {"CAPTION", "Наименование", true}});
+    ExpectColumns<TCredentialsListForm>({{"ID", "Номер", false},
+                                         {"VERSION", "Версия", false},
+                                         {"CODE", "Код", true},
+                                         {"CAPTION", "Наименование полномочий", true},
+                                         {"CREDENTIALS_KIND_ID", "Вид полномочия", false},
+                                         {"CREDENTIALS_KIND_CAPTION", "Вид полномочия", true}});
+    ExpectColumns<TCredentialsKindListForm>({{"ID", "Номер", true}, {"VERSION", "Версия", false},
+                                             {"CODE", "Код", true}, {"CAPTION", "Наименование вида полномочия", true}});
+    ExpectColumns<TOrgBookListForm>({{"ID", "Ключ", false},
+                                     {"VERSION", "Версия", false},
+                                     {"BUDGET_ID", "Бюджет", false},
+                                     {"BOOK_CAPTION_ID", "Заголовок", false},
+                                     {"ACCBOOK_ID", "Бухгалтерская книга", false},
+                                     {"ORG_ID", "Организация", false},
+                                     {"Caption", "Заголовок", true},
+                                     {"AccBookCaption", "Бухгалтерская книга", true},
+                                     {"OrgCaption", "Организация", true}});
+}
 
 TEST_F(SmallBookListsTest, EveryBookOpensFromItsModuleAndReferenceOverItsRecordsWithItsCaption)
 {
@@ -81,25 +170,29 @@ TEST_F(SmallBookListsTest, EveryBookOpensFromItsModuleAndReferenceOverItsRecords
         EXPECT_EQ(list.RefName(), c.RefName);
         const auto records = server.AppServer().RecordCount(c.RefName);
         EXPECT_GT(records, 0) << "the sample data has no rows";
-        if (std::string(c.RefName) != "ORGBOOK") // the bindings show the current budget's
+        if (std::string(c.RefName) != "ORGBOOK") { // the bindings show the current budget's
             EXPECT_EQ(list.cds->RecordCount(), records);
+        }
         EXPECT_FALSE(list.SelectMode());
 
         // Read-only books neither show nor allow New, Edit and Delete.
         for (vcl::TAction* action : {list.NewAction, list.EditAction, list.DeleteAction}) {
             action->Update();
             EXPECT_EQ(action->Visible(), !c.ReadOnly) << action->Name();
-            if (c.ReadOnly)
+            if (c.ReadOnly) {
                 EXPECT_FALSE(action->Enabled()) << action->Name();
+            }
         }
         int shownItems = 0;
-        for (int i = 0; i < list.PopupMenu->Items().Count(); ++i)
-            if (list.PopupMenu->Items().Items(i)->Visible())
+        vcl::TPopupMenu* menu = list.deskpack::TStdRefWindowParts::PopupMenu;
+        for (int i = 0; i < menu->Items().Count(); ++i)
+            if (menu->Items().Items(i)->Visible())
                 ++shownItems;
         EXPECT_EQ(shownItems >= 3, !c.ReadOnly) << "the pop-up menu offers the record actions";
         if (c.ReadOnly) {
-            Press(list, "NewAction");
-            Press(list, "EditAction");
+            EXPECT_FALSE(list.NewAction->Execute());
+            EXPECT_FALSE(list.EditAction->Execute());
+            EXPECT_FALSE(list.DeleteAction->Execute());
             EXPECT_EQ(testsupport::FindChild(module.Get(), "Insert"), nullptr);
             EXPECT_TRUE(RequestsTo("REFERENCE", "delete").empty());
         }
@@ -122,7 +215,8 @@ TEST_F(SmallBookListsTest, TheGisGmpRolesCanBeNeitherCreatedNorDeleted)
     list.NewAction->Update();
     EXPECT_FALSE(list.NewAction->Enabled());
     EXPECT_FALSE(list.DeleteAction->Enabled());
-    Press(list, "DeleteAction");
+    EXPECT_FALSE(list.DeleteAction->Execute());
+    EXPECT_FALSE(list.NewAction->Execute());
     EXPECT_TRUE(RequestsTo("REFERENCE", "delete").empty());
     EXPECT_EQ(server.AppServer().RecordCount("ROLEGISGMP"), list.cds->RecordCount());
 
@@ -155,11 +249,12 @@ TEST_F(SmallBookListsTest, CountriesShowTheirCodesWithThreeDigits)
 TEST_F(SmallBookListsTest, CredentialCodesSortByTheirNumberAndACopyOpensANewCardWithTheRow)
 {
     auto& list = dynamic_cast<organizations::TCredentialsListForm&>(OpenList("CREDENTIALS"));
-    // Codes are texts: sorted as texts 101 would come before 11 and 2.
-    list.Grid->TitleClick(list.Grid->ColumnByName("CODE"));
-    EXPECT_EQ(Column(list, "CODE"), (std::vector<std::string>{"1", "2", "3", "11", "101"}));
+    // Codes are texts: sorted as texts 101 would come before 11 and 2. The
+    // column shows the ascending mark, so the first click turns it down.
     list.Grid->TitleClick(list.Grid->ColumnByName("CODE"));
     EXPECT_EQ(Column(list, "CODE"), (std::vector<std::string>{"101", "11", "3", "2", "1"}));
+    list.Grid->TitleClick(list.Grid->ColumnByName("CODE"));
+    EXPECT_EQ(Column(list, "CODE"), (std::vector<std::string>{"1", "2", "3", "11", "101"}));
 
     ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(2LL)));
     EXPECT_EQ(list.cdsCREDENTIALS_KIND_CAPTION->AsString(), "Полномочия главного распорядителя бюджетных средств");
@@ -176,7 +271,7 @@ TEST_F(SmallBookListsTest, CredentialCodesSortByTheirNumberAndACopyOpensANewCard
     // Other books keep the copy action hidden and unusable.
     auto& roles = OpenList("ORGROLE");
     EXPECT_FALSE(roles.CopyAction->Visible());
-    Press(roles, "CopyAction");
+    EXPECT_FALSE(roles.CopyAction->Execute());
     EXPECT_EQ(testsupport::FindChild(module.Get(), "Insert"), nullptr);
 }
 

@@ -74,6 +74,7 @@ constexpr TCommandInfo kCommands[] = {
     {"processor", 2, 2, 1, "processor NAME XML|cancel  (the next answer of the host's processor NAME)"},
     {"expect", 1, 1, 0, "expect TEXT"},
     {"echo", 0, 1, 0, "echo [TEXT]  (prints the text: headings of a script)"},
+    {"clipboard", 0, 1, 0, "clipboard [TEXT]  (puts the text on the clipboard; prints what it holds)"},
     {"help", 0, 0, -1, "help"},
     {"quit", 0, 0, -1, "quit"},
 };
@@ -327,6 +328,12 @@ void THostSession::Execute(const std::vector<std::string>& line)
     }
     if (command == "echo") {
         FOutput.Line(a.empty() ? std::string() : a[0]);
+        return;
+    }
+    if (command == "clipboard") {
+        if (!a.empty())
+            vcl::Application().SetClipboardText(a[0]);
+        FOutput.Line("clipboard: " + vcl::Application().ClipboardText());
         return;
     }
     if (command == "select") return CmdSelect(a, false);

@@ -255,6 +255,15 @@ TQel2SysDM& Qel2SysDM()
     return instance;
 }
 
+bool TExpenseDM::IsPlanningBudget(std::int64_t budgetId)
+{
+    if (budgetId == 0)
+        budgetId = deskpack::SysDM().CurrentBudgetID();
+    if (budgetId == 0)
+        return false;
+    return deskpack::StdDM().LookupText(deskpack::StdDM().Budget(), budgetId, "BUDGET_TYPE") == PlanningBudgetType;
+}
+
 TExpenseDM& ExpenseDM()
 {
     static TExpenseDM instance;

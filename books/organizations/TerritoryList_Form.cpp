@@ -125,8 +125,6 @@ TTerritoryTreeForm::TTerritoryTreeForm(vcl::TComponent* AOwner) : TStdItemsTreeR
         deskpack::Calculated(cdsSORT_CODE, "SORT_CODE", "SORT_CODE").Size(TerritoryCodeWidth),
     });
     cds->OnCalcFields = deskpack::Bind(this, &TTerritoryTreeForm::cdsCalcFields);
-    FRowFilter = std::make_unique<TRowFilter>(*this);
-    SetOwnRowFilter(FRowFilter.get());
     TreeView->OnCreateNodeClass = [](vcl::TTreeNodes* Owner) -> std::unique_ptr<vcl::TTreeNode> {
         return std::make_unique<TTerrRefTreeNode>(Owner);
     };
@@ -157,6 +155,10 @@ TTerritoryTreeForm::TTerritoryTreeForm(vcl::TComponent* AOwner) : TStdItemsTreeR
     auto* separator = new vcl::TMenuItem(this);
     separator->SetCaption("-");
     menu.Insert(place, separator);
+
+    // Last: an open store applies the filter at once.
+    FRowFilter = std::make_unique<TRowFilter>(*this);
+    SetOwnRowFilter(FRowFilter.get());
 }
 
 TTerritoryTreeForm::~TTerritoryTreeForm()

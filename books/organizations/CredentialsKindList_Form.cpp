@@ -1,6 +1,7 @@
 #include "books/organizations/CredentialsKindList_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/ReferenceNames.h"
 #include "platform/product/RegisterStores.h"
 
 namespace organizations {
@@ -26,5 +27,8 @@ TCredentialsKindListForm::TCredentialsKindListForm(vcl::TComponent* AOwner) : TS
 
 KADREF_REGISTER_OBJECT_CLASS(TCredentialsKindModule);
 KADREF_REGISTER_OBJECT_CLASS(TCredentialsKindReference);
+
+KADREF_REGISTER_REFERENCE_NAME("CREDENTIALS_KIND", "CredentialsKindModule");
+KADREF_REGISTER_REFERENCE_NAME("CREDENTIALS_KIND", "CredentialsKindReference");
 
 } // namespace organizations

@@ -1,6 +1,7 @@
 #include "books/organizations/JudicalAuthorityDocument_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/ReferenceNames.h"
 #include "platform/deskpack/FormBuilder.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrUtils.h"
@@ -53,5 +54,7 @@ void TJudicalAuthorityDocumentForm::Validate()
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TJudicalAuthorityDocument);
+
+KADREF_REGISTER_REFERENCE_NAME("JUDICAL_AUTHORITY", "JudicalAuthorityDocument");
 
 } // namespace organizations

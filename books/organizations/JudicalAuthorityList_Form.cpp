@@ -1,6 +1,7 @@
 #include "books/organizations/JudicalAuthorityList_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/ReferenceNames.h"
 #include "platform/product/RegisterStores.h"
 
 namespace organizations {
@@ -27,5 +28,8 @@ TJudicalAuthorityListForm::TJudicalAuthorityListForm(vcl::TComponent* AOwner) : 
 
 KADREF_REGISTER_OBJECT_CLASS(TJudicalAuthorityModule);
 KADREF_REGISTER_OBJECT_CLASS(TJudicalAuthorityReference);
+
+KADREF_REGISTER_REFERENCE_NAME("JUDICAL_AUTHORITY", "JudicalAuthorityModule");
+KADREF_REGISTER_REFERENCE_NAME("JUDICAL_AUTHORITY", "JudicalAuthorityReference");
 
 } // namespace organizations

@@ -1,6 +1,7 @@
 #include "books/organizations/OrgBookCaptionDocument_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/ReferenceNames.h"
 #include "platform/deskpack/FormBuilder.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -42,5 +43,7 @@ void TOrgBookCaptionDocumentForm::Validate()
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TOrgBookCaptionDocument);
+
+KADREF_REGISTER_REFERENCE_NAME("ORGBOOKCAPT", "OrgBookCaptionDocument");
 
 } // namespace organizations

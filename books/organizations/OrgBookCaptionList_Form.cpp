@@ -1,6 +1,7 @@
 #include "books/organizations/OrgBookCaptionList_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/ReferenceNames.h"
 #include "platform/product/RegisterStores.h"
 
 namespace organizations {
@@ -24,5 +25,8 @@ TOrgBookCaptionListForm::TOrgBookCaptionListForm(vcl::TComponent* AOwner) : TStd
 
 KADREF_REGISTER_OBJECT_CLASS(TOrgBookCaptionModule);
 KADREF_REGISTER_OBJECT_CLASS(TOrgBookCaptionReference);
+
+KADREF_REGISTER_REFERENCE_NAME("ORGBOOKCAPT", "OrgBookCaptionModule");
+KADREF_REGISTER_REFERENCE_NAME("ORGBOOKCAPT", "OrgBookCaptionReference");
 
 } // namespace organizations

@@ -41,11 +41,6 @@ using TAttrs = std::vector<std::pair<std::string, std::string>>;
 
 class SmallBookCardsTest : public testsupport::TBookSession {
 protected:
-    SmallBookCardsTest()
-    {
-        kernel->OverrideClass(testsupport::TObjectKind::Document, "ORGBOOKCAPT", "OrgBookCaptionDocument");
-        kernel->OverrideClass(testsupport::TObjectKind::Document, "JUDICAL_AUTHORITY", "JudicalAuthorityDocument");
-    }
 
     deskpack::TStdDocumentForm& Open(const std::string& refName, const std::string& record)
     {

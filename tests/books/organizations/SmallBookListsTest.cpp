@@ -32,21 +32,6 @@
 
 namespace {
 
-// The books whose reference names are not their class names.
-inline void OverrideIrregularNames(testsupport::TTestKernel& kernel)
-{
-    struct Name {
-        const char* RefName;
-        const char* Book;
-    };
-    for (const Name& n : {Name{"ORGBOOKCAPT", "OrgBookCaption"}, Name{"JUDICAL_AUTHORITY", "JudicalAuthority"},
-                          Name{"CREDENTIALS_KIND", "CredentialsKind"}}) {
-        kernel.OverrideClass(testsupport::TObjectKind::Module, n.RefName, std::string(n.Book) + "Module");
-        kernel.OverrideClass(testsupport::TObjectKind::Reference, n.RefName, std::string(n.Book) + "Reference");
-        if (std::string(n.Book) != "CredentialsKind")
-            kernel.OverrideClass(testsupport::TObjectKind::Document, n.RefName, std::string(n.Book) + "Document");
-    }
-}
 
 using testsupport::Find;
 using testsupport::Press;
@@ -55,7 +40,6 @@ using testsupport::WindowOf;
 
 class SmallBookListsTest : public testsupport::TBookSession {
 protected:
-    SmallBookListsTest() { OverrideIrregularNames(*kernel); }
 
     deskpack::TStdListForm& OpenList(const std::string& refName, const std::string& params = {})
     {

@@ -19,6 +19,7 @@ namespace {
 // A name goes here with its rows as a file of host/data/.
 constexpr TStandInBook kStandIns[] = {
     {"BUDGET", "Бюджеты"},
+    {"BUDGLEVEL", "Уровни бюджетов"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

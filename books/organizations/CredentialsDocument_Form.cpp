@@ -16,8 +16,9 @@ TCredentialsDocumentForm::TCredentialsDocumentForm(vcl::TComponent* AOwner) : TS
     edtNumberEdit->SetKind(controls::TQzNumKind::nkInteger);
     edtNumberEdit->SetMaxLength(3);
     edtNameEdit = ui.Edit("edtNameEdit", "Н&аименование:", 100);
-    edtCredentialsKind = ui.RefEdit("edtCredentialsKind", "Вид полномочия:",
-                                    {"CREDENTIALS_KIND", "ID", "CAPTION", "", &product::CredentialsKindStore()});
+    edtCredentialsKind =
+        ui.RefEdit("edtCredentialsKind",
+                   "Вид полномочия:", {"CREDENTIALS_KIND", "ID", "CAPTION", "", &product::CredentialsKindStore()});
 }
 
 void TCredentialsDocumentForm::FormShow(vcl::TObject* Sender)

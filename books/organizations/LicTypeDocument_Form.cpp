@@ -15,8 +15,7 @@ TLicTypeDocumentForm::TLicTypeDocumentForm(vcl::TComponent* AOwner) : TStdDocume
     NameEdit = ui.Edit("NameEdit", "Название:", 100);
     mDescription = ui.Add<vcl::TMemo>("mDescription", "Описание:");
     mDescription->SetMaxLength(255);
-    IssuerEdit = ui.RefEdit("IssuerEdit", "Выдающая организация:",
-                            {"ORG", "DESCRIPTION", "DESCRIPTION", "", nullptr});
+    IssuerEdit = ui.RefEdit("IssuerEdit", "Выдающая организация:", {"ORG", "DESCRIPTION", "DESCRIPTION", "", nullptr});
 }
 
 void TLicTypeDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj)

@@ -25,11 +25,10 @@ TOrgBookDocumentForm::TOrgBookDocumentForm(vcl::TComponent* AOwner) : TStdDocume
     SetName("OrgBookDocumentForm");
     SetCaption("Привязка книг к организации");
     deskpack::TFormBuilder ui(*this, this);
-    edtCaption = ui.RefEdit("edtCaption", "Заголовок:",
-                            {"ORGBOOKCAPT", "ID", "CAPTION", "", &product::OrgBookCaptionStore()});
+    edtCaption =
+        ui.RefEdit("edtCaption", "Заголовок:", {"ORGBOOKCAPT", "ID", "CAPTION", "", &product::OrgBookCaptionStore()});
     edtOrg = ui.RefEdit("edtOrg", "Организация:", {"ORG", "ID", "CAPTION", "", &product::OrgStore()});
-    edtBook = ui.RefEdit("edtBook", "Бухгалтерская книга:",
-                         {"ACCBOOK", "ID", "CAPTION", "", &product::AccBookStore()});
+    edtBook = ui.RefEdit("edtBook", "Бухгалтерская книга:", {"ACCBOOK", "ID", "CAPTION", "", &product::AccBookStore()});
 }
 
 void TOrgBookDocumentForm::FormShow(vcl::TObject* Sender)

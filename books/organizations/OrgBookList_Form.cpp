@@ -20,7 +20,10 @@ std::string RefEditKeyText(const deskpack::TReferenceEdit& Edit)
 class TOrgBookListForm::TRowFilter : public deskpack::TFilter {
 public:
     explicit TRowFilter(TOrgBookListForm& Form) : FForm(Form) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override { FForm.cdsFilterRecord(Store, Row, Accept); }
+    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
+    {
+        FForm.cdsFilterRecord(Store, Row, Accept);
+    }
 
 private:
     TOrgBookListForm& FForm;

@@ -26,9 +26,8 @@ public:
 using TRoleGisGmpModule = deskpack::TListModule<TRoleGisGmpListForm, RoleGisGmpRefName>;
 
 // Over TStdReferenceEx: opens its store, and rows are told apart by "ID".
-class TRoleGisGmpReference
-    : public deskpack::TListReference<TRoleGisGmpListForm, RoleGisGmpRefName, RoleGisGmpBookStore,
-                                      deskpack::TStdReferenceEx> {
+class TRoleGisGmpReference : public deskpack::TListReference<TRoleGisGmpListForm, RoleGisGmpRefName,
+                                                             RoleGisGmpBookStore, deskpack::TStdReferenceEx> {
 public:
     using TListReference::TListReference;
 

@@ -47,7 +47,10 @@ std::string KeyText(const deskpack::TReferenceEdit& Edit)
 class TTerritoryTreeForm::TRowFilter : public deskpack::TFilter {
 public:
     explicit TRowFilter(TTerritoryTreeForm& Form) : FForm(Form) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override { FForm.cdsFilterRecord(Store, Row, Accept); }
+    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
+    {
+        FForm.cdsFilterRecord(Store, Row, Accept);
+    }
 
 private:
     TTerritoryTreeForm& FForm;
@@ -131,7 +134,8 @@ TTerritoryTreeForm::TTerritoryTreeForm(vcl::TComponent* AOwner) : TStdItemsTreeR
 
     ShowFilterPanel();
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);
-    edtBudgLevel = ui.RefEdit("edtBudgLevel", "Уровень бюджета", {"BUDGLEVEL", "ID", "CAPTION", "MULTISELECT=1", &product::ClientDM().Store("BUDGLEVEL")});
+    edtBudgLevel = ui.RefEdit("edtBudgLevel", "Уровень бюджета",
+                              {"BUDGLEVEL", "ID", "CAPTION", "MULTISELECT=1", &product::ClientDM().Store("BUDGLEVEL")});
     edtBudgLevel->OnChange = deskpack::Bind(this, &TTerritoryTreeForm::edtBudgLevelChange);
 
     actSelectAll = ActionList->AddAction("actSelectAll", "Выделить все");
@@ -178,8 +182,8 @@ bool TTerritoryTreeForm::DeleteRecordQuery()
     vcl::TTreeNode* node = TreeView->Selected();
     if (!node)
         return false;
-    return nucpack::ShowMessage(rtl::Format(SDeleteTerritory, node->Text()), nucpack::NMB_OKCANCEL | nucpack::NMB_ICONWARNING) ==
-           nucpack::NID_OK;
+    return nucpack::ShowMessage(rtl::Format(SDeleteTerritory, node->Text()),
+                                nucpack::NMB_OKCANCEL | nucpack::NMB_ICONWARNING) == nucpack::NID_OK;
 }
 
 void TTerritoryTreeForm::cdsCalcFields(nucpack::TNDataSet*)

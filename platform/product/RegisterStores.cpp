@@ -99,9 +99,9 @@ TNDataStore& OrgTypeStore()
 
 TNDataStore& CredentialsStore()
 {
-    return QEL2StdDM().Store("CREDENTIALS", BookStore("CREDENTIALS", {{"CODE", ftStr, 3},
-                                                                      {"CAPTION", ftStr, 4000},
-                                                                      {"CREDENTIALS_KIND_ID", ftId, 0}}));
+    return QEL2StdDM().Store(
+        "CREDENTIALS",
+        BookStore("CREDENTIALS", {{"CODE", ftStr, 3}, {"CAPTION", ftStr, 4000}, {"CREDENTIALS_KIND_ID", ftId, 0}}));
 }
 
 TNDataStore& CredentialsKindStore()

@@ -41,7 +41,6 @@ using TAttrs = std::vector<std::pair<std::string, std::string>>;
 
 class SmallBookCardsTest : public testsupport::TBookSession {
 protected:
-
     deskpack::TStdDocumentForm& Open(const std::string& refName, const std::string& record)
     {
         doc = OpenDocument(refName, record);
@@ -87,9 +86,9 @@ void ExpectLabels(const char* Caption, const std::vector<std::pair<const char*, 
 TEST_F(SmallBookCardsTest, EveryCardHasItsControlsWithTheirLabels)
 {
     using namespace organizations;
-    ExpectLabels<TLicTypeDocumentForm>("Вид лицензии", {{"NameEdit", "Название:"},
-                                                        {"mDescription", "Описание:"},
-                                                        {"IssuerEdit", "Выдающая организация:"}});
+    ExpectLabels<TLicTypeDocumentForm>(
+        "Вид лицензии",
+        {{"NameEdit", "Название:"}, {"mDescription", "Описание:"}, {"IssuerEdit", "Выдающая организация:"}});
     ExpectLabels<TIMNSDocumentForm>("", {{"edtCode", "Код ИМНС"}, {"edtDescription", "Наименование ИМНС"}});
     ExpectLabels<TOrgBookCaptionDocumentForm>("Заголовок привязки бухкниги к организации",
                                               {{"edtCaption", "Заголовок:"}});
@@ -99,12 +98,12 @@ TEST_F(SmallBookCardsTest, EveryCardHasItsControlsWithTheirLabels)
                                                                                  {"edtPhone", "Телефон"}});
     ExpectLabels<TOrgRoleDocumentForm>("Роль организации", {{"NumberEdit", "&Номер:"}, {"NameEdit", "Н&аименование:"}});
     ExpectLabels<TCountryDocumentForm>("Страна", {{"edtKod", "Код: "}, {"mCaption", "Наименование: "}});
-    ExpectLabels<TCredentialsDocumentForm>("Полномочие", {{"edtNumberEdit", "&Код:"},
-                                                          {"edtNameEdit", "Н&аименование:"},
-                                                          {"edtCredentialsKind", "Вид полномочия:"}});
-    ExpectLabels<TOrgBookDocumentForm>("Привязка книг к организации", {{"edtCaption", "Заголовок:"},
-                                                                       {"edtOrg", "Организация:"},
-                                                                       {"edtBook", "Бухгалтерская книга:"}});
+    ExpectLabels<TCredentialsDocumentForm>(
+        "Полномочие",
+        {{"edtNumberEdit", "&Код:"}, {"edtNameEdit", "Н&аименование:"}, {"edtCredentialsKind", "Вид полномочия:"}});
+    ExpectLabels<TOrgBookDocumentForm>(
+        "Привязка книг к организации",
+        {{"edtCaption", "Заголовок:"}, {"edtOrg", "Организация:"}, {"edtBook", "Бухгалтерская книга:"}});
 
     auto lic = vcl::CreateForm<TLicTypeDocumentForm>();
     EXPECT_EQ(lic->NameEdit->MaxLength(), 100);
@@ -138,66 +137,177 @@ TEST_F(SmallBookCardsTest, EachCardChecksItsInputAndWritesTheRecordAsItsBookSays
     };
     const std::string longName = rtl::StringOfChar('n', 600);
     const std::vector<Case> cases = {
-        {"tax inspectorate code of blanks", "IMNS", R"(<IMNS DocAction="Insert"/>)",
-         {{"edtCode", "   "}, {"edtDescription", "Инспекция"}}, "Поле \"Код ИМНС\" должно быть заполнено", "edtCode"},
-        {"tax inspectorate name of blanks", "IMNS", R"(<IMNS DocAction="Insert"/>)",
-         {{"edtCode", "3525"}, {"edtDescription", "  "}}, "Поле \"Наименование ИМНС\" должно быть заполнено",
+        {"tax inspectorate code of blanks",
+         "IMNS",
+         R"(<IMNS DocAction="Insert"/>)",
+         {{"edtCode", "   "}, {"edtDescription", "Инспекция"}},
+         "Поле \"Код ИМНС\" должно быть заполнено",
+         "edtCode"},
+        {"tax inspectorate name of blanks",
+         "IMNS",
+         R"(<IMNS DocAction="Insert"/>)",
+         {{"edtCode", "3525"}, {"edtDescription", "  "}},
+         "Поле \"Наименование ИМНС\" должно быть заполнено",
          "edtDescription"},
-        {"tax inspectorate written as typed", "IMNS", R"(<IMNS DocAction="Insert"/>)",
-         {{"edtCode", " 3525 "}, {"edtDescription", " Инспекция "}}, nullptr, nullptr, "insert",
+        {"tax inspectorate written as typed",
+         "IMNS",
+         R"(<IMNS DocAction="Insert"/>)",
+         {{"edtCode", " 3525 "}, {"edtDescription", " Инспекция "}},
+         nullptr,
+         nullptr,
+         "insert",
          {{"CODE", " 3525 "}, {"DESCRIPTION", " Инспекция "}}},
-        {"judicial authority without a name", "JUDICAL_AUTHORITY", R"(<JUDICAL_AUTHORITY DocAction="Insert"/>)",
-         {{"edtName", "   "}, {"edtPhone", "1"}}, "Наименование должно быть заполнено", "edtName"},
-        {"judicial authority name trimmed", "JUDICAL_AUTHORITY", R"(<JUDICAL_AUTHORITY DocAction="Insert"/>)",
-         {{"edtName", "  Арбитражный суд  "}, {"edtEmail", " a@b.example"}}, nullptr, nullptr, "insert",
+        {"judicial authority without a name",
+         "JUDICAL_AUTHORITY",
+         R"(<JUDICAL_AUTHORITY DocAction="Insert"/>)",
+         {{"edtName", "   "}, {"edtPhone", "1"}},
+         "Наименование должно быть заполнено",
+         "edtName"},
+        {"judicial authority name trimmed",
+         "JUDICAL_AUTHORITY",
+         R"(<JUDICAL_AUTHORITY DocAction="Insert"/>)",
+         {{"edtName", "  Арбитражный суд  "}, {"edtEmail", " a@b.example"}},
+         nullptr,
+         nullptr,
+         "insert",
          {{"NAME", "Арбитражный суд"}, {"EMAIL", " a@b.example"}}},
-        {"licence type without a name", "LICTYPE", R"(<LICTYPE DocAction="Insert"/>)",
-         {{"mDescription", "Описание"}}, "Введите название вида лицензии", "NameEdit"},
-        {"licence type issuer trimmed", "LICTYPE", R"(<LICTYPE DocAction="Insert"/>)",
-         {{"NameEdit", " Вид "}, {"IssuerEdit", " Департамент "}}, nullptr, nullptr, "insert",
+        {"licence type without a name",
+         "LICTYPE",
+         R"(<LICTYPE DocAction="Insert"/>)",
+         {{"mDescription", "Описание"}},
+         "Введите название вида лицензии",
+         "NameEdit"},
+        {"licence type issuer trimmed",
+         "LICTYPE",
+         R"(<LICTYPE DocAction="Insert"/>)",
+         {{"NameEdit", " Вид "}, {"IssuerEdit", " Департамент "}},
+         nullptr,
+         nullptr,
+         "insert",
          {{"CAPTION", " Вид "}, {"ISSUER", "Департамент"}}},
-        {"binding caption empty", "ORGBOOKCAPT", R"(<ORGBOOKCAPT DocAction="Insert"/>)", {}, "Введите заголовок",
+        {"binding caption empty",
+         "ORGBOOKCAPT",
+         R"(<ORGBOOKCAPT DocAction="Insert"/>)",
+         {},
+         "Введите заголовок",
          "edtCaption"},
-        {"binding caption", "ORGBOOKCAPT", R"(<ORGBOOKCAPT DocAction="Insert"/>)", {{"edtCaption", "Доп. книга"}},
-         nullptr, nullptr, "insert", {{"CAPTION", "Доп. книга"}}},
-        {"role 30 is a system role", "ORGROLE", R"(<ORGROLE DocAction="Insert"/>)",
-         {{"NumberEdit", "30"}, {"NameEdit", "Своя"}}, kRoleRange, nullptr},
-        {"role 61 is past the user roles", "ORGROLE", R"(<ORGROLE DocAction="Insert"/>)",
-         {{"NumberEdit", "61"}, {"NameEdit", "Своя"}}, kRoleRange, nullptr},
-        {"role 31 saved with its number as ID", "ORGROLE", R"(<ORGROLE DocAction="Insert"/>)",
-         {{"NumberEdit", "31"}, {"NameEdit", "Своя роль"}}, nullptr, nullptr, "insert",
+        {"binding caption",
+         "ORGBOOKCAPT",
+         R"(<ORGBOOKCAPT DocAction="Insert"/>)",
+         {{"edtCaption", "Доп. книга"}},
+         nullptr,
+         nullptr,
+         "insert",
+         {{"CAPTION", "Доп. книга"}}},
+        {"role 30 is a system role",
+         "ORGROLE",
+         R"(<ORGROLE DocAction="Insert"/>)",
+         {{"NumberEdit", "30"}, {"NameEdit", "Своя"}},
+         kRoleRange,
+         nullptr},
+        {"role 61 is past the user roles",
+         "ORGROLE",
+         R"(<ORGROLE DocAction="Insert"/>)",
+         {{"NumberEdit", "61"}, {"NameEdit", "Своя"}},
+         kRoleRange,
+         nullptr},
+        {"role 31 saved with its number as ID",
+         "ORGROLE",
+         R"(<ORGROLE DocAction="Insert"/>)",
+         {{"NumberEdit", "31"}, {"NameEdit", "Своя роль"}},
+         nullptr,
+         nullptr,
+         "insert",
          {{"ID", "31"}, {"CAPTION", "Своя роль"}, {"FUNCAT_NAME", "OrgRoles"}}},
-        {"role 60 saved", "ORGROLE", R"(<ORGROLE DocAction="Insert"/>)", {{"NumberEdit", "60"}}, nullptr, nullptr,
-         "insert", {{"ID", "60"}}},
-        {"a stored role is held to the range as well", "ORGROLE",
+        {"role 60 saved",
+         "ORGROLE",
+         R"(<ORGROLE DocAction="Insert"/>)",
+         {{"NumberEdit", "60"}},
+         nullptr,
+         nullptr,
+         "insert",
+         {{"ID", "60"}}},
+        {"a stored role is held to the range as well",
+         "ORGROLE",
          R"(<ORGROLE DocAction="Edit" ID="5" VERSION="1" CAPTION="Орган Федерального казначейства"/>)",
-         {{"NameEdit", "Казначейство"}}, kRoleRange, nullptr},
-        {"country code 000", "COUNTRY", R"(<COUNTRY DocAction="Insert"/>)", {{"edtKod", "000"}, {"mCaption", "Где-то"}},
-         "Пустой код страны, повторите ввод!", "edtKod"},
-        {"country without a code", "COUNTRY", R"(<COUNTRY DocAction="Insert"/>)", {{"mCaption", "Где-то"}},
-         "Пустой код страны, повторите ввод!", "edtKod"},
-        {"country without a name", "COUNTRY", R"(<COUNTRY DocAction="Insert"/>)", {{"edtKod", "4"}, {"mCaption", "   "}},
-         "Пустое наименование, повторите ввод!", "mCaption"},
-        {"country 004 written as 4", "COUNTRY", R"(<COUNTRY DocAction="Insert"/>)",
-         {{"edtKod", "4"}, {"mCaption", "  Афганистан "}}, nullptr, nullptr, "insert",
+         {{"NameEdit", "Казначейство"}},
+         kRoleRange,
+         nullptr},
+        {"country code 000",
+         "COUNTRY",
+         R"(<COUNTRY DocAction="Insert"/>)",
+         {{"edtKod", "000"}, {"mCaption", "Где-то"}},
+         "Пустой код страны, повторите ввод!",
+         "edtKod"},
+        {"country without a code",
+         "COUNTRY",
+         R"(<COUNTRY DocAction="Insert"/>)",
+         {{"mCaption", "Где-то"}},
+         "Пустой код страны, повторите ввод!",
+         "edtKod"},
+        {"country without a name",
+         "COUNTRY",
+         R"(<COUNTRY DocAction="Insert"/>)",
+         {{"edtKod", "4"}, {"mCaption", "   "}},
+         "Пустое наименование, повторите ввод!",
+         "mCaption"},
+        {"country 004 written as 4",
+         "COUNTRY",
+         R"(<COUNTRY DocAction="Insert"/>)",
+         {{"edtKod", "4"}, {"mCaption", "  Афганистан "}},
+         nullptr,
+         nullptr,
+         "insert",
          {{"ID", "4"}, {"CAPTION", "Афганистан"}}},
-        {"country name cut to 512 with a warning", "COUNTRY", R"(<COUNTRY DocAction="Insert"/>)",
-         {{"edtKod", "10"}, {"!mCaption", longName}}, "Название страны превышает максимальное (512) и будет обрезано.",
-         nullptr, "insert", {{"ID", "10"}, {"CAPTION", longName.substr(0, 512)}}},
-        {"stored country renamed", "COUNTRY", R"(<COUNTRY DocAction="Edit" ID="112" VERSION="1" CAPTION="Беларусь"/>)",
-         {{"mCaption", "Республика Беларусь"}}, nullptr, nullptr, "update",
+        {"country name cut to 512 with a warning",
+         "COUNTRY",
+         R"(<COUNTRY DocAction="Insert"/>)",
+         {{"edtKod", "10"}, {"!mCaption", longName}},
+         "Название страны превышает максимальное (512) и будет обрезано.",
+         nullptr,
+         "insert",
+         {{"ID", "10"}, {"CAPTION", longName.substr(0, 512)}}},
+        {"stored country renamed",
+         "COUNTRY",
+         R"(<COUNTRY DocAction="Edit" ID="112" VERSION="1" CAPTION="Беларусь"/>)",
+         {{"mCaption", "Республика Беларусь"}},
+         nullptr,
+         nullptr,
+         "update",
          {{"ID", "112"}, {"CAPTION", "Республика Беларусь"}}},
-        {"credential 12 stored as ID 12", "CREDENTIALS", R"(<CREDENTIALS DocAction="Insert"/>)",
-         {{"edtNumberEdit", "12"}, {"edtNameEdit", "Полномочие"}, {"edtCredentialsKind", "2"}}, nullptr, nullptr,
-         "insert", {{"ID", "12"}, {"CODE", "12"}, {"CAPTION", "Полномочие"}, {"CREDENTIALS_KIND_ID", "2"}}},
-        {"binding without a caption", "ORGBOOK", R"(<ORGBOOK DocAction="Insert"/>)",
-         {{"edtOrg", "1"}, {"edtBook", "1"}}, "Введите заголовок", "edtCaption"},
-        {"binding without an organization", "ORGBOOK", R"(<ORGBOOK DocAction="Insert"/>)",
-         {{"edtCaption", "1"}, {"edtBook", "1"}}, "Введите организацию", "edtOrg"},
-        {"binding without a book", "ORGBOOK", R"(<ORGBOOK DocAction="Insert"/>)",
-         {{"edtCaption", "1"}, {"edtOrg", "2"}}, "Введите бухгалтерскую книгу", "edtBook"},
-        {"binding of the current budget", "ORGBOOK", R"(<ORGBOOK DocAction="Insert" BUDGET_ID="13"/>)",
-         {{"edtCaption", "2"}, {"edtOrg", "2"}, {"edtBook", "3"}}, nullptr, nullptr, "insert",
+        {"credential 12 stored as ID 12",
+         "CREDENTIALS",
+         R"(<CREDENTIALS DocAction="Insert"/>)",
+         {{"edtNumberEdit", "12"}, {"edtNameEdit", "Полномочие"}, {"edtCredentialsKind", "2"}},
+         nullptr,
+         nullptr,
+         "insert",
+         {{"ID", "12"}, {"CODE", "12"}, {"CAPTION", "Полномочие"}, {"CREDENTIALS_KIND_ID", "2"}}},
+        {"binding without a caption",
+         "ORGBOOK",
+         R"(<ORGBOOK DocAction="Insert"/>)",
+         {{"edtOrg", "1"}, {"edtBook", "1"}},
+         "Введите заголовок",
+         "edtCaption"},
+        {"binding without an organization",
+         "ORGBOOK",
+         R"(<ORGBOOK DocAction="Insert"/>)",
+         {{"edtCaption", "1"}, {"edtBook", "1"}},
+         "Введите организацию",
+         "edtOrg"},
+        {"binding without a book",
+         "ORGBOOK",
+         R"(<ORGBOOK DocAction="Insert"/>)",
+         {{"edtCaption", "1"}, {"edtOrg", "2"}},
+         "Введите бухгалтерскую книгу",
+         "edtBook"},
+        {"binding of the current budget",
+         "ORGBOOK",
+         R"(<ORGBOOK DocAction="Insert" BUDGET_ID="13"/>)",
+         {{"edtCaption", "2"}, {"edtOrg", "2"}, {"edtBook", "3"}},
+         nullptr,
+         nullptr,
+         "insert",
          {{"BOOK_CAPTION_ID", "2"}, {"ORG_ID", "2"}, {"ACCBOOK_ID", "3"}, {"BUDGET_ID", "12"}}},
     };
     for (const Case& c : cases) {
@@ -234,7 +344,8 @@ TEST_F(SmallBookCardsTest, EachCardChecksItsInputAndWritesTheRecordAsItsBookSays
 
 TEST_F(SmallBookCardsTest, ARoleNumberIsTypedForANewRoleOnlyAndATakenOneIsRefusedByTheServer)
 {
-    auto& card = dynamic_cast<organizations::TOrgRoleDocumentForm&>(Open("ORGROLE", R"(<ORGROLE DocAction="Insert"/>)"));
+    auto& card =
+        dynamic_cast<organizations::TOrgRoleDocumentForm&>(Open("ORGROLE", R"(<ORGROLE DocAction="Insert"/>)"));
     EXPECT_EQ(card.Caption(), "Новая роль организации");
     EXPECT_FALSE(card.NumberEdit->ReadOnly());
     EXPECT_EQ(card.ActiveControl(), card.NumberEdit);
@@ -257,7 +368,8 @@ TEST_F(SmallBookCardsTest, ARoleNumberIsTypedForANewRoleOnlyAndATakenOneIsRefuse
     Press(card, "actCancel");
 
     // A second new role numbered 31: the server refuses, the card keeps its input.
-    auto& again = dynamic_cast<organizations::TOrgRoleDocumentForm&>(Open("ORGROLE", R"(<ORGROLE DocAction="Insert"/>)"));
+    auto& again =
+        dynamic_cast<organizations::TOrgRoleDocumentForm&>(Open("ORGROLE", R"(<ORGROLE DocAction="Insert"/>)"));
     TypeInto(again, "NumberEdit", "31");
     TypeInto(again, "NameEdit", "Другая");
     ExpectMessage("Запись с таким ID уже существует: ORGROLE ID=31");
@@ -284,7 +396,8 @@ TEST_F(SmallBookCardsTest, ARoleNumberIsTypedForANewRoleOnlyAndATakenOneIsRefuse
 
 TEST_F(SmallBookCardsTest, ACountryCodeIsTypedForANewCountryOnlyAndShownWithThreeDigits)
 {
-    auto& card = dynamic_cast<organizations::TCountryDocumentForm&>(Open("COUNTRY", R"(<COUNTRY DocAction="Insert"/>)"));
+    auto& card =
+        dynamic_cast<organizations::TCountryDocumentForm&>(Open("COUNTRY", R"(<COUNTRY DocAction="Insert"/>)"));
     EXPECT_EQ(card.Caption(), "Новая страна");
     EXPECT_TRUE(card.edtKod->Enabled());
     EXPECT_EQ(card.edtKod->Color(), vcl::clWindow);
@@ -337,7 +450,8 @@ TEST_F(SmallBookCardsTest, ANewCredentialTakesItsCodeAsItsIdAndATakenCodeIsRefus
     EXPECT_NE(stored->Attrs.find("CODE=\"12\""), std::string::npos);
 
     auto& edit = dynamic_cast<organizations::TCredentialsDocumentForm&>(Open(
-        "CREDENTIALS", R"(<CREDENTIALS DocAction="Edit" ID="2" VERSION="1" CODE="2" CAPTION="Распределение" CREDENTIALS_KIND_ID="2"/>)"));
+        "CREDENTIALS",
+        R"(<CREDENTIALS DocAction="Edit" ID="2" VERSION="1" CODE="2" CAPTION="Распределение" CREDENTIALS_KIND_ID="2"/>)"));
     EXPECT_EQ(edit.Caption(), "Редактирование полномочия");
     EXPECT_EQ(edit.ActiveControl(), edit.edtNameEdit);
     EXPECT_EQ(edit.edtCredentialsKind->Text(), "Полномочия главного распорядителя бюджетных средств");
@@ -345,7 +459,8 @@ TEST_F(SmallBookCardsTest, ANewCredentialTakesItsCodeAsItsIdAndATakenCodeIsRefus
 
 TEST_F(SmallBookCardsTest, ALicenceTypeKeepsTheChosenIssuersFullNameNotItsId)
 {
-    auto& card = dynamic_cast<organizations::TLicTypeDocumentForm&>(Open("LICTYPE", R"(<LICTYPE DocAction="Insert"/>)"));
+    auto& card =
+        dynamic_cast<organizations::TLicTypeDocumentForm&>(Open("LICTYPE", R"(<LICTYPE DocAction="Insert"/>)"));
     EXPECT_EQ(card.Caption(), "Новый вид лицензии");
     EXPECT_EQ(card.ActiveControl(), card.NameEdit);
     TypeInto(card, "NameEdit", "Фармацевтическая деятельность");
@@ -362,7 +477,8 @@ TEST_F(SmallBookCardsTest, ALicenceTypeKeepsTheChosenIssuersFullNameNotItsId)
     EXPECT_EQ(RecordAttr(inserts[0], "ISSUER"), "Управление Федерального казначейства по Вологодской области");
 
     auto& stored = dynamic_cast<organizations::TLicTypeDocumentForm&>(Open(
-        "LICTYPE", R"(<LICTYPE DocAction="Edit" ID="1" VERSION="1" CAPTION="Медицинская деятельность" ISSUER=" Департамент "/>)"));
+        "LICTYPE",
+        R"(<LICTYPE DocAction="Edit" ID="1" VERSION="1" CAPTION="Медицинская деятельность" ISSUER=" Департамент "/>)"));
     EXPECT_EQ(stored.Caption(), "Редактирование вида лицензии \"Медицинская деятельность\"");
     EXPECT_EQ(rtl::VarToStr(stored.IssuerEdit->KeyValue()), "Департамент");
 }

@@ -32,7 +32,6 @@
 
 namespace {
 
-
 using testsupport::Find;
 using testsupport::Press;
 using testsupport::TObjectKind;
@@ -40,7 +39,6 @@ using testsupport::WindowOf;
 
 class SmallBookListsTest : public testsupport::TBookSession {
 protected:
-
     deskpack::TStdListForm& OpenList(const std::string& refName, const std::string& params = {})
     {
         module = OpenModule(refName, params);
@@ -81,25 +79,36 @@ void ExpectColumns(const std::vector<TColumnCase>& columns)
 TEST_F(SmallBookListsTest, EveryListShowsItsColumnsWithTheirLabels)
 {
     using namespace organizations;
-    ExpectColumns<TOrgRoleListForm>({{"ID", "Номер", true}, {"VERSION", "Версия", false},
-                                     {"CAPTION", "Наименование", true}});
-    ExpectColumns<TLicTypeListForm>({{"ID", "Ключ", false}, {"VERSION", "Версия", false},
-                                     {"CAPTION", "Название", true}, {"DESCRIPTION", "Описание", true},
+    ExpectColumns<TOrgRoleListForm>(
+        {{"ID", "Номер", true}, {"VERSION", "Версия", false}, {"CAPTION", "Наименование", true}});
+    ExpectColumns<TLicTypeListForm>({{"ID", "Ключ", false},
+                                     {"VERSION", "Версия", false},
+                                     {"CAPTION", "Название", true},
+                                     {"DESCRIPTION", "Описание", true},
                                      {"ISSUER", "Выдающая организация", true}});
-    ExpectColumns<TIMNSListForm>({{"ID", "Ключ", false}, {"VERSION", "Версия", false}, {"CODE", "Код ИМНС", true},
+    ExpectColumns<TIMNSListForm>({{"ID", "Ключ", false},
+                                  {"VERSION", "Версия", false},
+                                  {"CODE", "Код ИМНС", true},
                                   {"DESCRIPTION", "Наименование", true}});
-    ExpectColumns<TOrgBookCaptionListForm>({{"ID", "Ключ", false}, {"VERSION", "Версия", false},
-                                            {"CAPTION", "Название", true}});
-    ExpectColumns<TOrgStatusListForm>({{"ID", "Номер", false}, {"VERSION", "Версия", false}, {"CODE", "Код", true},
+    ExpectColumns<TOrgBookCaptionListForm>(
+        {{"ID", "Ключ", false}, {"VERSION", "Версия", false}, {"CAPTION", "Название", true}});
+    ExpectColumns<TOrgStatusListForm>({{"ID", "Номер", false},
+                                       {"VERSION", "Версия", false},
+                                       {"CODE", "Код", true},
                                        {"CAPTION", "Наименование", true}});
-    ExpectColumns<TJudicalAuthorityListForm>({{"ID", "Ключ", false}, {"VERSION", "Версия", false},
-                                              {"NAME", "Наименование", true}, {"POSTAL_ADDRESS", "Адрес", true},
-                                              {"EMAIL", "Электронный адрес", true}, {"PHONE", "Телефон", true}});
-    ExpectColumns<TCountryListForm>({{"ID", "Код", true}, {"VERSION", "Версия", false},
-                                     {"CAPTION", "Наименование", true}});
-    ExpectColumns<TRoleGisGmpListForm>({{"ID", "Ключ", false}, {"VERSION", "Версия", false},
-                                        {"NAME", "Наименование", true}});
-    ExpectColumns<TOrgTypeListForm>({{"ID", "Номер", true}, {"VERSION", "Версия", false}, {"CODE", "Код", true},
+    ExpectColumns<TJudicalAuthorityListForm>({{"ID", "Ключ", false},
+                                              {"VERSION", "Версия", false},
+                                              {"NAME", "Наименование", true},
+                                              {"POSTAL_ADDRESS", "Адрес", true},
+                                              {"EMAIL", "Электронный адрес", true},
+                                              {"PHONE", "Телефон", true}});
+    ExpectColumns<TCountryListForm>(
+        {{"ID", "Код", true}, {"VERSION", "Версия", false}, {"CAPTION", "Наименование", true}});
+    ExpectColumns<TRoleGisGmpListForm>(
+        {{"ID", "Ключ", false}, {"VERSION", "Версия", false}, {"NAME", "Наименование", true}});
+    ExpectColumns<TOrgTypeListForm>({{"ID", "Номер", true},
+                                     {"VERSION", "Версия", false},
+                                     {"CODE", "Код", true},
                                      {"CAPTION", "Наименование", true}});
     ExpectColumns<TCredentialsListForm>({{"ID", "Номер", false},
                                          {"VERSION", "Версия", false},
@@ -107,8 +116,10 @@ TEST_F(SmallBookListsTest, EveryListShowsItsColumnsWithTheirLabels)
                                          {"CAPTION", "Наименование полномочий", true},
                                          {"CREDENTIALS_KIND_ID", "Вид полномочия", false},
                                          {"CREDENTIALS_KIND_CAPTION", "Вид полномочия", true}});
-    ExpectColumns<TCredentialsKindListForm>({{"ID", "Номер", true}, {"VERSION", "Версия", false},
-                                             {"CODE", "Код", true}, {"CAPTION", "Наименование вида полномочия", true}});
+    ExpectColumns<TCredentialsKindListForm>({{"ID", "Номер", true},
+                                             {"VERSION", "Версия", false},
+                                             {"CODE", "Код", true},
+                                             {"CAPTION", "Наименование вида полномочия", true}});
     ExpectColumns<TOrgBookListForm>({{"ID", "Ключ", false},
                                      {"VERSION", "Версия", false},
                                      {"BUDGET_ID", "Бюджет", false},
@@ -225,8 +236,8 @@ TEST_F(SmallBookListsTest, CountriesShowTheirCodesWithThreeDigits)
         const char* Code;
         const char* Shown;
     };
-    for (const Case& c : {Case{"4", "004"}, Case{"12", "012"}, Case{"398", "398"}, Case{"", "000"},
-                          Case{"1234", "1234"}})
+    for (const Case& c :
+         {Case{"4", "004"}, Case{"12", "012"}, Case{"398", "398"}, Case{"", "000"}, Case{"1234", "1234"}})
         EXPECT_EQ(organizations::CountryCodeText(c.Code), c.Shown) << c.Code;
 }
 

@@ -288,8 +288,8 @@ TEST_F(TerritoryTest, CutAndPasteMovesATerritoryUnderTheSelectedOneThroughTheSer
 
     // The pop-up menu offers the five actions first, then a separator.
     vcl::TMenuItem& menu = tree.deskpack::TStdRefWindowParts::PopupMenu->Items();
-    const char* captions[] = {"Выделить все", "Выделить подчиненные территории", "Снять все выделения", "Вырезать",
-                              "Вставить", "-"};
+    const char* captions[] = {
+        "Выделить все", "Выделить подчиненные территории", "Снять все выделения", "Вырезать", "Вставить", "-"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(menu.Items(i)->Caption(), captions[i]);
     EXPECT_EQ(tree.actClipboardCut->ShortCut(), vcl::TextToShortCut("Ctrl+X"));

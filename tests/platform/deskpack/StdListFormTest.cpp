@@ -422,4 +422,60 @@ TEST_F(ListTest, ReadOnlyReferenceListOffersNoChanges)
     EXPECT_TRUE(list->SelectAction->Enabled());
 }
 
+TEST_F(ListTest, AReadOnlyListHidesNewEditAndDeleteAndKeepsThemOff)
+{
+    OpenList();
+    list->HideRecordActions();
+    vcl::TPopupMenu* menu = list->deskpack::TStdRefWindowParts::PopupMenu;
+    for (int pass = 0; pass < 2; ++pass) { // before and after the actions' update
+        for (vcl::TAction* a : {list->NewAction, list->EditAction, list->DeleteAction}) {
+            EXPECT_FALSE(a->Visible()) << a->Name();
+            EXPECT_FALSE(a->Enabled()) << a->Name();
+            EXPECT_FALSE(a->Execute()) << a->Name();
+        }
+        list->CheckActionsEnabled();
+    }
+    for (int i = 0; i < menu->Items().Count(); ++i) {
+        vcl::TMenuItem* item = menu->Items().Items(i);
+        EXPECT_EQ(item->Visible(), item->Action() == list->RefreshAction) << item->Caption();
+    }
+    EXPECT_TRUE(Kernel.Created.empty());
+    EXPECT_TRUE(list->RefreshAction->Execute()) << "the rows may still be reloaded";
+}
+
+TEST_F(ListTest, CopyOpensANewCardWithTheCurrentRowOnceABookShowsTheAction)
+{
+    OpenList();
+    GoTo(2);
+    EXPECT_FALSE(list->CopyAction->Visible());
+    EXPECT_FALSE(list->CopyAction->Execute());
+    EXPECT_TRUE(Kernel.Created.empty());
+
+    list->ShowCopyAction();
+    vcl::TPopupMenu* menu = list->deskpack::TStdRefWindowParts::PopupMenu;
+    EXPECT_EQ(menu->Items().Items(menu->Items().Count() - 1)->Action(), list->CopyAction);
+    vcl::user::Execute(*list->CopyAction);
+    ASSERT_EQ(Kernel.Created.size(), 1u);
+    EXPECT_EQ(Kernel.Created[0].ChildName, "Insert");
+    xml::Element rec = xml::LoadXMLDocument(Kernel.LastDocument->Records.at(0)).documentElement();
+    EXPECT_LT(std::stoll(rec.getAttribute("ID")), 0) << "a new record";
+    EXPECT_FALSE(rec.hasAttribute("VERSION"));
+    EXPECT_EQ(rec.getAttribute("IsCopy"), "1");
+    EXPECT_EQ(rec.getAttribute("DocAction"), "Insert");
+    EXPECT_EQ(rec.getAttribute("NAME"), "Бета");
+    EXPECT_EQ(rec.getAttribute("KIND"), "2");
+}
+
+TEST_F(ListTest, AColumnSortsByTheFieldItNamesForSorting)
+{
+    OpenList();
+    list->Grid->Columns().Clear();
+    list->Grid->Columns().Add("NAME", "Имя").SetSortFieldName("VERSION");
+    list->Grid->SetOptions(grid::TGridOptions(list->Grid->Options()).Include(grid::TGridOption::goAutoSortMarking));
+    list->Grid->TitleClick(list->Grid->ColumnByName("NAME"));
+    EXPECT_EQ(list->Grid->MainIndex(), "VERSION");
+    list->Grid->TitleClick(list->Grid->ColumnByName("NAME"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Бета", "Альфа", "Гамма"})) << "VERSION 4 first, descending";
+}
+
 } // namespace

@@ -20,6 +20,12 @@ namespace {
 constexpr TStandInBook kStandIns[] = {
     {"BUDGET", "Бюджеты"},
     {"BUDGLEVEL", "Уровни бюджетов"},
+    // The organization card's pickers.
+    {"DOMEN", "Домены"},
+    {"PPO", "Публично-правовые образования"},
+    {"KADM", "Коды административной подчиненности"},
+    {"ACCOUNT", "Счета бухгалтерского учета"},
+    {"USERCERT", "Сертификаты пользователей"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

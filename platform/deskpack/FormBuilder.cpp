@@ -155,9 +155,6 @@ vcl::TComboBox* TFormBuilder::Combo(const std::string& Name, const TCaption& Cap
 TReferenceEdit* TFormBuilder::RefEdit(const std::string& Name, const TCaption& Caption, const TRefEditSpec& Spec)
 {
     auto* edit = Add<TReferenceEdit>(Name, Caption);
-    // The button was named before the edit had its name: "<edit>_btn".
-    if (vcl::TSpeedButton* button = edit->Button())
-        button->SetName(Name + "_btn");
     edit->SetRefName(Spec.RefName);
     edit->SetKeyFieldName(Spec.KeyField);
     edit->SetResultFieldName(Spec.ResultField);

@@ -1,4 +1,5 @@
 #include "platform/product/ProductDM.h"
+#include "platform/product/RegisterStores.h"
 
 #include "platform/deskpack/StdDM.h"
 #include "platform/deskpack/SysDM.h"
@@ -19,14 +20,29 @@ TProductDM::TProductDM(std::string moduleName) : FModuleName(std::move(moduleNam
 
 TProductDM::~TProductDM() = default;
 
+namespace {
+
+// The definition given, else the one the register's books give their store.
+const deskpack::TStoreDefinition& DefinitionOf(const std::string& moduleName, const std::string& storeName,
+                                               const deskpack::TStoreDefinition& definition)
+{
+    if (!definition)
+        if (const deskpack::TStoreDefinition* known = RegisterStoreDefinition(moduleName, storeName))
+            return *known;
+    return definition;
+}
+
+} // namespace
+
 TNDataStore& TProductDM::Store(const std::string& storeName, const deskpack::TStoreDefinition& definition)
 {
-    return TDataModuleStores::Instance().Store(FModuleName, storeName, definition);
+    return TDataModuleStores::Instance().Store(FModuleName, storeName, DefinitionOf(FModuleName, storeName, definition));
 }
 
 TNDataStore& TProductDM::Open(const std::string& storeName, const deskpack::TStoreDefinition& definition)
 {
-    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName, definition);
+    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName,
+                                                   DefinitionOf(FModuleName, storeName, definition));
 }
 
 void TProductDM::Refresh(const std::string& storeName)
@@ -119,6 +135,48 @@ TNDataStore& TQEL2StdDM::OrgKPP()
         s.AddIndex("ORG_ID", "ORG_ID");
     });
 }
+
+TNDataStore& TQEL2StdDM::Banks()
+{
+    return deskpack::StdDM().Bank();
+}
+
+TNDataStore& TQEL2StdDM::BankValues()
+{
+    return Store("BankValues", [](TNDataStore& s) {
+        s.SetProviderName("BANKVALUE");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("KIND", nucpack::ftString, 20);
+        s.AddField("VALUE", nucpack::ftString, 40);
+        s.SetKeyFields("ID");
+    });
+}
+
+std::vector<std::string> TQEL2StdDM::BankValueList(const std::string& kind)
+{
+    TNDataStore& store = BankValues();
+    if (!store.Active())
+        store.Open();
+    const int kindField = store.FieldIndexByName("KIND");
+    const int valueField = store.FieldIndexByName("VALUE");
+    std::vector<std::string> values;
+    std::set<std::string> seen;
+    for (int row = 0; row < store.GetRecordCount(); ++row) {
+        const nucpack::TNRowHandle h = store.HandleOf(row);
+        if (store.HandleAsString(h, kindField) != kind)
+            continue;
+        std::string value = store.HandleAsString(h, valueField);
+        if (!rtl::Trim(value).empty() && seen.insert(value).second)
+            values.push_back(std::move(value));
+    }
+    return values;
+}
+
+std::vector<std::string> TQEL2StdDM::BankTypes() { return BankValueList("BANK_TYPE"); }
+std::vector<std::string> TQEL2StdDM::BankStatuses() { return BankValueList("STATUS"); }
+std::vector<std::string> TQEL2StdDM::CityTypes() { return BankValueList("CITY_TYPE"); }
+std::vector<std::string> TQEL2StdDM::Regions() { return BankValueList("REGION"); }
 
 std::string TQEL2StdDM::GetOrgKPPList(std::int64_t orgId, bool includeMain)
 {

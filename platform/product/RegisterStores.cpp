@@ -3,8 +3,11 @@
 #include "platform/deskpack/DataModules.h"
 #include "platform/deskpack/StdDM.h"
 #include "platform/product/ProductDM.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace product {
 
@@ -41,73 +44,106 @@ deskpack::TStoreDefinition BookStore(const char* Provider, std::initializer_list
     };
 }
 
+struct TKnownStore {
+    const char* Module;
+    const char* Name;
+    deskpack::TStoreDefinition Definition;
+};
+
+const std::vector<TKnownStore>& KnownStores()
+{
+    static const std::vector<TKnownStore> stores = {
+        {deskpack::TStdDM::ModuleName, "LICTYPE",
+         BookStore("LICTYPE", {{"CAPTION", ftStr, 100}, {"DESCRIPTION", ftStr, 255}, {"ISSUER", ftStr, 2000}},
+                   "CAPTION;ID")},
+        {"ClientDM", "IMNS", BookStore("IMNS", {{"CODE", ftStr, 20}, {"DESCRIPTION", ftStr, 255}})},
+        {"ClientDM", "ORGBOOK",
+         BookStore("ORGBOOK",
+                   {{"BUDGET_ID", ftId, 0}, {"BOOK_CAPTION_ID", ftStr, 50}, {"ACCBOOK_ID", ftId, 0}, {"ORG_ID", ftId, 0}})},
+        {"ClientDM", "ORGBOOKCAPT", BookStore("ORGBOOKCAPT", {{"CAPTION", ftStr, 50}})},
+        {"ClientDM", "JUDICAL_AUTHORITY",
+         BookStore("JUDICAL_AUTHORITY",
+                   {{"NAME", ftStr, 255}, {"POSTAL_ADDRESS", ftStr, 300}, {"EMAIL", ftStr, 100}, {"PHONE", ftStr, 100}})},
+        {"ClientDM", "COUNTRY", BookStore("COUNTRY", {{"CAPTION", ftStr, 512}})},
+        {"ClientDM", "ROLEGISGMP", BookStore("ROLEGISGMP", {{"NAME", ftStr, 255}})},
+        {"ClientDM", "ACCBOOK", BookStore("ACCBOOK", {{"CAPTION", ftStr, 255}, {"ACCOUNT_EDITMASK", ftStr, 100}})},
+        {"QEL2StdDM", "ORGTYPE", BookStore("ORGTYPE", {{"CODE", ftStr, 2}, {"CAPTION", ftStr, 360}})},
+        {"QEL2StdDM", "CREDENTIALS",
+         BookStore("CREDENTIALS", {{"CODE", ftStr, 3}, {"CAPTION", ftStr, 4000}, {"CREDENTIALS_KIND_ID", ftId, 0}})},
+        {"QEL2StdDM", "CREDENTIALS_KIND", BookStore("CREDENTIALS_KIND", {{"CODE", ftStr, 3}, {"CAPTION", ftStr, 4000}})},
+    };
+    return stores;
+}
+
+TNDataStore& KnownStore(std::string_view Module, std::string_view Name)
+{
+    const deskpack::TStoreDefinition* definition = RegisterStoreDefinition(Module, Name);
+    return deskpack::DataModuleStore(std::string(Module), std::string(Name), *definition);
+}
+
 } // namespace
+
+const deskpack::TStoreDefinition* RegisterStoreDefinition(std::string_view ModuleName, std::string_view StoreName)
+{
+    for (const TKnownStore& store : KnownStores())
+        if (rtl::SameText(store.Module, ModuleName) && rtl::SameText(store.Name, StoreName))
+            return &store.Definition;
+    return nullptr;
+}
 
 TNDataStore& LicTypeStore()
 {
-    return deskpack::DataModuleStore(
-        deskpack::TStdDM::ModuleName, "LICTYPE",
-        BookStore("LICTYPE", {{"CAPTION", ftStr, 100}, {"DESCRIPTION", ftStr, 255}, {"ISSUER", ftStr, 2000}},
-                  "CAPTION;ID"));
+    return KnownStore(deskpack::TStdDM::ModuleName, "LICTYPE");
 }
 
 TNDataStore& ImnsStore()
 {
-    return ClientDM().Store("IMNS", BookStore("IMNS", {{"CODE", ftStr, 20}, {"DESCRIPTION", ftStr, 255}}));
+    return KnownStore("ClientDM", "IMNS");
 }
 
 TNDataStore& OrgBookStore()
 {
-    return ClientDM().Store("ORGBOOK", BookStore("ORGBOOK", {{"BUDGET_ID", ftId, 0},
-                                                             {"BOOK_CAPTION_ID", ftStr, 50},
-                                                             {"ACCBOOK_ID", ftId, 0},
-                                                             {"ORG_ID", ftId, 0}}));
+    return KnownStore("ClientDM", "ORGBOOK");
 }
 
 TNDataStore& OrgBookCaptionStore()
 {
-    return ClientDM().Store("ORGBOOKCAPT", BookStore("ORGBOOKCAPT", {{"CAPTION", ftStr, 50}}));
+    return KnownStore("ClientDM", "ORGBOOKCAPT");
 }
 
 TNDataStore& JudicalAuthorityStore()
 {
-    return ClientDM().Store("JUDICAL_AUTHORITY", BookStore("JUDICAL_AUTHORITY", {{"NAME", ftStr, 255},
-                                                                                 {"POSTAL_ADDRESS", ftStr, 300},
-                                                                                 {"EMAIL", ftStr, 100},
-                                                                                 {"PHONE", ftStr, 100}}));
+    return KnownStore("ClientDM", "JUDICAL_AUTHORITY");
 }
 
 TNDataStore& CountryStore()
 {
-    return ClientDM().Store("COUNTRY", BookStore("COUNTRY", {{"CAPTION", ftStr, 512}}));
+    return KnownStore("ClientDM", "COUNTRY");
 }
 
 TNDataStore& RoleGisGmpStore()
 {
-    return ClientDM().Store("ROLEGISGMP", BookStore("ROLEGISGMP", {{"NAME", ftStr, 255}}));
+    return KnownStore("ClientDM", "ROLEGISGMP");
 }
 
 TNDataStore& AccBookStore()
 {
-    return ClientDM().Store("ACCBOOK", BookStore("ACCBOOK", {{"CAPTION", ftStr, 255}}));
+    return KnownStore("ClientDM", "ACCBOOK");
 }
 
 TNDataStore& OrgTypeStore()
 {
-    return QEL2StdDM().Store("ORGTYPE", BookStore("ORGTYPE", {{"CODE", ftStr, 2}, {"CAPTION", ftStr, 360}}));
+    return KnownStore("QEL2StdDM", "ORGTYPE");
 }
 
 TNDataStore& CredentialsStore()
 {
-    return QEL2StdDM().Store(
-        "CREDENTIALS",
-        BookStore("CREDENTIALS", {{"CODE", ftStr, 3}, {"CAPTION", ftStr, 4000}, {"CREDENTIALS_KIND_ID", ftId, 0}}));
+    return KnownStore("QEL2StdDM", "CREDENTIALS");
 }
 
 TNDataStore& CredentialsKindStore()
 {
-    return QEL2StdDM().Store("CREDENTIALS_KIND",
-                             BookStore("CREDENTIALS_KIND", {{"CODE", ftStr, 3}, {"CAPTION", ftStr, 4000}}));
+    return KnownStore("QEL2StdDM", "CREDENTIALS_KIND");
 }
 
 } // namespace product

@@ -15,7 +15,10 @@
 // Every store has ID and VERSION (64-bit) and the key ID.
 #pragma once
 
+#include "platform/deskpack/DataModules.h"
 #include "platform/nucpack/NDataStore.h"
+
+#include <string_view>
 
 namespace product {
 
@@ -35,7 +38,8 @@ nucpack::TNDataStore& JudicalAuthorityStore();
 nucpack::TNDataStore& CountryStore();
 // ROLEGISGMP: NAME (255).
 nucpack::TNDataStore& RoleGisGmpStore();
-// ACCBOOK: CAPTION (255), the accounting books.
+// ACCBOOK: CAPTION (255), ACCOUNT_EDITMASK (100): the accounting books and
+// the edit masks of their account numbers.
 nucpack::TNDataStore& AccBookStore();
 // ORGTYPE: CODE (2), CAPTION (360).
 nucpack::TNDataStore& OrgTypeStore();
@@ -43,5 +47,10 @@ nucpack::TNDataStore& OrgTypeStore();
 nucpack::TNDataStore& CredentialsStore();
 // CREDENTIALS_KIND: CODE (3), CAPTION (4000).
 nucpack::TNDataStore& CredentialsKindStore();
+
+// The definition of the store of that module and name among those above
+// (names without regard to case), or null: a store first asked for by its
+// name alone gets its fields all the same.
+const deskpack::TStoreDefinition* RegisterStoreDefinition(std::string_view ModuleName, std::string_view StoreName);
 
 } // namespace product

@@ -288,7 +288,7 @@ TEST_F(SmallBookListsTest, BindingsShowTheChosenOrganizationsBindingsOfTheCurren
     EXPECT_EQ(ids(), (std::set<std::string>{"2"}));
     ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(2LL)));
     EXPECT_EQ(list.cdsCaption->AsString(), "Книга обязательств");
-    EXPECT_EQ(list.cdsAccBookCaption->AsString(), "Книга учета бюджетных обязательств");
+    EXPECT_EQ(list.cdsAccBookCaption->AsString(), "Забалансовые счета");
     EXPECT_EQ(list.cdsOrgCaption->AsString(), "Департамент финансов Вологодской области");
 
     // A new binding opened from the filtered list names the organization and the caption.

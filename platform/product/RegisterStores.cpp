@@ -58,19 +58,22 @@ const std::vector<TKnownStore>& KnownStores()
                    "CAPTION;ID")},
         {"ClientDM", "IMNS", BookStore("IMNS", {{"CODE", ftStr, 20}, {"DESCRIPTION", ftStr, 255}})},
         {"ClientDM", "ORGBOOK",
-         BookStore("ORGBOOK",
-                   {{"BUDGET_ID", ftId, 0}, {"BOOK_CAPTION_ID", ftStr, 50}, {"ACCBOOK_ID", ftId, 0}, {"ORG_ID", ftId, 0}})},
+         BookStore(
+             "ORGBOOK",
+             {{"BUDGET_ID", ftId, 0}, {"BOOK_CAPTION_ID", ftStr, 50}, {"ACCBOOK_ID", ftId, 0}, {"ORG_ID", ftId, 0}})},
         {"ClientDM", "ORGBOOKCAPT", BookStore("ORGBOOKCAPT", {{"CAPTION", ftStr, 50}})},
         {"ClientDM", "JUDICAL_AUTHORITY",
-         BookStore("JUDICAL_AUTHORITY",
-                   {{"NAME", ftStr, 255}, {"POSTAL_ADDRESS", ftStr, 300}, {"EMAIL", ftStr, 100}, {"PHONE", ftStr, 100}})},
+         BookStore(
+             "JUDICAL_AUTHORITY",
+             {{"NAME", ftStr, 255}, {"POSTAL_ADDRESS", ftStr, 300}, {"EMAIL", ftStr, 100}, {"PHONE", ftStr, 100}})},
         {"ClientDM", "COUNTRY", BookStore("COUNTRY", {{"CAPTION", ftStr, 512}})},
         {"ClientDM", "ROLEGISGMP", BookStore("ROLEGISGMP", {{"NAME", ftStr, 255}})},
         {"ClientDM", "ACCBOOK", BookStore("ACCBOOK", {{"CAPTION", ftStr, 255}, {"ACCOUNT_EDITMASK", ftStr, 100}})},
         {"QEL2StdDM", "ORGTYPE", BookStore("ORGTYPE", {{"CODE", ftStr, 2}, {"CAPTION", ftStr, 360}})},
         {"QEL2StdDM", "CREDENTIALS",
          BookStore("CREDENTIALS", {{"CODE", ftStr, 3}, {"CAPTION", ftStr, 4000}, {"CREDENTIALS_KIND_ID", ftId, 0}})},
-        {"QEL2StdDM", "CREDENTIALS_KIND", BookStore("CREDENTIALS_KIND", {{"CODE", ftStr, 3}, {"CAPTION", ftStr, 4000}})},
+        {"QEL2StdDM", "CREDENTIALS_KIND",
+         BookStore("CREDENTIALS_KIND", {{"CODE", ftStr, 3}, {"CAPTION", ftStr, 4000}})},
     };
     return stores;
 }

@@ -20,6 +20,9 @@ namespace {
 constexpr TStandInBook kStandIns[] = {
     {"BUDGET", "Бюджеты"},
     {"BUDGLEVEL", "Уровни бюджетов"},
+    // The classifiers the periodic code cards pick codes from.
+    {"KCSR", "Целевые статьи"},
+    {"KVR", "Виды расходов"},
     // The organization card's pickers.
     {"DOMEN", "Домены"},
     {"PPO", "Публично-правовые образования"},

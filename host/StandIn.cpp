@@ -20,6 +20,7 @@ namespace {
 constexpr TStandInBook kStandIns[] = {
     {"BUDGET", "Бюджеты"},
     {"BUDGLEVEL", "Уровни бюджетов"},
+    {"KES", "КОСГУ"},
     // The classifiers the periodic code cards pick codes from.
     {"KCSR", "Целевые статьи"},
     {"KVR", "Виды расходов"},

@@ -22,7 +22,7 @@ TCredentialsKindListForm::TCredentialsKindListForm(vcl::TComponent* AOwner) : TS
         deskpack::Field(cdsCODE, "CODE", "Код").Size(3),
         deskpack::Field(cdsCAPTION, "CAPTION", "Наименование вида полномочия").Size(4000),
     });
-    HideRecordActions();
+    KeepActionsOff({NewAction, EditAction, DeleteAction}, true);
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TCredentialsKindModule);

@@ -29,7 +29,7 @@ TCredentialsListForm::TCredentialsListForm(vcl::TComponent* AOwner) : TStdListFo
     });
     cds->SetIndexFields("ID");
     Grid->SetOptions(grid::TGridOptions(Grid->Options()).Include(grid::TGridOption::goAutoSortMarking));
-    ShowCopyAction();
+    CopyAction->SetVisible(true);
 }
 
 void TCredentialsListForm::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,

@@ -22,7 +22,7 @@ TOrgStatusListForm::TOrgStatusListForm(vcl::TComponent* AOwner) : TStdListForm(A
         deskpack::Field(cdsCAPTION, "CAPTION", "Наименование").Size(100),
     });
     cds->SetIndexFields("CODE;ID");
-    HideRecordActions();
+    KeepActionsOff({NewAction, EditAction, DeleteAction}, true);
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TOrgStatusModule);

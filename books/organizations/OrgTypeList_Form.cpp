@@ -21,7 +21,7 @@ TOrgTypeListForm::TOrgTypeListForm(vcl::TComponent* AOwner) : TStdListForm(AOwne
         deskpack::Field(cdsCODE, "CODE", "Код").Size(2),
         deskpack::Field(cdsCAPTION, "CAPTION", "Наименование").Size(360),
     });
-    HideRecordActions();
+    KeepActionsOff({NewAction, EditAction, DeleteAction}, true);
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TOrgTypeModule);

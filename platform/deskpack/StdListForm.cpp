@@ -44,13 +44,12 @@ TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
     act_RestoreFilter = ActionList->AddAction("act_RestoreFilter", "Восстановить фильтр");
     FilterPnlAction = ActionList->AddAction("FilterPnlAction", "Фильтр");
     FilterPnlAction->SetChecked(true);
+    CopyAction = ActionList->AddAction("CopyAction", "Копировать", "Shift+Ins");
+    CopyAction->SetVisible(false);
+    CopyAction->OnExecute = ShowingErrors([this] { NewCopyRecord(); });
+    CopyAction->OnUpdate = [this](vcl::TObject*) { CheckActionsEnabled(); };
     act_RestoreFilter->OnExecute = ShowingErrors([this] { RestoreFilter(); });
     FilterPnlAction->OnExecute = [this](vcl::TObject*) { ApplyFilterPanelVisible(!pnl_StdListFilter->Visible()); };
-
-    CopyAction = ActionList->AddAction("CopyAction", "Копировать");
-    CopyAction->OnExecute = ShowingErrors([this] { CopyRecord(); });
-    CopyAction->OnUpdate = [this](vcl::TObject*) { CheckActionsEnabled(); };
-    CopyAction->SetVisible(false);
 
     CreateRefButtons(*this, Grid);
     Grid->OnDblClick = ShowingErrors([this] {
@@ -114,7 +113,20 @@ void TStdListForm::CheckActionsEnabled()
 {
     const bool hasRow = cds->Active() && !cds->IsEmpty();
     EnableRefActions(hasRow, hasRow);
-    CopyAction->SetEnabled(CopyAction->Visible() && NewAction->Enabled() && hasRow);
+    CopyAction->SetEnabled(NewAction->Enabled() && hasRow);
+    for (vcl::TAction* action : FActionsOff)
+        action->SetEnabled(false);
+}
+
+void TStdListForm::KeepActionsOff(std::initializer_list<vcl::TAction*> Actions, bool Hide)
+{
+    for (vcl::TAction* action : Actions) {
+        if (std::find(FActionsOff.begin(), FActionsOff.end(), action) == FActionsOff.end())
+            FActionsOff.push_back(action);
+        action->SetEnabled(false);
+        if (Hide)
+            action->SetVisible(false);
+    }
 }
 
 bool TStdListForm::NewRecordXML(xml::Element&) { return true; }
@@ -299,28 +311,27 @@ void TStdListForm::NewRecord()
     OpenChildDocument(GetDocumentName(), InsertChildName, record);
 }
 
-void TStdListForm::ShowCopyAction()
+void TStdListForm::KeepViewOnly()
 {
-    if (CopyAction->Visible())
-        return;
-    CopyAction->SetVisible(true);
-    vcl::TMenuItem* item = TStdRefWindowParts::PopupMenu->Items().AddItem(CopyAction->Caption());
-    item->SetAction(CopyAction);
-    CheckActionsEnabled();
+    KeepActionsOff({NewAction, EditAction, DeleteAction}, true);
+    KeepActionsOff({CopyAction, act_RestoreFilter, FilterPnlAction});
 }
 
-void TStdListForm::CopyRecord()
+void TStdListForm::NewCopyRecord()
 {
     nucpack::TNDataStore* store = cds->DataStore();
-    if (!CopyAction->Visible() || !CanCreate() || !store || !cds->Active() || cds->IsEmpty())
+    if (!CanCreate() || !store || !cds->Active() || cds->IsEmpty())
         return;
     xml::Document doc;
     xml::Element record = doc.appendChild(doc.createElement(RefName()));
     store->GetXMLRow(cds->StoreIndex(), record);
-    record.removeAttribute("VERSION");
+    // A copy is a new record: a fresh ID and no version.
     record.setAttribute("ID", nucpack::Gen_ID64());
-    record.setAttribute("IsCopy", "1");
+    record.removeAttribute("VERSION");
     record.setAttribute("DocAction", "Insert");
+    record.setAttribute("IsCopy", "1");
+    if (!NewRecordXML(record))
+        return;
     OpenChildDocument(GetDocumentName(), InsertChildName, record);
 }
 

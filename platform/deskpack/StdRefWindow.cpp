@@ -90,27 +90,11 @@ void TStdRefWindowParts::InitAccess(const std::string& ProcessorName, bool Selec
     ReferencePanel->SetVisible(SelectMode);
 }
 
-void TStdRefWindowParts::HideRecordActions()
-{
-    FRecordActionsHidden = true;
-    for (vcl::TAction* a : {NewAction, EditAction, DeleteAction}) {
-        a->SetVisible(false);
-        a->SetEnabled(false);
-    }
-    if (PopupMenu)
-        for (int i = 0; i < PopupMenu->Items().Count(); ++i) {
-            vcl::TMenuItem* item = PopupMenu->Items().Items(i);
-            if (item->Action() == NewAction || item->Action() == EditAction || item->Action() == DeleteAction)
-                item->SetVisible(false);
-        }
-}
-
 void TStdRefWindowParts::EnableRefActions(bool HasItem, bool CanChoose)
 {
-    const bool records = !FRecordActionsHidden;
-    NewAction->SetEnabled(records && CanCreate());
-    EditAction->SetEnabled(records && HasItem);
-    DeleteAction->SetEnabled(records && CanDelete() && HasItem);
+    NewAction->SetEnabled(CanCreate());
+    EditAction->SetEnabled(HasItem);
+    DeleteAction->SetEnabled(CanDelete() && HasItem);
     SelectAction->SetEnabled(SelectMode() && CanChoose);
     RefCancelAction->SetEnabled(SelectMode());
 }

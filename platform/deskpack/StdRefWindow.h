@@ -78,11 +78,6 @@ public:
     // Whether the governing filter accepts the row of the store.
     bool RowFiltersAccept(nucpack::TNDataStore& Store, int Row) const;
 
-    // A read-only book: New, Edit and Delete are hidden (also in the pop-up
-    // menu) and stay disabled, whatever the access set allows.
-    void HideRecordActions();
-    bool RecordActionsHidden() const { return FRecordActionsHidden; }
-
     // The children that New and Edit open ("Insert", "Edit_<ID>").
     static constexpr const char* InsertChildName = "Insert";
     static std::string EditChildName(std::int64_t ID);
@@ -155,7 +150,6 @@ protected:
 
     int FAccess = 0;
     bool FRefReadOnly = false;
-    bool FRecordActionsHidden = false;
     // Set while the rows handed back by a choice are the answer to the
     // reference object's questions.
     bool FChoiceMade = false;

@@ -263,10 +263,10 @@ TEST_F(SmallBookListsTest, CredentialCodesSortByTheirNumberAndACopyOpensANewCard
               "Распределение бюджетных ассигнований и лимитов бюджетных обязательств");
     EXPECT_EQ(card.Record().getAttribute("VERSION"), "");
 
-    // Other books keep the copy action hidden and unusable.
+    // Other books keep the copy action hidden: the user cannot press it.
     auto& roles = OpenList("ORGROLE");
     EXPECT_FALSE(roles.CopyAction->Visible());
-    EXPECT_FALSE(roles.CopyAction->Execute());
+    EXPECT_ANY_THROW(Press(roles, "CopyAction"));
     EXPECT_EQ(testsupport::FindChild(module.Get(), "Insert"), nullptr);
 }
 

@@ -236,6 +236,48 @@ TEST_F(ListTest, NewOpensTheCardAsInsertChildWithTheNewRecordElement)
     EXPECT_EQ(Kernel.LastDocument->Records.size(), 1u) << "NewRecordXML said no";
 }
 
+TEST_F(ListTest, CopyAsNewOpensANewCardWithTheCurrentRowsFields)
+{
+    OpenList();
+    EXPECT_FALSE(list->CopyAction->Visible()) << "offered only where a book shows it";
+    list->CopyAction->SetVisible(true);
+    GoTo(2);
+    vcl::user::Execute(*list->CopyAction);
+    ASSERT_EQ(Kernel.Created.size(), 1u);
+    EXPECT_EQ(Kernel.Created[0].ChildName, "Insert");
+    xml::Element rec = xml::LoadXMLDocument(Kernel.LastDocument->Records.at(0)).documentElement();
+    EXPECT_EQ(rec.getAttribute("NAME"), "Бета");
+    EXPECT_LT(std::stoll(rec.getAttribute("ID")), 0) << "a fresh ID";
+    EXPECT_FALSE(rec.hasAttribute("VERSION"));
+    EXPECT_EQ(rec.getAttribute("DocAction"), "Insert");
+    EXPECT_EQ(rec.getAttribute("IsCopy"), "1");
+    EXPECT_EQ(rec.getAttribute("KIND"), "1") << "NewRecordXML ran";
+}
+
+TEST_F(ListTest, ActionsTheDescriptionKeepsOffStayOffWhateverTheRowsAndRights)
+{
+    OpenList();
+    list->KeepActionsOff({list->NewAction, list->DeleteAction});
+    GoTo(1);
+    list->UpdateActions();
+    EXPECT_FALSE(list->NewAction->Enabled());
+    EXPECT_FALSE(list->DeleteAction->Enabled());
+    EXPECT_TRUE(list->NewAction->Visible());
+    EXPECT_TRUE(list->EditAction->Enabled());
+    EXPECT_THROW(vcl::user::Execute(*list->NewAction), rtl::EInvalidOperation);
+
+    list->KeepViewOnly();
+    list->UpdateActions();
+    for (vcl::TAction* a : {list->NewAction, list->EditAction, list->DeleteAction}) {
+        EXPECT_FALSE(a->Visible()) << a->Name();
+        EXPECT_FALSE(a->Enabled()) << a->Name();
+    }
+    for (vcl::TAction* a : {list->CopyAction, list->act_RestoreFilter, list->FilterPnlAction})
+        EXPECT_FALSE(a->Enabled()) << a->Name();
+    EXPECT_TRUE(list->RefreshAction->Enabled());
+    EXPECT_TRUE(Kernel.Created.empty());
+}
+
 TEST_F(ListTest, CardAnswerAddsTheNewRowAndRefreshesAnEditedOne)
 {
     OpenList();
@@ -422,10 +464,10 @@ TEST_F(ListTest, ReadOnlyReferenceListOffersNoChanges)
     EXPECT_TRUE(list->SelectAction->Enabled());
 }
 
-TEST_F(ListTest, AReadOnlyListHidesNewEditAndDeleteAndKeepsThemOff)
+TEST_F(ListTest, ActionsKeptOffAndHiddenLeaveThePopupMenuToo)
 {
     OpenList();
-    list->HideRecordActions();
+    list->KeepActionsOff({list->NewAction, list->EditAction, list->DeleteAction}, true);
     vcl::TPopupMenu* menu = list->deskpack::TStdRefWindowParts::PopupMenu;
     for (int pass = 0; pass < 2; ++pass) { // before and after the actions' update
         for (vcl::TAction* a : {list->NewAction, list->EditAction, list->DeleteAction}) {
@@ -441,29 +483,6 @@ TEST_F(ListTest, AReadOnlyListHidesNewEditAndDeleteAndKeepsThemOff)
     }
     EXPECT_TRUE(Kernel.Created.empty());
     EXPECT_TRUE(list->RefreshAction->Execute()) << "the rows may still be reloaded";
-}
-
-TEST_F(ListTest, CopyOpensANewCardWithTheCurrentRowOnceABookShowsTheAction)
-{
-    OpenList();
-    GoTo(2);
-    EXPECT_FALSE(list->CopyAction->Visible());
-    EXPECT_FALSE(list->CopyAction->Execute());
-    EXPECT_TRUE(Kernel.Created.empty());
-
-    list->ShowCopyAction();
-    vcl::TPopupMenu* menu = list->deskpack::TStdRefWindowParts::PopupMenu;
-    EXPECT_EQ(menu->Items().Items(menu->Items().Count() - 1)->Action(), list->CopyAction);
-    vcl::user::Execute(*list->CopyAction);
-    ASSERT_EQ(Kernel.Created.size(), 1u);
-    EXPECT_EQ(Kernel.Created[0].ChildName, "Insert");
-    xml::Element rec = xml::LoadXMLDocument(Kernel.LastDocument->Records.at(0)).documentElement();
-    EXPECT_LT(std::stoll(rec.getAttribute("ID")), 0) << "a new record";
-    EXPECT_FALSE(rec.hasAttribute("VERSION"));
-    EXPECT_EQ(rec.getAttribute("IsCopy"), "1");
-    EXPECT_EQ(rec.getAttribute("DocAction"), "Insert");
-    EXPECT_EQ(rec.getAttribute("NAME"), "Бета");
-    EXPECT_EQ(rec.getAttribute("KIND"), "2");
 }
 
 TEST_F(ListTest, AColumnSortsByTheFieldItNamesForSorting)

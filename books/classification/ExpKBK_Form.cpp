@@ -30,8 +30,8 @@ void TExpKBKForm::ShowCode(deskpack::TReferenceEdit& Edit, const std::string& Co
     if (Code.empty())
         Edit.Clear();
     else
-        Edit.SetValue(rtl::Variant(Code),
-                      product::Budgetcodeutils::FormatCode(Code, product::Budgetcodeutils::GetCodeMask(Edit.RefName())));
+        Edit.SetValue(rtl::Variant(Code), product::Budgetcodeutils::FormatCode(
+                                              Code, product::Budgetcodeutils::GetCodeMask(Edit.RefName())));
 }
 
 void TExpKBKForm::edtKVRRefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled)

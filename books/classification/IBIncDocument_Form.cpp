@@ -25,7 +25,8 @@ TIBIncDocumentForm::TIBIncDocumentForm(vcl::TComponent* AOwner) : TStdSimpleDocD
     product::Budget_dm::ApplyProfileToDataSet(*cds_Doc_, IBIncProfile);
 
     deskpack::TFormBuilder ui(*this, this);
-    edtDescription = ui.Add<controls::TQzDBMemo>("edtDescription", {"lblDescription", "Наименование:", &lblDescription});
+    edtDescription =
+        ui.Add<controls::TQzDBMemo>("edtDescription", {"lblDescription", "Наименование:", &lblDescription});
     edtDescription->SetMaxLength(2000);
     edtDescription->SetDataSource(ds_Doc);
     edtDescription->SetDataField("DESCRIPTION");

@@ -45,7 +45,7 @@ void Tfr_IncBudgetCodesFilter::edtRefToEdit(deskpack::TReferenceEdit* Sender, ho
     if (!field || field->FieldName() == kIncomeType)
         return;
     product::Budgetcodeutils::CODEListRefToEdit(Sender, Reference,
-                                            product::Budgetcodeutils::GetCodeMask(Sender->RefName()), Handled);
+                                                product::Budgetcodeutils::GetCodeMask(Sender->RefName()), Handled);
 }
 
 void Tfr_IncBudgetCodesFilter::edtFinsourceKeyPress(vcl::TObject*, char32_t& Key)

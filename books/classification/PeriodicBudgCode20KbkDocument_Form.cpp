@@ -57,7 +57,8 @@ TPeriodicBudgCode20KbkDocumentForm::TPeriodicBudgCode20KbkDocumentForm(vcl::TCom
     cmbLimitedFlag = ui.Combo("cmbLimitedFlag",
                               {"lblLimitedFlag", "Признак использования для лимитируемых расходов:", &lblLimitedFlag},
                               {SLimitedNotUsed, SLimitedUsed});
-    cmbLimitedFlag->OnChange = deskpack::BindShowingErrors(this, &TPeriodicBudgCode20KbkDocumentForm::cmbLimitedFlagChange);
+    cmbLimitedFlag->OnChange =
+        deskpack::BindShowingErrors(this, &TPeriodicBudgCode20KbkDocumentForm::cmbLimitedFlagChange);
     lblLimitedFlag->SetVisible(false);
     cmbLimitedFlag->SetVisible(false);
     cmbLimitedFlag->SetEnabled(false);
@@ -80,8 +81,7 @@ void TPeriodicBudgCode20KbkDocumentForm::Init(const std::string& RefName, host::
         if (!FCodeFieldList.empty())
             FCodeFieldList += ',';
         FCodeFieldList += edit->DataField();
-        edit->SetRefParams(edit->RefParams().empty() ? kUnapprovedParam
-                                                     : edit->RefParams() + "," + kUnapprovedParam);
+        edit->SetRefParams(edit->RefParams().empty() ? kUnapprovedParam : edit->RefParams() + "," + kUnapprovedParam);
     }
     if (FCodeKind != 0) {
         for (const std::string& name : CodeFields()) {

@@ -35,8 +35,7 @@ std::string ExpenseKbkCaption(bool ShortName, const std::string& Kadmr, const st
 
 class TPeriodicBudgCode20KbkDocumentForm : public TPeriodicBudgCodeNameDocumentForm {
 public:
-    explicit TPeriodicBudgCode20KbkDocumentForm(vcl::TComponent* AOwner = nullptr,
-                                                const std::string& ProfileName = {});
+    explicit TPeriodicBudgCode20KbkDocumentForm(vcl::TComponent* AOwner = nullptr, const std::string& ProfileName = {});
 
     // ---- overrides, in slot order
     // The record; the limited-expenses list follows it; an existing code

@@ -98,8 +98,7 @@ TPeriodicBudgCode20KbkForm::TPeriodicBudgCode20KbkForm(vcl::TComponent* AOwner) 
         deskpack::Field(cdsEND_DATE, "END_DATE", "Окончание действия"),
         deskpack::Field(cdsCHANGE_DATE, "CHANGE_DATE", "Последнее изменение"),
         deskpack::Field(cdsUNLOAD_DATE, "UNLOAD_DATE", "Дата выгрузки"),
-        deskpack::Field(cdsLIMITED_FLAG, "LIMITED_FLAG", "Признак использования для лимитируемых расходов")
-            .NoColumn(),
+        deskpack::Field(cdsLIMITED_FLAG, "LIMITED_FLAG", "Признак использования для лимитируемых расходов").NoColumn(),
     });
     // The list's own columns stay first.
     const std::pair<const char*, const char*> own[] = {{"BUDGET_ID", "Бюджет"}, {"DESCRIPTION", "Полное наименование"}};
@@ -153,9 +152,8 @@ TPeriodicBudgCode20KbkForm::TPeriodicBudgCode20KbkForm(vcl::TComponent* AOwner) 
     fr_ZuzIziduvCodesFilter = new product::Tfr_ZuzIziduvCodesFilter(this);
     fr_IncBudgetCodesFilter = new Tfr_IncBudgetCodesFilter(this);
     fr_SrcBudgetCodesFilter = new product::Tfr_SrcBudgetCodesFilter(this);
-    for (product::TCustomFilterFrame* frame :
-         std::initializer_list<product::TCustomFilterFrame*>{fr_ZuzIziduvCodesFilter, fr_IncBudgetCodesFilter,
-                                                             fr_SrcBudgetCodesFilter})
+    for (product::TCustomFilterFrame* frame : std::initializer_list<product::TCustomFilterFrame*>{
+             fr_ZuzIziduvCodesFilter, fr_IncBudgetCodesFilter, fr_SrcBudgetCodesFilter})
         frame->SetVisible(false);
 
     RefreshAction->OnExecute = deskpack::BindShowingErrors(this, &TPeriodicBudgCode20KbkForm::RefreshActionExecute);

@@ -330,7 +330,8 @@ std::string LoadKbkCodes(pugi::xml_node request, TAppServer& server, const TPeri
                 row.append_attribute(a.name()).set_value(a.value());
             for (const char* name :
                  {"CAPTION", "DESCRIPTION", "BEGIN_DATE", "END_DATE", "CHANGE_DATE", "UNLOAD_DATE", "UNAPPROVED"})
-                SetAttr(row, name, line ? line.attribute(name).value() : (std::string_view(name) == "UNAPPROVED" ? "1" : ""));
+                SetAttr(row, name,
+                        line ? line.attribute(name).value() : (std::string_view(name) == "UNAPPROVED" ? "1" : ""));
         }
     }
     data.prepend_attribute("RECORD_COUNT").set_value(std::to_string(count).c_str());
@@ -468,13 +469,14 @@ std::vector<std::pair<std::int64_t, std::int64_t>> CodesInBudget(TAppServer& ser
     std::vector<std::pair<std::string, std::string>> equal{{"BUDGET_ID", std::to_string(budget)}};
     for (const std::string& field : SplitFields(book.CodeField))
         equal.emplace_back(field, code.at(field));
-    server.ForEachRow(book.Book,
-                      [&](pugi::xml_node row) {
-                          found.emplace_back(ParseInt64(row.attribute("ID").value()).value_or(0),
-                                             ParseInt64(row.attribute("VERSION").value()).value_or(0));
-                          return true;
-                      },
-                      equal);
+    server.ForEachRow(
+        book.Book,
+        [&](pugi::xml_node row) {
+            found.emplace_back(ParseInt64(row.attribute("ID").value()).value_or(0),
+                               ParseInt64(row.attribute("VERSION").value()).value_or(0));
+            return true;
+        },
+        equal);
     return found;
 }
 

@@ -11,8 +11,7 @@ TCustomFilterFrame::TCustomFilterFrame(vcl::TComponent* AOwner) : vcl::TFrame(AO
 
 deskpack::TReferenceEdit* TCustomFilterFrame::AddCodeField(const std::string& FieldName, const std::string& EditName,
                                                            const std::string& Caption, const std::string& RefName,
-                                                           const std::string& KeyField,
-                                                           const std::string& ResultField,
+                                                           const std::string& KeyField, const std::string& ResultField,
                                                            const std::string& CheckName, int Kind)
 {
     deskpack::TFormBuilder ui(*this, this);

@@ -39,8 +39,7 @@ class TLargeIntFieldDef : public TFilterFieldDef {
 public:
     TLargeIntFieldDef(const std::string& FieldName, int Kind, deskpack::TReferenceEdit* Edit, vcl::TCheckBox* Check)
         : TFilterFieldDef(FieldName, Kind), FEdit(Edit), FCheck(Check)
-    {
-    }
+    {}
     deskpack::TReferenceEdit* Edit() const { return FEdit; }
     vcl::TCheckBox* Check() const { return FCheck; }
 

@@ -428,8 +428,7 @@ TEST_F(KbkCardTest, AnExistingCodeKeepsItsCoordinatesAndItsMark)
     TPeriodicBudgCode20KbkDocumentForm& fresh = OpenCard("<KBK_EXP_BUDGET DocAction=\"Insert\"/>");
     EXPECT_EQ(fresh.cds_Doc_LIMITED_FLAG->AsString(), "0");
     EXPECT_FALSE(fresh.CoordinateForm->EditOf("KCSR_CODE")->ReadOnly());
-    TPeriodicBudgCode20KbkDocumentForm& income =
-        OpenCard("<KBK_INC_BUDGET DocAction=\"Insert\"/>", "KBK_INC_BUDGET");
+    TPeriodicBudgCode20KbkDocumentForm& income = OpenCard("<KBK_INC_BUDGET DocAction=\"Insert\"/>", "KBK_INC_BUDGET");
     EXPECT_FALSE(income.cmbLimitedFlag->Visible());
 }
 

@@ -28,7 +28,8 @@ protected:
 
     TReply Load(const std::vector<std::pair<const char*, const char*>>& params)
     {
-        std::string text = "<DATASTORE action=\"load\" provider=\"KBK_EXP_BUDGET\"><PARAM NAME=\"BUDGET_ID\" VALUE=\"12\"/>";
+        std::string text =
+            "<DATASTORE action=\"load\" provider=\"KBK_EXP_BUDGET\"><PARAM NAME=\"BUDGET_ID\" VALUE=\"12\"/>";
         for (const auto& [name, value] : params)
             text += std::string("<PARAM NAME=\"") + name + "\" VALUE=\"" + value + "\"/>";
         return Ask(server, text + "</DATASTORE>");

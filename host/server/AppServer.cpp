@@ -1,5 +1,6 @@
 #include "host/server/AppServer.h"
 
+#include "host/server/RecordKeys.h"
 #include "host/server/SampleData.h"
 #include "host/server/XmlText.h"
 
@@ -44,8 +45,10 @@ PRAGMA user_version = 1;
 // belongs to some other program.
 constexpr std::int64_t kApplicationId = 1262568516;
 
-// The tables of the first schema, which had no application id yet.
+// The tables of the first schema, which had no application id yet (with or
+// without the record keys).
 const char* const kFirstSchemaTables = "ability,access,layout,record,setting,sysparam,sysright";
+const char* const kFirstSchemaTablesWithKeys = "ability,access,layout,record,record_key,setting,sysparam,sysright";
 
 // Requests that only read: they run in a read transaction, which (in WAL
 // mode) does not wait for another connection's write.
@@ -248,13 +251,15 @@ TAppServer::TAppServer(const std::string& dbPath, bool seedSampleData)
                 tables = st.Text(0);
         }
         const bool empty = applicationId == 0 && schemaVersion == 0 && objects == 0;
-        stampId = tables == kFirstSchemaTables; // ours, written before the application id
+        // Ours, written before the application id.
+        stampId = tables == kFirstSchemaTables || tables == kFirstSchemaTablesWithKeys;
         if (!empty && !stampId)
             throw EAppServerError("База данных \"" + dbPath + "\" не является базой сервера Kadref");
     }
     if (!dbPath.empty() && dbPath != ":memory:")
         FDb->ExecScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     FDb->ExecScript("PRAGMA foreign_keys = ON;");
+    RegisterRecordKeys(*FDb);
     if (stampId)
         FDb->ExecScript("PRAGMA application_id = 1262568516;");
     if (schemaVersion == 0) {
@@ -265,6 +270,8 @@ TAppServer::TAppServer(const std::string& dbPath, bool seedSampleData)
         tx.Commit();
     } else if (schemaVersion != 1) {
         throw EAppServerError("Неизвестная версия схемы базы данных: " + std::to_string(schemaVersion));
+    } else {
+        EnsureRecordKeys(*FDb);
     }
     RegisterBuiltInActions();
 }
@@ -274,6 +281,7 @@ TAppServer::~TAppServer() = default;
 void TAppServer::CreateSchema()
 {
     FDb->ExecScript(kSchema);
+    EnsureRecordKeys(*FDb);
 }
 
 // ---------------------------------------------------------------- requests
@@ -662,9 +670,26 @@ void TAppServer::ForEachRow(const std::string& book, const std::function<bool(pu
     for (const auto& pair : equal)
         if (!CanBeAttrName(pair.first))
             return;
-    TStatement st(*FDb, SqlWithNeedles("SELECT attrs FROM record WHERE book = ?", equal.size()) + " ORDER BY seq");
-    st.Bind(1, book);
-    int index = 2;
+    // A keyed attribute names the candidates (an identifying one before a
+    // reference, which many records share); the text test decides.
+    const auto keyed = std::find_if(equal.begin(), equal.end(), [](const auto& pair) {
+        return IsKeyedTopName(pair.first) && !IsKeyedReference(pair.first);
+    });
+    const auto reference =
+        std::find_if(equal.begin(), equal.end(), [](const auto& pair) { return IsKeyedReference(pair.first); });
+    const auto by = keyed != equal.end() ? keyed : reference;
+    std::string sql = by != equal.end() ? "SELECT r.attrs FROM record_key k CROSS JOIN record r ON r.seq = k.seq "
+                                          "WHERE k.key = ?1 AND r.book = ?2"
+                                        : "SELECT attrs FROM record WHERE book = ?2";
+    for (std::size_t i = 0; i < equal.size(); ++i)
+        sql += by != equal.end() ? " AND instr(r.attrs, ?" + std::to_string(i + 3) + ") > 0"
+                                 : " AND instr(attrs, ?" + std::to_string(i + 3) + ") > 0";
+    sql += by != equal.end() ? " ORDER BY k.seq" : " ORDER BY seq";
+    TStatement st(*FDb, sql);
+    if (by != equal.end())
+        st.Bind(1, RecordKey(AttrText(by->first, by->second)));
+    st.Bind(2, book);
+    int index = 3;
     for (const auto& [name, value] : equal)
         st.Bind(index++, AttrText(name, value));
     pugi::xml_document doc;

@@ -171,13 +171,6 @@ bool IsOneRowElement(std::string_view attrs)
            attrs.find('>') == attrs.size() - 1;
 }
 
-std::string SqlWithNeedles(std::string sql, std::size_t needles)
-{
-    for (std::size_t i = 0; i < needles; ++i)
-        sql += " AND instr(attrs, ?) > 0";
-    return sql;
-}
-
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -783,6 +776,9 @@ std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node r
     }
     std::vector<std::string> needles;
     bool matchesNothing = false;
+    // A keyed attribute names the candidates (an identifying one before a reference).
+    std::optional<std::size_t> byKey;
+    bool byIdentifying = false;
     for (const pugi::xml_node param : request.children("PARAM")) {
         const std::string name = param.attribute("NAME").value();
         const std::string value = param.attribute("VALUE").value();
@@ -790,18 +786,16 @@ std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node r
             // No row has an attribute of a name no attribute can have.
             if (!CanBeAttrName(name))
                 matchesNothing = true;
+            const bool identifying = IsKeyedTopName(name) && !IsKeyedReference(name);
+            if (IsKeyedTopName(name) && (!byKey || (identifying && !byIdentifying))) {
+                byKey = needles.size();
+                byIdentifying = identifying;
+            }
             needles.push_back(AttrText(name, value));
         }
     }
     if (matchesNothing)
         return 0;
-    const auto bindNeedles = [&](TStatement& st) {
-        st.Bind(1, book);
-        int index = 2;
-        for (const std::string& needle : needles)
-            st.Bind(index++, needle);
-        return index;
-    };
 
     std::int64_t count = 0;
     if (!accept && needles.empty()) {
@@ -825,9 +819,18 @@ std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node r
         }
     } else {
         // One pass over the matching rows counts them all and keeps the page.
-        TStatement st(*FDb,
-                      SqlWithNeedles("SELECT attrs, id FROM record WHERE book = ?", needles.size()) + " ORDER BY seq");
-        bindNeedles(st);
+        std::string sql = byKey ? "SELECT r.attrs, r.id FROM record_key k CROSS JOIN record r ON r.seq = k.seq "
+                                  "WHERE k.key = ?1 AND r.book = ?2"
+                                : "SELECT attrs, id FROM record WHERE book = ?2";
+        for (std::size_t i = 0; i < needles.size(); ++i)
+            sql += (byKey ? " AND instr(r.attrs, ?" : " AND instr(attrs, ?") + std::to_string(i + 3) + ") > 0";
+        sql += byKey ? " ORDER BY k.seq" : " ORDER BY seq";
+        TStatement st(*FDb, sql);
+        if (byKey)
+            st.Bind(1, RecordKey(needles[*byKey]));
+        st.Bind(2, book);
+        for (std::size_t i = 0; i < needles.size(); ++i)
+            st.Bind(static_cast<int>(i + 3), needles[i]);
         pugi::xml_document doc;
         while (st.Step()) {
             const std::string_view attrs = st.TextView(0);

@@ -40,13 +40,12 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Calls `take(attrText, topLevel)` for each attribute of each element start
+// Calls `take(name, attrText, top)` for each attribute of each element start
 // tag of `text` (values in double quotes, as the server writes them).
 template <typename TTake>
-void ForEachAttribute(std::string_view text, bool firstIsTop, TTake&& take)
+void ForEachAttribute(std::string_view text, bool top, TTake&& take)
 {
     std::size_t at = 0;
-    bool top = firstIsTop;
     std::string attr;
     while ((at = text.find('<', at)) != std::string_view::npos) {
         ++at;
@@ -83,7 +82,6 @@ void ForEachAttribute(std::string_view text, bool firstIsTop, TTake&& take)
             take(name, std::string_view(attr), top);
             at = valueEnd + 1;
         }
-        top = false;
     }
 }
 

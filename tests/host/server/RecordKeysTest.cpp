@@ -112,6 +112,41 @@ TEST(RecordKeysTest, TheKeysFollowEveryWriteAndRefusal)
     EXPECT_EQ(count.Int(0), 0);
 }
 
+TEST(RecordKeysTest, StoreLoadsByKeyedParamsAnswerWhatTheScanAnswers)
+{
+    TAppServer server;
+    // Stored order is not ID order.
+    server.LoadDataText(R"(<DATA book="ACCT">)"
+                        R"(<ROW ID="4" OWNER_ID="9" CODE="A" KIND="x"/><ROW ID="2" OWNER_ID="8" CODE="A" KIND="x"/>)"
+                        R"(<ROW ID="3" OWNER_ID="9" CODE="B" KIND="y"/><ROW ID="1" OWNER_ID="9" CODE="A" KIND="y"/>)"
+                        R"(<ROW ID="5" OWNER_ID="90" CODE="A&amp;B" KIND="x"/></DATA>)",
+                        "acct.xml");
+    Ask(server, R"(<REFERENCE action="insert" ref_name="ACCT"><ACCT ID="6" OWNER_ID="9" CODE="A"/></REFERENCE>)");
+    struct TCase {
+        const char* Params;
+        const char* Paging;
+        const char* Count;
+        const char* Ids;
+    } cases[] = {
+        {R"(<PARAM NAME="OWNER_ID" VALUE="9"/>)", "", "4", "4,3,1,6,"},
+        {R"(<PARAM NAME="OWNER_ID" VALUE="9"/><PARAM NAME="CODE" VALUE="A"/>)", "", "3", "4,1,6,"},
+        {R"(<PARAM NAME="KIND" VALUE="x"/><PARAM NAME="OWNER_ID" VALUE="9"/>)", "", "1", "4,"},
+        {R"(<PARAM NAME="KIND" VALUE="y"/>)", "", "2", "3,1,"},
+        {R"(<PARAM NAME="CODE" VALUE="A&amp;B"/>)", "", "1", "5,"},
+        {R"(<PARAM NAME="OWNER_ID" VALUE="9"/>)", R"( packet_size="2" offset="1")", "4", "3,1,"},
+        {R"(<PARAM NAME="OWNER_ID" VALUE="7"/>)", "", "0", ""},
+    };
+    for (const TCase& c : cases) {
+        const TReply reply = Ask(server, std::string(R"(<DATASTORE action="load" provider="ACCT")") + c.Paging + ">" +
+                                             c.Params + "</DATASTORE>");
+        std::string ids;
+        for (const pugi::xml_node row : reply.Rows())
+            ids += std::string(row.attribute("ID").value()) + ",";
+        EXPECT_EQ(reply.Attr("RECORD_COUNT"), c.Count) << c.Params << c.Paging;
+        EXPECT_EQ(ids, c.Ids) << c.Params << c.Paging;
+    }
+}
+
 TEST(RecordKeysTest, ADatabaseWrittenWithoutKeysGetsThemWhenOpened)
 {
     const fs::path path = fs::temp_directory_path() / ("kadref_keys_" + std::to_string(::getpid()) + ".db");

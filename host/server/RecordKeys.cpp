@@ -11,14 +11,18 @@ namespace appserver {
 
 namespace {
 
-const char* const kKeySchema = R"SQL(
+const char* const kKeyTable = R"SQL(
 CREATE TABLE IF NOT EXISTS record_key(
     key INTEGER NOT NULL,
     seq INTEGER NOT NULL,
     PRIMARY KEY (key, seq)) WITHOUT ROWID;
+)SQL";
+const char* const kInsertTrigger = R"SQL(
 CREATE TRIGGER IF NOT EXISTS record_key_insert AFTER INSERT ON record BEGIN
     INSERT INTO record_key(key, seq) SELECT value, NEW.seq FROM json_each(record_keys(NEW.attrs, NEW.children));
 END;
+)SQL";
+const char* const kOtherTriggers = R"SQL(
 CREATE TRIGGER IF NOT EXISTS record_key_delete AFTER DELETE ON record BEGIN
     DELETE FROM record_key WHERE seq = OLD.seq
         AND key IN (SELECT value FROM json_each(record_keys(OLD.attrs, OLD.children)));
@@ -149,6 +153,23 @@ void RegisterRecordKeys(TDatabase& db)
         db.Fail("record_keys");
 }
 
+TBulkRecordKeys::TBulkRecordKeys(TDatabase& db) : FDb(db)
+{
+    TStatement st(db, "SELECT coalesce(max(seq), 0) FROM record");
+    if (st.Step())
+        FLastSeq = st.Int(0);
+    db.ExecScript("DROP TRIGGER IF EXISTS record_key_insert;");
+}
+
+void TBulkRecordKeys::Finish()
+{
+    TStatement st(FDb, "INSERT INTO record_key(key, seq) SELECT k.value, r.seq FROM record r, "
+                       "json_each(record_keys(r.attrs, r.children)) k WHERE r.seq > ? ORDER BY 1, 2");
+    st.Bind(1, FLastSeq);
+    st.Exec();
+    FDb.ExecScript(kInsertTrigger);
+}
+
 void EnsureRecordKeys(TDatabase& db)
 {
     std::int64_t tables = 0, triggers = 0;
@@ -166,7 +187,9 @@ void EnsureRecordKeys(TDatabase& db)
     TTransaction tx(db);
     if (tables == 1)
         db.ExecScript("DELETE FROM record_key;");
-    db.ExecScript(kKeySchema);
+    db.ExecScript(kKeyTable);
+    db.ExecScript(kInsertTrigger);
+    db.ExecScript(kOtherTriggers);
     db.ExecScript("INSERT INTO record_key(key, seq) SELECT k.value, r.seq FROM record r, "
                   "json_each(record_keys(r.attrs, r.children)) k;");
     tx.Commit();

@@ -31,6 +31,20 @@ void RegisterRecordKeys(TDatabase& db);
 // the keys gets them when it is opened); writes nothing when all are there.
 void EnsureRecordKeys(TDatabase& db);
 
+// Many records written at once (inside the caller's transaction): the insert
+// trigger is set aside while they are written, and Finish keys the records
+// added since in key order, far fewer page writes than key by key. Without
+// Finish (a failure) the caller's rollback brings the trigger back.
+class TBulkRecordKeys {
+public:
+    explicit TBulkRecordKeys(TDatabase& db);
+    void Finish();
+
+private:
+    TDatabase& FDb;
+    std::int64_t FLastSeq = 0;
+};
+
 // The key of an attribute text (` NAME="value"`, as AttrText writes it).
 std::int64_t RecordKey(std::string_view attrText);
 // A reference: keyed in the record and in its detail rows.

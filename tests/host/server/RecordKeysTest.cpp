@@ -112,6 +112,23 @@ TEST(RecordKeysTest, TheKeysFollowEveryWriteAndRefusal)
     EXPECT_EQ(count.Int(0), 0);
 }
 
+TEST(RecordKeysTest, GeneratedRecordsAreKeyedAndLaterOnesToo)
+{
+    TAppServer server;
+    ASSERT_EQ(server.Generate("orgs", 300), 300);
+    EXPECT_TRUE(KeysMatchRecords(server));
+    Ask(server, R"(<REFERENCE action="insert" ref_name="ORG"><ORG TAXCODE="7700000001"/></REFERENCE>)");
+    EXPECT_TRUE(KeysMatchRecords(server));
+    EXPECT_EQ(Exists(server, R"(<ORG action="get_exists" ID="-1" TAXCODE="7700000001"/>)"), "1");
+    // A generated organization's INN is found as well.
+    TStatement st(server.Database(), "SELECT attrs FROM record WHERE book = 'ORG' ORDER BY seq DESC LIMIT 1 OFFSET 1");
+    ASSERT_TRUE(st.Step());
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(st.Text(0).c_str()));
+    const std::string inn = doc.document_element().attribute("TAXCODE").value();
+    EXPECT_EQ(Exists(server, "<ORG action=\"get_exists\" ID=\"-1\" TAXCODE=\"" + inn + "\"/>"), "1");
+}
+
 TEST(RecordKeysTest, StoreLoadsByKeyedParamsAnswerWhatTheScanAnswers)
 {
     TAppServer server;

@@ -19,6 +19,11 @@ namespace {
 // A name goes here with its rows as a file of host/data/.
 constexpr TStandInBook kStandIns[] = {
     {"BUDGET", "Бюджеты"},
+    {"ORGACCOUNT", "Счета организаций"},
+    {"ORGACCTYPE", "Типы счетов организаций"},
+    {"CURRENCY", "Валюты"},
+    {"ASSETKIND", "Типы активов"},
+    {"ACCOUNT", "Бухгалтерские счета"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

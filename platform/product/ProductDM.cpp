@@ -6,6 +6,8 @@
 #include "platform/controls/Qzutils.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 #include <set>
 
 namespace product {
@@ -93,6 +95,106 @@ TNDataStore& TClientDM::RefinRates()
         s.AddField("DESCRIPTION", nucpack::ftString, 255);
         s.SetKeyFields("ID");
     });
+}
+
+namespace {
+
+struct TFieldSpec {
+    const char* Name;
+    nucpack::TNFieldType Type;
+    int Size;
+};
+
+// A store of every row at once, keyed by ID.
+deskpack::TStoreDefinition WholeStore(const char* Provider, std::initializer_list<TFieldSpec> Fields)
+{
+    std::vector<TFieldSpec> fields(Fields);
+    return [Provider, fields](TNDataStore& s) {
+        s.SetProviderName(Provider);
+        s.SetPacketSize(-1);
+        for (const TFieldSpec& f : fields)
+            s.AddField(f.Name, f.Type, f.Size);
+        s.SetKeyFields("ID");
+    };
+}
+
+} // namespace
+
+TNDataStore& TClientDM::Currencies()
+{
+    TNDataStore& s = Store("CURRENCY", WholeStore("CURRENCY", {{"ID", nucpack::ftLargeint, 0},
+                                                               {"VERSION", nucpack::ftLargeint, 0},
+                                                               {"IS_DEFAULT", nucpack::ftLargeint, 0},
+                                                               {"NAME", nucpack::ftString, 10},
+                                                               {"CODE", nucpack::ftString, 3},
+                                                               {"CAPTION", nucpack::ftString, 255}}));
+    if (!s.FindIndex("NAME"))
+        s.AddIndex("NAME", "NAME");
+    return s;
+}
+
+TNDataStore& TClientDM::AccBooks()
+{
+    return Store("ACCBOOK", WholeStore("ACCBOOK", {{"ID", nucpack::ftLargeint, 0},
+                                                   {"VERSION", nucpack::ftLargeint, 0},
+                                                   {"CURRENCY_ID", nucpack::ftLargeint, 0},
+                                                   {"CAPTION", nucpack::ftString, 255}}));
+}
+
+TNDataStore& TClientDM::Accounts()
+{
+    return Store("ACCOUNT", WholeStore("ACCOUNT", {{"ID", nucpack::ftLargeint, 0},
+                                                   {"VERSION", nucpack::ftLargeint, 0},
+                                                   {"ACCBOOK_ID", nucpack::ftLargeint, 0},
+                                                   {"ACCTYPE_ID", nucpack::ftLargeint, 0},
+                                                   {"ORGACCOUNT_ID", nucpack::ftLargeint, 0},
+                                                   {"ACCOUNT_NUMBER", nucpack::ftString, 30},
+                                                   {"CAPTION", nucpack::ftString, 255},
+                                                   {"CLOSE_DATE", nucpack::ftDateTime, 0}}));
+}
+
+nucpack::TNDataSet& TClientDM::cds_Account_()
+{
+    Accounts();
+    return LookupSet("ACCOUNT");
+}
+
+nucpack::TNDataSet& TClientDM::cds_AccBook_()
+{
+    AccBooks();
+    return LookupSet("ACCBOOK");
+}
+
+std::string TClientDM::GetDefaultCurrencyName()
+{
+    TNDataStore& s = Currencies();
+    if (!s.Active())
+        s.Open();
+    for (int i = 0; i < s.GetRecordCount(); ++i)
+        if (!s.IsNull(i, s.FieldIndexByName("IS_DEFAULT")) && s.GetAsString(i, "IS_DEFAULT") == "1")
+            return s.GetAsString(i, "NAME");
+    return {};
+}
+
+// ----------------------------------------------------------------- ExpenseDM
+
+TNDataStore& TExpenseDM::Budgets()
+{
+    return Store("BUDGET", WholeStore("BUDGET", {{"ID", nucpack::ftLargeint, 0},
+                                                 {"VERSION", nucpack::ftLargeint, 0},
+                                                 {"FINYEAR", nucpack::ftLargeint, 0},
+                                                 {"ORG_ID", nucpack::ftLargeint, 0},
+                                                 {"MAINBOOK70N_ID", nucpack::ftLargeint, 0},
+                                                 {"CAPTION", nucpack::ftString, 255}}));
+}
+
+rtl::Variant TExpenseDM::CurrentBudgetValue(const std::string& fieldName)
+{
+    const std::int64_t budget = deskpack::SysDM().CurrentBudgetID();
+    if (budget <= 0)
+        return rtl::Variant::Null();
+    Budgets();
+    return LookupValue("BUDGET", budget, fieldName);
 }
 
 // ----------------------------------------------------------------- QEL2StdDM

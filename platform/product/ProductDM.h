@@ -66,6 +66,24 @@ public:
     // Provider "REFINRATE": ID, VERSION (64-bit), RATEDATE (date and time),
     // RATE (float), DESCRIPTION (255 characters); key ID.
     nucpack::TNDataStore& RefinRates();
+    // Provider "CURRENCY", every row at once: ID, VERSION, IS_DEFAULT
+    // (64-bit), NAME (10, the key other records name a currency by), CODE
+    // (3), CAPTION (255); key ID, index NAME.
+    nucpack::TNDataStore& Currencies();
+    // Provider "ACCBOOK", the accounting books: ID, VERSION, CURRENCY_ID
+    // (64-bit), CAPTION (255); key ID.
+    nucpack::TNDataStore& AccBooks();
+    // Provider "ACCOUNT", the accounting accounts: ID, VERSION, ACCBOOK_ID,
+    // ACCTYPE_ID, ORGACCOUNT_ID (64-bit), ACCOUNT_NUMBER (30), CAPTION (255),
+    // CLOSE_DATE (date); key ID.
+    nucpack::TNDataStore& Accounts();
+    // The lookup data sets over Accounts and AccBooks.
+    nucpack::TNDataSet& cds_Account_();
+    nucpack::TNDataSet& cds_AccBook_();
+    // The currency new records get: the NAME of the first currency (in stored
+    // order) whose IS_DEFAULT is 1, kept by the server in the CURRENCY book;
+    // "" when none is marked.
+    std::string GetDefaultCurrencyName();
 };
 
 // The product's standard data module: organizations and their accounts,
@@ -127,6 +145,13 @@ public:
 class TExpenseDM : public TProductDM {
 public:
     TExpenseDM() : TProductDM("ExpenseDM") {}
+    // Provider "BUDGET", every row at once: ID, VERSION, FINYEAR, ORG_ID (the
+    // budget's finance organ), MAINBOOK70N_ID (its main accounting book)
+    // (64-bit), CAPTION (255); key ID.
+    nucpack::TNDataStore& Budgets();
+    // A field of the current budget's row (SysDM); Null without a current
+    // budget or when its row or the field is missing.
+    rtl::Variant CurrentBudgetValue(const std::string& fieldName);
 };
 
 // The budget data module: code masks and budget profiles as the server

@@ -63,6 +63,14 @@ void SetKey(deskpack::TReferenceEdit* Edit, std::int64_t Id)
         Edit->SetKeyValue(rtl::Variant(static_cast<long long>(Id)));
 }
 
+// Puts a value the record brings into a picker; an absent or unreadable one
+// (-1) leaves what the type's defaults put there.
+void SetGivenKey(deskpack::TReferenceEdit* Edit, std::int64_t Id)
+{
+    if (Id >= 0)
+        SetKey(Edit, Id);
+}
+
 void SetKeyText(deskpack::TReferenceEdit* Edit, const std::string& Key)
 {
     std::int64_t id = 0;
@@ -306,6 +314,11 @@ void TOrgAccountDocumentForm::Init(const std::string& RefName, host::IClientObje
 
 void TOrgAccountDocumentForm::SetUp()
 {
+    // The pickers show their keys' texts from these stores.
+    for (vcl::TComponent* c : deskpack::OwnedComponents(*this))
+        if (auto* edit = dynamic_cast<deskpack::TReferenceEdit*>(c))
+            if (nucpack::TNDataStore* store = edit->LookupStore(); store && !store->Active())
+                store->Open();
     const bool budget = deskpack::SysDM().CurrentBudgetID() > 0;
     CurrencyEdit->SetVisible(budget);
     eCurrency->SetVisible(!budget);
@@ -391,26 +404,26 @@ void TOrgAccountDocumentForm::XMLToForm(xml::Element& Element)
     const int accType = type >= 0 && type <= 0x7fffffff ? static_cast<int>(type) : -1;
     switch (KeeperGroupOf(accType)) {
     case TKeeperGroup::kgFinanceOrgan:
-        SetKey(KeeperEdit, IdAttr(Element, "KEEPER_ID"));
-        SetKey(edtAccount, IdAttr(Element, "KEEPERACC_ID"));
+        SetGivenKey(KeeperEdit, IdAttr(Element, "KEEPER_ID"));
+        SetGivenKey(edtAccount, IdAttr(Element, "KEEPERACC_ID"));
         break;
     case TKeeperGroup::kgBank:
-        SetKey(BicEdit, IdAttr(Element, "BANK_ID"));
-        SetKey(edtFilial, IdAttr(Element, "FILIAL_ID"));
+        SetGivenKey(BicEdit, IdAttr(Element, "BANK_ID"));
+        SetGivenKey(edtFilial, IdAttr(Element, "FILIAL_ID"));
         edtFilial->SetRefParams(BicEdit->IsEmpty() ? std::string() : rtl::CallParamsText({{"BANK_ID", KeyText(BicEdit)}}));
-        SetKey(BankKeeperEdit, IdAttr(Element, "KEEPER_ID"));
+        SetGivenKey(BankKeeperEdit, IdAttr(Element, "KEEPER_ID"));
         break;
     case TKeeperGroup::kgTreasury:
-        SetKey(edtOFK, IdAttr(Element, "KEEPER_ID"));
-        SetKey(edtOFKAcc, IdAttr(Element, "KEEPERACC_ID"));
-        SetKey(edtUFK, IdAttr(Element, "EXECUTER_ID"));
-        SetKey(edtUFKAcc, IdAttr(Element, "EXECUTERACC_ID"));
+        SetGivenKey(edtOFK, IdAttr(Element, "KEEPER_ID"));
+        SetGivenKey(edtOFKAcc, IdAttr(Element, "KEEPERACC_ID"));
+        SetGivenKey(edtUFK, IdAttr(Element, "EXECUTER_ID"));
+        SetGivenKey(edtUFKAcc, IdAttr(Element, "EXECUTERACC_ID"));
         if (accType == 5 || accType == 9)
-            SetKey(edtUFKSFAcc, IdAttr(Element, "SPECIALFUNDSACC_ID"));
+            SetGivenKey(edtUFKSFAcc, IdAttr(Element, "SPECIALFUNDSACC_ID"));
         if (accType == 7 || accType == 8)
-            SetKey(edtUFKIncAcc, IdAttr(Element, "INCOMEACC_ID"));
+            SetGivenKey(edtUFKIncAcc, IdAttr(Element, "INCOMEACC_ID"));
         if (accType == 5)
-            SetKey(edtDebcardsAcc, IdAttr(Element, "DEBCARDSACC_ID"));
+            SetGivenKey(edtDebcardsAcc, IdAttr(Element, "DEBCARDSACC_ID"));
         break;
     case TKeeperGroup::kgNone:
         break;

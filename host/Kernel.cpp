@@ -18,6 +18,21 @@ namespace {
 constexpr const char* kSource = "Kadref host";
 constexpr const char* kStandInClass = "(stand-in)";
 
+// The message of a reply that is an ERROR element; nothing for any other
+// reply (only a reply that begins as one is read as XML).
+std::optional<std::string> ErrorMessageOf(std::string_view answer)
+{
+    const std::size_t start = answer.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = answer.substr(start);
+    if (rest.substr(0, 6) != "<ERROR" || rest.size() < 7 || std::string_view(" \t\r\n/>").find(rest[6]) == std::string_view::npos)
+        return std::nullopt;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(answer.data(), answer.size()) || std::string_view(doc.document_element().name()) != "ERROR")
+        return std::nullopt;
+    return std::string(doc.document_element().attribute("MESSAGE").value());
+}
+
 std::vector<std::string> SplitPath(const std::string& path)
 {
     std::vector<std::string> parts;
@@ -233,12 +248,37 @@ com::HRESULT THostKernel::ExecXML(const std::string& request, std::string* reply
     return com::SafeCall(
         [&]() -> com::HRESULT {
             std::string answer = FServer.Handle(request);
-            pugi::xml_document doc;
-            if (doc.load_string(answer.c_str()) && std::string_view(doc.document_element().name()) == "ERROR") {
-                com::SetErrorInfo(doc.document_element().attribute("MESSAGE").value(), kSource, com::E_FAIL);
+            if (const std::optional<std::string> message = ErrorMessageOf(answer)) {
+                com::SetErrorInfo(*message, kSource, com::E_FAIL);
                 return com::E_FAIL;
             }
             *reply = std::move(answer);
+            return com::S_OK;
+        },
+        kSource);
+}
+
+com::HRESULT THostKernel::ExecXMLRows(const std::string& request, host::IXMLRowSink* sink, std::string* head)
+{
+    if (!sink || !head) return com::E_POINTER;
+    head->clear();
+    return com::SafeCall(
+        [&]() -> com::HRESULT {
+            std::string reply;
+            const auto result = FServer.HandleRows(
+                request, [sink](std::string_view row) { return sink->Row(row.data(), row.size()); }, reply,
+                [sink](std::int64_t rows) { sink->Expect(static_cast<std::size_t>(rows)); });
+            switch (result) {
+            case appserver::TAppServer::TRowsReply::NotRows: return com::S_FALSE;
+            case appserver::TAppServer::TRowsReply::Stopped:
+                com::SetErrorInfo("Загрузка строк прервана", kSource, com::E_FAIL);
+                return com::E_FAIL;
+            case appserver::TAppServer::TRowsReply::Failed:
+                com::SetErrorInfo(ErrorMessageOf(reply).value_or(std::string()), kSource, com::E_FAIL);
+                return com::E_FAIL;
+            case appserver::TAppServer::TRowsReply::Rows: break;
+            }
+            *head = std::move(reply);
             return com::S_OK;
         },
         kSource);

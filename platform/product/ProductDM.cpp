@@ -23,12 +23,18 @@ TProductDM::~TProductDM() = default;
 
 TNDataStore& TProductDM::Store(const std::string& storeName, const deskpack::TStoreDefinition& definition)
 {
-    return TDataModuleStores::Instance().Store(FModuleName, storeName, definition);
+    return TDataModuleStores::Instance().Store(FModuleName, storeName, definition ? definition : DefinitionOf(storeName));
 }
 
 TNDataStore& TProductDM::Open(const std::string& storeName, const deskpack::TStoreDefinition& definition)
 {
-    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName, definition);
+    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName,
+                                                   definition ? definition : DefinitionOf(storeName));
+}
+
+deskpack::TStoreDefinition TProductDM::DefinitionOf(const std::string&) const
+{
+    return {};
 }
 
 void TProductDM::Refresh(const std::string& storeName)
@@ -120,50 +126,46 @@ deskpack::TStoreDefinition WholeStore(const char* Provider, std::initializer_lis
 
 } // namespace
 
-TNDataStore& TClientDM::Currencies()
+// The typed stores of the client module.
+deskpack::TStoreDefinition TClientDM::DefinitionOf(const std::string& storeName) const
 {
-    TNDataStore& s = Store("CURRENCY", WholeStore("CURRENCY", {{"ID", nucpack::ftLargeint, 0},
-                                                               {"VERSION", nucpack::ftLargeint, 0},
-                                                               {"IS_DEFAULT", nucpack::ftLargeint, 0},
-                                                               {"NAME", nucpack::ftString, 10},
-                                                               {"CODE", nucpack::ftString, 3},
-                                                               {"CAPTION", nucpack::ftString, 255}}));
-    if (!s.FindIndex("NAME"))
-        s.AddIndex("NAME", "NAME");
-    return s;
+    if (rtl::SameText(storeName, "CURRENCY"))
+        return [](TNDataStore& s) {
+            WholeStore("CURRENCY", {{"ID", nucpack::ftLargeint, 0},
+                                    {"VERSION", nucpack::ftLargeint, 0},
+                                    {"IS_DEFAULT", nucpack::ftLargeint, 0},
+                                    {"NAME", nucpack::ftString, 10},
+                                    {"CODE", nucpack::ftString, 3},
+                                    {"CAPTION", nucpack::ftString, 255}})(s);
+            s.AddIndex("NAME", "NAME");
+        };
+    if (rtl::SameText(storeName, "ACCBOOK"))
+        return WholeStore("ACCBOOK", {{"ID", nucpack::ftLargeint, 0},
+                                      {"VERSION", nucpack::ftLargeint, 0},
+                                      {"CURRENCY_ID", nucpack::ftLargeint, 0},
+                                      {"CAPTION", nucpack::ftString, 255},
+                                      {"ACCOUNT_EDITMASK", nucpack::ftString, 100}});
+    if (rtl::SameText(storeName, "ACCOUNT"))
+        return WholeStore("ACCOUNT", {{"ID", nucpack::ftLargeint, 0},
+                                      {"VERSION", nucpack::ftLargeint, 0},
+                                      {"ACCBOOK_ID", nucpack::ftLargeint, 0},
+                                      {"ACCTYPE_ID", nucpack::ftLargeint, 0},
+                                      {"ORGACCOUNT_ID", nucpack::ftLargeint, 0},
+                                      {"ACCOUNT_NUMBER", nucpack::ftString, 30},
+                                      {"CAPTION", nucpack::ftString, 255},
+                                      {"CLOSE_DATE", nucpack::ftDateTime, 0}});
+    return {};
 }
 
-TNDataStore& TClientDM::AccBooks()
-{
-    return Store("ACCBOOK", WholeStore("ACCBOOK", {{"ID", nucpack::ftLargeint, 0},
-                                                   {"VERSION", nucpack::ftLargeint, 0},
-                                                   {"CURRENCY_ID", nucpack::ftLargeint, 0},
-                                                   {"CAPTION", nucpack::ftString, 255}}));
-}
+TNDataStore& TClientDM::Currencies() { return Store("CURRENCY"); }
 
-TNDataStore& TClientDM::Accounts()
-{
-    return Store("ACCOUNT", WholeStore("ACCOUNT", {{"ID", nucpack::ftLargeint, 0},
-                                                   {"VERSION", nucpack::ftLargeint, 0},
-                                                   {"ACCBOOK_ID", nucpack::ftLargeint, 0},
-                                                   {"ACCTYPE_ID", nucpack::ftLargeint, 0},
-                                                   {"ORGACCOUNT_ID", nucpack::ftLargeint, 0},
-                                                   {"ACCOUNT_NUMBER", nucpack::ftString, 30},
-                                                   {"CAPTION", nucpack::ftString, 255},
-                                                   {"CLOSE_DATE", nucpack::ftDateTime, 0}}));
-}
+TNDataStore& TClientDM::AccBooks() { return Store("ACCBOOK"); }
 
-nucpack::TNDataSet& TClientDM::cds_Account_()
-{
-    Accounts();
-    return LookupSet("ACCOUNT");
-}
+TNDataStore& TClientDM::Accounts() { return Store("ACCOUNT"); }
 
-nucpack::TNDataSet& TClientDM::cds_AccBook_()
-{
-    AccBooks();
-    return LookupSet("ACCBOOK");
-}
+nucpack::TNDataSet& TClientDM::cds_Account_() { return LookupSet("ACCOUNT"); }
+
+nucpack::TNDataSet& TClientDM::cds_AccBook_() { return LookupSet("ACCBOOK"); }
 
 std::string TClientDM::GetDefaultCurrencyName()
 {
@@ -178,15 +180,21 @@ std::string TClientDM::GetDefaultCurrencyName()
 
 // ----------------------------------------------------------------- ExpenseDM
 
-TNDataStore& TExpenseDM::Budgets()
+deskpack::TStoreDefinition TExpenseDM::DefinitionOf(const std::string& storeName) const
 {
-    return Store("BUDGET", WholeStore("BUDGET", {{"ID", nucpack::ftLargeint, 0},
-                                                 {"VERSION", nucpack::ftLargeint, 0},
-                                                 {"FINYEAR", nucpack::ftLargeint, 0},
-                                                 {"ORG_ID", nucpack::ftLargeint, 0},
-                                                 {"MAINBOOK70N_ID", nucpack::ftLargeint, 0},
-                                                 {"CAPTION", nucpack::ftString, 255}}));
+    if (rtl::SameText(storeName, "BUDGET"))
+        return WholeStore("BUDGET", {{"ID", nucpack::ftLargeint, 0},
+                                     {"VERSION", nucpack::ftLargeint, 0},
+                                     {"FINYEAR", nucpack::ftLargeint, 0},
+                                     {"PPO_ID", nucpack::ftLargeint, 0},
+                                     {"BUDGLEVEL_ID", nucpack::ftLargeint, 0},
+                                     {"ORG_ID", nucpack::ftLargeint, 0},
+                                     {"MAINBOOK70N_ID", nucpack::ftLargeint, 0},
+                                     {"CAPTION", nucpack::ftString, 255}});
+    return {};
 }
+
+TNDataStore& TExpenseDM::Budgets() { return Store("BUDGET"); }
 
 rtl::Variant TExpenseDM::CurrentBudgetValue(const std::string& fieldName)
 {

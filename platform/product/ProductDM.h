@@ -53,6 +53,12 @@ public:
     // TDataModuleStores::Reset).
     void Reset();
 
+protected:
+    // The module's own shape of a store, used whenever the store is made
+    // without a definition given (so every caller gets the same typed
+    // store); none by default.
+    virtual deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const;
+
 private:
     std::string FModuleName;
     std::map<std::string, vcl::TOwnedPtr<nucpack::TNDataSet>> FLookupSets; // by upper-case store name
@@ -71,7 +77,8 @@ public:
     // (3), CAPTION (255); key ID, index NAME.
     nucpack::TNDataStore& Currencies();
     // Provider "ACCBOOK", the accounting books: ID, VERSION, CURRENCY_ID
-    // (64-bit), CAPTION (255); key ID.
+    // (64-bit), CAPTION (255), ACCOUNT_EDITMASK (100, the edit mask of its
+    // account numbers); key ID.
     nucpack::TNDataStore& AccBooks();
     // Provider "ACCOUNT", the accounting accounts: ID, VERSION, ACCBOOK_ID,
     // ACCTYPE_ID, ORGACCOUNT_ID (64-bit), ACCOUNT_NUMBER (30), CAPTION (255),
@@ -84,6 +91,9 @@ public:
     // order) whose IS_DEFAULT is 1, kept by the server in the CURRENCY book;
     // "" when none is marked.
     std::string GetDefaultCurrencyName();
+
+protected:
+    deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const override;
 };
 
 // The product's standard data module: organizations and their accounts,
@@ -145,13 +155,17 @@ public:
 class TExpenseDM : public TProductDM {
 public:
     TExpenseDM() : TProductDM("ExpenseDM") {}
-    // Provider "BUDGET", every row at once: ID, VERSION, FINYEAR, ORG_ID (the
+    // Provider "BUDGET", every row at once: ID, VERSION, FINYEAR, PPO_ID,
+    // BUDGLEVEL_ID, ORG_ID (the
     // budget's finance organ), MAINBOOK70N_ID (its main accounting book)
     // (64-bit), CAPTION (255); key ID.
     nucpack::TNDataStore& Budgets();
     // A field of the current budget's row (SysDM); Null without a current
     // budget or when its row or the field is missing.
     rtl::Variant CurrentBudgetValue(const std::string& fieldName);
+
+protected:
+    deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const override;
 };
 
 // The budget data module: code masks and budget profiles as the server

@@ -377,7 +377,7 @@ TEST_F(OrgAccountDocumentTest, TheChecksRefuseInTheirOrder)
          "edtCredentials"},
         {"two linked accounts of one book and type", 2, kBankAccount,
          "BANK_ID=\"2\"><BUDGACCOUNTS><BUDGACCOUNTS ID=\"1\" ACCOUNT_ID=\"1\"/>"
-         "<BUDGACCOUNTS ID=\"2\" ACCOUNT_ID=\"3\"/></BUDGACCOUNTS></ORGACCOUNT",
+         "<BUDGACCOUNTS ID=\"2\" ACCOUNT_ID=\"4\"/></BUDGACCOUNTS></ORGACCOUNT",
          accounts::SSameBookAndType, nullptr},
         {"linked accounts of two types", 2, kBankAccount,
          "BANK_ID=\"2\"><BUDGACCOUNTS><BUDGACCOUNTS ID=\"1\" ACCOUNT_ID=\"1\"/>"

@@ -25,6 +25,14 @@ namespace accounts {
 namespace {
 
 constexpr const char* SBudgAccounts = "BUDGACCOUNTS";
+// The account record's attributes in the order they are written.
+constexpr const char* kRecordAttributes[] = {
+    "ORG_ID",         "ACCOUNT_NUMBER",     "DESCRIPTION",     "CURRENCY_NAME",       "ASSETKIND_ID",
+    "ORGACCTYPE_ID",  "OPEN_DATE",          "CLOSE_DATE",      "RESTRUCT_DATE",       "KEEPER_ID",
+    "KEEPERACC_ID",   "BANK_ID",            "FILIAL_ID",       "EXECUTER_ID",         "EXECUTERACC_ID",
+    "SPECIALFUNDSACC_ID", "INCOMEACC_ID",   "CREDENTIALS_ID",  "CREDENTIALS_CODE",    "DEBCARDSACC_ID",
+    "BUDGET_FLAG",    "DISTRIBUTIVE_FLAG",  "CASH_FLAG",       "OTHER_RECEIVER_FLAG", "CREDENTIALS_FLAG",
+    "REMOTE",         "PRIMARY_ID"};
 // The organization roles the keeper pickers offer.
 constexpr const char* SFinanceOrganRole = "ROLEMASK=16";
 constexpr const char* STreasuryRole = "ROLEMASK=32";
@@ -488,6 +496,10 @@ void TOrgAccountDocumentForm::FormToXML(xml::Element& Element)
     const bool budget = deskpack::SysDM().CurrentBudgetID() > 0;
 
     TStdDocumentForm::FormToXML(Element);
+    // The record's attributes go out in the table's order, whatever order
+    // the opening element had.
+    for (const char* name : kRecordAttributes)
+        Element.removeAttribute(name);
     Element.setAttribute("ORG_ID", FOrgID);
     std::string number = AccountNumber();
     if (!AccountEdit->IsMasked())

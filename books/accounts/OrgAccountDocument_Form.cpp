@@ -88,6 +88,19 @@ void SetKeyText(deskpack::TReferenceEdit* Edit, const std::string& Key)
         SetKey(Edit, id);
 }
 
+// Puts the identifier a system parameter names into a picker when its store
+// knows the row; otherwise the picker is left empty.
+void SetKnownKeyText(deskpack::TReferenceEdit* Edit, const std::string& Key)
+{
+    std::int64_t id = 0;
+    nucpack::TNDataStore* store = Edit->LookupStore();
+    if (Key.empty() || !nucpack::nd::ParseInt64(rtl::Trim(Key), id) || id < 0 ||
+        (store && deskpack::StdDM().LookupText(*store, id, "ID").empty()))
+        Edit->Clear();
+    else
+        SetKey(Edit, id);
+}
+
 bool IsTreasury(int AccType)
 {
     return KeeperGroupOf(AccType) == TKeeperGroup::kgTreasury;
@@ -270,8 +283,27 @@ TOrgAccountDocumentForm::TOrgAccountDocumentForm(vcl::TComponent* AOwner) : TStd
     strBudgAccount->AddIndex("ACCOUNT_ID", "ACCOUNT_ID", nucpack::ixUnique);
     strBudgAccount->OnIndexViolation = [](nucpack::TNDataStore&, const nucpack::TNIndex&, const nucpack::TNRow&,
                                           std::string& Message, bool&) { Message = SAccountAlreadyLinked; };
-    strBudgAccount->Open();
-    cdsBudgAccount_ = deskpack::AddDataSet(*this, "cdsBudgAccount_", *strBudgAccount);
+    cdsBudgAccount_ = new nucpack::TNDataSet(this);
+    cdsBudgAccount_->SetName("cdsBudgAccount_");
+    // The accounting account's number, book and type; the set is bound when
+    // the card is set up.
+    deskpack::AddFields(*cdsBudgAccount_, nullptr,
+                        {
+                            deskpack::Field(cdsBudgAccount_ID, "ID", "ID"),
+                            deskpack::Field(cdsBudgAccount_ACCOUNT_ID, "ACCOUNT_ID", "ACCOUNT_ID").Hidden(),
+                            deskpack::Lookup(cdsBudgAccount_ACCOUNT_NUMBER, "ACCOUNT_NUMBER", "Номер счета",
+                                             "ACCOUNT_ID", nullptr, "ACCOUNT_NUMBER"),
+                            deskpack::Lookup(cdsBudgAccount_ACCBOOK_ID, "ACCBOOK_ID", "ACCBOOK_ID", "ACCOUNT_ID",
+                                             nullptr, "ACCBOOK_ID")
+                                .Hidden(),
+                            deskpack::Calculated(cdsBudgAccount_ACCBOOK_CAPTION, "ACCBOOK_CAPTION",
+                                                 "Бухгалтерская книга")
+                                .Size(100),
+                            deskpack::Lookup(cdsBudgAccount_ACCTYPE_ID, "ACCTYPE_ID", "Тип счета", "ACCOUNT_ID",
+                                             nullptr, "ACCTYPE_ID"),
+                        });
+    cdsBudgAccount_->OnCalcFields = [this](nucpack::TNDataSet*) { cdsBudgAccount_CalcFields(); };
+    cdsBudgAccount_->SetDataStore(strBudgAccount);
     cdsBudgAccount_->SetIndexName("ACCOUNT_ID");
 
     // Carries PRIMARY_ID from reading to writing.
@@ -320,8 +352,21 @@ void TOrgAccountDocumentForm::Init(const std::string& RefName, host::IClientObje
     SetUp();
 }
 
+void TOrgAccountDocumentForm::cdsBudgAccount_CalcFields()
+{
+    const std::int64_t book = cdsBudgAccount_ACCBOOK_ID->IsNull() ? -1 : cdsBudgAccount_ACCBOOK_ID->AsLargeInt();
+    cdsBudgAccount_ACCBOOK_CAPTION->SetAsString(book < 0 ? std::string()
+                                                         : product::ClientDM().LookupText("ACCBOOK", book, "CAPTION"));
+}
+
 void TOrgAccountDocumentForm::SetUp()
 {
+    nucpack::TNDataSet& accounts = product::ClientDM().cds_Account_();
+    for (nucpack::TNField* field : {cdsBudgAccount_ACCOUNT_NUMBER, cdsBudgAccount_ACCBOOK_ID, cdsBudgAccount_ACCTYPE_ID})
+        field->SetLookupDataSet(&accounts);
+    product::ClientDM().AccBooks();
+    if (!strBudgAccount->Active())
+        strBudgAccount->Open();
     // The pickers show their keys' texts from these stores.
     for (vcl::TComponent* c : deskpack::OwnedComponents(*this))
         if (auto* edit = dynamic_cast<deskpack::TReferenceEdit*>(c))
@@ -691,8 +736,8 @@ void TOrgAccountDocumentForm::AccTypeEditChange(vcl::TObject*)
 void TOrgAccountDocumentForm::FillDefaultUfk()
 {
     deskpack::TSysDM& sys = deskpack::SysDM();
-    SetKeyText(edtUFK, sys.GetSysParamValue(ParamUfkOrg, false, ""));
-    SetKeyText(edtUFKAcc, sys.GetSysParamValue(ParamUfkOrgAcc, false, ""));
+    SetKnownKeyText(edtUFK, sys.GetSysParamValue(ParamUfkOrg, false, ""));
+    SetKnownKeyText(edtUFKAcc, sys.GetSysParamValue(ParamUfkOrgAcc, false, ""));
 }
 
 void TOrgAccountDocumentForm::SetUfkAccountFilters()

@@ -174,6 +174,10 @@ public:
     vcl::TGroupBox* AccountingBox;
     nucpack::TNDataStore* strBudgAccount;
     nucpack::TNDataSet* cdsBudgAccount_;
+    nucpack::TNField *cdsBudgAccount_ID, *cdsBudgAccount_ACCOUNT_ID, *cdsBudgAccount_ACCOUNT_NUMBER,
+        *cdsBudgAccount_ACCBOOK_ID, *cdsBudgAccount_ACCBOOK_CAPTION, *cdsBudgAccount_ACCTYPE_ID;
+    // The accounting book's caption of the row.
+    void cdsBudgAccount_CalcFields();
     // Carries PRIMARY_ID; never shown.
     vcl::TGroupBox* gbPrimary;
     vcl::TCheckBox* cbPrimaryAcc;

@@ -593,6 +593,13 @@ TEST_F(OrgAccountDocumentTest, LinkedAccountsAreReadAndWrittenWithABudgetAndKept
         SCOPED_TRACE("with a budget: read into the list, written from it");
         auto& card = OpenCard(record);
         ASSERT_EQ(card.strBudgAccount->GetRecordCount(), 2);
+        // Each link shows its accounting account's number, book and type.
+        card.cdsBudgAccount_->First();
+        EXPECT_EQ(card.cdsBudgAccount_ACCOUNT_NUMBER->AsString(), "120211000");
+        EXPECT_EQ(card.cdsBudgAccount_ACCBOOK_CAPTION->AsString(), "План счетов бюджетного учета");
+        EXPECT_EQ(card.cdsBudgAccount_ACCTYPE_ID->AsString(), "1");
+        card.cdsBudgAccount_->Next();
+        EXPECT_EQ(card.cdsBudgAccount_ACCBOOK_CAPTION->AsString(), "Забалансовые счета");
         card.strBudgAccount->DeleteRow(1);
         server.ClearRequests();
         Press(card, "OKButton");
@@ -615,6 +622,32 @@ TEST_F(OrgAccountDocumentTest, LinkedAccountsAreReadAndWrittenWithABudgetAndKept
         ASSERT_EQ(updates.size(), 1u);
         EXPECT_THAT(updates[0], HasSubstr(links));
     }
+}
+
+TEST_F(OrgAccountDocumentTest, UnreadableAttributesAndParametersTakeTheDefaults)
+{
+    auto& card = OpenCard("<ACCOUNT ID=\"105\" VERSION=\"1\" ORG_ID=\"x\" ORGACCTYPE_ID=\"два\" KEEPER_ID=\"abc\" "
+                          "BUDGET_FLAG=\"yes\" REMOTE=\"2\" OPEN_DATE=\"31.02.2020\" ASSETKIND_ID=\"\" "
+                          "DocAction=\"Edit\"/>");
+    EXPECT_EQ(card.AccType(), -1);
+    EXPECT_EQ(card.OwnerOrg(), -1);
+    EXPECT_EQ(card.ShownKeeperPage(), nullptr);
+    EXPECT_FALSE(card.BudgetBox->Checked());
+    EXPECT_TRUE(card.chkRemote->Checked()) << "any number but 0 ticks";
+    EXPECT_TRUE(card.OpenEdit->IsEmpty());
+    auto w = Written(card);
+    EXPECT_EQ(w["ORG_ID"], "-1");
+    EXPECT_EQ(w["KEEPER_ID"], "");
+    EXPECT_EQ(w["ASSETKIND_ID"], "");
+    kernel->CloseAll();
+
+    // A department parameter naming no organization leaves the picker empty.
+    Param(accounts::ParamUfkOrg, "999");
+    auto& fresh = NewCard();
+    SetType(fresh, 5);
+    EXPECT_TRUE(fresh.edtUFK->IsEmpty());
+    EXPECT_TRUE(fresh.edtUFKAcc->ReadOnly());
+    EXPECT_EQ(rtl::VarToStr(fresh.edtUFKAcc->KeyValue()), "101");
 }
 
 TEST_F(OrgAccountDocumentTest, AnAccountingAccountLinkedTwiceIsRefused)

@@ -56,6 +56,9 @@ public:
     // ---- the host's own side (raising com::EOleException on failure)
     // Activates the ProgID, runs Init (the reference name of the class as
     // object name, `name` as child name) and keeps the object under `name`.
+    // The name of a book a shared class serves ("KCSR_BUDGET") in place of
+    // the ProgID opens that class's module under the book's name, with the
+    // book's profile.
     com::ComPtr<host::IClientObject> CreateTopLevel(const std::string& name, const std::string& progId,
                                                     const std::string& params);
     // Creates through the kernel as a book would (CreateDocument,

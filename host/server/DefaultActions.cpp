@@ -1,6 +1,7 @@
 // Book-specific actions whose meaning is plain from the stored records:
 // uniqueness (check_uniq_*), existence (get_exists) and use (used_in_docs).
 #include "host/server/AppServer.h"
+#include "host/server/PeriodicCodes.h"
 #include "host/server/XmlText.h"
 
 #include <map>
@@ -191,6 +192,8 @@ void TAppServer::RegisterBuiltInActions()
     // The spreadsheet package's recalculation of the fact tables that depend
     // on a book: this server keeps no fact tables, so there is nothing to
     // recalculate beyond naming a book it knows.
+    RegisterPeriodicCodeActions(*this);
+
     RegisterAction("SPREADSHEET", "recalc_fact_table", [](pugi::xml_node request, TAppServer&) -> std::string {
         const std::string_view table = request.attribute("TABLE").value();
         if (table.empty())

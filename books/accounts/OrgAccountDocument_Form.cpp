@@ -633,8 +633,16 @@ void TOrgAccountDocumentForm::FormShow(vcl::TObject* Sender)
         AccountEdit->SetFocus();
     }
     BudgetBoxClick(BudgetBox);
-    if (FChangeRequest)
+    if (FChangeRequest && CurMode() != deskpack::cmEdit) {
+        // Editing gives back the input states of before the view mode: the
+        // type's layout and the boxes' reactions apply again.
         SetCurMode(deskpack::cmEdit);
+        ApplyAccTypeLayout();
+        const int type = AccType();
+        cbxCredentials->SetEnabled(type == 1 || type == 5 || cbxCredentials->Checked());
+        cbxCredentialsClick(cbxCredentials);
+        BudgetBoxClick(BudgetBox);
+    }
     ApplyActionUpdate(actApply);
 }
 

@@ -575,6 +575,20 @@ TEST_F(OrgAccountDocumentTest, AccessDecidesWhetherAndHowASavedAccountOpens)
     EXPECT_TRUE(request.actOK->Enabled());
     kernel->CloseAll();
 
+    // The type's layout holds again once the view mode is lifted.
+    doc = OpenDocument("ORGACCOUNT",
+                       "<ACCOUNT ID=\"105\" ORG_ID=\"13\" ORGACCTYPE_ID=\"3\" KEEPER_ID=\"2\" EXECUTER_ID=\"2\" "
+                       "EXECUTERACC_ID=\"101\" BUDGET_FLAG=\"1\" DocAction=\"Edit\"/>",
+                       "CHANGE_REQUEST=1");
+    auto& treasury = dynamic_cast<TOrgAccountDocumentForm&>(WindowOf(doc.Get()));
+    EXPECT_EQ(treasury.CurMode(), deskpack::cmEdit);
+    EXPECT_FALSE(treasury.AccountEdit->Enabled());
+    EXPECT_EQ(treasury.AccountEdit->Text(), "40101810000000010002");
+    EXPECT_TRUE(treasury.DistributiveBox->Enabled());
+    EXPECT_FALSE(treasury.edtUFKAcc->ReadOnly());
+    EXPECT_FALSE(treasury.cbxCredentials->Enabled());
+    kernel->CloseAll();
+
     // A new account in change-request mode gets no defaults.
     doc = OpenDocument("ORGACCOUNT", "<ORGACCOUNT DocAction=\"Insert\" ORG_ID=\"13\" ID=\"-9\"/>", "CHANGE_REQUEST=1");
     auto& fresh = dynamic_cast<TOrgAccountDocumentForm&>(WindowOf(doc.Get()));

@@ -1,4 +1,5 @@
 #include "platform/product/ProductDM.h"
+#include "platform/product/RegisterStores.h"
 
 #include "platform/deskpack/StdDM.h"
 #include "platform/deskpack/SysDM.h"
@@ -21,15 +22,35 @@ TProductDM::TProductDM(std::string moduleName) : FModuleName(std::move(moduleNam
 
 TProductDM::~TProductDM() = default;
 
+namespace {
+
+// The definition given, else the one the register's books give their store.
+const deskpack::TStoreDefinition* RegisterDefinition(const std::string& moduleName, const std::string& storeName,
+                                                     const deskpack::TStoreDefinition& definition)
+{
+    if (definition)
+        return &definition;
+    return RegisterStoreDefinition(moduleName, storeName);
+}
+
+} // namespace
+
+deskpack::TStoreDefinition TProductDM::ShapeOf(const std::string& storeName,
+                                               const deskpack::TStoreDefinition& definition) const
+{
+    if (const deskpack::TStoreDefinition* known = RegisterDefinition(FModuleName, storeName, definition))
+        return *known;
+    return DefinitionOf(storeName);
+}
+
 TNDataStore& TProductDM::Store(const std::string& storeName, const deskpack::TStoreDefinition& definition)
 {
-    return TDataModuleStores::Instance().Store(FModuleName, storeName, definition ? definition : DefinitionOf(storeName));
+    return TDataModuleStores::Instance().Store(FModuleName, storeName, ShapeOf(storeName, definition));
 }
 
 TNDataStore& TProductDM::Open(const std::string& storeName, const deskpack::TStoreDefinition& definition)
 {
-    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName,
-                                                   definition ? definition : DefinitionOf(storeName));
+    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName, ShapeOf(storeName, definition));
 }
 
 deskpack::TStoreDefinition TProductDM::DefinitionOf(const std::string&) const
@@ -139,12 +160,6 @@ deskpack::TStoreDefinition TClientDM::DefinitionOf(const std::string& storeName)
                                     {"CAPTION", nucpack::ftString, 255}})(s);
             s.AddIndex("NAME", "NAME");
         };
-    if (rtl::SameText(storeName, "ACCBOOK"))
-        return WholeStore("ACCBOOK", {{"ID", nucpack::ftLargeint, 0},
-                                      {"VERSION", nucpack::ftLargeint, 0},
-                                      {"CURRENCY_ID", nucpack::ftLargeint, 0},
-                                      {"CAPTION", nucpack::ftString, 255},
-                                      {"ACCOUNT_EDITMASK", nucpack::ftString, 100}});
     if (rtl::SameText(storeName, "ACCOUNT"))
         return WholeStore("ACCOUNT", {{"ID", nucpack::ftLargeint, 0},
                                       {"VERSION", nucpack::ftLargeint, 0},
@@ -190,7 +205,8 @@ deskpack::TStoreDefinition TExpenseDM::DefinitionOf(const std::string& storeName
                                      {"BUDGLEVEL_ID", nucpack::ftLargeint, 0},
                                      {"ORG_ID", nucpack::ftLargeint, 0},
                                      {"MAINBOOK70N_ID", nucpack::ftLargeint, 0},
-                                     {"CAPTION", nucpack::ftString, 255}});
+                                     {"CAPTION", nucpack::ftString, 255},
+                                     {"BUDGET_TYPE", nucpack::ftString, 10}});
     return {};
 }
 
@@ -405,6 +421,15 @@ TQel2SysDM& Qel2SysDM()
 {
     static TQel2SysDM instance;
     return instance;
+}
+
+bool TExpenseDM::IsPlanningBudget(std::int64_t budgetId)
+{
+    if (budgetId == 0)
+        budgetId = deskpack::SysDM().CurrentBudgetID();
+    if (budgetId == 0)
+        return false;
+    return deskpack::StdDM().LookupText(deskpack::StdDM().Budget(), budgetId, "BUDGET_TYPE") == PlanningBudgetType;
 }
 
 TExpenseDM& ExpenseDM()

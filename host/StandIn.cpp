@@ -40,6 +40,11 @@ constexpr TStandInBook kStandIns[] = {
     {"KADM", "Коды административной подчиненности"},
     {"ACCOUNT", "Счета бухгалтерского учета"},
     {"USERCERT", "Сертификаты пользователей"},
+    // The organization account card's pickers.
+    {"ORGACCOUNT", "Счета организаций"},
+    {"ORGACCTYPE", "Типы счетов организаций"},
+    {"CURRENCY", "Валюты"},
+    {"ASSETKIND", "Типы активов"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

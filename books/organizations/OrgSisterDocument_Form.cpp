@@ -38,8 +38,10 @@ TfrmOrgSisterDocument::TfrmOrgSisterDocument(vcl::TComponent* AOwner) : TStdSimp
 
 void TfrmOrgSisterDocument::XMLToForm(xml::Element& Element)
 {
+    // A kind the list does not offer refuses the row before anything is read.
+    const int type = nucpack::GetListIndexAttr(Element, "TYPE_SISTER", cbTypeSister->Items().Count());
     TStdSimpleDocDBForm::XMLToForm(Element);
-    cbTypeSister->SetItemIndex(nucpack::GetListIndexAttr(Element, "TYPE_SISTER", cbTypeSister->Items().Count()));
+    cbTypeSister->SetItemIndex(type);
 }
 
 void TfrmOrgSisterDocument::FormToXML(xml::Element& Element)

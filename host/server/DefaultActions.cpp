@@ -175,6 +175,8 @@ void TAppServer::RegisterBuiltInActions()
         return changed ? ElementText(data) : reply;
     });
 
+    RegisterResppersonActions(*this);
+
     // The spreadsheet package's recalculation of the fact tables that depend
     // on a book: this server keeps no fact tables, so there is nothing to
     // recalculate beyond naming a book it knows.

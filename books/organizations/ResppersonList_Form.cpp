@@ -58,6 +58,7 @@ TfrmResppersonList::TfrmResppersonList(vcl::TComponent* AOwner) : TStdListForm(A
     });
     cds->OnCalcFields = deskpack::Bind(this, &TfrmResppersonList::cdsCalcFields);
     cdsACTUAL_FLAG->OnGetText = deskpack::Bind(this, &TfrmResppersonList::cdsACTUAL_FLAGGetText);
+    cds->AfterScroll = [this](nucpack::TNDataSet*) { CheckActionsEnabled(); };
 
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);
     edtOrg = ui.RefEdit("edtOrg", "Организация", {"ORG", "ID", "CAPTION", {}, &product::OrgStore()});

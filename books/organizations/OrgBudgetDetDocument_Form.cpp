@@ -40,6 +40,9 @@ TOrgBudgetDetDocumentForm::TOrgBudgetDetDocumentForm(vcl::TComponent* AOwner) : 
 void TOrgBudgetDetDocumentForm::XMLToForm(xml::Element& Element)
 {
     TStdDocumentForm::XMLToForm(Element);
+    // The edit shows the budget's name from it.
+    if (nucpack::TNDataStore& budgets = deskpack::StdDM().Budget(); !budgets.Active())
+        budgets.SetActive(true);
     edtBudget->SetKeyValue(rtl::Variant(Element.getAttribute("BUDGET_ID")));
     edtCodeFK->SetText(Element.getAttribute("CODE_FK"));
     edtCodeFO->SetText(Element.getAttribute("CODE_FO"));

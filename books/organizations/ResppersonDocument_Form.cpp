@@ -140,6 +140,10 @@ void TfrmResppersonDocument::FormShow(vcl::TObject* Sender)
 
 void TfrmResppersonDocument::XMLToForm(xml::Element& Element)
 {
+    // The edits show the names of their keys from these.
+    for (nucpack::TNDataStore* lookup : {&deskpack::StdDM().Appointment(), &product::OrgStore()})
+        if (!lookup->Active())
+            lookup->SetActive(true);
     if (!FShown) {
         FFromMenu = Element.getAttribute("FROM_MENU") == "True";
         FFromOrg = Element.getAttribute("FROM_ORG") == "True";

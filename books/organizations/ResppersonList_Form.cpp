@@ -5,6 +5,7 @@
 #include "platform/deskpack/StdDM.h"
 #include "platform/deskpack/SysDM.h"
 #include "platform/product/OrgStores.h"
+#include "platform/product/ProductDM.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -155,6 +156,20 @@ void TfrmResppersonList::NotifyEvent(host::IClientObject* Sender, std::uint32_t 
         cds->Open();
     cds->SoftRefresh();
     TStdListForm::NotifyEvent(Sender, Event, Data, Handled);
+    // A row taken from a card's record carries no access level of its own:
+    // it gets the user's level to its organization.
+    if (Event == host::EVENT_SAVED)
+        if (nucpack::TNDataStore* store = cds->DataStore(); store && store->Active()) {
+            bool changed = false;
+            for (int i = 0; i < store->GetRecordCount(); ++i)
+                if (store->IsNull(i, store->GetFieldIndex("ACCESS_MODE"))) {
+                    const std::int64_t org = rtl::VarToInt64Def(store->GetValue(i, "ORG_ID"), 0);
+                    store->SetValue(i, "ACCESS_MODE", rtl::Variant(product::QEL2StdDM().GetOrgAccessToOrg(org)));
+                    changed = true;
+                }
+            if (changed && cds->Active())
+                cds->SoftRefresh();
+        }
 }
 
 void TfrmResppersonList::CheckActionsEnabled()

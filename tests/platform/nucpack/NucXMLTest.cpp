@@ -181,6 +181,7 @@ TEST(NucXmlHelpers, AttributeReadersAndWriters)
             EXPECT_EQ(GetListIndexAttr(e, "K", 3), c.Index) << c.Text;
     }
     EXPECT_EQ(GetListIndexAttr(e, "MISSING", 3), 0);
+    e.removeAttribute("K");
     e.setAttribute("S", "");
     EXPECT_EQ(GetStrAttr(e, "S", "def"), "");
     EXPECT_EQ(GetStrAttr(e, "MISSING", "def"), "def");

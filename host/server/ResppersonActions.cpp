@@ -88,7 +88,9 @@ void PutPerson(TAppServer& server, pugi::xml_node persons, pugi::xml_node record
     pugi::xml_node person = persons.append_child("RESPPERSON");
     for (const pugi::xml_attribute a : record.attributes()) {
         const std::string_view name = a.name();
-        if (name == "ID" || name == "VERSION" || name == "ORG_ID" || name == "ACCESS_MODE")
+        // The card's switches and the list's access level are no fields of the person.
+        if (name == "ID" || name == "VERSION" || name == "ORG_ID" || name == "ACCESS_MODE" || name == "FROM_MENU" ||
+            name == "FROM_ORG" || name == "ReadOnly" || name == "DocAction")
             continue;
         person.append_attribute(a.name()) = a.value();
     }

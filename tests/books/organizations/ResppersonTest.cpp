@@ -2,6 +2,7 @@
 // organization, the person card from the list and from the organization
 // card, the identity document; and one set of persons shared with the
 // organizations' records.
+#include "books/organizations/OrgDocument_Form.h"
 #include "books/organizations/ResppersonDocsDocument_Form.h"
 #include "books/organizations/ResppersonDocument_Form.h"
 #include "books/organizations/ResppersonList_Form.h"
@@ -159,6 +160,15 @@ TEST_F(ResppersonTest, ANewPersonFromTheModuleChoosesItsOrganizationAndIsOnTheOr
     EXPECT_EQ(Orgs(list), (std::set<long long>{1, 7, 12}));
     ASSERT_TRUE(list.cds->Locate("FIO", rtl::Variant("Петров Иван")));
     EXPECT_EQ(list.cdsORG_ID->AsLargeInt(), 7);
+
+    // The organization's card shows him among its persons.
+    auto orgDoc = kernel->OpenDocument("ORG");
+    auto& orgCard = dynamic_cast<TOrgDocumentForm&>(WindowOf(orgDoc.Get()));
+    orgCard.Load(7);
+    bool found = false;
+    for (int i = 0; i < orgCard.Respperson->GetRecordCount(); ++i)
+        found = found || orgCard.Respperson->GetAsString(i, "FIO") == "Петров Иван";
+    EXPECT_TRUE(found);
 }
 
 TEST_F(ResppersonTest, ANewPersonFromASelectionKeepsTheListsOrganization)

@@ -232,10 +232,15 @@ void TNDBGrid::SortMarkingChanged()
     if (FDataSet && FDataSet->DataStore()) {
         std::string fields, desc;
         for (grid::TGridColumn* c : Columns().SortMarkedColumns()) {
-            TNField* f = ColumnField(*c);
-            if (!f || f->FieldNo() < 0)
-                continue; // lookup and calculated columns do not sort
-            const std::string& name = FDataSet->DataStore()->FieldDefs(f->FieldNo()).Name;
+            std::string name;
+            if (OnGetSortField)
+                OnGetSortField(this, *c, name);
+            if (name.empty()) {
+                TNField* f = ColumnField(*c);
+                if (!f || f->FieldNo() < 0)
+                    continue; // lookup and calculated columns do not sort
+                name = FDataSet->DataStore()->FieldDefs(f->FieldNo()).Name;
+            }
             fields += (fields.empty() ? "" : ";") + name;
             if (c->SortMarker() == grid::TSortMarker::smDown)
                 desc += (desc.empty() ? "" : ";") + name;

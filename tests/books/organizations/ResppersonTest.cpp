@@ -127,6 +127,16 @@ TEST_F(ResppersonTest, TheListShowsActualPersonsOfOrganizationsTheUserMaySeeInIt
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(shown[i]->FieldName(), order[i]);
 
+    EXPECT_EQ(list.Grid->ColumnByName("ACTUAL_FLAG").Alignment(), grid::TColumnAlignment::taCenter);
+
+    // The organization column sorts by the organization's key.
+    list.Grid->SetOptions(list.Grid->Options().Include(grid::TGridOption::goAutoSortMarking));
+    list.Grid->TitleClick(list.Grid->ColumnByName("ORG_CAPTION"));
+    list.Grid->TitleClick(list.Grid->ColumnByName("ORG_CAPTION"));
+    EXPECT_EQ(list.Grid->MainIndex(), "ORG_ID");
+    list.cds->First();
+    EXPECT_EQ(list.cdsORG_ID->AsLargeInt(), 7) << "descending by key";
+
     list.edtOrg->SetKeyValue(rtl::Variant(7LL));
     EXPECT_EQ(Orgs(list), std::set<long long>{7});
     list.edtOrg->Clear();

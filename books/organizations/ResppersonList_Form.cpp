@@ -60,7 +60,8 @@ TfrmResppersonList::TfrmResppersonList(vcl::TComponent* AOwner) : TStdListForm(A
     cds->OnCalcFields = deskpack::Bind(this, &TfrmResppersonList::cdsCalcFields);
     cdsACTUAL_FLAG->OnGetText = deskpack::Bind(this, &TfrmResppersonList::cdsACTUAL_FLAGGetText);
     cds->AfterScroll = [this](nucpack::TNDataSet*) { CheckActionsEnabled(); };
-    Grid->OnGetSortField = deskpack::Bind(this, &TfrmResppersonList::GridGetSortField);
+    // The organization's name sorts by its key.
+    Grid->ColumnByName("ORG_CAPTION").SetSortFieldName("ORG_ID");
     Grid->ColumnByName("ACTUAL_FLAG").SetAlignment(grid::TColumnAlignment::taCenter);
 
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);
@@ -134,13 +135,6 @@ void TfrmResppersonList::cdsCalcFields(nucpack::TNDataSet* DataSet)
 void TfrmResppersonList::cdsACTUAL_FLAGGetText(nucpack::TNField* Sender, std::string& Text, bool)
 {
     Text = !Sender->IsNull() && Sender->AsString() == "1" ? "Да" : "Нет";
-}
-
-void TfrmResppersonList::GridGetSortField(nucpack::TNDBGrid*, grid::TGridColumn& Column, std::string& SortField)
-{
-    // The organization's name stands for its key.
-    if (Column.FieldName() == "ORG_CAPTION")
-        SortField = "ORG_ID";
 }
 
 bool TfrmResppersonList::NewRecordXML(xml::Element& Element)

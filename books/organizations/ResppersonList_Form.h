@@ -48,7 +48,6 @@ public:
     void cdsFilterRecord(nucpack::TNDataStore& Store, int Row, bool& Accept);
     void cdsCalcFields(nucpack::TNDataSet* DataSet);
     void cdsACTUAL_FLAGGetText(nucpack::TNField* Sender, std::string& Text, bool DisplayText);
-    void GridGetSortField(nucpack::TNDBGrid* Sender, grid::TGridColumn& Column, std::string& SortField);
 
     // ---- state
     std::int64_t OrgID() const { return FOrgID; }

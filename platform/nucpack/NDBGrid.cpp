@@ -233,9 +233,12 @@ void TNDBGrid::SortMarkingChanged()
         std::string fields, desc;
         for (grid::TGridColumn* c : Columns().SortMarkedColumns()) {
             std::string name;
-            if (OnGetSortField)
-                OnGetSortField(this, *c, name);
-            if (name.empty()) {
+            if (c->SortFieldName() != c->FieldName()) {
+                const int index = FDataSet->DataStore()->GetFieldIndex(c->SortFieldName());
+                if (index < 0)
+                    continue;
+                name = FDataSet->DataStore()->FieldDefs(index).Name;
+            } else {
                 TNField* f = ColumnField(*c);
                 if (!f || f->FieldNo() < 0)
                     continue; // lookup and calculated columns do not sort

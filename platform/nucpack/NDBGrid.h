@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,10 +98,6 @@ public:
     // store, and shows the matching sort marks. An empty text drops the
     // order. Raises EDataSetError (via the data set) for an unknown field.
     void SetMainIndex(const std::string& fieldsOrIndexName);
-    // The stored field a sort-marked column sorts by, when it is not the
-    // column's own (a lookup or calculated column that stands for a key):
-    // the handler sets SortField; left empty, the column's own field.
-    std::function<void(TNDBGrid* Sender, grid::TGridColumn& Column, std::string& SortField)> OnGetSortField;
     const std::string& MainIndex() const { return FMainIndex; }
 
     // ---- layouts (saved per user, form and grid name)

@@ -219,6 +219,10 @@ private:
     TGenerateProgress FGenerateProgress;
 };
 
+// The responsible persons' actions (load, get, insert, update, delete of
+// "RESPPERSON"), over the persons kept in the organizations' records.
+void RegisterResppersonActions(TAppServer& server);
+
 // The record's attribute text for a stored row: ID and VERSION first, then
 // the element's other attributes in order. Refuses repeated attribute names.
 std::string RowText(pugi::xml_node element, std::int64_t id, std::int64_t version);

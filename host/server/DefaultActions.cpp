@@ -243,6 +243,8 @@ void TAppServer::RegisterBuiltInActions()
             {}, {}, expect);
     });
 
+    RegisterResppersonActions(*this);
+
     // The spreadsheet package's recalculation of the fact tables that depend
     // on a book: this server keeps no fact tables, so there is nothing to
     // recalculate beyond naming a book it knows.

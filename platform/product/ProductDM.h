@@ -66,6 +66,8 @@ public:
     // Provider "REFINRATE": ID, VERSION (64-bit), RATEDATE (date and time),
     // RATE (float), DESCRIPTION (255 characters); key ID.
     nucpack::TNDataStore& RefinRates();
+    // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
+    std::string GetPpoCaption(std::int64_t ppoId);
 };
 
 // The product's standard data module: organizations and their accounts,
@@ -81,6 +83,8 @@ public:
     // object until SysDM().Refresh().
     int GetOrgAccessToOrg(std::int64_t orgId);
     int GetOrgAccessToOrgAccount(std::int64_t accountId);
+    // The PPO_ID of the budget (ExpenseDM's "BUDGET" row); 0 when unknown.
+    std::int64_t GetBudgetPPOId(std::int64_t budgetId);
 
     // Provider "ORGKPP": ID, ORG_ID, KPP (9); the additional KPPs of the
     // organizations, indexed by ORG_ID.
@@ -127,6 +131,8 @@ public:
 class TExpenseDM : public TProductDM {
 public:
     TExpenseDM() : TProductDM("ExpenseDM") {}
+    // The PPO_ID of the budget's "BUDGET" row; 0 when unknown.
+    std::int64_t GetBudgetPpo(std::int64_t budgetId);
 };
 
 // The budget data module: code masks and budget profiles as the server

@@ -49,7 +49,7 @@ inline constexpr const char* SDupSister = "Данная организация �
 inline constexpr const char* SDupPrimary = "Данная организация уже присутствует в списке первичных.";
 inline constexpr const char* SDupRoleGisGmp = "Данная роль уже присутствует в списке ролей ГИС ГМП.";
 // Opening.
-inline constexpr const char* SNoOrgAccess = "Нет прав для просмотра организации";
+inline constexpr const char* SNoOrgAccess = SNoRightsToViewOrg;
 inline constexpr const char* SNoAccessToOrg = "<нет доступа к организации>";
 inline constexpr const char* SChangeTerritory =
     "Принадлежность к территории организации будет изменена. Изменить принадлежность к территории?";

@@ -161,6 +161,14 @@ protected:
         server.AppServer().SetParam(name, value);
         deskpack::SysDM().Refresh();
     }
+    // What the card's controls and lists hold, as the record it would write.
+    static std::string Input(TOrgDocumentForm& card)
+    {
+        xml::Document doc;
+        xml::Element e = doc.appendChild(doc.createElement("ORG"));
+        card.FormToXML(e);
+        return e.xml();
+    }
     static int Item(TOrgDocumentForm& card, std::int64_t role) { return card.RoleBox->Items().IndexOfTag(role); }
     static void SetRoles(TOrgDocumentForm& card, std::initializer_list<int> roles)
     {
@@ -369,7 +377,7 @@ TEST_F(OrgCardChecksTest, ValidateRunsItsStepsInOrderAndTheFirstThatFailsDecides
             SetParam(name, value);
         TOrgDocumentForm& card = Open(c.Record);
         c.Input(card);
-        const std::string before = card.GetRecordXML();
+        const std::string before = Input(card);
         card.PageControl->SetActivePage(card.tsGisgmp);
         server.ClearRequests();
         for (const TAnswer& a : c.Answers)
@@ -398,7 +406,7 @@ TEST_F(OrgCardChecksTest, ValidateRunsItsStepsInOrderAndTheFirstThatFailsDecides
         EXPECT_EQ(RequestsTo("ORG", "check_uniq_org").size(), c.Step > 17 ? 1u : 0u);
         EXPECT_EQ(RequestsTo("ORG", "check_taxcode_ppo").size(), c.Step > 23 ? 1u : 0u);
         EXPECT_TRUE(RequestsTo("REFERENCE", "update").empty());
-        EXPECT_EQ(card.GetRecordXML(), before);
+        EXPECT_EQ(Input(card), before);
         ASSERT_NO_THROW(user.Verify());
         kernel->CloseAll();
         docs.clear();
@@ -680,7 +688,7 @@ TEST_F(OrgCardChecksTest, FailingRequestEndsTheSaveWithTheServersTextAndTheCardU
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         TOrgDocumentForm& card = Open(Valid);
-        const std::string before = card.GetRecordXML();
+        const std::string before = Input(card);
         c.Script(server);
         const std::size_t shown = user.Messages().size();
         try {
@@ -694,7 +702,7 @@ TEST_F(OrgCardChecksTest, FailingRequestEndsTheSaveWithTheServersTextAndTheCardU
         EXPECT_EQ(user.Messages().size(), shown);
         EXPECT_EQ(card.ndsOrgSister->GetRecordCount(), 0);
         EXPECT_TRUE(card.edtParentOrg->IsEmpty());
-        EXPECT_EQ(card.GetRecordXML(), before);
+        EXPECT_EQ(Input(card), before);
         kernel->CloseAll();
         docs.clear();
     }

@@ -127,12 +127,21 @@ public:
     bool IsLowerDomen(std::int64_t domenId);
 };
 
+// The budget type of a planning budget (BUDGET_TYPE of the budget record).
+inline constexpr const char* PlanningBudgetType = "1";
+
 // The expense data module (stores come with their books).
 class TExpenseDM : public TProductDM {
 public:
     TExpenseDM() : TProductDM("ExpenseDM") {}
     // The PPO_ID of the budget's "BUDGET" row; 0 when unknown.
     std::int64_t GetBudgetPpo(std::int64_t budgetId);
+
+    // Whether the budget (the current one of the system data module when
+    // none is given) is a planning budget: its record in StdDM's BUDGET has
+    // the BUDGET_TYPE PlanningBudgetType. No budget, or an unknown one, is
+    // not.
+    bool IsPlanningBudget(std::int64_t budgetId = 0);
 };
 
 // The budget data module: code masks and budget profiles as the server

@@ -144,8 +144,13 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
     return std::nullopt;
 }
 
+// The organization card's checks (OrgActions.cpp).
+void RegisterOrgActions(TAppServer& server);
+
 void TAppServer::RegisterBuiltInActions()
 {
+    RegisterOrgActions(*this);
+
     // An organization is unique by INN, KPP and full name; the card does not
     // read the reply, so a duplicate is refused with an error.
     const TActionHandler checkUniqOrg = [](pugi::xml_node request, TAppServer& server) -> std::string {

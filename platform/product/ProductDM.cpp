@@ -221,7 +221,17 @@ rtl::Variant TExpenseDM::CurrentBudgetValue(const std::string& fieldName)
     return LookupValue("BUDGET", budget, fieldName);
 }
 
+std::string TClientDM::GetPpoCaption(std::int64_t ppoId)
+{
+    return LookupText("PPO", ppoId, "CAPTION");
+}
+
 // ----------------------------------------------------------------- QEL2StdDM
+
+std::int64_t TQEL2StdDM::GetBudgetPPOId(std::int64_t budgetId)
+{
+    return ExpenseDM().GetBudgetPpo(budgetId);
+}
 
 int TQEL2StdDM::GetOrgAccessToOrg(std::int64_t orgId)
 {
@@ -364,6 +374,15 @@ bool TQel2SysDM::IsLowerDomen(std::int64_t domenId)
         current = tree.HandleInt(h, parentField);
     }
     return false;
+}
+
+// ----------------------------------------------------------------- ExpenseDM
+
+std::int64_t TExpenseDM::GetBudgetPpo(std::int64_t budgetId)
+{
+    if (budgetId <= 0)
+        return 0;
+    return rtl::VarToInt64Def(LookupValue("BUDGET", budgetId, "PPO_ID"), 0);
 }
 
 // ------------------------------------------------------------------ BudgetDM

@@ -92,6 +92,8 @@ public:
     // order) whose IS_DEFAULT is 1, kept by the server in the CURRENCY book;
     // "" when none is marked.
     std::string GetDefaultCurrencyName();
+    // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
+    std::string GetPpoCaption(std::int64_t ppoId);
 
 protected:
     deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const override;
@@ -110,6 +112,8 @@ public:
     // object until SysDM().Refresh().
     int GetOrgAccessToOrg(std::int64_t orgId);
     int GetOrgAccessToOrgAccount(std::int64_t accountId);
+    // The PPO_ID of the budget (ExpenseDM's "BUDGET" row); 0 when unknown.
+    std::int64_t GetBudgetPPOId(std::int64_t budgetId);
 
     // Provider "ORGKPP": ID, ORG_ID, KPP (9); the additional KPPs of the
     // organizations, indexed by ORG_ID.
@@ -166,6 +170,8 @@ public:
     // A field of the current budget's row (SysDM); Null without a current
     // budget or when its row or the field is missing.
     rtl::Variant CurrentBudgetValue(const std::string& fieldName);
+    // The PPO_ID of the budget's "BUDGET" row; 0 when unknown.
+    std::int64_t GetBudgetPpo(std::int64_t budgetId);
 
     // Whether the budget (the current one of the system data module when
     // none is given) is a planning budget: its record in StdDM's BUDGET has

@@ -188,6 +188,10 @@ private:
     TGenerateProgress FGenerateProgress;
 };
 
+// The goods and services book's requests (GOODS read_goodsreal, read_price,
+// read_budget_price; REFERENCE update and delete of "GOODS").
+void RegisterGoodsActions(TAppServer& server);
+
 // The record's attribute text for a stored row: ID and VERSION first, then
 // the element's other attributes in order. Refuses repeated attribute names.
 std::string RowText(pugi::xml_node element, std::int64_t id, std::int64_t version);

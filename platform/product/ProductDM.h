@@ -76,7 +76,11 @@ public:
     // DESCRIPTION (255); key ID.
     nucpack::TNDataStore& Units();
     // The units as a lookup data set (cds_Unit_).
-    nucpack::TNDataSet& cds_Unit_() { return LookupSet("Units"); }
+    nucpack::TNDataSet& cds_Unit_()
+    {
+        Units();
+        return LookupSet("Units");
+    }
     // Provider "GOODSREAL" (products): ID, VERSION, UNIT_ID, GOODS_ID (64-bit),
     // CODE (50), CAPTION (512), DESCRIPTION (255), CHECK_PRICE,
     // CHECK_BUDGET_PRICE (money); key ID, parameter GOODS_ID.

@@ -167,7 +167,8 @@ void TGoodsDocumentForm::XMLToForm(xml::Element& Element)
     chkIsActual->SetChecked(nucpack::GetBoolAttr(Element, "IS_ACTUAL", true));
     if (Element.getAttribute("GOODS_FLAG") == "1") {
         cbFlag->SetChecked(true);
-        const bool below = deskpack::FindStoreRow(GoodsStore(), "PARENT_ID",
+        GoodsStore();
+        const bool below = deskpack::FindStoreRow(product::ClientDM().Open("Goods"), "PARENT_ID",
                                                   rtl::Variant(static_cast<long long>(ID()))) >= 0;
         cbFlag->SetEnabled(CurMode() == deskpack::cmEdit && !below);
     } else {
@@ -199,6 +200,7 @@ void TGoodsDocumentForm::FormShow(vcl::TObject* Sender)
     TStdDocumentForm::FormShow(Sender);
     SetCaption(GetIsNew() ? std::string(SNewGoods) : SEditGoods + ("\"" + NameEdit->Text() + "\""));
     SetActiveControl(NameEdit);
+    GoodsStore();
     ParentEdit->SetText(FParentID > 0 ? product::ClientDM().LookupText("Goods", FParentID, "CAPTION") : "");
     const bool hidden = deskpack::SysDM().GetSysParamValue("planning.hide_price_control_block", false, "") == "1";
     gbControl->SetVisible(!hidden);

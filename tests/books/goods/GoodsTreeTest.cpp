@@ -27,13 +27,14 @@ using testsupport::TypeInto;
 using testsupport::WindowOf;
 using ::testing::HasSubstr;
 
-constexpr std::int64_t B = 1000000000;
+// Records of this installation (prefix 1) in the sample data.
+constexpr std::int64_t B = 1900000000;
 // Sample records (host/data/goods.xml, goodsreal.xml).
 constexpr std::int64_t kOffice = B + 1;        // category, top level
 constexpr std::int64_t kPaper = B + 11;        // category below it
 constexpr std::int64_t kPaperA4 = B + 111;     // item with two products
 constexpr std::int64_t kCourier = B + 34;      // inactive service
-constexpr std::int64_t kForeign = 2 * B + 1;   // a service of installation 2
+constexpr std::int64_t kForeign = 2000000001;   // a service of installation 2
 constexpr std::int64_t kOldGroup = B + 6;      // inactive category
 
 class GoodsTreeTest : public testsupport::TBookSession {

@@ -22,6 +22,20 @@ function(kadref_platform name)
   endif()
 endfunction()
 
+# The names of the folders under books/, sorted (found again when one is added).
+function(kadref_book_folders out)
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/books/*)
+  set(books "")
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${entry})
+      get_filename_component(name ${entry} NAME)
+      list(APPEND books ${name})
+    endif()
+  endforeach()
+  list(SORT books)
+  set(${out} ${books} PARENT_SCOPE)
+endfunction()
+
 # frame/ and books/<name>/ -> static library kadref_<name>, hidden symbols
 set_property(GLOBAL PROPERTY KADREF_MODULE_PARTS "")
 function(kadref_module_part name dir)

@@ -3,6 +3,7 @@
 #include "platform/com/Registry.h"
 #include "platform/com/SafeCall.h"
 #include "platform/host/MainController.h"
+#include "platform/host/ReferenceNames.h"
 
 #include <dlfcn.h>
 
@@ -14,19 +15,6 @@
 namespace hostapp {
 
 namespace {
-
-// Classes whose reference name the naming rule does not give: class name,
-// reference name. Books add theirs here.
-const std::vector<std::pair<std::string_view, std::string_view>>& IrregularReferenceNames()
-{
-    static const std::vector<std::pair<std::string_view, std::string_view>> names = {};
-    return names;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 std::optional<TObjectKind> KindOfInterface(const com::IID& iid)
 {
@@ -58,16 +46,7 @@ std::string UpperAscii(std::string_view text)
     return result;
 }
 
-std::string ReferenceNameOfClass(std::string_view coClassName)
-{
-    for (std::string_view suffix : {"Module", "Reference", "Document"}) {
-        if (EndsWith(coClassName, suffix)) {
-            coClassName.remove_suffix(suffix.size());
-            break;
-        }
-    }
-    return UpperAscii(coClassName);
-}
+std::string ReferenceNameOfClass(std::string_view coClassName) { return host::ReferenceNameByRule(coClassName); }
 
 TClassTable::TClassTable(const com::TTypeLibInfo& lib) : FServerName(lib.Name)
 {
@@ -75,10 +54,7 @@ TClassTable::TClassTable(const com::TTypeLibInfo& lib) : FServerName(lib.Name)
         if (!coClass.CanCreate()) continue;
         const std::optional<TObjectKind> kind = KindOfInterface(coClass.DefaultInterface);
         if (!kind) continue;
-        TClassEntry entry{coClass.Name, coClass.ClassID, *kind, ReferenceNameOfClass(coClass.Name)};
-        for (const auto& [className, refName] : IrregularReferenceNames())
-            if (className == coClass.Name) entry.RefName = std::string(refName);
-        FEntries.push_back(std::move(entry));
+        FEntries.push_back(TClassEntry{coClass.Name, coClass.ClassID, *kind, host::ReferenceNameOf(coClass)});
     }
 }
 

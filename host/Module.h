@@ -37,9 +37,9 @@ struct TClassEntry {
     std::string RefName;
 };
 
-// Every creatable class of the module with the reference name it serves.
-// Classes whose names do not follow the naming rule get their reference
-// name from the table of irregular names (Module.cpp).
+// Every creatable class of the module with the reference name it serves:
+// the one its book gives in the type library, else the naming rule's
+// (platform/host/ReferenceNames.h).
 class TClassTable {
 public:
     TClassTable() = default;

@@ -10,6 +10,7 @@
 #include "host/Session.h"
 #include "host/Tour.h"
 #include "host/server/AppServer.h"
+#include "host/server/Generators.h"
 #include "platform/com/Registry.h"
 #include "platform/com/SafeCall.h"
 #include "platform/deskpack/DataModules.h"
@@ -35,13 +36,18 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: kadref-host [--db PATH] [--data DIR] [--registry PATH] [--module PATH] [--tour | SCRIPT | -]\n"
-    "       kadref-host help | --help                      (the usage and the script commands)\n"
-    "       kadref-host register [--registry PATH] [--module PATH]\n"
-    "       kadref-host generate BOOK=COUNT... --db FILE     (books: orgs, refinrates)\n"
-    "Without a script on a terminal the host offers a prompt (help lists the commands);\n"
-    "otherwise it runs the script (- reads it from the standard input).\n";
+// The books `generate` knows are the registered generators.
+std::string Usage()
+{
+    return "usage: kadref-host [--db PATH] [--data DIR] [--registry PATH] [--module PATH] [--tour | SCRIPT | -]\n"
+           "       kadref-host help | --help                      (the usage and the script commands)\n"
+           "       kadref-host register [--registry PATH] [--module PATH]\n"
+           "       kadref-host generate BOOK=COUNT... --db FILE     (books: " +
+           appserver::GeneratorNames() +
+           ")\n"
+           "Without a script on a terminal the host offers a prompt (help lists the commands);\n"
+           "otherwise it runs the script (- reads it from the standard input).\n";
+}
 
 struct TOptions {
     std::string Db, Data, Registry, Module, Script;
@@ -232,11 +238,11 @@ int main(int argc, char** argv)
     try {
         options = ParseOptions(argc, argv);
     } catch (const EUsage& error) {
-        std::cerr << "kadref-host: " << error.what() << '\n' << kUsage;
+        std::cerr << "kadref-host: " << error.what() << '\n' << Usage();
         return 2;
     }
     if (options.Help) {
-        std::cout << kUsage << '\n' << hostapp::THostSession::HelpText();
+        std::cout << Usage() << '\n' << hostapp::THostSession::HelpText();
         return 0;
     }
     if (!options.Registry.empty()) ::setenv("KADREF_REGISTRY", options.Registry.c_str(), 1);
@@ -245,7 +251,7 @@ int main(int argc, char** argv)
         if (options.Command == "generate") return Generate(options);
         return RunHost(options);
     } catch (const EUsage& error) {
-        std::cerr << "kadref-host: " << error.what() << '\n' << kUsage;
+        std::cerr << "kadref-host: " << error.what() << '\n' << Usage();
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "kadref-host: error: " << error.what() << '\n';

@@ -115,8 +115,9 @@ public:
     void LoadSampleData();
     // Removes every record and every session table row.
     void ClearData();
-    // Writes `count` generated records of the book ("ORG"/"orgs",
-    // "REFINRATE"/"refinrates") in one transaction; answers the count.
+    // Writes `count` records of the generator registered under that name or
+    // book ("orgs"/"ORG", "refinrates"/"REFINRATE"; Generators.h) in one
+    // transaction; answers the count.
     std::int64_t Generate(const std::string& book, std::int64_t count);
     // Called now and then while Generate writes (records written, records
     // asked for), and once at the end.
@@ -176,8 +177,6 @@ private:
     {
         if (FGenerateProgress && (done % 16384 == 0 || done == total)) FGenerateProgress(done, total);
     }
-    std::int64_t GenerateOrgs(std::int64_t count);
-    std::int64_t GenerateRefinRates(std::int64_t count);
     void StoreRecord(const std::string& book, std::int64_t id, std::int64_t version, const std::string& attrs,
                      const std::string& children);
 

@@ -39,7 +39,8 @@ TTypeLibInfo TTypeLibInfo::FromDesc(const TTypeLibDesc& d)
     for (const auto& i : d.Imports) lib.Imports.push_back({std::string(i.Name), i.LibID, i.MajorVersion, i.MinorVersion});
     for (const auto& c : d.CoClasses)
         lib.CoClasses.push_back({std::string(c.Name), c.ClassID, c.MajorVersion, c.MinorVersion, c.Flags,
-                                 c.DefaultInterface, std::string(c.DefaultInterfaceName), std::string(c.HelpString)});
+                                 c.DefaultInterface, std::string(c.DefaultInterfaceName), std::string(c.HelpString),
+                                 {}});
     return lib;
 }
 
@@ -57,6 +58,13 @@ const TTypeLibCoClass* TTypeLibInfo::FindCoClass(std::string_view name) const no
     return nullptr;
 }
 
+const std::string* TTypeLibCoClass::FindCustData(std::string_view name) const noexcept
+{
+    for (const auto& d : CustData)
+        if (d.Name == name) return &d.Value;
+    return nullptr;
+}
+
 // --- Text form --------------------------------------------------------------------
 
 std::string SerializeTypeLib(const TTypeLibInfo& lib)
@@ -69,7 +77,13 @@ std::string SerializeTypeLib(const TTypeLibInfo& lib)
                              c.DefaultInterfaceName, c.HelpString});
     const TTypeLibDesc d{lib.Name, lib.HelpString, lib.LibID, lib.MajorVersion, lib.MinorVersion,
                          lib.LCID, lib.SysKind,    imports,   coclasses};
-    return SerializeTypeLib(d);
+    std::string text = SerializeTypeLib(d);
+    std::string custData;
+    detail::TStringSink sink{custData};
+    for (const auto& c : lib.CoClasses)
+        for (const auto& datum : c.CustData) detail::WriteCustData(sink, c.Name, datum.Name, datum.Value);
+    text.insert(text.size() - std::string_view("end\n").size(), custData);
+    return text;
 }
 
 namespace {
@@ -127,7 +141,36 @@ void ParseVersion(const std::string& text, std::uint16_t& major, std::uint16_t& 
     major = static_cast<std::uint16_t>(ParseNumber(text.substr(0, dot), 0xFFFF, lineNo));
     minor = static_cast<std::uint16_t>(ParseNumber(text.substr(dot + 1), 0xFFFF, lineNo));
 }
+// A custdata line (split into fields) given to its coclass of the library.
+void AddCustData(TTypeLibInfo& lib, const std::vector<std::string>& f, std::size_t lineNo)
+{
+    if (f.size() != 4 || f[2].empty()) RaiseParse(lineNo, "malformed custdata line");
+    TTypeLibCoClass* coClass = nullptr;
+    for (auto& c : lib.CoClasses)
+        if (c.Name == f[1]) coClass = &c;
+    if (!coClass) RaiseParse(lineNo, "custom data of class \"" + f[1] + "\" that the library does not declare");
+    if (coClass->FindCustData(f[2]))
+        RaiseParse(lineNo, "custom data \"" + f[2] + "\" of class \"" + f[1] + "\" given twice");
+    coClass->CustData.push_back({f[2], f[3]});
+}
 } // namespace
+
+void AddCustDataText(TTypeLibInfo& lib, std::string_view text)
+{
+    std::size_t lineNo = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (line.empty()) continue;
+        const std::vector<std::string> f = SplitFields(line, lineNo);
+        if (f[0] != "custdata") RaiseParse(lineNo, "unknown line \"" + std::string(line.substr(0, 40)) + "\"");
+        AddCustData(lib, f, lineNo);
+    }
+}
 
 TTypeLibInfo ParseTypeLib(std::string_view text)
 {
@@ -179,6 +222,9 @@ TTypeLibInfo ParseTypeLib(std::string_view text)
             c.DefaultInterfaceName = f[6];
             c.HelpString = f[7];
             lib.CoClasses.push_back(std::move(c));
+        } else if (kind == "custdata") {
+            if (!sawLibrary) RaiseParse(lineNo, "no library line");
+            AddCustData(lib, f, lineNo);
         } else if (kind == "end" && f.size() == 1) {
             if (!sawLibrary) RaiseParse(lineNo, "no library line");
             sawEnd = true;
@@ -251,9 +297,10 @@ std::optional<std::string> ElfSection(const std::string& file, const char* wante
     return std::nullopt;
 }
 
-// The data of resource (type TLIB, id) among the records of the section.
-std::optional<std::string> FindResource(const std::string& section, std::uint32_t id)
+// The data of every resource (type, id) among the records of the section, in their order.
+std::vector<std::string> FindResources(const std::string& section, std::uint32_t wantedType, std::uint32_t id)
 {
+    std::vector<std::string> found;
     std::size_t pos = 0;
     while (pos < section.size()) {
         if (section[pos] == '\0') { // alignment padding between records
@@ -266,10 +313,10 @@ std::optional<std::string> FindResource(const std::string& section, std::uint32_
         const auto rid = static_cast<std::uint32_t>(ReadLE(section, pos + 12, 4));
         const std::uint64_t len = ReadLE(section, pos + 16, 4);
         if (len > section.size() - pos - ResourceHeaderSize) throw TFileError{"a resource is truncated"};
-        if (type == 0x42494C54u && rid == id) return section.substr(pos + ResourceHeaderSize, len);
+        if (type == wantedType && rid == id) found.push_back(section.substr(pos + ResourceHeaderSize, len));
         pos += ResourceHeaderSize + len;
     }
-    return std::nullopt;
+    return found;
 }
 } // namespace
 
@@ -288,6 +335,7 @@ HRESULT LoadTypeLibResource(const std::string& path, std::uint32_t id, TTypeLibI
         if (in.bad()) return fail("read error");
         const std::string file = std::move(buf).str();
         std::string text;
+        std::vector<std::string> custData;
         try {
             if (file.compare(0, TypeLibTextMagic.size(), TypeLibTextMagic) == 0) {
                 if (id != 1) return fail("a type library file holds resource 1 only");
@@ -295,15 +343,18 @@ HRESULT LoadTypeLibResource(const std::string& path, std::uint32_t id, TTypeLibI
             } else {
                 std::optional<std::string> section = ElfSection(file, TypeLibSectionName);
                 if (!section) return fail("the file has no type library resources");
-                std::optional<std::string> data = FindResource(*section, id);
-                if (!data) return fail("no type library resource " + std::to_string(id));
-                text = std::move(*data);
+                std::vector<std::string> data = FindResources(*section, ResourceTypeTypeLib, id);
+                if (data.empty()) return fail("no type library resource " + std::to_string(id));
+                text = std::move(data.front());
+                custData = FindResources(*section, ResourceTypeCustData, id);
             }
         } catch (const TFileError& e) {
             return fail(e.Reason);
         }
         try {
-            *lib = ParseTypeLib(text);
+            TTypeLibInfo loaded = ParseTypeLib(text);
+            for (const std::string& record : custData) AddCustDataText(loaded, record);
+            *lib = std::move(loaded);
         } catch (const rtl::Exception& e) {
             return fail(e.Message());
         }

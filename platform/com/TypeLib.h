@@ -82,6 +82,13 @@ struct TTypeLibImport {
     friend bool operator==(const TTypeLibImport&, const TTypeLibImport&) = default;
 };
 
+// A named text attached to a coclass (the library's custom data).
+struct TTypeLibCustData {
+    std::string Name;
+    std::string Value;
+    friend bool operator==(const TTypeLibCustData&, const TTypeLibCustData&) = default;
+};
+
 struct TTypeLibCoClass {
     std::string Name;
     GUID ClassID{};
@@ -91,7 +98,10 @@ struct TTypeLibCoClass {
     IID DefaultInterface{};
     std::string DefaultInterfaceName;
     std::string HelpString;
+    std::vector<TTypeLibCustData> CustData; // in the order the library gives them
     bool CanCreate() const noexcept { return (Flags & TYPEFLAG_FCANCREATE) != 0; }
+    // The value of the named custom data; nullptr when the class has none of that name.
+    const std::string* FindCustData(std::string_view name) const noexcept;
     friend bool operator==(const TTypeLibCoClass&, const TTypeLibCoClass&) = default;
 };
 
@@ -119,6 +129,7 @@ struct TTypeLibInfo {
 //     library\t<name>\t<help>\t{LIBID}\t<major>.<minor>\t<lcid>\t<syskind>
 //     import\t<name>\t{LIBID}\t<major>.<minor>
 //     coclass\t<name>\t{CLSID}\t<major>.<minor>\t<flags>\t{IID}\t<interface name>\t<help>
+//     custdata\t<coclass name>\t<name>\t<value>
 //     end
 // Tabs, line breaks and backslashes inside fields are escaped (\t \n \r \\).
 
@@ -257,11 +268,24 @@ inline std::string SerializeTypeLib(const TTypeLibDesc& d)
 std::string SerializeTypeLib(const TTypeLibInfo& lib);
 // Raises rtl::EConvertError naming the line on malformed text.
 TTypeLibInfo ParseTypeLib(std::string_view text);
+// Gives the library the custom data of custdata lines (a 'CUST' record);
+// raises rtl::EConvertError naming the line.
+void AddCustDataText(TTypeLibInfo& lib, std::string_view text);
 
 // --- The resource in the module file ---------------------------------------------
 //
 // Record layout: "KDRFRSRC" (8 bytes), resource type 'TLIB' and id as 32-bit
 // little-endian, data length as 32-bit little-endian, then the data.
+//
+// Custom data may come in records of their own, of type 'CUST' with the id of
+// the library they belong to, each holding custdata lines. Any unit of the
+// module adds one with
+//
+//     KADREF_TYPELIB_CUSTDATA("OrgSisterDocument", "ReferenceName", "ORG_SISTER");
+//
+// and LoadTypeLibResource gives the library's coclasses every custom datum of
+// its records (a class the library does not declare, or a name given twice
+// for one class, fails the load).
 
 inline constexpr char TypeLibSectionName[] = ".kadref_typelib";
 inline constexpr char ResourceMagic[8] = {'K', 'D', 'R', 'F', 'R', 'S', 'R', 'C'};
@@ -286,6 +310,45 @@ constexpr std::array<char, N> MakeTypeLibResource(const TTypeLibDesc& d, std::ui
     return out;
 }
 
+inline constexpr std::uint32_t ResourceTypeTypeLib = 0x42494C54u;   // "TLIB"
+inline constexpr std::uint32_t ResourceTypeCustData = 0x54535543u; // "CUST"
+
+namespace detail {
+template <class Sink>
+constexpr void WriteCustData(Sink& out, std::string_view coClass, std::string_view name, std::string_view value)
+{
+    AppendText(out, "custdata");
+    AppendField(out, coClass);
+    AppendField(out, name);
+    AppendField(out, value);
+    out.Put('\n');
+}
+} // namespace detail
+
+constexpr std::size_t CustDataResourceSize(std::string_view coClass, std::string_view name, std::string_view value)
+{
+    detail::TCountSink sink;
+    detail::WriteCustData(sink, coClass, name, value);
+    return ResourceHeaderSize + sink.Size;
+}
+
+template <std::size_t N>
+constexpr std::array<char, N> MakeCustDataResource(std::string_view coClass, std::string_view name,
+                                                   std::string_view value, std::uint32_t id)
+{
+    std::array<char, N> out{};
+    auto put32 = [&out](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    for (std::size_t i = 0; i < 8; ++i) out[i] = ResourceMagic[i];
+    put32(8, ResourceTypeCustData);
+    put32(12, id);
+    put32(16, static_cast<std::uint32_t>(N - ResourceHeaderSize));
+    detail::TArraySink<N> sink{out, ResourceHeaderSize};
+    detail::WriteCustData(sink, coClass, name, value);
+    return out;
+}
+
 #define KADREF_TYPELIB_CONCAT2(a, b) a##b
 #define KADREF_TYPELIB_CONCAT(a, b) KADREF_TYPELIB_CONCAT2(a, b)
 
@@ -296,6 +359,14 @@ constexpr std::array<char, N> MakeTypeLibResource(const TTypeLibDesc& d, std::ui
             ::com::MakeTypeLibResource<::com::TypeLibResourceSize(desc)>(desc, id)
 // Embeds it as resource 1, the one LoadTypeLib reads.
 #define KADREF_TYPELIB_RESOURCE(desc) KADREF_TYPELIB_RESOURCE_ID(desc, 1)
+
+// Adds custom datum `name` = `value` to coclass `coClass` of type-library resource `id` (constant texts).
+#define KADREF_TYPELIB_CUSTDATA_ID(coClass, name, value, id)                                                          \
+    [[gnu::used, gnu::section(".kadref_typelib"), gnu::aligned(8)]] constinit static const auto                      \
+        KADREF_TYPELIB_CONCAT(kadrefTypeLibCustData_, __COUNTER__) =                                                   \
+            ::com::MakeCustDataResource<::com::CustDataResourceSize(coClass, name, value)>(coClass, name, value, id)
+// ... of the library LoadTypeLib reads.
+#define KADREF_TYPELIB_CUSTDATA(coClass, name, value) KADREF_TYPELIB_CUSTDATA_ID(coClass, name, value, 1)
 
 // Reads resource `id` of the module file (or the file as a serialized library).
 // TYPE_E_CANTLOADLIBRARY with error information naming the path and the reason.

@@ -409,4 +409,18 @@ bool TGridColumnsSetupForm::SetEntryVisible(const std::string& fieldName, bool v
     return false;
 }
 
+void TCustomGrid::Describe(vcl::TControlDescription& description) const
+{
+    description.ReadOnly = ReadOnly();
+    description.Add("rows", RowCount());
+    description.Add("current", CurrentRow());
+    std::string titles;
+    for (const std::string& title : DisplayTitles()) {
+        if (!titles.empty()) titles += " | ";
+        titles += title;
+    }
+    description.AddText("columns", titles);
+    if (MultiSelect()) description.Add("marked", static_cast<long long>(GetSelection().size()));
+}
+
 } // namespace grid

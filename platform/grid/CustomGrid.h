@@ -27,6 +27,7 @@ class TCustomGrid : public vcl::TWinControl {
 public:
     explicit TCustomGrid(vcl::TComponent* AOwner = nullptr);
     ~TCustomGrid() override;
+    void Describe(vcl::TControlDescription& description) const override;
 
     TGridColumns& Columns() { return FColumns; }
     const TGridColumns& Columns() const { return FColumns; }

@@ -66,4 +66,10 @@ void TSpeedButton::Click()
     TGraphicControl::Click();
 }
 
+void TSpeedButton::Describe(TControlDescription& description) const
+{
+    description.Caption = Caption();
+    if (Down()) description.AddFlag("down");
+}
+
 } // namespace vcl

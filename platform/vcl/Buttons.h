@@ -30,6 +30,7 @@ private:
 class TSpeedButton : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
+    void Describe(TControlDescription& description) const override;
     bool Down() const { return FDown; }
     void SetDown(bool v);
     int GroupIndex() const { return FGroupIndex; }

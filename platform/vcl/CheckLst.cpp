@@ -105,4 +105,14 @@ void TCheckListBox::UserToggle(int index)
         OnClickCheck(this);
 }
 
+void TCheckListBox::Describe(TControlDescription& description) const
+{
+    std::string items;
+    for (int i = 0; i < Count(); ++i) {
+        if (!items.empty()) items += "; ";
+        items += (Checked(i) ? "[x] " : "[ ] ") + ItemText(i);
+    }
+    description.Value = items;
+}
+
 } // namespace vcl

@@ -13,6 +13,7 @@ namespace vcl {
 class TCheckListBox : public TCustomListBox {
 public:
     explicit TCheckListBox(TComponent* AOwner = nullptr);
+    void Describe(TControlDescription& description) const override;
 
     bool Checked(int index) const { return State(index) == TCheckBoxState::cbChecked; }
     void SetChecked(int index, bool v) { SetState(index, v ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked); }

@@ -958,4 +958,28 @@ void TToolButton::Click()
     TGraphicControl::Click();
 }
 
+void TPageControl::Describe(TControlDescription& description) const
+{
+    const TTabSheet* active = ActivePage();
+    description.Add("active", active ? (active->Name().empty() ? "(unnamed)" : active->Name()) : "(none)");
+}
+
+void TCustomTreeView::Describe(TControlDescription& description) const
+{
+    const TTreeNode* node = Selected();
+    description.Value = node ? node->Text() : std::string();
+    description.ReadOnly = ReadOnly();
+    description.Add("nodes", Items().Count());
+}
+
+void TProgressBar::Describe(TControlDescription& description) const { description.Value = std::to_string(Position()); }
+
+void TToolButton::Describe(TControlDescription& description) const
+{
+    description.Caption = Caption();
+    if (Down()) description.AddFlag("down");
+}
+
+void TStatusBar::Describe(TControlDescription& description) const { description.Value = SimpleText(); }
+
 } // namespace vcl

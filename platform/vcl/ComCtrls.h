@@ -54,6 +54,7 @@ class TPageControl : public TWinControl {
 public:
     explicit TPageControl(TComponent* AOwner = nullptr);
     ~TPageControl() override;
+    void Describe(TControlDescription& description) const override;
 
     int PageCount() const { return static_cast<int>(FPages.size()); }
     TTabSheet* Pages(int index) const;
@@ -300,6 +301,7 @@ class TCustomTreeView : public TWinControl {
 public:
     explicit TCustomTreeView(TComponent* AOwner = nullptr);
     ~TCustomTreeView() override;
+    void Describe(TControlDescription& description) const override;
 
     TTreeNodes& Items() { return *FItems; }
     const TTreeNodes& Items() const { return *FItems; }
@@ -357,6 +359,7 @@ public:
 class TProgressBar : public TWinControl {
 public:
     using TWinControl::TWinControl;
+    void Describe(TControlDescription& description) const override;
     int Min() const { return FMin; }
     void SetMin(int v) { FMin = v; SetPosition(FPosition); }
     int Max() const { return FMax; }
@@ -396,6 +399,7 @@ enum class TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tb
 class TToolButton : public TGraphicControl {
 public:
     explicit TToolButton(TComponent* AOwner = nullptr);
+    void Describe(TControlDescription& description) const override;
     TToolButtonStyle Style() const { return FStyle; }
     void SetStyle(TToolButtonStyle v) { FStyle = v; }
     bool Down() const { return FDown; }
@@ -422,6 +426,7 @@ private:
 class TStatusBar : public TWinControl {
 public:
     using TWinControl::TWinControl;
+    void Describe(TControlDescription& description) const override;
     bool TakesFocusOnClick() const override { return false; }
     bool SimplePanel() const { return FSimplePanel; }
     void SetSimplePanel(bool v) { FSimplePanel = v; }

@@ -373,4 +373,9 @@ void TWinControl::EnabledChanged()
             form->DefocusControl(this);
 }
 
+void TControl::Describe(TControlDescription& description) const
+{
+    if (!Caption().empty()) description.Caption = Caption();
+}
+
 } // namespace vcl

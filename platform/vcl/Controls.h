@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,27 @@ protected:
 // The message text when a control cannot take the focus.
 inline constexpr const char* SCannotFocus = "Cannot focus a disabled or invisible window";
 
+// What a person sees of a control, as each kind of control tells it: its
+// caption, its value, whether it is read-only and further items ("rows=12",
+// "down", columns="A | B"). The host's form dump writes it as
+//     <Kind> <Name> "<caption>" = "<value>" <items>... [read-only]
+struct TControlDescription {
+    struct TItem {
+        std::string Name;
+        std::optional<std::string> Value; // none: the name alone
+        bool Quoted = false;              // the value is a text (shown in quotes)
+    };
+    std::optional<std::string> Caption;
+    std::optional<std::string> Value;
+    bool ReadOnly = false;
+    std::vector<TItem> Items;
+
+    void AddFlag(std::string name) { Items.push_back({std::move(name), std::nullopt, false}); }
+    void Add(std::string name, std::string value) { Items.push_back({std::move(name), std::move(value), false}); }
+    void Add(std::string name, long long value) { Add(std::move(name), std::to_string(value)); }
+    void AddText(std::string name, std::string text) { Items.push_back({std::move(name), std::move(text), true}); }
+};
+
 class TControl : public TComponent, public IActionClient {
 public:
     explicit TControl(TComponent* AOwner = nullptr);
@@ -139,6 +161,10 @@ public:
 
     // False for controls that never take the focus (labels, speed buttons).
     virtual bool IsWinControl() const { return false; }
+
+    // What a person sees of the control; a kind with a value of its own
+    // overrides it. Here: the caption, when there is one.
+    virtual void Describe(TControlDescription& description) const;
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;

@@ -117,4 +117,11 @@ void TTimer::CheckDue()
     FFiring = false;
 }
 
+void TCustomRadioGroup::Describe(TControlDescription& description) const
+{
+    description.Caption = Caption();
+    const int index = ItemIndex();
+    description.Value = index >= 0 && index < Items().Count() ? Items()[index] : std::string();
+}
+
 } // namespace vcl

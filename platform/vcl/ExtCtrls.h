@@ -82,6 +82,7 @@ private:
 class TCustomRadioGroup : public TWinControl {
 public:
     explicit TCustomRadioGroup(TComponent* AOwner = nullptr);
+    void Describe(TControlDescription& description) const override;
     rtl::TStringList& Items() { return FItems; }
     const rtl::TStringList& Items() const { return FItems; }
     int ItemIndex() const { return FItemIndex; }

@@ -740,4 +740,53 @@ void TCustomListBox::UserClickItem(int index, TShiftState shift)
     TControl::Click();
 }
 
+void TCustomEdit::Describe(TControlDescription& description) const
+{
+    description.Value = DisplayText();
+    description.ReadOnly = ReadOnly();
+}
+
+namespace {
+const char* CheckStateText(TCheckBoxState state)
+{
+    switch (state) {
+    case TCheckBoxState::cbChecked: return "on";
+    case TCheckBoxState::cbGrayed: return "grayed";
+    case TCheckBoxState::cbUnchecked: break;
+    }
+    return "off";
+}
+} // namespace
+
+void TCheckBox::Describe(TControlDescription& description) const
+{
+    description.Caption = Caption();
+    description.Value = CheckStateText(State());
+}
+
+void TRadioButton::Describe(TControlDescription& description) const
+{
+    description.Caption = Caption();
+    description.Value = Checked() ? "on" : "off";
+}
+
+void TComboBox::Describe(TControlDescription& description) const
+{
+    description.Value = Text();
+    description.ReadOnly = ReadOnly();
+}
+
+void TCustomListBox::Describe(TControlDescription& description) const
+{
+    std::string chosen;
+    for (int i = 0; i < Count(); ++i) {
+        if (Selected(i) || i == ItemIndex()) {
+            if (!chosen.empty()) chosen += "; ";
+            chosen += ItemText(i);
+        }
+    }
+    description.Value = chosen;
+    description.Add("items", Count());
+}
+
 } // namespace vcl

@@ -43,6 +43,7 @@ private:
 class TCustomEdit : public TWinControl {
 public:
     explicit TCustomEdit(TComponent* AOwner = nullptr);
+    void Describe(TControlDescription& description) const override;
 
     void SetText(const std::string& value) override;
     int MaxLength() const { return FMaxLength; }
@@ -185,6 +186,7 @@ enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 class TCheckBox : public TButtonControl {
 public:
     explicit TCheckBox(TComponent* AOwner = nullptr);
+    void Describe(TControlDescription& description) const override;
     bool Checked() const { return FState == TCheckBoxState::cbChecked; }
     void SetChecked(bool v) { SetState(v ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked); }
     TCheckBoxState State() const { return FState; }
@@ -216,6 +218,7 @@ private:
 class TRadioButton : public TButtonControl {
 public:
     explicit TRadioButton(TComponent* AOwner = nullptr);
+    void Describe(TControlDescription& description) const override;
     bool Checked() const { return FChecked; }
     void SetChecked(bool v);
 
@@ -247,6 +250,7 @@ enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFix
 class TComboBox : public TCustomEdit {
 public:
     explicit TComboBox(TComponent* AOwner = nullptr);
+    void Describe(TControlDescription& description) const override;
 
     rtl::TStringList& Items() { return FItems; }
     const rtl::TStringList& Items() const { return FItems; }
@@ -293,6 +297,7 @@ using TLBGetDataEvent = std::function<void(TWinControl* Control, int Index, std:
 class TCustomListBox : public TWinControl {
 public:
     explicit TCustomListBox(TComponent* AOwner = nullptr);
+    void Describe(TControlDescription& description) const override;
 
     rtl::TStringList& Items() { return FItems; }
     const rtl::TStringList& Items() const { return FItems; }

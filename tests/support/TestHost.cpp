@@ -1,8 +1,12 @@
 #include "tests/support/TestHost.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/ComServer.h"
+#include "frame/TypeLibrary.h"
 #include "host/server/SampleData.h"
 #include "platform/com/SafeCall.h"
+#include "platform/com/TypeLib.h"
+#include "platform/host/ReferenceNames.h"
 
 #include <pugixml.hpp>
 
@@ -20,11 +24,6 @@ std::string Upper(std::string_view text)
     for (char& c : result)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 const char* KindText(TObjectKind kind)
@@ -113,15 +112,28 @@ bool RequestMatches(const std::string& request, std::string_view element, std::s
 
 // ---- naming rule -------------------------------------------------------------
 
+namespace {
+
+// The module's type library as its file carries it: the file holding the
+// frame's code (this test program, which links the module's parts).
+const com::TTypeLibInfo& ModuleTypeLibrary()
+{
+    static const com::TTypeLibInfo lib = [] {
+        (void)frame::TypeLibraryDesc(); // links the library's resource into the program
+        com::TTypeLibInfo loaded;
+        com::OleCheck(com::LoadTypeLib(frame::ModuleFileName(), &loaded));
+        return loaded;
+    }();
+    return lib;
+}
+
+} // namespace
+
 std::string ReferenceNameOfClass(std::string_view coClassName)
 {
-    for (std::string_view suffix : {"Module", "Reference", "Document"}) {
-        if (EndsWith(coClassName, suffix)) {
-            coClassName.remove_suffix(suffix.size());
-            break;
-        }
-    }
-    return Upper(coClassName);
+    if (const com::TTypeLibCoClass* coClass = ModuleTypeLibrary().FindCoClass(coClassName))
+        return host::ReferenceNameOf(*coClass);
+    return host::ReferenceNameByRule(coClassName);
 }
 
 // ---- TTestKernel -------------------------------------------------------------

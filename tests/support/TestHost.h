@@ -62,9 +62,10 @@ bool RequestMatches(const std::string& request, std::string_view element, std::s
 // The kinds of object the host creates.
 enum class TObjectKind { Module, Reference, Document, Processor };
 
-// The reference name a coclass serves by the naming rule: the class name
-// less its trailing "Module", "Reference" or "Document", upper-cased
-// ("RefinrateDocument" -> "REFINRATE").
+// The reference name a coclass serves, as the host finds it: the one the
+// module's type library gives the class, else the naming rule's (the class
+// name less its trailing "Module", "Reference" or "Document", upper-cased:
+// "RefinrateDocument" -> "REFINRATE"; platform/host/ReferenceNames.h).
 std::string ReferenceNameOfClass(std::string_view coClassName);
 
 // One object the kernel created.
@@ -100,8 +101,8 @@ public:
     // ---- the class map
     // The coclass that serves a kind of object for a reference name: the
     // override given for this test, else the first coclass of the module
-    // with that default interface whose name gives the reference name by
-    // the naming rule. "" when there is none.
+    // with that default interface that serves the reference name
+    // (ReferenceNameOfClass). "" when there is none.
     std::string CoClassFor(TObjectKind kind, const std::string& refName) const;
     void OverrideClass(TObjectKind kind, const std::string& refName, const std::string& coClassName);
 
@@ -112,8 +113,8 @@ public:
     com::ComPtr<host::IReference> OpenReference(const std::string& refName, const std::string& params = {});
     com::ComPtr<host::IDocument> OpenDocument(const std::string& refName, const std::string& params = {});
     // By coclass name or ProgID ("RefinRateModule", "Kadref.RefinRateModule");
-    // the object is told the reference name of the naming rule unless
-    // objName is given.
+    // the object is told the class's reference name (ReferenceNameOfClass)
+    // unless objName is given.
     com::ComPtr<host::IClientObject> OpenClass(std::string_view classOrProgId, const std::string& params = {},
                                                const std::string& objName = {});
 

@@ -203,3 +203,63 @@ TEST_F(TypeLibTest, RegistrationOnTheDefaultFileReportsRegistryFailures)
 }
 
 } // namespace
+
+// Custom data: named texts of a class, in the library's text and in records of
+// their own that any unit of a module adds to its library resource.
+KADREF_TYPELIB_RESOURCE_ID(comtest::TestTypeLib, 7);
+KADREF_TYPELIB_CUSTDATA_ID("TestThing", "ReferenceName", "THING", 7);
+KADREF_TYPELIB_CUSTDATA_ID("BrokenThing", "Note", "tab\there, line\nthere", 7);
+KADREF_TYPELIB_CUSTDATA_ID("TestThing", "Colour", "синий", 7);
+
+namespace {
+
+TEST_F(TypeLibTest, CustomDataRecordsOfAModuleJoinItsLibrary)
+{
+    TTypeLibInfo lib;
+    ASSERT_EQ(LoadTypeLibResource("/proc/self/exe", 7, &lib), S_OK)
+        << (PeekErrorInfo() ? PeekErrorInfo()->Description : "");
+    const TTypeLibCoClass* thing = lib.FindCoClass("TestThing");
+    ASSERT_NE(thing, nullptr);
+    ASSERT_NE(thing->FindCustData("ReferenceName"), nullptr);
+    EXPECT_EQ(*thing->FindCustData("ReferenceName"), "THING");
+    EXPECT_EQ(*thing->FindCustData("Colour"), "синий");
+    EXPECT_EQ(thing->FindCustData("Note"), nullptr);
+    EXPECT_EQ(*lib.FindCoClass("BrokenThing")->FindCustData("Note"), "tab\there, line\nthere");
+    // Without them it is the library described.
+    TTypeLibInfo plain = lib;
+    for (TTypeLibCoClass& c : plain.CoClasses) c.CustData.clear();
+    EXPECT_EQ(plain, TTypeLibInfo::FromDesc(comtest::TestTypeLib));
+
+    // They survive a ".tlb" file.
+    SaveTypeLibFile(lib, Dir.File("custom.tlb"));
+    TTypeLibInfo fromFile;
+    ASSERT_EQ(LoadTypeLib(Dir.File("custom.tlb"), &fromFile), S_OK);
+    EXPECT_EQ(fromFile, lib);
+}
+
+TEST_F(TypeLibTest, CustomDataOfAnUnknownClassOrGivenTwiceIsRefused)
+{
+    const TTypeLibInfo base = TTypeLibInfo::FromDesc(comtest::TestTypeLib);
+    const std::string cases[] = {
+        "custdata\tNoSuchThing\tReferenceName\tX\n", // a class the library does not declare
+        "custdata\tTestThing\tReferenceName\tX\ncustdata\tTestThing\tReferenceName\tY\n", // twice
+        "custdata\tTestThing\tReferenceName\n",    // no value
+        "custdata\tTestThing\t\tX\n",              // no name
+        "coclass\tTestThing\tReferenceName\tX\n", // not a custdata line
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        TTypeLibInfo lib = base;
+        EXPECT_THROW(AddCustDataText(lib, text), rtl::EConvertError);
+        // The same lines inside a library's text.
+        std::string whole = SerializeTypeLib(base);
+        whole.insert(whole.size() - 4, text);
+        EXPECT_THROW(ParseTypeLib(whole), rtl::EConvertError);
+    }
+    TTypeLibInfo lib = base;
+    AddCustDataText(lib, "custdata\tTestThing\tA\t1\n\ncustdata\tBrokenThing\tA\t2\n");
+    EXPECT_EQ(*lib.FindCoClass("TestThing")->FindCustData("A"), "1");
+    EXPECT_EQ(*lib.FindCoClass("BrokenThing")->FindCustData("A"), "2");
+}
+
+} // namespace

@@ -244,3 +244,29 @@ TEST(CustomGrid, FrozenColumnsNeverExceedVisibleOnes)
     g->SetFrozenCols(-3);
     EXPECT_EQ(g->FrozenCols(), 0);
 }
+
+TEST(CustomGrid, DescribesItsRowsCurrentRowColumnsAndMarks)
+{
+    auto g = MakeGrid();
+    g->Columns().ColumnByName("AMOUNT").SetVisible(false);
+    g->SetCurrentRow(2);
+    auto described = [&g] {
+        vcl::TControlDescription d;
+        g->Describe(d);
+        std::string out;
+        for (const auto& item : d.Items)
+            out += item.Name + (item.Value ? "=" + (item.Quoted ? "\"" + *item.Value + "\"" : *item.Value) : "") + " ";
+        EXPECT_FALSE(d.Caption.has_value());
+        EXPECT_FALSE(d.Value.has_value());
+        return out + (d.ReadOnly ? "[read-only]" : "");
+    };
+    EXPECT_EQ(described(), "rows=4 current=2 columns=\"Код | Признак\" ");
+    g->SetMultiSelect(true);
+    g->SelectRow(10);
+    g->SelectRow(40);
+    g->SetReadOnly(true);
+    EXPECT_EQ(described(), "rows=4 current=2 columns=\"Код | Признак\" marked=2 [read-only]");
+    g->Rows.clear();
+    g->UnselectAll();
+    EXPECT_EQ(described(), "rows=0 current=-1 columns=\"Код | Признак\" marked=0 [read-only]");
+}

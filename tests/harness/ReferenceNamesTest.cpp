@@ -1,0 +1,32 @@
+// The test host finds the class of a reference name as the host does: by the
+// name a book declares for a class in the module's type library, else by the
+// naming rule.
+#include "frame/ReferenceNames.h"
+#include "tests/support/TestHost.h"
+
+#include <gtest/gtest.h>
+
+// A class no book of the module serves: its name stays its own in this test program.
+KADREF_REGISTER_REFERENCE_NAME("TEST_RULES", "AuBuVornitClassifiersRulesModule");
+
+namespace testsupport {
+namespace {
+
+TEST(HarnessReferenceNames, TheTestHostReadsTheDeclaredNamesFromTheModuleFile)
+{
+    EXPECT_EQ(ReferenceNameOfClass("AuBuVornitClassifiersRulesModule"), "TEST_RULES");
+    EXPECT_EQ(ReferenceNameOfClass("AuBuVornitClassifiersRulesDocument"), "AUBUVORNITCLASSIFIERSRULES");
+    EXPECT_EQ(ReferenceNameOfClass("RefinrateDocument"), "REFINRATE");
+
+    TScriptedServer server;
+    const com::ComPtr<TTestKernel> kernel = MakeTestKernel(server);
+    EXPECT_EQ(kernel->CoClassFor(TObjectKind::Module, "TEST_RULES"), "AuBuVornitClassifiersRulesModule");
+    EXPECT_EQ(kernel->CoClassFor(TObjectKind::Module, "test_rules"), "AuBuVornitClassifiersRulesModule");
+    EXPECT_EQ(kernel->CoClassFor(TObjectKind::Module, "AUBUVORNITCLASSIFIERSRULES"), "");
+    EXPECT_EQ(kernel->CoClassFor(TObjectKind::Document, "AUBUVORNITCLASSIFIERSRULES"),
+              "AuBuVornitClassifiersRulesDocument");
+    EXPECT_EQ(kernel->CoClassFor(TObjectKind::Document, "REFINRATE"), "RefinrateDocument");
+}
+
+} // namespace
+} // namespace testsupport

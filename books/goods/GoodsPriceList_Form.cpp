@@ -71,6 +71,8 @@ void TGoodsPriceListForm::Init(const std::string& RefName, host::IClientObject* 
         PriceStore->GetParam("BUDGET_ID").SetAsString(FBudgetID);
     SetOwnerCaption();
     TStdListForm::Init(RefName, Obj, Params, SelectMode);
+    // The framework's Init captions the window by its book; the owner's name holds.
+    SetOwnerCaption();
     if (FSelectButtonEnabled)
         SetAccess(Access() | deskpack::laSelect);
     CheckActionsEnabled();
@@ -106,6 +108,7 @@ void TGoodsPriceListForm::CheckActionsEnabled()
 void TGoodsPriceListForm::FormShow(vcl::TObject* Sender)
 {
     TStdListForm::FormShow(Sender);
+    SelectAction->SetVisible(FSelectButtonEnabled);
     SelectButton->SetVisible(FSelectButtonEnabled);
 }
 

@@ -25,17 +25,6 @@ int PeriodItem(std::int64_t Months)
     return -1;
 }
 
-// A Boolean system value as the framework reads one ("1"/"0", "True"/"False").
-bool ReadBoolean(const std::string& Text)
-{
-    const std::string upper = rtl::UpperCase(rtl::Trim(Text));
-    if (upper == "1" || upper == "TRUE" || upper == "-1")
-        return true;
-    if (upper == "0" || upper == "FALSE")
-        return false;
-    throw rtl::EConvertError("\"" + Text + "\" is not a valid boolean value");
-}
-
 } // namespace
 
 TGoodsDocumentForm::TGoodsDocumentForm(vcl::TComponent* AOwner) : TStdDocumentForm(AOwner)
@@ -233,7 +222,7 @@ void TGoodsDocumentForm::Validate()
     }
     const std::string required =
         deskpack::SysDM().GetSysParamValue("planning.expense.plan_goods_codes", false, "0");
-    if (ReadBoolean(required) && CodeEdit->Text().empty()) {
+    if (rtl::StrToBool(required) && CodeEdit->Text().empty()) {
         if (deskpack::SysDM().HasAbility("IgnoreException.GoodsCode") ||
             deskpack::SysDM().HasAbility("IgnoreAllException")) {
             if (nucpack::ShowMessage(SGoodsCodeQuestion, 0x34) == nucpack::NID_NO) {

@@ -51,6 +51,8 @@ void TGoodsRealDocumentForm::XMLToForm(xml::Element& Element)
     FIsHomeSite = IsHomeSiteID(rtl::StrToInt64Def(FGoodsID, 0));
     RefreshCheckPrice();
     RefreshCheckBudgetPrice();
+    // A card already shown takes a new record without being shown again.
+    UpdatePriceRefParams();
 }
 
 void TGoodsRealDocumentForm::RefreshCheckPrice()

@@ -8,6 +8,7 @@
 #include "tests/support/BookSession.h"
 
 #include "platform/deskpack/SysDM.h"
+#include "platform/nucpack/NError.h"
 #include "platform/nucpack/NucUtils.h"
 #include "platform/product/ProductDM.h"
 
@@ -432,6 +433,12 @@ TEST_F(GoodsTreeTest, WithoutTheProductsRightTheCardOnlyViewsAndTheTreeRefusesTh
         "GoodsRealEdit_" + std::to_string(kPaperA4) + ";" + std::to_string(tree.cdsGR_ID->AsLargeInt());
     auto& card = dynamic_cast<TGoodsRealDocumentForm&>(WindowOf(testsupport::Child(module.Get(), name).Get()));
     EXPECT_EQ(card.CurMode(), deskpack::cmView);
+    // An answer of the card anyway is refused and changes nothing.
+    bool handled = false;
+    EXPECT_THROW(tree.NotifyEvent(testsupport::Child(module.Get(), name).Get(), host::EVENT_SAVED, rtl::Variant(),
+                                  handled),
+                 nucpack::ENError);
+    EXPECT_FALSE(tree.ProductsModified());
 
     // The server refuses a changed container too.
     server.AppServer().SetAccess("GOODSREAL", 2);
@@ -485,6 +492,42 @@ TEST_F(GoodsTreeTest, AProductCardForAGoodsIDTheTreeCannotSelectIsLeftUnhandled)
     EXPECT_FALSE(handled);
     EXPECT_EQ(tree.GoodsRealStore->GetRecordCount(), before);
     EXPECT_FALSE(tree.ProductsModified());
+}
+
+TEST_F(GoodsTreeTest, TheProductCardChecksNameUnitAndCodeInOrderAndTakesBlanksAsContent)
+{
+    struct Case {
+        const char* Name;
+        bool Unit;
+        const char* Code;
+        const char* Message; // nullptr: handed back
+    };
+    const Case cases[] = {
+        {"", false, "", "Наименование должно быть заполнено!"},
+        {"Изделие", false, "", "Единица измерения должна быть заполнена!"},
+        {"Изделие", true, "", "Необходимо заполнить поле \"Код\""},
+        {"Изделие", true, "    ", nullptr},
+    };
+    auto& tree = OpenTree();
+    ASSERT_TRUE(tree.SelectItem(B + 112));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message ? c.Message : "saved");
+        Press(tree, "NewActionGR");
+        auto& card = dynamic_cast<TGoodsRealDocumentForm&>(
+            WindowOf(testsupport::Child(module.Get(), "GoodsRealNew_" + std::to_string(B + 112)).Get()));
+        // A product not stored yet opens its price books for its negative ID.
+        EXPECT_EQ(card.edtCheckPriceGZ->RefParams(), "GOODSREAL_ID=" + std::to_string(card.ID()));
+        EXPECT_LT(card.ID(), 0);
+        card.NameEdit->SetText(c.Name);
+        card.CodeEdit->SetText(c.Code);
+        card.reUnitName->SetKeyValue(c.Unit ? rtl::Variant(std::to_string(B + 1)) : rtl::Variant::Null());
+        if (c.Message)
+            ExpectMessage(c.Message);
+        Press(card, "OKButton");
+        EXPECT_EQ(card.Visible(), c.Message != nullptr);
+    }
+    EXPECT_EQ(ProductCodes(tree), (std::vector<std::string>{"    "}));
+    EXPECT_TRUE(RequestsTo("REFERENCE", "insert").empty());
 }
 
 // ---- the tree's own records

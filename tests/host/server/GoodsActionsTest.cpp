@@ -14,9 +14,8 @@ const std::string kPaperA4 = "1900000111";
 std::string Products(TAppServer& server, const std::string& goodsId)
 {
     std::string codes;
-    for (pugi::xml_node row : Ask(server, "<GOODS action=\"read_goodsreal\" ID=\"" + goodsId + "\"/>")
-                                  .Root.child("GOODSREAL")
-                                  .children())
+    const TReply reply = Ask(server, "<GOODS action=\"read_goodsreal\" ID=\"" + goodsId + "\"/>");
+    for (pugi::xml_node row : reply.Root.child("GOODSREAL").children())
         codes += std::string(row.attribute("CODE").value()) + ";";
     return codes;
 }

@@ -133,6 +133,7 @@ TGoodsTreeForm::TGoodsTreeForm(vcl::TComponent* AOwner) : TStdItemsTreeReference
         if (cds->Active()) {
             ApplyFilter();
             RefreshTree();
+            UpdateActions();
         }
     });
     act_RestoreFilter = ActionList->AddAction("act_RestoreFilter", "Восстановить фильтр");
@@ -219,7 +220,7 @@ TGoodsTreeForm::TGoodsTreeForm(vcl::TComponent* AOwner) : TStdItemsTreeReference
     SaveActionGR = productAction("SaveActionGR", "&Сохранить", "Ctrl+S", [this] {
         SaveProducts();
         RefreshTree();
-        LoadProducts(TreeView->Selected());
+        NodeChanged(TreeView->Selected());
     });
     CancelActionGR = productAction("CancelActionGR", "О&тменить изменения", "Ctrl+Z", [this] { DiscardProducts(); });
 

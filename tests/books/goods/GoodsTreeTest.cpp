@@ -170,6 +170,30 @@ TEST_F(GoodsTreeTest, OnlyProductsMayBeChosenWithSelectOnlyProductsAndTheReferen
     EXPECT_TRUE(sawCategory);
 }
 
+TEST_F(GoodsTreeTest, TheProductsPickerHandsBackTheChosenProduct)
+{
+    // Its callers ask for the products panel.
+    auto obj = OpenClass("GoodsGRSelectReference", "SHOW_GOODS_REAL=1");
+    com::ComPtr<host::IReference> picker = obj.As<host::IReference>();
+    ASSERT_TRUE(picker);
+    auto recorder = com::MakeComObject<testsupport::TEventRecorder>();
+    ASSERT_EQ(obj->AddNotifySink(recorder.Get()), com::S_OK);
+    ASSERT_EQ(obj->Show(), com::S_OK);
+    auto& tree = dynamic_cast<TGoodsTreeForm&>(WindowOf(obj.Get()));
+    EXPECT_TRUE(tree.SelectMode());
+    EXPECT_TRUE(tree.ShowProducts());
+    ASSERT_TRUE(tree.SelectItem(kPaperA4));
+    ASSERT_TRUE(tree.cdsGR_->Locate("CODE", rtl::Variant("A490")));
+    EXPECT_EQ(rtl::VarToStr(tree.GetSelectedRows()), std::to_string(B + 102));
+    Press(tree, "SelectAction");
+    EXPECT_EQ(recorder->Count(host::EVENT_SAVED), 1);
+    rtl::Variant code, id;
+    ASSERT_EQ(picker->Get_FieldValues("CODE", &code), com::S_OK);
+    ASSERT_EQ(picker->Get_FieldValues("ID", &id), com::S_OK);
+    EXPECT_EQ(rtl::VarToStr(code), "A490");
+    EXPECT_EQ(rtl::VarToStr(id), std::to_string(B + 102));
+}
+
 // ---- actions
 
 TEST_F(GoodsTreeTest, TheActionsFollowTheNodeItsInstallationTheProductsStateAndTheReferenceName)

@@ -97,10 +97,8 @@ TGoodsTreeForm::TGoodsTreeForm(vcl::TComponent* AOwner) : TStdItemsTreeReference
     ShowGoodsRealButton->SetParent(ToolBar);
     ShowGoodsRealButton->SetStyle(vcl::TToolButtonStyle::tbsCheck);
     ShowGoodsRealButton->SetCaption("Показать продукцию");
-    ShowGoodsRealButton->OnClick = deskpack::ShowingErrors([this] {
-        ShowGoodsRealButton->SetDown(!ShowGoodsRealButton->Down());
-        actShowGoodsReal->Execute();
-    });
+    // The check button turns itself down or up, then the panels follow.
+    ShowGoodsRealButton->OnClick = deskpack::ShowingErrors([this] { actShowGoodsReal->Execute(); });
     actCCRecalc = ActionList->AddAction("actCCRecalc", "Запустить пересчет зависимых данных");
     actCCRecalc->SetHint("Запустить пересчет зависимых данных");
     actCCRecalc->OnExecute = deskpack::ShowingErrors([] { Ssutils::RecalcFactTable("GOODS"); });

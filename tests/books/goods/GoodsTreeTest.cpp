@@ -615,6 +615,37 @@ TEST_F(GoodsTreeTest, DeletingAGoodsRecordAsksAndRemovesItWithEverythingBelowIt)
     EXPECT_NE(Node(tree, kOffice), nullptr);
 }
 
+TEST_F(GoodsTreeTest, TheRecalculationButtonAsksForTheGoodsFactTables)
+{
+    auto& tree = OpenTree();
+    server.ClearRequests();
+    Press(tree, "tbCCRecalc");
+    const auto requests = RequestsTo("SPREADSHEET", "recalc_fact_table");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(testsupport::RequestAttr(requests[0], "TABLE"), "GOODS");
+}
+
+TEST_F(GoodsTreeTest, ThePanelsFollowTheProductsButtonAndItsStateIsKeptForTheUser)
+{
+    auto& tree = OpenTree();
+    EXPECT_TRUE(tree.pnlGoodsRealGoup->Visible());
+    EXPECT_EQ(tree.Constraints().MinWidth, 776);
+    Press(tree, "ShowGoodsRealButton");
+    EXPECT_FALSE(tree.pnlGoodsRealGoup->Visible());
+    EXPECT_FALSE(tree.splVert->Visible());
+    EXPECT_EQ(tree.Constraints().MinWidth, 324);
+    rtl::TStringList params;
+    tree.GetFormParams(params);
+    EXPECT_EQ(params.Values("ShowGoodsReal"), "0");
+    params.SetValues("ShowGoodsReal", "1");
+    tree.SetFormParams(params);
+    EXPECT_TRUE(tree.pnlGoodsRealGoup->Visible());
+    // A picker shows no products unless asked for them.
+    auto& picker = OpenPicker();
+    EXPECT_FALSE(picker.ShowGoodsRealButton->Visible());
+    EXPECT_FALSE(picker.pnlGoodsRealGoup->Visible());
+}
+
 TEST_F(GoodsTreeTest, FindSelectsTheNextNodeWhoseTextHoldsTheTextIgnoringCase)
 {
     user.OnModal("SearchForm", [](vcl::TCustomForm&) { return vcl::mrNone; });

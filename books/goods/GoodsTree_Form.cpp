@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace goods {
 
@@ -241,12 +242,12 @@ TGoodsTreeForm::TGoodsTreeForm(vcl::TComponent* AOwner) : TStdItemsTreeReference
     });
 
     TreeView->OnChanging = [this](vcl::TObject*, vcl::TTreeNode*, bool& AllowChange) {
-        if (FRowsByParent)
+        if (FFilling)
             return;
         deskpack::RunShowingErrors([&] { AllowChange = AskSaveProducts(); });
     };
     TreeView->OnChange = [this](vcl::TObject*, vcl::TTreeNode* Node) {
-        if (FRowsByParent)
+        if (FFilling)
             return;
         deskpack::RunShowingErrors([&] { NodeChanged(Node); });
     };
@@ -342,65 +343,62 @@ void TGoodsTreeForm::ArrangePanels()
 
 // ---- the tree
 
-void TGoodsTreeForm::FillNode(TMGoodsNode& Node, int Position)
+void TGoodsTreeForm::FillNode(TMGoodsNode& Node, const TTreeRow& Row)
 {
-    const rtl::Variant code = cds->FieldValueAt(Position, *cdsFieldCODE);
-    std::string text = rtl::VarToStr(cds->FieldValueAt(Position, *cdsFieldCAPTION));
-    if (!rtl::VarIsNull(code) && !rtl::VarIsClear(code))
-        text += " (код " + rtl::VarToStr(code) + ")";
-    Node.SetText(text);
-    Node.SetVarID(cds->FieldValueAt(Position, *cdsFieldID));
-    Node.SetVersion(Int64Of(cds->FieldValueAt(Position, *cdsFieldVERSION)));
-    Node.ParentID = Int64Of(cds->FieldValueAt(Position, *cdsFieldPARENT_ID));
+    const int position = Row.Position;
+    const rtl::Variant code = cds->FieldValueAt(position, *cdsFieldCODE);
+    std::string text = rtl::VarToStr(cds->FieldValueAt(position, *cdsFieldCAPTION));
+    if (!rtl::VarIsNull(code) && !rtl::VarIsClear(code)) {
+        text += " (код ";
+        text += rtl::VarToStr(code);
+        text += ")";
+    }
+    if (Node.Text() != text)
+        Node.SetText(text);
+    if (Node.ID() != Row.ID)
+        Node.SetID(Row.ID);
+    Node.SetVersion(Int64Of(cds->FieldValueAt(position, *cdsFieldVERSION)));
+    Node.ParentID = Row.Parent;
     Node.SetImageIndex(1);
     Node.SetSelectedIndex(1);
-    const std::int64_t flag = Int64Of(cds->FieldValueAt(Position, *cdsFieldGOODS_FLAG));
-    const std::int64_t actual = Int64Of(cds->FieldValueAt(Position, *cdsFieldIS_ACTUAL));
+    const std::int64_t flag = Int64Of(cds->FieldValueAt(position, *cdsFieldGOODS_FLAG));
+    const std::int64_t actual = Int64Of(cds->FieldValueAt(position, *cdsFieldIS_ACTUAL));
     Node.IsCategory = flag == 1;
     Node.IsActual = actual == 1;
     Node.CanSelect = actual == 1 && (FAnyActualSelectable || flag == 0);
 }
 
-void TGoodsTreeForm::SyncChildren(vcl::TTreeNode* Node, const std::vector<std::pair<std::int64_t, int>>& Rows)
+void TGoodsTreeForm::SyncChildren(vcl::TTreeNode* Node, const TTreeRow* First, const TTreeRow* Last)
 {
     vcl::TTreeNodes& items = TreeView->Items();
     vcl::TTreeNode* child = Node->GetFirstChild();
-    std::size_t r = 0;
-    while (r < Rows.size() || child) {
-        if (r == Rows.size()) {
+    const TTreeRow* row = First;
+    while (row != Last || child) {
+        if (row == Last) {
             vcl::TTreeNode* next = child->GetNextSibling();
             items.Delete(child);
             child = next;
             continue;
         }
-        const auto [rowId, position] = Rows[r];
         if (!child) {
-            auto* node = dynamic_cast<TMGoodsNode*>(items.AddChild(Node, ""));
-            FillNode(*node, position);
-            ++r;
+            FillNode(static_cast<TMGoodsNode&>(*items.AddChild(Node, "")), *row);
+            ++row;
             continue;
         }
         auto* childNode = dynamic_cast<TMGoodsNode*>(child);
         const std::int64_t childId = childNode ? childNode->ID() : child->DataInt();
-        if (rowId < childId) {
-            auto* node = dynamic_cast<TMGoodsNode*>(items.Insert(child, ""));
-            FillNode(*node, position);
-            ++r;
-        } else if (rowId == childId && childNode) {
-            FillNode(*childNode, position);
+        if (row->ID < childId) {
+            FillNode(static_cast<TMGoodsNode&>(*items.Insert(child, "")), *row);
+            ++row;
+        } else if (row->ID == childId && childNode) {
+            FillNode(*childNode, *row);
             child = child->GetNextSibling();
-            ++r;
+            ++row;
         } else {
             vcl::TTreeNode* next = child->GetNextSibling();
             items.Delete(child);
             child = next;
         }
-    }
-    for (vcl::TTreeNode* c = Node->GetFirstChild(); c; c = c->GetNextSibling()) {
-        const auto* node = dynamic_cast<const TMGoodsNode*>(c);
-        const auto found = FRowsByParent->find(node ? node->ID() : c->DataInt());
-        static const std::vector<std::pair<std::int64_t, int>> none;
-        SyncChildren(c, found == FRowsByParent->end() ? none : found->second);
     }
 }
 
@@ -408,18 +406,40 @@ void TGoodsTreeForm::FillTree()
 {
     vcl::TTreeNodes& items = TreeView->Items();
     // The rows by parent (a null parent as 0), each level in ascending ID.
-    std::map<std::int64_t, std::vector<std::pair<std::int64_t, int>>> rows;
-    if (cds->Active())
+    // The data set's index (PARENT_ID;ID) gives them in that order already
+    // unless another order was asked for.
+    std::vector<TTreeRow> rows;
+    if (cds->Active()) {
+        rows.reserve(static_cast<std::size_t>(cds->RecordCount()));
         for (int i = 0; i < cds->RecordCount(); ++i) {
             const rtl::Variant parent = cds->FieldValueAt(i, *cdsFieldPARENT_ID);
-            const std::int64_t parentId =
-                rtl::VarIsNull(parent) || rtl::VarIsClear(parent) ? 0 : Int64Of(parent);
-            rows[parentId].emplace_back(Int64Of(cds->FieldValueAt(i, *cdsFieldID)), i);
+            rows.push_back({rtl::VarIsNull(parent) || rtl::VarIsClear(parent) ? 0 : Int64Of(parent),
+                            Int64Of(cds->FieldValueAt(i, *cdsFieldID)), i});
         }
-    for (auto& level : rows)
-        std::sort(level.second.begin(), level.second.end());
+    }
+    const auto before = [](const TTreeRow& a, const TTreeRow& b) {
+        return a.Parent != b.Parent ? a.Parent < b.Parent : a.ID < b.ID;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), before))
+        std::stable_sort(rows.begin(), rows.end(), before);
+    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> levels;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t end = i + 1;
+        while (end < rows.size() && rows[end].Parent == rows[i].Parent)
+            ++end;
+        levels.emplace(rows[i].Parent, std::make_pair(i, end));
+        i = end;
+    }
+    const auto syncLevel = [&](vcl::TTreeNode* Node, std::int64_t ID) {
+        const auto found = levels.find(ID);
+        if (found == levels.end())
+            SyncChildren(Node, nullptr, nullptr);
+        else
+            SyncChildren(Node, rows.data() + found->second.first, rows.data() + found->second.second);
+    };
+
     items.BeginUpdate();
-    FRowsByParent = &rows;
+    FFilling = true;
     try {
         if (items.RootCount() > 1)
             items.Clear();
@@ -433,16 +453,24 @@ void TGoodsTreeForm::FillTree()
             node->IsCategory = false;
             node->IsActual = false;
         }
-        const auto top = rows.find(0);
-        static const std::vector<std::pair<std::int64_t, int>> none;
-        SyncChildren(root, top == rows.end() ? none : top->second);
+        // Level by level, without recursion: each node's children once its
+        // own level is done.
+        std::vector<vcl::TTreeNode*> pending{root};
+        while (!pending.empty()) {
+            vcl::TTreeNode* node = pending.back();
+            pending.pop_back();
+            const auto* goodsNode = dynamic_cast<const TMGoodsNode*>(node);
+            syncLevel(node, goodsNode ? goodsNode->ID() : node->DataInt());
+            for (vcl::TTreeNode* c = node->GetFirstChild(); c; c = c->GetNextSibling())
+                pending.push_back(c);
+        }
         root->SetExpanded(true);
     } catch (...) {
-        FRowsByParent = nullptr;
+        FFilling = false;
         items.EndUpdate();
         throw;
     }
-    FRowsByParent = nullptr;
+    FFilling = false;
     items.EndUpdate();
 }
 

@@ -189,8 +189,15 @@ protected:
     std::int64_t NewRecordParentID() override;
 
 private:
-    void SyncChildren(vcl::TTreeNode* Node, const std::vector<std::pair<std::int64_t, int>>& Rows);
-    void FillNode(TMGoodsNode& Node, int Position);
+    // A row of the tree data set as FillTree places it.
+    struct TTreeRow {
+        std::int64_t Parent; // 0 for a top-level record
+        std::int64_t ID;
+        int Position;
+    };
+    // Makes the node's children those of the rows [First, Last) (ascending ID).
+    void SyncChildren(vcl::TTreeNode* Node, const TTreeRow* First, const TTreeRow* Last);
+    void FillNode(TMGoodsNode& Node, const TTreeRow& Row);
     void FormKeyDown(vcl::TObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift);
     void SetProductsModified(bool Value);
 
@@ -200,8 +207,8 @@ private:
     bool FShowProducts = true;
     bool FProductsModified = false;
     bool FNewTop = false;
-    // The rows of the tree data set by parent, while FillTree runs.
-    std::map<std::int64_t, std::vector<std::pair<std::int64_t, int>>>* FRowsByParent = nullptr;
+    // While FillTree runs (node changes are not the user's).
+    bool FFilling = false;
 };
 
 using TMGoodsModule = deskpack::TListModule<TGoodsTreeForm, GoodsRefName>;

@@ -19,6 +19,17 @@ namespace {
 // A name goes here with its rows as a file of host/data/.
 constexpr TStandInBook kStandIns[] = {
     {"BUDGET", "Бюджеты"},
+    // The organization card's pickers.
+    {"DOMEN", "Домены"},
+    {"PPO", "Публично-правовые образования"},
+    {"TERRITORY", "Территории"},
+    {"ORGSTATUS", "Статусы организаций"},
+    {"COUNTRY", "Страны"},
+    {"ORGTYPE", "Типы организаций"},
+    {"KADM", "Коды административной подчиненности"},
+    {"ACCOUNT", "Счета бухгалтерского учета"},
+    {"USERCERT", "Сертификаты пользователей"},
+    {"ORGROLE", "Роли организаций"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

@@ -4,6 +4,7 @@
 #include "platform/deskpack/FormBuilder.h"
 #include "platform/deskpack/SysDM.h"
 #include "platform/nucpack/NError.h"
+#include "platform/nucpack/NucXML.h"
 #include "platform/nucpack/NucCheckList.h"
 #include "platform/nucpack/NDText.h"
 #include "platform/product/OrgStores.h"
@@ -644,7 +645,15 @@ void TOrgListForm::EditActionExecute(vcl::TObject*)
     const std::int64_t id = cdsID->AsLargeInt();
     if (product::QEL2StdDM().GetOrgAccessToOrg(id) == 0)
         throw nucpack::ENError(SNoRightsToViewOrg, -1);
-    EditRecord();
+    // The list's row lacks the organization's detail lists: the card gets
+    // the whole record, so that a save keeps them.
+    xml::Element request = nucpack::NewRequest("REFERENCE", "get");
+    request.setAttribute("ref_name", RefName());
+    request.setAttribute("ID", id);
+    const xml::Document reply = nucpack::ParseResult(nucpack::ExecXML(deskpack::WindowKernel(*this), request));
+    xml::Element record = reply.documentElement();
+    record.setAttribute("DocAction", "Edit");
+    OpenChildDocument(GetDocumentName(), EditChildName(id), record);
 }
 
 void TOrgListForm::RefreshActionExecute(vcl::TObject*)

@@ -3,6 +3,8 @@
 #include "host/server/AppServer.h"
 #include "host/server/XmlText.h"
 
+#include <map>
+
 namespace appserver {
 
 namespace {
@@ -146,6 +148,32 @@ void TAppServer::RegisterBuiltInActions()
     };
     RegisterAction("ORG", "check_uniq_org", checkUniqOrg);
     RegisterAction("LOCALORG", "check_uniq_org", checkUniqOrg);
+
+    // Organization rows carry the user's access level to each organization
+    // (ACCESS_MODE): a row that does not keep one of its own, as a record a
+    // card saved, gets the level of "ORG.<id>", else that of "*".
+    RegisterAction("ORG", "load", [](pugi::xml_node request, TAppServer& server) {
+        const std::string reply = server.StoreLoad("ORG", request);
+        std::map<std::string, std::string> levels;
+        std::string anyLevel = "0";
+        {
+            TStatement st(server.Database(),
+                          "SELECT object, level FROM access WHERE object = '*' OR object LIKE 'ORG.%'");
+            while (st.Step())
+                (st.Text(0) == "*" ? anyLevel : levels[st.Text(0).substr(4)]) = std::to_string(st.Int(1));
+        }
+        pugi::xml_document doc;
+        pugi::xml_node data = ParseElement(doc, reply, "store load reply");
+        bool changed = false;
+        for (pugi::xml_node row : data.children("ROW")) {
+            if (row.attribute("ACCESS_MODE"))
+                continue;
+            const auto it = levels.find(row.attribute("ID").value());
+            row.append_attribute("ACCESS_MODE") = (it == levels.end() ? anyLevel : it->second).c_str();
+            changed = true;
+        }
+        return changed ? ElementText(data) : reply;
+    });
 
     // The spreadsheet package's recalculation of the fact tables that depend
     // on a book: this server keeps no fact tables, so there is nothing to

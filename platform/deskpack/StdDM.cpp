@@ -5,12 +5,66 @@
 
 namespace deskpack {
 
+namespace {
+
+// The bank record: identifiers and switches 64-bit, texts as wide as the
+// server keeps them (REGION 40, though the card lets one type only 10).
+void DefineBank(nucpack::TNDataStore& s)
+{
+    s.SetProviderName("BANK");
+    s.SetPacketSize(-1);
+    struct TSpec {
+        const char* Name;
+        int Size; // 0: a 64-bit integer
+    };
+    for (const TSpec& f : {TSpec{"ID", 0},          TSpec{"VERSION", 0},     TSpec{"BIC", 9},
+                           TSpec{"CORACCOUNT", 20}, TSpec{"BANK_TYPE", 10},  TSpec{"STATUS", 10},
+                           TSpec{"DESCRIPTION", 255}, TSpec{"CITY_TYPE", 10}, TSpec{"CITY_NAME", 30},
+                           TSpec{"ZIP", 6},         TSpec{"ADDRESS", 40},    TSpec{"REGION", 40},
+                           TSpec{"INTUSE", 0},      TSpec{"EXTUSE", 0},      TSpec{"IS_ACTIVE", 0},
+                           TSpec{"PHONE", 40},      TSpec{"FAX", 40},        TSpec{"EMAIL", 40},
+                           TSpec{"REGN", 10},       TSpec{"CONTACTFIO", 50}})
+        s.AddField(f.Name, f.Size ? nucpack::ftString : nucpack::ftLargeint, f.Size);
+    s.SetKeyFields("ID");
+    // The bank list's filter compares these upper-cased.
+    for (const char* name : {"BIC", "CORACCOUNT", "DESCRIPTION", "CITY_TYPE", "CITY_NAME"})
+        s.EnableUpperCache(s.FieldIndexByName(name));
+    s.AddIndex("BIC", "BIC");
+}
+
+// The additional offices of banks.
+void DefineFilial(nucpack::TNDataStore& s)
+{
+    s.SetProviderName("FILIAL");
+    s.SetPacketSize(-1);
+    s.AddField("ID", nucpack::ftLargeint);
+    s.AddField("VERSION", nucpack::ftLargeint);
+    s.AddField("BANK_ID", nucpack::ftLargeint);
+    s.AddField("NAME", nucpack::ftString, 255);
+    s.AddField("CODE", nucpack::ftString, 10);
+    s.SetKeyFields("ID");
+    s.AddIndex("BANK_ID", "BANK_ID");
+}
+
+// The stores of the module whose fields are fixed here rather than taken
+// from the rows of the first load.
+TStoreDefinition TypedDefinition(const std::string& providerName)
+{
+    if (rtl::SameText(providerName, "BANK"))
+        return DefineBank;
+    if (rtl::SameText(providerName, "FILIAL"))
+        return DefineFilial;
+    return {};
+}
+
+} // namespace
+
 TStdDM::TStdDM() = default;
 TStdDM::~TStdDM() = default;
 
 nucpack::TNDataStore& TStdDM::StoreOf(const std::string& providerName)
 {
-    return DataModuleStore(ModuleName, providerName);
+    return DataModuleStore(ModuleName, providerName, TypedDefinition(providerName));
 }
 
 nucpack::TNDataStore& TStdDM::OrgRole() { return StoreOf("ORGROLE"); }

@@ -5,9 +5,10 @@
 //
 // The stores are named shared stores of the module "StdDM" (DataModules.h),
 // loaded from the server by provider name on first opening. Their fields
-// come from the rows of the first load (every field text); a book that needs
-// typed fields defines the store before it is first used
-// (TDataModuleStores::DefineStore("StdDM", name, ...)).
+// come from the rows of the first load (every field text), except the typed
+// stores BANK and FILIAL below; a book that needs other typed fields defines
+// the store before it is first used (TDataModuleStores::DefineStore("StdDM",
+// name, ...)).
 #pragma once
 
 #include "platform/nucpack/NDataSet.h"
@@ -31,8 +32,16 @@ public:
     // Stores (not opened; a data set bound to one opens it).
     nucpack::TNDataStore& OrgRole();     // ORGROLE
     nucpack::TNDataStore& LicType();     // LICTYPE
-    nucpack::TNDataStore& Bank();        // BANK
-    nucpack::TNDataStore& Filial();      // FILIAL: bank offices
+    // BANK, every row at once; key ID, index BIC: ID, VERSION, INTUSE,
+    // EXTUSE, IS_ACTIVE (64-bit); BIC (9), CORACCOUNT (20, without dots),
+    // BANK_TYPE (10), STATUS (10), DESCRIPTION (255), CITY_TYPE (10),
+    // CITY_NAME (30), ZIP (6), ADDRESS (40), REGION (40), PHONE, FAX, EMAIL
+    // (40 each), REGN (10), CONTACTFIO (50). BIC, CORACCOUNT, DESCRIPTION,
+    // CITY_TYPE and CITY_NAME keep their upper-case texts for filtering.
+    nucpack::TNDataStore& Bank();
+    // FILIAL, the additional offices of banks, every row at once; key ID,
+    // index BANK_ID: ID, VERSION, BANK_ID (64-bit), NAME (255), CODE (10).
+    nucpack::TNDataStore& Filial();
     nucpack::TNDataStore& OrgAccType();  // ORGACCTYPE
     nucpack::TNDataStore& Org();         // ORG
     nucpack::TNDataStore& OrgAccount();  // ORGACCOUNT

@@ -237,12 +237,27 @@ void TStdObjectForm::OpenRecord(const xml::Element& Record)
         id = nucpack::Gen_ID64();
         record.setAttribute("ID", id);
     }
+    const std::int64_t version = nucpack::GetInt64Attr(record, "VERSION", 0);
+    // A record the card refuses leaves the card with the record it had.
+    xml::Element keptRecord = FRecord;
+    std::string keptAction = FDocAction;
+    const std::int64_t keptID = FID, keptVersion = FVersion;
+    const bool keptCopy = FIsCopy;
     FRecord = record;
     FDocAction = action;
     FID = id;
-    FVersion = nucpack::GetInt64Attr(record, "VERSION", 0);
+    FVersion = version;
     FIsCopy = nucpack::GetBoolAttr(record, "IsCopy", false);
-    XMLToForm(FRecord);
+    try {
+        XMLToForm(FRecord);
+    } catch (...) {
+        FRecord = keptRecord;
+        FDocAction = std::move(keptAction);
+        FID = keptID;
+        FVersion = keptVersion;
+        FIsCopy = keptCopy;
+        throw;
+    }
     SetIsModified(false);
     if (Visible())
         ShowFormCaption();

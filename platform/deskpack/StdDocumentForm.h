@@ -74,7 +74,8 @@ public:
     // ---- the record
     // Opens a record: an element with DocAction "Insert" (a new record; an
     // absent or empty ID gets a fresh negative one) or "Edit". Raises
-    // EXMLError for text that is not one element.
+    // EXMLError for text that is not one element; a record XMLToForm
+    // refuses leaves the card's record, ID and VERSION as they were.
     void SetRecordXML(const std::string& Text);
     void OpenRecord(const xml::Element& Record);
     // The record as the card holds it (after a save: as saved, with its ID

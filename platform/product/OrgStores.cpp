@@ -197,7 +197,11 @@ TNDataStore& OrgRoleStore()
     return deskpack::DataModuleStore(deskpack::TStdDM::ModuleName, "ORGROLE", [](TNDataStore& s) {
         s.SetProviderName("ORGROLE");
         s.SetPacketSize(-1);
-        AddFields(s, {{"ID", ftId, 0}, {"VERSION", ftId, 0}, {"CAPTION", ftStr, 255}, {"DESCRIPTION", ftStr, 2000}});
+        AddFields(s, {{"ID", ftId, 0},
+                      {"VERSION", ftId, 0},
+                      {"CAPTION", ftStr, 255},
+                      {"DESCRIPTION", ftStr, 2000},
+                      {"ACCESS_MODE", ftInt, 0}});
         s.SetKeyFields("ID");
     });
 }

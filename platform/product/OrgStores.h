@@ -55,7 +55,8 @@ nucpack::TNDataStore& MessageSiteStore();
 nucpack::TNDataStore& UserCertStore();
 
 // StdDM's "ORGROLE": ID (the role's bit in a role mask), VERSION, CAPTION
-// (255), DESCRIPTION (2000); key ID.
+// (255), DESCRIPTION (2000), ACCESS_MODE (32-bit: above 0 the user may give
+// or take the role); key ID.
 nucpack::TNDataStore& OrgRoleStore();
 // SysDM's domain tree (ID, PARENT_ID, CAPTION, VERSION).
 nucpack::TNDataStore& DomenStore();

@@ -206,6 +206,48 @@ TNDataStore& TQEL2StdDM::OrgKPP()
     });
 }
 
+TNDataStore& TQEL2StdDM::Banks()
+{
+    return deskpack::StdDM().Bank();
+}
+
+TNDataStore& TQEL2StdDM::BankValues()
+{
+    return Store("BankValues", [](TNDataStore& s) {
+        s.SetProviderName("BANKVALUE");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("KIND", nucpack::ftString, 20);
+        s.AddField("VALUE", nucpack::ftString, 40);
+        s.SetKeyFields("ID");
+    });
+}
+
+std::vector<std::string> TQEL2StdDM::BankValueList(const std::string& kind)
+{
+    TNDataStore& store = BankValues();
+    if (!store.Active())
+        store.Open();
+    const int kindField = store.FieldIndexByName("KIND");
+    const int valueField = store.FieldIndexByName("VALUE");
+    std::vector<std::string> values;
+    std::set<std::string> seen;
+    for (int row = 0; row < store.GetRecordCount(); ++row) {
+        const nucpack::TNRowHandle h = store.HandleOf(row);
+        if (store.HandleAsString(h, kindField) != kind)
+            continue;
+        std::string value = store.HandleAsString(h, valueField);
+        if (!rtl::Trim(value).empty() && seen.insert(value).second)
+            values.push_back(std::move(value));
+    }
+    return values;
+}
+
+std::vector<std::string> TQEL2StdDM::BankTypes() { return BankValueList("BANK_TYPE"); }
+std::vector<std::string> TQEL2StdDM::BankStatuses() { return BankValueList("STATUS"); }
+std::vector<std::string> TQEL2StdDM::CityTypes() { return BankValueList("CITY_TYPE"); }
+std::vector<std::string> TQEL2StdDM::Regions() { return BankValueList("REGION"); }
+
 std::string TQEL2StdDM::GetOrgKPPList(std::int64_t orgId, bool includeMain)
 {
     controls::Qzutils::TStringValueList list;

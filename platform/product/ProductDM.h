@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace product {
 
@@ -115,6 +116,22 @@ public:
     // ("" when none); with includeMain the organization's own KPP (the KPP of
     // its row in StdDM's ORG store) comes first. Duplicates are left out.
     std::string GetOrgKPPList(std::int64_t orgId, bool includeMain = false);
+
+    // The bank store: StdDM's BANK (one store for the bank book and for
+    // every lookup of a bank by ID or BIC).
+    nucpack::TNDataStore& Banks();
+    // Provider "BANKVALUE": ID, KIND (20), VALUE (40); key ID. The values
+    // the bank card and the bank list offer, one row per value, KIND naming
+    // its list: "BANK_TYPE", "STATUS", "CITY_TYPE" or "REGION".
+    nucpack::TNDataStore& BankValues();
+    // The four lists of BankValues (opened when closed), each in stored
+    // order, blank values and repeats left out.
+    std::vector<std::string> BankTypes();
+    std::vector<std::string> BankStatuses();
+    std::vector<std::string> CityTypes();
+    std::vector<std::string> Regions();
+    // The list of one KIND.
+    std::vector<std::string> BankValueList(const std::string& kind);
 };
 
 // The product's system data module: the user's domain and the domain tree.

@@ -172,5 +172,29 @@ TEST(ActionsTest, TakeRequestsReturnsTheTextsReceivedAndClears)
     EXPECT_TRUE(server.TakeRequests().empty());
 }
 
+TEST(ActionsTest, OrganizationRowsWithoutAnAccessLevelGetTheUsersLevel)
+{
+    TAppServer server(std::string(), false);
+    server.LoadDataText(R"(<DATA book="ORG">
+  <ROW ID="1" CAPTION="Своя" ACCESS_MODE="3"/>
+  <ROW ID="2" CAPTION="Сохранена карточкой"/>
+  <ROW ID="3" CAPTION="Только просмотр"/>
+  <ROW ID="4" CAPTION="Своя, но закрыта" ACCESS_MODE="0"/>
+</DATA>)",
+                        "orgs.xml");
+    server.SetAccess("*", 2);
+    server.SetAccess("ORG.3", 1);
+    server.SetAccess("ORG.4", 3);
+    std::vector<std::string> levels;
+    for (const pugi::xml_node row : Ask(server, LoadAll("ORG")).Rows())
+        levels.push_back(row.attribute("ACCESS_MODE").value());
+    EXPECT_EQ(levels, (std::vector<std::string>{"3", "2", "1", "0"}));
+    // Paged loads and their count are the store load's.
+    const TReply page = Ask(server, R"(<DATASTORE action="load" provider="ORG" packet_size="2" offset="1"/>)");
+    EXPECT_EQ(page.Attr("RECORD_COUNT"), "4");
+    ASSERT_EQ(page.Rows().size(), 2u);
+    EXPECT_STREQ(page.Rows()[1].attribute("ACCESS_MODE").value(), "1");
+}
+
 } // namespace
 } // namespace appserver::test

@@ -36,6 +36,8 @@ public:
         TStdDocumentForm::XMLToForm(e);
         Calls.push_back(IsPasting() ? "paste" : "read");
         CopyFlagWhileReading.push_back(IsCopy());
+        if (e.getAttribute("ACTIVE") == "x")
+            throw rtl::EConvertError("Неверное значение атрибута ACTIVE: \"x\"");
         edtName->SetText(e.getAttribute("NAME"));
         chkActive->SetChecked(e.getAttribute("ACTIVE") == "1");
     }
@@ -334,6 +336,12 @@ TEST_F(CardTest, RecordTextThatIsNotXmlIsRefusedAndTheCardKeepsItsRecord)
     EXPECT_THROW(card->SetRecordXML(R"(<BOOK ID="пять" DocAction="Edit"/>)"), rtl::EConvertError);
     EXPECT_EQ(card->ID(), 5);
     EXPECT_EQ(card->edtName->Text(), "А");
+    // A record the card refuses to read leaves its record, ID and VERSION.
+    EXPECT_THROW(card->SetRecordXML(R"(<BOOK ID="6" VERSION="9" NAME="Б" ACTIVE="x" DocAction="Edit"/>)"),
+                 rtl::EConvertError);
+    EXPECT_EQ(card->ID(), 5);
+    EXPECT_EQ(card->Version(), 1);
+    EXPECT_EQ(xml::LoadXMLDocument(card->GetRecordXML()).documentElement().getAttribute("NAME"), "А");
 }
 
 TEST_F(CardTest, StoreNewAndStoreChangedSendWithoutTheDialog)

@@ -1,0 +1,1674 @@
+#include "books/organizations/OrgDocument_Form.h"
+
+#include "frame/ClassRegistry.h"
+#include "platform/deskpack/DataModules.h"
+#include "platform/deskpack/StdDM.h"
+#include "platform/deskpack/SysDM.h"
+#include "platform/nucpack/NError.h"
+#include "platform/nucpack/NucUtils.h"
+#include "platform/nucpack/NucXML.h"
+#include "platform/product/Budgetcodeutils.h"
+#include "platform/product/OrgStores.h"
+#include "platform/product/ProductDM.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrUtils.h"
+
+#include <map>
+#include <optional>
+
+namespace organizations {
+
+using nucpack::TNDataSet;
+using nucpack::TNDataStore;
+using nucpack::TNField;
+namespace codes = product::Budgetcodeutils;
+
+namespace {
+
+// ---- the detail stores ----------------------------------------------------------
+
+struct TFieldSpec {
+    const char* Name;
+    nucpack::TNFieldType Type;
+    int Size;
+};
+
+constexpr nucpack::TNFieldType Id = nucpack::ftLargeint;
+constexpr nucpack::TNFieldType Str = nucpack::ftString;
+constexpr nucpack::TNFieldType Day = nucpack::ftDate;
+
+void AddFields(TNDataStore& Store, std::initializer_list<TFieldSpec> Fields)
+{
+    for (const TFieldSpec& f : Fields)
+        Store.AddField(f.Name, f.Type, f.Size);
+}
+
+// A unique index whose repeated row is refused with the list's own message.
+void AddRefusingIndex(TNDataStore& Store, const std::string& Name, const std::string& Fields, const char* Message)
+{
+    Store.AddIndex(Name, Fields, nucpack::ixUnique);
+    Store.OnIndexViolation = [Name, Message](TNDataStore&, const nucpack::TNIndex& Index, const nucpack::TNRow&,
+                                             std::string& Text, bool&) {
+        if (Index.Name() == Name)
+            throw nucpack::ENError(Message, nucpack::NERR_INPUT);
+        (void)Text;
+    };
+}
+
+using TStoreDefiner = void (*)(TNDataStore&);
+
+void DefineAccountStore(TNDataStore& s)
+{
+    AddFields(s, {{"ID", Id, 0},
+                  {"BUDGET_FLAG", Id, 0},
+                  {"BANK_ID", Id, 0},
+                  {"KEEPER_ID", Id, 0},
+                  {"ASSETKIND_ID", Id, 0},
+                  {"CURRENCY_NAME", Str, 50},
+                  {"ACCOUNT_NUMBER", Str, 35},
+                  {"OPEN_DATE", Day, 0},
+                  {"CLOSE_DATE", Day, 0},
+                  {"DESCRIPTION", Str, 255},
+                  {"ACCOUNT_ID", Id, 0},
+                  {"ORGACCTYPE_ID", Id, 0},
+                  {"DISTRIBUTIVE_FLAG", Id, 0},
+                  {"PRIMARY_ID", Id, 0},
+                  {"EXECUTER_ID", Id, 0},
+                  {"EXECUTERACC_ID", Id, 0},
+                  {"FILIAL_ID", Id, 0},
+                  {"KEEPERACC_ID", Id, 0},
+                  {"CASH_FLAG", Id, 0},
+                  {"OTHER_RECEIVER_FLAG", Id, 0},
+                  {"SPECIALFUNDSACC_ID", Id, 0},
+                  {"INCOMEACC_ID", Id, 0},
+                  {"CREDENTIALS_FLAG", Id, 0},
+                  {"CREDENTIALS_ID", Id, 0},
+                  {"RESTRUCT_DATE", Day, 0},
+                  {"REMOTE", Id, 0},
+                  {"DEBCARDSACC_ID", Id, 0},
+                  {"CREDENTIALS_CODE", Str, 50}});
+    s.AddIndex("ORDER", "ACCOUNT_NUMBER;ID");
+}
+
+void DefineBudgAccountStore(TNDataStore& s)
+{
+    AddFields(s, {{"ID", Id, 0}, {"ORGACCOUNT_ID", Id, 0}, {"ACCOUNT_ID", Id, 0}});
+    s.AddIndex("BINDING", "ORGACCOUNT_ID;ACCOUNT_ID", nucpack::ixUnique);
+}
+
+void DefineLicStore(TNDataStore& s)
+{
+    AddFields(s, {{"LICTYPE_ID", Id, 0},
+                  {"ISSUER_NAME", Str, 2000},
+                  {"ISSUE_DATE", Day, 0},
+                  {"EXPIRE_DATE", Day, 0},
+                  {"LICENCE_NUMBER", Str, 30}});
+    s.AddIndex("LICENCE", "LICTYPE_ID;LICENCE_NUMBER", nucpack::ixUnique);
+}
+
+void DefineRespperson(TNDataStore& s)
+{
+    AddFields(s, {{"ID", Id, 0},
+                  {"VERSION", Id, 0},
+                  {"ORG_ID", Id, 0},
+                  {"APPOINTMENT_ID", Id, 0},
+                  {"FIO", Str, 255},
+                  {"PHONE", Str, 255},
+                  {"ACTUAL_FLAG", Id, 0},
+                  {"FIRST_NAME", Str, 255},
+                  {"FAMILY_NAME", Str, 255},
+                  {"PATRONYMIC", Str, 255},
+                  {"APPOINTMENT_NAME", Str, 255},
+                  {"EMAIL", Str, 255}});
+    s.SetKeyFields("ID");
+}
+
+void DefineRespPersonDocs(TNDataStore& s)
+{
+    AddFields(s, {{"ID", Id, 0},
+                  {"RESPPERSON_ID", Id, 0},
+                  {"VERSION", Id, 0},
+                  {"NAME", Str, 50},
+                  {"SERIAL", Str, 10},
+                  {"DOCNUMBER", Str, 10},
+                  {"GIVEN_ORG", Str, 255},
+                  {"GIVEN_DATE", Day, 0}});
+    s.SetKeyFields("ID");
+}
+
+void DefineBudgetDetStore(TNDataStore& s)
+{
+    AddFields(s, {{"BUDGET_ID", Id, 0},
+                  {"CODE_FK", Str, 50},
+                  {"CODE_FO", Str, 50},
+                  {"KADM_CODE", Str, 15},
+                  {"MANAGER_ID", Id, 0},
+                  {"ID", Id, 0},
+                  {"VERSION", Id, 0}});
+    s.AddIndex("BUDGETDET", "BUDGET_ID;CODE_FK", nucpack::ixUnique);
+}
+
+void DefineKppStore(TNDataStore& s)
+{
+    AddFields(s, {{"ID", Id, 0},
+                  {"VERSION", Id, 0},
+                  {"ORG_ID", Id, 0},
+                  {"KPP", Str, 20},
+                  {"CODE", Str, 8},
+                  {"CAPTION", Str, 2000},
+                  {"OKOPF", Str, 5},
+                  {"SOMEINDEX", Str, 6},
+                  {"EXCLUDE_DATE", Day, 0}});
+    s.AddIndex("ORGKPP", "ORG_ID;KPP", nucpack::ixUnique);
+}
+
+void DefineLawAct(TNDataStore& s)
+{
+    AddFields(s, {{"ID", Id, 0},
+                  {"VERSION", Id, 0},
+                  {"LAWACTTYPE", Str, 100},
+                  {"ACT_DATE", Day, 0},
+                  {"ACT_NUMBER", Str, 20},
+                  {"CAPTION", Str, 4000},
+                  {"LAWWRITER", Str, 100},
+                  {"URL_DOWNLOAD_DOC", Str, 4000},
+                  {"TYPE_DOC", Id, 0},
+                  {"REORGTYPE", Id, 0}});
+    s.SetKeyFields("ID");
+    AddRefusingIndex(s, "LAWACT", "CAPTION;ACT_NUMBER;ACT_DATE", SDupLawAct);
+}
+
+void DefineOrgSister(TNDataStore& s)
+{
+    AddFields(s, {{"ORG_ID", Id, 0}, {"SISTER_ID", Id, 0}, {"TYPE_SISTER", Id, 0}});
+    AddRefusingIndex(s, "SISTER", "SISTER_ID", SDupSister);
+}
+
+void DefineOrgOkved(TNDataStore& s)
+{
+    AddFields(s, {{"CODE", Str, 15}});
+    s.AddIndex("CODE", "CODE", nucpack::ixUnique);
+}
+
+void DefineRolesGisGmp(TNDataStore& s)
+{
+    AddFields(
+        s,
+        {{"ORG_ID", Id, 0}, {"ROLEGISGMP_ID", Id, 0}, {"ROLEGISGMP_CODE", Str, 6}, {"ID", Id, 0}, {"VERSION", Id, 0}});
+    AddRefusingIndex(s, "ROLE", "ROLEGISGMP_ID", SDupRoleGisGmp);
+}
+
+void DefineCredentials(TNDataStore& s)
+{
+    AddFields(s, {{"ID", Id, 0},
+                  {"VERSION", Id, 0},
+                  {"ACCEPTED", Id, 0},
+                  {"CREDENTIALS_ID", Id, 0},
+                  {"CREDENTIALS_ORG_ID", Id, 0},
+                  {"BEGIN_DATE", Day, 0},
+                  {"END_DATE", Day, 0}});
+    s.SetKeyFields("ID");
+    AddRefusingIndex(s, "CREDENTIAL", "CREDENTIALS_ID;CREDENTIALS_ORG_ID", SDupCredential);
+}
+
+void DefineOrgPrimary(TNDataStore& s)
+{
+    AddFields(s, {{"ORG_ID", Id, 0}, {"PRIMARY_ID", Id, 0}});
+    AddRefusingIndex(s, "PRIMARY", "PRIMARY_ID", SDupPrimary);
+}
+
+// ---- reading values ----------------------------------------------------------------
+
+[[noreturn]] void BadAttribute(std::string_view Name, std::string_view Text)
+{
+    throw rtl::EConvertError(rtl::Format(SBadOrgAttribute, std::string(Name), std::string(Text)));
+}
+
+// A key read as key: empty or absent is no key; other text must be a number.
+std::optional<std::int64_t> ReadKey(const xml::Element& Element, std::string_view Name)
+{
+    const std::string text = Element.getAttribute(Name);
+    const std::string trimmed = rtl::Trim(text);
+    if (trimmed.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    if (!rtl::TryStrToInt64(trimmed, value))
+        BadAttribute(Name, text);
+    return value;
+}
+
+// An integer whose absence or garbage gives the default.
+std::int64_t ReadIntDef(const xml::Element& Element, std::string_view Name, std::int64_t Default)
+{
+    std::int64_t value = 0;
+    return rtl::TryStrToInt64(rtl::Trim(Element.getAttribute(Name)), value) ? value : Default;
+}
+
+// A reference to a stored record: absent, garbage, 0 or below is no key.
+std::optional<std::int64_t> ReadStoredRef(const xml::Element& Element, std::string_view Name)
+{
+    const std::int64_t value = ReadIntDef(Element, Name, 0);
+    if (value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+rtl::TDateTime ReadDate(const xml::Element& Element, std::string_view Name)
+{
+    const std::string text = Element.getAttribute(Name);
+    rtl::TDateTime value{};
+    if (!nucpack::TryNStringToDateTime(text, value))
+        BadAttribute(Name, text);
+    return value;
+}
+
+// The text-to-Boolean rule of CAPTION_EMPTY: "True", or a non-zero number.
+bool ReadTextBool(const xml::Element& Element, std::string_view Name)
+{
+    const std::string text = rtl::Trim(Element.getAttribute(Name));
+    if (rtl::SameText(text, "True"))
+        return true;
+    std::int64_t value = 0;
+    if (rtl::TryStrToInt64(text, value))
+        return value != 0;
+    double number = 0;
+    return rtl::TryStrToFloat(text, number) && number != 0;
+}
+
+rtl::Variant KeyVariant(const std::optional<std::int64_t>& Key)
+{
+    return Key ? rtl::Variant(static_cast<long long>(*Key)) : rtl::Variant::Null();
+}
+
+// The key of a reference edit as decimal text ("" for none).
+std::string KeyText(const deskpack::TReferenceEdit* Edit)
+{
+    return Edit->IsEmpty() ? std::string() : rtl::VarToStr(Edit->KeyValue());
+}
+
+// The last direct child of that name, or null.
+xml::Element LastChild(const xml::Element& Element, std::string_view Name)
+{
+    xml::Element found;
+    for (const xml::Element& child : Element.children())
+        if (child.nameView() == Name)
+            found = child;
+    return found;
+}
+
+// The first element of that name anywhere below, or null.
+xml::Element FirstBelow(const xml::Element& Element, std::string_view Name)
+{
+    const std::vector<xml::Element> all = Element.getElementsByTagName(Name);
+    return all.empty() ? xml::Element() : all.front();
+}
+
+xml::Element AppendContainer(xml::Element& Element, const std::string& Name)
+{
+    xml::Document doc;
+    return Element.appendChild(doc.createElement(Name));
+}
+
+// The rows a container would load, checked on a store of the same shape.
+void CheckRows(TStoreDefiner Define, const xml::Element& Container)
+{
+    if (!Container)
+        return;
+    TNDataStore scratch;
+    Define(scratch);
+    scratch.PutXMLData(Container);
+}
+
+const char* const RisouDocTypes[] = {
+    "(00) Не указан",
+    "(01) Паспорт гражданина Российской Федерации",
+    "(02) Свидетельство органов ЗАГС, органа исполнительной власти  или органа местного самоуправления о рождении "
+    "гражданина",
+    "(03) Паспорт моряка (удостоверение личности моряка)",
+    "(04) Удостоверение личности военнослужащего",
+    "(05) Военный билет военнослужащего",
+    "(06) Временное удостоверение личности гражданина Российской Федерации",
+    "(07) Справка об освобождении из мест лишения свободы",
+    "(08) Паспорт иностранного гражданина либо иной документ, установленный федеральным законом или признаваемый в "
+    "соответствии с международным договором Российской Федерации в качестве документа, удостоверяющего личность "
+    "иностранного гражданина",
+    "(09) Вид на жительство",
+    "(10) Разрешение на временное проживание (для лиц без гражданства)",
+    "(11) Удостоверение беженца",
+    "(12) Миграционная карта",
+    "(13) Паспорт гражданина СССР",
+    "(14) CНИЛС",
+    "(15) Удостоверение личности гражданина Российской Федерации",
+    "(21) ИНН",
+    "(22) Водительское удостоверение",
+    "(24) Свидетельство о регистрации транспортного средства в органах Министерства внутренних дел Российской "
+    "Федерации",
+    "(25) Охотничий билет",
+    "(26) Разрешение на хранение и ношение охотничьего оружия",
+};
+
+bool HasCurrentBudget()
+{
+    return deskpack::SysDM().CurrentBudgetID() > 0;
+}
+
+} // namespace
+
+bool IsLocalRoleMask(std::uint64_t JustTicked)
+{
+    return JustTicked == 1u || JustTicked == 8u || JustTicked == 262144u || JustTicked == 524288u;
+}
+
+// ---- the values of a record, converted before any control changes -----------------
+
+struct TOrgDocumentForm::TRecordValues {
+    int Nubp = 0;
+    int Personage = 0;
+    bool CaptionEmpty = false;
+    std::optional<std::int64_t> Domen, Ppo, Territory, OrgStatus, Country, Manager, ParentOrg, OrgType, CashOper, Cert,
+        RisouCountry, MainAdmin, MainAdminRequests, MainAdminPayments, Aggregator;
+    bool KeepDomen = false, KeepPpo = false;
+    std::int64_t RoleMask = 0;
+    rtl::TDateTime CloseDate{}, OpenDate{};
+    bool IsLocal = false, IsContractor = false, AubuKvrExpFlag = false;
+    std::int64_t InspectorId = -1;
+    int RisouDocType = -1;
+    xml::Element Accounts, Licences, Persons, BudgetDets, Kpps;
+    xml::Element LawAct, Sister, Okved, Credentials, Primary, RolesGis;
+};
+
+class TOrgDocumentForm::TRoleStoreLink : public nucpack::INDataSetLink {
+public:
+    explicit TRoleStoreLink(TOrgDocumentForm& Form) : FForm(Form) {}
+    void DataEvent(TNDataSet&, nucpack::TDataEvent Event, TNField*) override
+    {
+        if (Event == nucpack::TDataEvent::deDataSetChange && !FForm.FFillingRoles)
+            FForm.FillRoleBox();
+    }
+    void DataSetDestroying(TNDataSet&) override {}
+
+private:
+    TOrgDocumentForm& FForm;
+};
+
+// A change of the rows of accounts, licences, per-budget details or
+// additional KPP enables Apply.
+class TOrgDocumentForm::TChangeLink : public nucpack::INDataSetLink {
+public:
+    explicit TChangeLink(TOrgDocumentForm& Form) : FForm(Form) {}
+    void DataEvent(TNDataSet& DataSet, nucpack::TDataEvent Event, TNField*) override
+    {
+        if (Event != nucpack::TDataEvent::deDataSetChange && Event != nucpack::TDataEvent::deRecordChange)
+            return;
+        if (&DataSet == FForm.cds)
+            FForm.cdsDataStoreChange();
+        else
+            FForm.cdsLic_DataStoreChange();
+    }
+    void DataSetDestroying(TNDataSet&) override {}
+
+private:
+    TOrgDocumentForm& FForm;
+};
+
+// ---- creation -------------------------------------------------------------------------
+
+TOrgDocumentForm::TOrgDocumentForm(vcl::TComponent* AOwner) : TStdDocumentForm(AOwner)
+{
+    SetName("OrgDocumentForm");
+    SetCaption(SOrgCardCaption);
+    CreateStores();
+    CreateControls();
+    CatSheet->SetTabVisible(false);
+    OnCreate = [this](vcl::TObject*) {
+        // The card's items go before the window's first own command.
+        InsertSystemMenuItem(SC_CARD_FIRST, SC_SETUP_ACCOUNTS, SSetupAccounts);
+        InsertSystemMenuItem(SC_SETUP_ACCOUNTS, SC_SETUP_LICENCES, SSetupLicences);
+        WebSheet->SetTabVisible(false);
+    };
+}
+
+TOrgDocumentForm::~TOrgDocumentForm()
+{
+    if (FRoleLink)
+        OrgRoleDs->RemoveLink(FRoleLink.get());
+    if (FChangeLink)
+        for (TNDataSet* ds : {cds, cdsLic, cdsBudgetDet, cdsKpp})
+            ds->RemoveLink(FChangeLink.get());
+}
+
+void TOrgDocumentForm::CreateStores()
+{
+    const auto store = [this](const char* Name, TStoreDefiner Define) {
+        auto* s = new TNDataStore(this);
+        s->SetName(Name);
+        Define(*s);
+        return s;
+    };
+    AccountStore = store("AccountStore", DefineAccountStore);
+    BudgAccountStore = store("BudgAccountStore", DefineBudgAccountStore);
+    LicStore = store("LicStore", DefineLicStore);
+    Respperson = store("Respperson", DefineRespperson);
+    RespPersonDocsStore = store("RespPersonDocsStore", DefineRespPersonDocs);
+    BudgetDetStore = store("BudgetDetStore", DefineBudgetDetStore);
+    KppStore = store("KppStore", DefineKppStore);
+    ndsLawAct = store("ndsLawAct", DefineLawAct);
+    ndsOrgSister = store("ndsOrgSister", DefineOrgSister);
+    ndsOrgOkved = store("ndsOrgOkved", DefineOrgOkved);
+    ndsRolesGisGmp = store("ndsRolesGisGmp", DefineRolesGisGmp);
+    ndsCredentials = store("ndsCredentials", DefineCredentials);
+    ndsOrgPrimary = store("ndsOrgPrimary", DefineOrgPrimary);
+
+    const auto dataSet = [this](const char* Name, TNDataStore* Store) {
+        auto* ds = new TNDataSet(this);
+        ds->SetName(Name);
+        if (Store)
+            ds->SetDataStore(Store);
+        return ds;
+    };
+    cds = dataSet("cds", AccountStore);
+    cds->SetIndexName("ORDER");
+    cds_TempOrgAccount = dataSet("cds_TempOrgAccount", AccountStore);
+    cdsLic = dataSet("cdsLic", LicStore);
+    cdsRespperson = dataSet("cdsRespperson", Respperson);
+    cdsBudgetDet = dataSet("cdsBudgetDet", BudgetDetStore);
+    cdsKpp = dataSet("cdsKpp", KppStore);
+    cdsCat = dataSet("cdsCat", nullptr);
+    OrgRoleDs = dataSet("OrgRoleDs", &product::OrgRoleStore());
+    OrgRoleDs->SetIndexFields("ID");
+    AssetKindDs = dataSet("AssetKindDs", &deskpack::StdDM().AssetKind());
+    OrgDs = dataSet("OrgDs", &deskpack::StdDM().Org());
+    BankDs = dataSet("BankDs", &deskpack::StdDM().Bank());
+
+    cds->FieldByName("ACCOUNT_ID").OnGetText = [this](TNField* f, std::string& t, bool d) {
+        cdsACCOUNT_IDGetText(f, t, d);
+    };
+    cds_TempOrgAccount->FieldByName("EXECUTER_ID").OnGetText = [this](TNField* f, std::string& t, bool d) {
+        cds_TempOrgAccountEXECUTER_IDGetText(f, t, d);
+    };
+    cds_TempOrgAccount->FieldByName("EXECUTERACC_ID").OnGetText = [this](TNField* f, std::string& t, bool d) {
+        cds_TempOrgAccountEXECUTERACC_IDGetText(f, t, d);
+    };
+    for (TNDataSet* ds : {cds, cds_TempOrgAccount, cdsLic, cdsRespperson, cdsBudgetDet, cdsKpp})
+        ds->Open();
+}
+
+void TOrgDocumentForm::CreateControls()
+{
+    using deskpack::Bind;
+    using deskpack::BindShowingErrors;
+    const auto group = [this](vcl::TWinControl* Parent, const char* Name, const char* Caption) {
+        auto* g = new vcl::TGroupBox(this);
+        g->SetName(Name);
+        g->SetParent(Parent);
+        g->SetCaption(Caption);
+        return g;
+    };
+    const auto grid = [this](vcl::TComponent* Owner, vcl::TWinControl* Parent, const char* Name, TNDataSet* DataSet) {
+        auto* g = new nucpack::TNDBGrid(Owner);
+        g->SetName(Name);
+        g->SetParent(Parent);
+        g->SetAlign(vcl::TAlign::alClient);
+        g->SetDataSet(DataSet);
+        return g;
+    };
+    const auto frame = [this](vcl::TWinControl* Parent, const char* Name, TNDataStore* Store) {
+        auto* f = new deskpack::Tfr_List(this);
+        f->SetName(Name);
+        f->SetParent(Parent);
+        f->SetAlign(vcl::TAlign::alClient);
+        f->cds->SetDataStore(Store);
+        f->cds->Open();
+        return f;
+    };
+    const auto sheet = [this](const char* Name, const char* Caption) {
+        auto* s = new vcl::TTabSheet(this);
+        s->SetName(Name);
+        s->SetPageControl(PageControl);
+        s->SetCaption(Caption);
+        return s;
+    };
+    const std::string onlyOwn = "ONLYOWN=1";
+    TNDataStore& orgs = product::OrgStore();
+
+    // ---- pages, in order
+    PageControl = new vcl::TPageControl(this);
+    PageControl->SetName("PageControl");
+    PageControl->SetParent(this);
+    PageControl->SetAlign(vcl::TAlign::alClient);
+    InfoSheet = sheet("InfoSheet", "Общая информация");
+    AccSheet = sheet("AccSheet", "Счета");
+    LicenceSheet = sheet("LicenceSheet", "Лицензии");
+    BookSheet = sheet("BookSheet", "Бухгалтерия");
+    CatSheet = sheet("CatSheet", "Характеристики");
+    WebSheet = sheet("WebSheet", "WEB");
+    TabSheet1 = sheet("TabSheet1", "Ответственные лица");
+    CodeSheet = sheet("CodeSheet", "Дополнительно");
+    KppSheet = sheet("KppSheet", "Дополнительные КПП");
+    tsLawact = sheet("tsLawact", "НПА");
+    tsSisters = sheet("tsSisters", "Филиалы и представительства");
+    tsOrgOkved = sheet("tsOrgOkved", "Иные ОКВЭД");
+    tsLocation = sheet("tsLocation", "Местонахождение организации");
+    tsRisou = sheet("tsRisou", "Потребитель услуг");
+    tsGisgmp = sheet("tsGisgmp", "Реквизиты ГИС ГМП");
+    tsCredentials = sheet("tsCredentials", "Полномочия");
+    PageControl->SetActivePage(InfoSheet);
+
+    // ---- "Общая информация"
+    deskpack::TFormBuilder ui(*this, InfoSheet);
+    cmbNUBP = ui.Combo("cmbNUBP", "Признак НУБП:",
+                       {"", "субъект естественных монополий", "государственное имущество субъекта Российской Федерации",
+                        "муниципальное имущество"});
+    cmpPersonage = ui.Combo("cmpPersonage", "Признак:", {"", "Юр.лицо", "Физ.лицо", "Нерезидент"});
+    CaptionEdit = ui.Edit("CaptionEdit", "Краткое наименование:", 255);
+    cbShortNameEmpty = ui.CheckBox("cbShortNameEmpty", "Краткое наименование по Уставу отсутствует");
+    gbRequisites = group(InfoSheet, "gbRequisites", "Реквизиты");
+    ui.On(gbRequisites);
+    DescriptionEdit = ui.Edit("DescriptionEdit", "Полное наименование:", 2000);
+    TaxCodeEdit = ui.Edit("TaxCodeEdit", "ИНН:", 12);
+    KppEdit = ui.Edit("KppEdit", "КПП:", 9);
+    OkpoEdit = ui.Edit("OkpoEdit", "ОКПО:", 20);
+    OkonhEdit = ui.Edit("OkonhEdit", "ОКВЭД:", 20);
+    OkopfEdit = ui.Edit("OkopfEdit", "ОКОПФ:", 20);
+    OkatoEdit = ui.Edit("OkatoEdit", "ОКТMО:", 11);
+    PHoneEdit = ui.Edit("PHoneEdit", "Телефон/факс:", 100);
+    edtDomen = ui.RefEdit("edtDomen", "Домен:", {"DOMEN", "ID", "CAPTION", onlyOwn, &product::DomenStore()});
+    edtPpo = ui.RefEdit("edtPpo",
+                        "Публично - правовое образование:", {"PPO", "ID", "CAPTION", onlyOwn, &product::PpoStore()});
+    TerritoryEdit =
+        ui.RefEdit("TerritoryEdit",
+                   "Принадлежность к территории:", {"TERRITORY", "ID", "CAPTION", "", &product::TerritoryStore()});
+    OrgStatusEdit = ui.RefEdit("OrgStatusEdit",
+                               "Статус организации:", {"ORGSTATUS", "ID", "CAPTION", "", &product::OrgStatusStore()});
+    CountryEdit = ui.RefEdit(
+        "CountryEdit", "Страна организации:", {"COUNTRY", "ID", "CAPTION", "", &product::ClientDM().Store("COUNTRY")});
+    LawAddressEdit = ui.Edit("LawAddressEdit", "Юридический адрес:", 300);
+    PostalAddressEdit = ui.Edit("PostalAddressEdit", "Почтовый адрес:", 300);
+    CodeEdit = ui.Edit("CodeEdit", "Код организации:", 50);
+    PropFormEdit = ui.Edit("PropFormEdit", "Форма собственности:", 200);
+    edtOKTMO = ui.Edit("edtOKTMO", "ОКATО:", 11);
+    edtOGRN = ui.Edit("edtOGRN", "ОГРН:", 13);
+    edtOKFS = ui.Edit("edtOKFS", "ОКФС:", 2);
+    edtOKOGU = ui.Edit("edtOKOGU", "ОКОГУ:", 7);
+    edtOGS = ui.Edit("edtOGS", "Код ОГС:", 13);
+
+    gbStatus = group(InfoSheet, "gbStatus", "Статус");
+    ui.On(gbStatus);
+    RoleBox = ui.Add<vcl::TCheckListBox>("RoleBox", "Роли:");
+    CloseDateEdit = ui.Add<nucpack::TNDateEdit>("CloseDateEdit", "Закрыта:");
+    OpenDateEdit = ui.Add<nucpack::TNDateEdit>("OpenDateEdit", "Открыта:");
+    cbContractor = ui.CheckBox("cbContractor", "Актуальная");
+
+    gbPrimary = group(InfoSheet, "gbPrimary", "Объединение организаций");
+    ui.On(gbPrimary);
+    cbPrimaryOrg = ui.CheckBox("cbPrimaryOrg", "Первичная организация");
+    OrgEdit = ui.RefEdit("OrgEdit", "Первичные организации:", {"ORG", "ID", "CAPTION", "MULTISELECT=1", &orgs});
+    OrgEdit->SetReadOnly(true);
+
+    gbReplication = group(InfoSheet, "gbReplication", "Репликация на АРМ ПБС");
+    cbLocalOrg = ui.On(gbReplication).CheckBox("cbLocalOrg", "Передавать информацию из КЕЛ");
+
+    ui.On(InfoSheet);
+    cbGZExchange = ui.CheckBox("cbGZExchange", "Двусторонний обмен с Вирсала");
+    cbGZExchange->SetEnabled(false);
+    cbAubuKvrExpFlag = ui.CheckBox("cbAubuKvrExpFlag", "Аналитический учет расходов по КВР");
+    edtPin = ui.Add<controls::TQzNumEdit>("edtPin", "ПИН-код:");
+    edtPin->SetKind(controls::TQzNumKind::nkInteger);
+    edtPin->SetDecimals(0);
+    edtPin->SetShowZero(true);
+    edtPin->SetMaxLength(15);
+    edtPin->SetAsString("0");
+    edtEmail = ui.Edit("edtEmail", "Адрес электронной почты:", 2000);
+    edtWebSite = ui.Edit("edtWebSite", "Сайт учреждения:", 2000);
+    edtShortName = ui.Edit("edtShortName", "Сокращенное наименование:", 2000);
+    edtBrandName = ui.Edit("edtBrandName", "Фирменное наименование:", 1000);
+    edtUQRegistryNumber = ui.Edit("edtUQRegistryNumber", "Уникальный номер реестровой записи:", 20);
+    edtOrgType = ui.RefEdit("edtOrgType",
+                            "Тип организации:", {"ORGTYPE", "ID", "CODE", "", &product::QEL2StdDM().Store("ORGTYPE")});
+    edtOrgType->SetMaxLength(2);
+    KADMEdit = ui.RefEdit("KADMEdit", "Код адм. подчиненности:", {"KADM", "CODE", "CODE", "", nullptr});
+    KADMSimpleEdit = ui.Add<vcl::TMaskEdit>("KADMSimpleEdit");
+    KADMSimpleEdit->SetVisible(false);
+    ManagerEdit =
+        ui.RefEdit("ManagerEdit", "Код вышестоящего ГРБС (РБС):", {"ORG", "ID", "NAME", "ROLEMASK=32770", &orgs});
+    edtCert = ui.RefEdit(
+        "edtCert", "Сертификат ОВ:", {"USERCERT", "ID", "SUBJECT", "SUBJECT_STATUS=1", &product::UserCertStore()});
+
+    // ---- "Счета", "Лицензии", "Бухгалтерия", "Характеристики"
+    Grid = grid(this, AccSheet, "Grid", cds);
+    LicGrid = grid(this, LicenceSheet, "LicGrid", cdsLic);
+    CatGrid = grid(this, CatSheet, "CatGrid", cdsCat);
+    auto* gbBook = group(BookSheet, "gbBook", "Бухгалтерский учет");
+    CashOperIncAccEdit = ui.On(gbBook).RefEdit(
+        "CashOperIncAccEdit",
+        "Результат по кассовым операциям - Поступления (Д):", {"ACCOUNT", "ID", "ACCOUNT_NUMBER", "", nullptr});
+
+    // ---- "WEB": two password edits that nothing stores
+    ui.On(WebSheet);
+    PswdEdit = ui.Edit("PswdEdit", "Пароль:", 30);
+    PswdEdit->SetPasswordChar(U'*');
+    Pswd2Edit = ui.Edit("Pswd2Edit", "Пароль (повтор) :", 30);
+    Pswd2Edit->SetPasswordChar(U'*');
+
+    // ---- persons, per-budget details, additional KPP; the KPP grid is
+    // owned by its page, so that the card's layouts leave it alone
+    ResppersonGrid = grid(this, TabSheet1, "ResppersonGrid", cdsRespperson);
+    BudgetDetGrid = grid(this, CodeSheet, "BudgetDetGrid", cdsBudgetDet);
+    KppGrid = grid(KppSheet, KppSheet, "KppGrid", cdsKpp);
+
+    // ---- list frames
+    fr_LawAct = frame(tsLawact, "fr_LawAct", ndsLawAct);
+    edtParentOrg = ui.On(tsSisters).RefEdit(
+        "edtParentOrg",
+        "Учреждение, создавшее обособленное структурное подразделение :", {"ORG", "ID", "CAPTION", "", &orgs});
+    fr_OrgSisters = frame(tsSisters, "fr_OrgSisters", ndsOrgSister);
+    fr_OrgOKVED = frame(tsOrgOkved, "fr_OrgOKVED", ndsOrgOkved);
+    fr_Credentials = frame(tsCredentials, "fr_Credentials", ndsCredentials);
+
+    // ---- "Местонахождение организации"
+    ui.On(group(tsLocation, "gbSubject", "Субъект РФ"));
+    edtLOCATION_SUBJECT = ui.Edit("edtLOCATION_SUBJECT", "Субъект РФ:", 255);
+    edtLOCATION_SUBJECT_KLADR = ui.Edit("edtLOCATION_SUBJECT_KLADR", "Код КЛАДР:", 13);
+    ui.On(group(tsLocation, "gbRegion", "Район"));
+    edtLOCATION_REGION = ui.Edit("edtLOCATION_REGION", "Район:", 255);
+    edtLOCATION_REGION_KLADR = ui.Edit("edtLOCATION_REGION_KLADR", "Код КЛАДР:", 13);
+    ui.On(group(tsLocation, "gbCity", "Город"));
+    edtLOCATION_CITY = ui.Edit("edtLOCATION_CITY", "Город:", 255);
+    edtLOCATION_CITY_KLADR = ui.Edit("edtLOCATION_CITY_KLADR", "Код КЛАДР:", 13);
+    ui.On(group(tsLocation, "gbPlace", "Населенный пункт"));
+    edtLOCATION_PLACE = ui.Edit("edtLOCATION_PLACE", "Населенный пункт:", 255);
+    edtLOCATION_PLACE_KLADR = ui.Edit("edtLOCATION_PLACE_KLADR", "Код КЛАДР:", 13);
+    ui.On(group(tsLocation, "gbStreet", "Улица"));
+    edtLOCATION_STREET = ui.Edit("edtLOCATION_STREET", "Улица:", 255);
+    edtLOCATION_STREET_KLADR = ui.Edit("edtLOCATION_STREET_KLADR", "Код КЛАДР:", 17);
+    ui.On(tsLocation);
+    edtNUMBER_HOUSE = ui.Edit("edtNUMBER_HOUSE", "Номер дома:", 50);
+    edtNUMBER_OFFICE = ui.Edit("edtNUMBER_OFFICE", "Номер офиса (квартиры):", 50);
+    edtPOST_INDEX = ui.Edit("edtPOST_INDEX", "Почтовый индекс:", 6);
+
+    // ---- "Потребитель услуг"
+    ui.On(tsRisou);
+    edtRISOU_SNILS = ui.Add<vcl::TMaskEdit>("edtRISOU_SNILS", "СНИЛС:");
+    edtRISOU_SNILS->SetEditMask("999\\-999\\-999\\-99;0;_");
+    edtRISOU_SURNAME = ui.Edit("edtRISOU_SURNAME", "Фамилия:", 255);
+    edtRISOU_NAME = ui.Edit("edtRISOU_NAME", "Имя:", 255);
+    edtRISOU_PATRONYMIC = ui.Edit("edtRISOU_PATRONYMIC", "Отчество:", 255);
+    cmbRISOU_DOC_TYPE = ui.Combo("cmbRISOU_DOC_TYPE", "Тип документа:", {});
+    for (const char* item : RisouDocTypes)
+        cmbRISOU_DOC_TYPE->Items().Add(item);
+    edtRISOU_DOC_NUMBER = ui.Edit("edtRISOU_DOC_NUMBER", "Номер документа:", 20);
+    edtRISOU_COUNTRY_ID = ui.RefEdit(
+        "edtRISOU_COUNTRY_ID", "Гражданство:", {"COUNTRY", "ID", "ID", "", &product::ClientDM().Store("COUNTRY")});
+    edtRISOU_COUNTRY_ID->SetMaxLength(3);
+
+    // ---- "Реквизиты ГИС ГМП"
+    ui.On(tsGisgmp);
+    edtGISGMP_ADB_IDENT = ui.Edit("edtGISGMP_ADB_IDENT", "Идентификатор системы участника ГИС ГМП в СМЭВ:", 9);
+    edtGISGMP_ADB_DESCRIPTION =
+        ui.Edit("edtGISGMP_ADB_DESCRIPTION", "Наименование системы участника ГИС ГМП в СМЭВ:", 255);
+    edtGISGMP_IDENT = ui.Edit("edtGISGMP_IDENT", "Идентификатор системы ГИС ГМП:", 9);
+    edtGISGMP_IDENT->SetText("RKZN35001");
+    edtGISGMP_DESCRIPTION = ui.Edit("edtGISGMP_DESCRIPTION", "Наименование системы ГИС ГМП:", 255);
+    edtGISGMP_DESCRIPTION->SetText("Казначейство России");
+    fr_RolesGisGmp = frame(tsGisgmp, "fr_RolesGisGmp", ndsRolesGisGmp);
+    edtMainAdmin = ui.RefEdit("edtMainAdmin", "Главный администратор начислений:", {"ORG", "ID", "CAPTION", "", &orgs});
+    edtMainAdminRequests =
+        ui.RefEdit("edtMainAdminRequests", "Главный администратор запросов:", {"ORG", "ID", "CAPTION", "", &orgs});
+    edtMainAdminPayments =
+        ui.RefEdit("edtMainAdminPayments", "Главный администратор платежей:", {"ORG", "ID", "CAPTION", "", &orgs});
+    edtAggregator = ui.RefEdit("edtAggregator", "Агрегатор:", {"ORG", "ID", "CAPTION", "", &orgs});
+
+    // ---- actions of the tabs and the card's buttons
+    CardActions = new vcl::TActionList(this);
+    CardActions->SetName("CardActions");
+    NewAction = CardActions->AddAction("NewAction", "Добавить счет");
+    NewLicAction = CardActions->AddAction("NewLicAction", "Добавить лицензию");
+    SetupAction = CardActions->AddAction("SetupAction", "Настроить список счетов...");
+    SetupLicAction = CardActions->AddAction("SetupLicAction", "Настроить список лицензий...");
+    SetupCatAction = CardActions->AddAction("SetupCatAction", "Настроить список характеристик...");
+    ApplyAction = actApply;
+    NewAction->OnUpdate = Bind(this, &TOrgDocumentForm::NewActionUpdate);
+    NewLicAction->OnUpdate = Bind(this, &TOrgDocumentForm::NewLicActionUpdate);
+    SetupAction->OnExecute = deskpack::ShowingErrors([this] { Grid->SetupColumns(); });
+    SetupLicAction->OnExecute = deskpack::ShowingErrors([this] { LicGrid->SetupColumns(); });
+    SetupCatAction->OnExecute = deskpack::ShowingErrors([this] { CatGrid->SetupColumns(); });
+    actOK->OnExecute = Bind(this, &TOrgDocumentForm::OkActionExecute);
+    actApply->OnExecute = Bind(this, &TOrgDocumentForm::ApplyActionExecute);
+
+    // ---- handlers
+    RoleBox->OnClickCheck = Bind(this, &TOrgDocumentForm::RoleBoxClickCheck);
+    TerritoryEdit->OnCloseOK = BindShowingErrors(this, &TOrgDocumentForm::TerritoryEditClick);
+    cbPrimaryOrg->OnClick = Bind(this, &TOrgDocumentForm::cbPrimaryOrgClick);
+    OrgEdit->OnCloseOK = BindShowingErrors(this, &TOrgDocumentForm::OrgEditClick);
+    cmpPersonage->OnChange = Bind(this, &TOrgDocumentForm::cmpPersonageChange);
+    cmbNUBP->OnChange = Bind(this, &TOrgDocumentForm::cmpPersonageChange);
+    TaxCodeEdit->OnKeyPress = Bind(this, &TOrgDocumentForm::TaxCodeEditKeyPress);
+    for (vcl::TEdit* e : {CaptionEdit, edtShortName, edtBrandName})
+        e->OnExit = Bind(this, &TOrgDocumentForm::CaptionEditExit);
+    DescriptionEdit->OnExit = Bind(this, &TOrgDocumentForm::DescriptionEditExit);
+    KADMEdit->OnCloseOK = BindShowingErrors(this, &TOrgDocumentForm::KADMEditRefToEdit);
+
+    FRoleLink = std::make_unique<TRoleStoreLink>(*this);
+    OrgRoleDs->AddLink(FRoleLink.get());
+    FChangeLink = std::make_unique<TChangeLink>(*this);
+    for (TNDataSet* ds : {cds, cdsLic, cdsBudgetDet, cdsKpp})
+        ds->AddLink(FChangeLink.get());
+}
+
+// ---- set-up -------------------------------------------------------------------------
+
+void TOrgDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params)
+{
+    FChangeRequest = rtl::Trim(rtl::TCallParams(Params).Value("CHANGE_REQUEST")) == "1";
+    FInitParams = Params;
+    Init(RefName, Obj);
+}
+
+void TOrgDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj)
+{
+    for (TNDataSet* ds : {AssetKindDs, OrgDs, BankDs})
+        ds->Open();
+    // The card base keeps the call parameters the card was created with.
+    TStdDocumentForm::Init(RefName, Obj, FInitParams);
+    OrgRoleDs->Open();
+    FillRoleBox();
+
+    const bool budget = HasCurrentBudget();
+    for (deskpack::TReferenceEdit* e : {TerritoryEdit, OrgStatusEdit, OrgEdit, ManagerEdit})
+        e->SetClientObject(Obj);
+    if (budget)
+        CashOperIncAccEdit->SetClientObject(Obj);
+    AccountsChanged = false;
+    ResppersonsChanged = false;
+
+    FKadmRefName = KADMEdit->RefName();
+    FKadmEditMask = codes::MakeCodeEditMask(codes::GetCodeMask(FKadmRefName), 'c', '_', false);
+    KADMSimpleEdit->SetEditMask(FKadmEditMask);
+    if (!budget) {
+        KADMEdit->SetVisible(false);
+        KADMEdit->SetRefName("");
+        KADMSimpleEdit->SetVisible(true);
+    }
+
+    // The reference edits show the chosen rows' texts from the shared lists.
+    for (deskpack::TReferenceEdit* e :
+         {edtDomen, edtPpo, TerritoryEdit, OrgStatusEdit, CountryEdit, edtOrgType, edtCert, OrgEdit, ManagerEdit,
+          edtParentOrg, edtMainAdmin, edtMainAdminRequests, edtMainAdminPayments, edtAggregator, edtRISOU_COUNTRY_ID})
+        if (TNDataStore* store = e->LookupStore(); store && !store->Active())
+            store->Open();
+    if (budget) {
+        CashOperIncAccEdit->SetLookupStore(&product::ClientDM().Store("ACCOUNT"));
+        if (!CashOperIncAccEdit->LookupStore()->Active())
+            CashOperIncAccEdit->LookupStore()->Open();
+    }
+
+    const std::int64_t domen = product::Qel2SysDM().GetUserDomen(deskpack::SysDM().CurrentUserID());
+    edtDomen->SetKeyValue(domen > 0 ? rtl::Variant(static_cast<long long>(domen)) : rtl::Variant::Null());
+    if (budget) {
+        const std::int64_t ppo = rtl::VarToInt64Def(
+            product::ExpenseDM().LookupValue("BUDGET", deskpack::SysDM().CurrentBudgetID(), "PPO_ID"), 0);
+        edtPpo->SetKeyValue(ppo > 0 ? rtl::Variant(static_cast<long long>(ppo)) : rtl::Variant::Null());
+    }
+
+    fr_LawAct->Init("ORG_LAWACT", Obj, "ID", "VERSION");
+    fr_OrgSisters->Init("ORG_SISTER", Obj, "ID", "VERSION");
+    fr_RolesGisGmp->Init("ORGROLESGIS", Obj, "ID", "VERSION");
+    fr_OrgOKVED->Init("ORG_OKVED", Obj, "ID", "VERSION");
+    fr_Credentials->Init("ORG_CREDENTIALS", Obj, "ID", "VERSION");
+}
+
+// ---- layouts ----------------------------------------------------------------------------
+
+// The card's own grids are the five it owns, in the order they were made:
+// accounts, licences, characteristics, persons, per-budget details.
+void TOrgDocumentForm::SaveParams()
+{
+    TStdDocumentForm::SaveParams();
+}
+
+void TOrgDocumentForm::LoadParams()
+{
+    TStdDocumentForm::LoadParams();
+}
+
+void TOrgDocumentForm::RestoreParams()
+{
+    TStdDocumentForm::RestoreParams();
+}
+
+// ---- writing the record ---------------------------------------------------------------------
+
+std::string TOrgDocumentForm::KadmCodeToWrite() const
+{
+    if (KADMEdit->Visible() && !KADMEdit->IsEmpty())
+        return rtl::VarToStr(KADMEdit->KeyValue());
+    const std::string text = codes::RemoveDots(KADMEdit->Visible() ? KADMEdit->Text() : KADMSimpleEdit->Text());
+    return text == "0" ? std::string() : text;
+}
+
+void TOrgDocumentForm::RebuildPrimaryStore()
+{
+    ndsOrgPrimary->Clear();
+    if (OrgEdit->IsEmpty())
+        return;
+    const int primary = ndsOrgPrimary->FieldIndexByName("PRIMARY_ID");
+    for (const std::string& id : rtl::SplitList(rtl::VarToStr(OrgEdit->KeyValue()), ',')) {
+        nucpack::TNRow row(static_cast<std::size_t>(ndsOrgPrimary->FieldCount()), rtl::Variant::Null());
+        row[static_cast<std::size_t>(primary)] = rtl::Variant(id);
+        ndsOrgPrimary->AddRow(row);
+    }
+}
+
+void TOrgDocumentForm::WriteAccounts(xml::Element& Accounts) const
+{
+    AccountStore->GetXMLData(Accounts, "ACCOUNT");
+    const int orgAccount = BudgAccountStore->FieldIndexByName("ORGACCOUNT_ID");
+    for (xml::Element account : Accounts.childNodes()) {
+        xml::Element bindings = AppendContainer(account, "BUDGACCOUNTS");
+        const std::string accountId = account.getAttribute("ID");
+        for (int i = 0; i < BudgAccountStore->GetRecordCount(); ++i) {
+            if (BudgAccountStore->IsNull(i, orgAccount) || BudgAccountStore->GetAsString(i, orgAccount) != accountId)
+                continue;
+            xml::Element binding = AppendContainer(bindings, "BUDGACCOUNTS");
+            binding.setAttribute("ACCOUNT_ID", BudgAccountStore->GetAsString(i, "ACCOUNT_ID"));
+            binding.setAttribute("ID", BudgAccountStore->GetAsString(i, "ID"));
+        }
+    }
+}
+
+void TOrgDocumentForm::WritePersons(xml::Element& Persons) const
+{
+    Respperson->GetXMLData(Persons, "RESPPERSON");
+    const int person = RespPersonDocsStore->FieldIndexByName("RESPPERSON_ID");
+    for (xml::Element row : Persons.childNodes()) {
+        xml::Element docs = AppendContainer(row, "RESPPERSONDOCS");
+        const std::string personId = row.getAttribute("ID");
+        for (int i = 0; i < RespPersonDocsStore->GetRecordCount(); ++i) {
+            if (RespPersonDocsStore->IsNull(i, person) || RespPersonDocsStore->GetAsString(i, person) != personId)
+                continue;
+            xml::Element doc = AppendContainer(docs, "RESPPERSONDOCS");
+            RespPersonDocsStore->GetXMLRow(i, doc);
+        }
+    }
+}
+
+void TOrgDocumentForm::FormToXML(xml::Element& Element)
+{
+    // The card writes the whole record afresh: what it held before (other
+    // attributes, old containers) does not travel again.
+    std::vector<std::string> names;
+    for (const xml::Attribute& a : Element.attributes())
+        if (!rtl::SameText(a.nameView(), "DocAction") && !rtl::SameText(a.nameView(), "IsCopy"))
+            names.emplace_back(a.nameView());
+    for (const std::string& name : names)
+        Element.removeAttribute(name);
+    for (const xml::Element& child : Element.childNodes())
+        Element.removeChild(child);
+
+    TStdDocumentForm::FormToXML(Element);
+    xml::Element& e = Element;
+    const auto text = [&](const char* Name, const vcl::TCustomEdit* Edit) { e.setAttribute(Name, Edit->Text()); };
+    const auto trimmed = [&](const char* Name, const vcl::TCustomEdit* Edit) {
+        e.setAttribute(Name, rtl::Trim(Edit->Text()));
+    };
+    const auto key = [&](const char* Name, const deskpack::TReferenceEdit* Edit) {
+        e.setAttribute(Name, KeyText(Edit));
+    };
+    const auto flag = [&](const char* Name, const vcl::TCheckBox* Box) {
+        e.setAttribute(Name, nucpack::BoolTo01Str(Box->Checked()));
+    };
+    const auto date = [&](const char* Name, const nucpack::TNDateEdit* Edit) {
+        e.setAttribute(Name, nucpack::DateTimeToNString(Edit->Date()));
+    };
+
+    // Attributes 1 to 38.
+    if (cmbNUBP->ItemIndex() >= 0)
+        e.setAttribute("NUBP", cmbNUBP->ItemIndex());
+    e.setAttribute("PERSONAGE", cmpPersonage->ItemIndex() >= 0 ? cmpPersonage->ItemIndex() : -1);
+    trimmed("CAPTION", CaptionEdit);
+    flag("CAPTION_EMPTY", cbShortNameEmpty);
+    trimmed("DESCRIPTION", DescriptionEdit);
+    trimmed("TAXCODE", TaxCodeEdit);
+    text("KPP", KppEdit);
+    text("OKPO", OkpoEdit);
+    text("OKONH", OkonhEdit);
+    text("OKOPF", OkopfEdit);
+    text("OKATO", OkatoEdit);
+    text("PHONE", PHoneEdit);
+    key("DOMEN_ID", edtDomen);
+    key("PPO_ID", edtPpo);
+    e.setAttribute("TERRITORY_ID", TerritoryEdit->IsEmpty() ? std::string("0") : KeyText(TerritoryEdit));
+    key("ORGSTATUS_ID", OrgStatusEdit);
+    key("COUNTRY_ID", CountryEdit);
+    text("LAW_ADDRESS", LawAddressEdit);
+    text("POSTAL_ADDRESS", PostalAddressEdit);
+    text("NAME", CodeEdit);
+    text("PROP_FORM", PropFormEdit);
+    e.setAttribute("ROLEMASK", GetRoleMask());
+    date("CLOSE_DATE", CloseDateEdit);
+    date("OPEN_DATE", OpenDateEdit);
+    e.setAttribute("IS_LOCAL", cbLocalOrg->Checked() ? "0" : "1");
+    flag("ISCONTRACTOR", cbGZExchange);
+    flag("AUBU_KVR_EXP_FLAG", cbAubuKvrExpFlag);
+    e.setAttribute("PIN", edtPin->GetAsString());
+    text("EMAIL", edtEmail);
+    text("WEBSITE", edtWebSite);
+    trimmed("SHORT_NAME", edtShortName);
+    trimmed("BRAND_NAME", edtBrandName);
+    trimmed("UQ_REGISTRY_NUMBER", edtUQRegistryNumber);
+    key("ORGTYPE_ID", edtOrgType);
+    if (const std::string kadm = KadmCodeToWrite(); !kadm.empty())
+        e.setAttribute("KADM_CODE", kadm);
+    key("MANAGER_ID", ManagerEdit);
+    key("PARENT_ORG_ID", edtParentOrg);
+    if (HasCurrentBudget())
+        key("CASHOPER_INC_ACCOUNT", CashOperIncAccEdit);
+
+    // The first five containers, still empty.
+    xml::Element accounts = AppendContainer(e, "ACCOUNTS");
+    xml::Element licences = AppendContainer(e, "LICENCES");
+    xml::Element persons = AppendContainer(e, "RESPPERSONS");
+    xml::Element kpps = AppendContainer(e, "ORGKPPS");
+    xml::Element budgetDets = AppendContainer(e, "ORGBUDGETDETS");
+
+    // Attribute 39.
+    e.setAttribute("INSPECTOR_ID", cbContractor->Checked() ? (FInspectorId > 0 ? FInspectorId : 0) : -1);
+
+    WriteAccounts(accounts);
+    LicStore->GetXMLData(licences, "ORGLICENCE");
+    KppStore->GetXMLData(kpps, "ORGKPP");
+    WritePersons(persons);
+    BudgetDetStore->GetXMLData(budgetDets, "ORGBUDGETDET");
+
+    for (const auto& [name, store] :
+         {std::pair{"ORG_LAWACT", ndsLawAct}, std::pair{"ORG_SISTER", ndsOrgSister},
+          std::pair{"ORG_OKVED", ndsOrgOkved}, std::pair{"ORG_CREDENTIALS", ndsCredentials}}) {
+        xml::Element container = AppendContainer(e, name);
+        store->GetXMLData(container, name);
+    }
+    RebuildPrimaryStore();
+    {
+        xml::Element container = AppendContainer(e, "ORG_PRIMARY");
+        ndsOrgPrimary->GetXMLData(container, "ORG_PRIMARY");
+    }
+
+    // Attributes 40 to 72.
+    text("OKTMO", edtOKTMO);
+    text("OGRN", edtOGRN);
+    text("OKFS", edtOKFS);
+    text("LOCATION_SUBJECT", edtLOCATION_SUBJECT);
+    text("LOCATION_SUBJECT_KLADR", edtLOCATION_SUBJECT_KLADR);
+    text("LOCATION_REGION", edtLOCATION_REGION);
+    text("LOCATION_REGION_KLADR", edtLOCATION_REGION_KLADR);
+    text("LOCATION_CITY", edtLOCATION_CITY);
+    text("LOCATION_CITY_KLADR", edtLOCATION_CITY_KLADR);
+    text("LOCATION_PLACE", edtLOCATION_PLACE);
+    text("LOCATION_PLACE_KLADR", edtLOCATION_PLACE_KLADR);
+    text("LOCATION_STREET", edtLOCATION_STREET);
+    text("LOCATION_STREET_KLADR", edtLOCATION_STREET_KLADR);
+    text("NUMBER_HOUSE", edtNUMBER_HOUSE);
+    text("NUMBER_OFFICE", edtNUMBER_OFFICE);
+    text("POST_INDEX", edtPOST_INDEX);
+    text("OKOGU", edtOKOGU);
+    text("OGS", edtOGS);
+    key("CERT_ID", edtCert);
+    trimmed("RISOU_SNILS", edtRISOU_SNILS);
+    text("RISOU_SURNAME", edtRISOU_SURNAME);
+    text("RISOU_NAME", edtRISOU_NAME);
+    text("RISOU_PATRONYMIC", edtRISOU_PATRONYMIC);
+    e.setAttribute("RISOU_DOC_TYPE", GetRisouDocTypeCode(cmbRISOU_DOC_TYPE->ItemIndex()));
+    text("RISOU_DOC_NUMBER", edtRISOU_DOC_NUMBER);
+    key("RISOU_COUNTRY_ID", edtRISOU_COUNTRY_ID);
+    text("GISGMP_ADB_IDENT", edtGISGMP_ADB_IDENT);
+    text("GISGMP_ADB_DESCRIPTION", edtGISGMP_ADB_DESCRIPTION);
+    text("GISGMP_IDENT", edtGISGMP_IDENT);
+    text("GISGMP_DESCRIPTION", edtGISGMP_DESCRIPTION);
+    key("MAIN_ADMIN_ID", edtMainAdmin);
+    key("MAIN_ADMIN_REQUESTS_ID", edtMainAdminRequests);
+    key("MAIN_ADMIN_PAYMENTS_ID", edtMainAdminPayments);
+    {
+        xml::Element container = AppendContainer(e, "ORGROLESGIS");
+        ndsRolesGisGmp->GetXMLData(container, "ORGROLESGIS");
+    }
+    key("AGGREGATOR_ID", edtAggregator);
+}
+
+// ---- reading the record ---------------------------------------------------------------------
+
+void TOrgDocumentForm::ReadValues(const xml::Element& Element, TRecordValues& V) const
+{
+    V.CaptionEmpty = ReadTextBool(Element, "CAPTION_EMPTY");
+    V.Personage = static_cast<int>(ReadIntDef(Element, "PERSONAGE", 0));
+    V.Nubp = static_cast<int>(ReadIntDef(Element, "NUBP", 0));
+    // Domain and PPO refer to stored records; a new card keeps its presets
+    // when the record has none.
+    V.KeepDomen = GetIsNew() && !Element.hasAttribute("DOMEN_ID");
+    V.KeepPpo = GetIsNew() && !Element.hasAttribute("PPO_ID");
+    V.Domen = ReadStoredRef(Element, "DOMEN_ID");
+    V.Ppo = ReadStoredRef(Element, "PPO_ID");
+    V.Territory = ReadKey(Element, "TERRITORY_ID");
+    V.OrgStatus = ReadKey(Element, "ORGSTATUS_ID");
+    V.Country = ReadKey(Element, "COUNTRY_ID");
+    V.Manager = ReadKey(Element, "MANAGER_ID");
+    V.ParentOrg = ReadKey(Element, "PARENT_ORG_ID");
+    V.OrgType = ReadKey(Element, "ORGTYPE_ID");
+    const std::string pin = rtl::Trim(Element.getAttribute("PIN"));
+    std::int64_t pinValue = 0;
+    if (!pin.empty() && !rtl::TryStrToInt64(pin, pinValue))
+        BadAttribute("PIN", Element.getAttribute("PIN"));
+    V.RoleMask = ReadIntDef(Element, "ROLEMASK", 0);
+    V.CloseDate = ReadDate(Element, "CLOSE_DATE");
+    V.OpenDate = ReadDate(Element, "OPEN_DATE");
+    V.IsLocal = nucpack::GetBoolAttr(Element, "IS_LOCAL", false);
+    V.IsContractor = nucpack::GetBoolAttr(Element, "ISCONTRACTOR", false);
+    V.AubuKvrExpFlag = nucpack::GetBoolAttr(Element, "AUBU_KVR_EXP_FLAG", false);
+    V.InspectorId = ReadIntDef(Element, "INSPECTOR_ID", -1);
+    if (HasCurrentBudget())
+        V.CashOper = ReadStoredRef(Element, "CASHOPER_INC_ACCOUNT");
+
+    V.Accounts = LastChild(Element, "ACCOUNTS");
+    V.Licences = LastChild(Element, "LICENCES");
+    V.Persons = LastChild(Element, "RESPPERSONS");
+    V.BudgetDets = LastChild(Element, "ORGBUDGETDETS");
+    V.Kpps = LastChild(Element, "ORGKPPS");
+    // A pasted organization starts without accounts.
+    if (GetIsNew() && IsPasting())
+        V.Accounts = xml::Element();
+    V.LawAct = FirstBelow(Element, "ORG_LAWACT");
+    V.Sister = FirstBelow(Element, "ORG_SISTER");
+    V.Okved = FirstBelow(Element, "ORG_OKVED");
+    V.Credentials = FirstBelow(Element, "ORG_CREDENTIALS");
+    V.Primary = FirstBelow(Element, "ORG_PRIMARY");
+    V.RolesGis = FirstBelow(Element, "ORGROLESGIS");
+
+    if (Element.getAttribute("CERT_ID").empty())
+        V.Cert = std::nullopt;
+    else
+        V.Cert = ReadIntDef(Element, "CERT_ID", -1);
+    V.RisouDocType = SelectRisouDocType(Element.getAttribute("RISOU_DOC_TYPE"));
+    V.RisouCountry = ReadKey(Element, "RISOU_COUNTRY_ID");
+    V.MainAdmin = ReadKey(Element, "MAIN_ADMIN_ID");
+    V.MainAdminRequests = ReadKey(Element, "MAIN_ADMIN_REQUESTS_ID");
+    V.MainAdminPayments = ReadKey(Element, "MAIN_ADMIN_PAYMENTS_ID");
+    V.Aggregator = ReadKey(Element, "AGGREGATOR_ID");
+
+    // Every row must load before any list changes.
+    CheckRows(DefineAccountStore, V.Accounts);
+    CheckRows(DefineLicStore, V.Licences);
+    CheckRows(DefineRespperson, V.Persons);
+    CheckRows(DefineBudgetDetStore, V.BudgetDets);
+    CheckRows(DefineKppStore, V.Kpps);
+    CheckRows(DefineLawAct, V.LawAct);
+    CheckRows(DefineOrgSister, V.Sister);
+    CheckRows(DefineOrgOkved, V.Okved);
+    CheckRows(DefineCredentials, V.Credentials);
+    CheckRows(DefineOrgPrimary, V.Primary);
+    CheckRows(DefineRolesGisGmp, V.RolesGis);
+}
+
+void TOrgDocumentForm::ReadBindings(const xml::Element& Accounts, TNDataStore& Store)
+{
+    Store.Clear();
+    if (!Accounts)
+        return;
+    for (const xml::Element& account : Accounts.children()) {
+        const xml::Element container = FirstBelow(account, "BUDGACCOUNTS");
+        if (!container)
+            continue;
+        for (const xml::Element& binding : container.children()) {
+            xml::Document doc;
+            xml::Element row = doc.appendChild(doc.createElement("BUDGACCOUNTS"));
+            row.setAttribute("ID", binding.getAttribute("ID"));
+            row.setAttribute("ORGACCOUNT_ID", account.getAttribute("ID"));
+            row.setAttribute("ACCOUNT_ID", binding.getAttribute("ACCOUNT_ID"));
+            Store.AddXMLRow(row);
+        }
+    }
+}
+
+void TOrgDocumentForm::ReadPersonDocs(const xml::Element& Persons, TNDataStore& Store)
+{
+    Store.Clear();
+    if (!Persons)
+        return;
+    for (const xml::Element& person : Persons.children()) {
+        const xml::Element container = FirstBelow(person, "RESPPERSONDOCS");
+        if (!container)
+            continue;
+        for (const xml::Element& docRow : container.children()) {
+            xml::Document doc;
+            xml::Element row = doc.appendChild(docRow.cloneNode(false));
+            row.setAttribute("RESPPERSON_ID", person.getAttribute("ID"));
+            Store.AddXMLRow(row);
+        }
+    }
+}
+
+void TOrgDocumentForm::XMLToForm(xml::Element& Element)
+{
+    TStdDocumentForm::XMLToForm(Element);
+    TRecordValues v;
+    ReadValues(Element, v);
+
+    // Bindings and documents are checked on stores of their own before the
+    // card changes.
+    {
+        TNDataStore bindings, docs;
+        DefineBudgAccountStore(bindings);
+        DefineRespPersonDocs(docs);
+        ReadBindings(v.Accounts, bindings);
+        ReadPersonDocs(v.Persons, docs);
+    }
+    ApplyValues(Element, v);
+}
+
+void TOrgDocumentForm::ApplyValues(const xml::Element& Element, const TRecordValues& V)
+{
+    ApplyOrgAccessMode();
+    FillRoleBox();
+
+    const auto text = [&](vcl::TCustomEdit* Edit, const char* Name) { Edit->SetText(Element.getAttribute(Name)); };
+    const auto key = [](deskpack::TReferenceEdit* Edit, const std::optional<std::int64_t>& Key) {
+        Edit->SetKeyValue(KeyVariant(Key));
+    };
+    text(CaptionEdit, "CAPTION");
+    cbShortNameEmpty->SetChecked(V.CaptionEmpty);
+    text(DescriptionEdit, "DESCRIPTION");
+    text(TaxCodeEdit, "TAXCODE");
+    cmpPersonage->SetItemIndex(V.Personage >= 0 && V.Personage <= 3 ? V.Personage : -1);
+    cmbNUBP->SetItemIndex(V.Nubp >= 0 && V.Nubp <= 3 ? V.Nubp : -1);
+    text(KppEdit, "KPP");
+    text(OkpoEdit, "OKPO");
+    text(PHoneEdit, "PHONE");
+    text(OkonhEdit, "OKONH");
+    text(OkopfEdit, "OKOPF");
+    text(OkatoEdit, "OKATO");
+    text(edtEmail, "EMAIL");
+    text(edtWebSite, "WEBSITE");
+    text(edtShortName, "SHORT_NAME");
+    text(edtBrandName, "BRAND_NAME");
+    text(edtUQRegistryNumber, "UQ_REGISTRY_NUMBER");
+    if (!V.KeepDomen)
+        key(edtDomen, V.Domen);
+    if (!V.KeepPpo)
+        key(edtPpo, V.Ppo);
+    key(TerritoryEdit, V.Territory);
+    key(OrgStatusEdit, V.OrgStatus);
+    key(CountryEdit, V.Country);
+    key(ManagerEdit, V.Manager);
+    key(edtParentOrg, V.ParentOrg);
+    key(edtOrgType, V.OrgType);
+    text(LawAddressEdit, "LAW_ADDRESS");
+    const std::string kadm = Element.getAttribute("KADM_CODE");
+    const std::string kadmMask = codes::GetCodeMask(FKadmRefName);
+    // A record without a code clears the one read before.
+    KADMEdit->SetValue(rtl::Variant::Null(), kadm.empty() ? std::string() : codes::FormatCode(kadm, kadmMask, '0'));
+    // No code stays no code: laid out by the mask it would come back as zeros.
+    KADMSimpleEdit->SetText(kadm.empty() ? std::string() : codes::FormatCode(kadm, kadmMask, '0'));
+    text(PostalAddressEdit, "POSTAL_ADDRESS");
+    text(CodeEdit, "NAME");
+    text(PropFormEdit, "PROP_FORM");
+    edtPin->SetAsString(rtl::Trim(Element.getAttribute("PIN")));
+    SetRoleMask(V.RoleMask);
+    CloseDateEdit->SetDate(V.CloseDate);
+    OpenDateEdit->SetDate(V.OpenDate);
+    cbLocalOrg->SetChecked(!V.IsLocal);
+    cbGZExchange->SetChecked(V.IsContractor);
+    cbAubuKvrExpFlag->SetChecked(V.AubuKvrExpFlag);
+    FInspectorId = V.InspectorId;
+    cbContractor->SetChecked(V.InspectorId != -1);
+    if (HasCurrentBudget())
+        key(CashOperIncAccEdit, V.CashOper);
+
+    // The five lists of the record itself.
+    if (V.Accounts)
+        AccountStore->PutXMLData(V.Accounts);
+    else
+        AccountStore->Clear();
+    ReadBindings(V.Accounts, *BudgAccountStore);
+    const auto load = [](TNDataStore* Store, const xml::Element& Container) {
+        if (Container)
+            Store->PutXMLData(Container);
+        else
+            Store->Clear();
+    };
+    load(LicStore, V.Licences);
+    load(Respperson, V.Persons);
+    load(BudgetDetStore, V.BudgetDets);
+    load(KppStore, V.Kpps);
+    ReadPersonDocs(V.Persons, *RespPersonDocsStore);
+
+    SetCaption(GetFormCaption());
+    CashOperIncAccEdit->SetReadOnly(CurMode() == deskpack::cmView);
+
+    // The lists edited by their own cards keep their rows when the record
+    // has none of them, but only for the same organization.
+    const bool sameRecord = FReadID && *FReadID == ID();
+    const auto loadBelow = [sameRecord](TNDataStore* Store, const xml::Element& Container) {
+        if (Container)
+            Store->PutXMLData(Container);
+        else if (!sameRecord)
+            Store->Clear();
+    };
+    loadBelow(ndsLawAct, V.LawAct);
+    loadBelow(ndsOrgSister, V.Sister);
+    loadBelow(ndsOrgOkved, V.Okved);
+    loadBelow(ndsCredentials, V.Credentials);
+    loadBelow(ndsOrgPrimary, V.Primary);
+
+    if (ndsOrgPrimary->GetRecordCount() == 0) {
+        OrgEdit->Clear();
+        cbPrimaryOrg->SetChecked(false);
+    } else {
+        cbPrimaryOrg->SetChecked(true);
+        std::string ids;
+        for (int i = 0; i < ndsOrgPrimary->GetRecordCount(); ++i) {
+            if (!ids.empty())
+                ids += ',';
+            ids += ndsOrgPrimary->GetAsString(i, "PRIMARY_ID");
+        }
+        OrgEdit->SetKeyValue(rtl::Variant(ids));
+    }
+
+    text(edtOKTMO, "OKTMO");
+    text(edtOGRN, "OGRN");
+    text(edtOKFS, "OKFS");
+    text(edtLOCATION_SUBJECT, "LOCATION_SUBJECT");
+    text(edtLOCATION_SUBJECT_KLADR, "LOCATION_SUBJECT_KLADR");
+    text(edtLOCATION_REGION, "LOCATION_REGION");
+    text(edtLOCATION_REGION_KLADR, "LOCATION_REGION_KLADR");
+    text(edtLOCATION_CITY, "LOCATION_CITY");
+    text(edtLOCATION_CITY_KLADR, "LOCATION_CITY_KLADR");
+    text(edtLOCATION_PLACE, "LOCATION_PLACE");
+    text(edtLOCATION_PLACE_KLADR, "LOCATION_PLACE_KLADR");
+    text(edtLOCATION_STREET, "LOCATION_STREET");
+    text(edtLOCATION_STREET_KLADR, "LOCATION_STREET_KLADR");
+    text(edtNUMBER_HOUSE, "NUMBER_HOUSE");
+    text(edtNUMBER_OFFICE, "NUMBER_OFFICE");
+    text(edtPOST_INDEX, "POST_INDEX");
+    text(edtOKOGU, "OKOGU");
+    text(edtOGS, "OGS");
+    key(edtCert, V.Cert);
+    text(edtRISOU_SNILS, "RISOU_SNILS");
+    text(edtRISOU_SURNAME, "RISOU_SURNAME");
+    text(edtRISOU_NAME, "RISOU_NAME");
+    text(edtRISOU_PATRONYMIC, "RISOU_PATRONYMIC");
+    cmbRISOU_DOC_TYPE->SetItemIndex(V.RisouDocType);
+    text(edtRISOU_DOC_NUMBER, "RISOU_DOC_NUMBER");
+    key(edtRISOU_COUNTRY_ID, V.RisouCountry);
+    text(edtGISGMP_ADB_IDENT, "GISGMP_ADB_IDENT");
+    text(edtGISGMP_ADB_DESCRIPTION, "GISGMP_ADB_DESCRIPTION");
+    text(edtGISGMP_IDENT, "GISGMP_IDENT");
+    text(edtGISGMP_DESCRIPTION, "GISGMP_DESCRIPTION");
+    key(edtMainAdmin, V.MainAdmin);
+    key(edtMainAdminRequests, V.MainAdminRequests);
+    key(edtMainAdminPayments, V.MainAdminPayments);
+    loadBelow(ndsRolesGisGmp, V.RolesGis);
+    key(edtAggregator, V.Aggregator);
+
+    if (IsPasting())
+        TakeOverPastedRows();
+    FReadID = ID();
+}
+
+void TOrgDocumentForm::TakeOverPastedRows()
+{
+    const rtl::Variant org(static_cast<long long>(ID()));
+    const auto renew = [&org](TNDataStore* Store, bool OrgField, std::map<std::string, std::int64_t>* NewIds) {
+        const int idField = Store->GetFieldIndex("ID");
+        const int versionField = Store->GetFieldIndex("VERSION");
+        const int orgField = OrgField ? Store->GetFieldIndex("ORG_ID") : -1;
+        for (int i = 0; i < Store->GetRecordCount(); ++i) {
+            nucpack::TNRow row = Store->GetSafeRow(i);
+            if (idField >= 0) {
+                const std::int64_t fresh = nucpack::Gen_ID64();
+                if (NewIds)
+                    (*NewIds)[Store->GetAsString(i, idField)] = fresh;
+                row[static_cast<std::size_t>(idField)] = rtl::Variant(static_cast<long long>(fresh));
+            }
+            if (versionField >= 0)
+                row[static_cast<std::size_t>(versionField)] = rtl::Variant::Null();
+            if (orgField >= 0)
+                row[static_cast<std::size_t>(orgField)] = org;
+            Store->SetRow(i, row);
+        }
+    };
+    // Nested rows follow their owner's new ID.
+    const auto relink = [](TNDataStore* Store, const char* Field, const std::map<std::string, std::int64_t>& NewIds) {
+        const int owner = Store->FieldIndexByName(Field);
+        for (int i = 0; i < Store->GetRecordCount(); ++i) {
+            const auto it = NewIds.find(Store->GetAsString(i, owner));
+            if (it != NewIds.end())
+                Store->SetValue(i, owner, rtl::Variant(static_cast<long long>(it->second)));
+        }
+    };
+    std::map<std::string, std::int64_t> accountIds, personIds;
+    renew(AccountStore, false, &accountIds);
+    renew(BudgAccountStore, false, nullptr);
+    relink(BudgAccountStore, "ORGACCOUNT_ID", accountIds);
+    renew(Respperson, true, &personIds);
+    renew(RespPersonDocsStore, false, nullptr);
+    relink(RespPersonDocsStore, "RESPPERSON_ID", personIds);
+    renew(LicStore, false, nullptr);
+    renew(BudgetDetStore, false, nullptr);
+    renew(KppStore, true, nullptr);
+    renew(ndsLawAct, false, nullptr);
+    renew(ndsOrgSister, true, nullptr);
+    renew(ndsOrgOkved, false, nullptr);
+    renew(ndsCredentials, false, nullptr);
+    renew(ndsRolesGisGmp, true, nullptr);
+}
+
+std::string TOrgDocumentForm::GetFormCaption()
+{
+    return GetIsNew() ? std::string(SNewOrg) : std::string(SEditOrg) + " \"" + CaptionEdit->Text() + "\"";
+}
+
+// ---- the role box -------------------------------------------------------------------------
+
+void TOrgDocumentForm::FillRoleBox()
+{
+    const std::int64_t kept = GetRoleMask();
+    FFillingRoles = true;
+    RoleBox->Items().BeginUpdate();
+    RoleBox->Items().Clear();
+    std::vector<std::pair<std::int64_t, bool>> enabled;
+    if (OrgRoleDs->Active() && OrgRoleDs->DataStore()) {
+        TNDataStore& store = *OrgRoleDs->DataStore();
+        const int idField = store.FieldIndexByName("ID");
+        const int captionField = store.FieldIndexByName("CAPTION");
+        const int accessField = store.GetFieldIndex("ACCESS_MODE");
+        std::vector<std::tuple<std::int64_t, std::string, bool>> roles;
+        for (int i = 0; i < OrgRoleDs->RecordCount(); ++i) {
+            const nucpack::TNRowHandle h = OrgRoleDs->HandleAt(i);
+            const std::int64_t id = rtl::VarToInt64Def(store.HandleValue(h, idField), -1);
+            const std::int64_t access = accessField >= 0 ? rtl::VarToInt64Def(store.HandleValue(h, accessField), 0) : 0;
+            roles.emplace_back(id, store.HandleAsString(h, captionField), access > 0);
+        }
+        std::stable_sort(roles.begin(), roles.end(),
+                         [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+        for (const auto& [id, caption, on] : roles) {
+            RoleBox->Items().AddTagged(caption, id);
+            enabled.emplace_back(id, on);
+        }
+    }
+    RoleBox->Items().EndUpdate();
+    for (std::size_t i = 0; i < enabled.size(); ++i)
+        RoleBox->SetItemEnabled(static_cast<int>(i), enabled[i].second);
+    FFillingRoles = false;
+    SetRoleMask(kept);
+}
+
+std::int64_t TOrgDocumentForm::GetRoleMask() const
+{
+    std::uint64_t mask = 0;
+    for (int i = 0; i < RoleBox->Items().Count(); ++i) {
+        const std::int64_t id = RoleBox->Items().Tags(i);
+        if (RoleBox->Checked(i) && id >= 0 && id < 64)
+            mask |= std::uint64_t{1} << id;
+    }
+    return static_cast<std::int64_t>(mask);
+}
+
+void TOrgDocumentForm::SetRoleMask(std::int64_t Mask)
+{
+    FLastRoleMask = Mask;
+    const auto bits = static_cast<std::uint64_t>(Mask);
+    for (int i = 0; i < RoleBox->Items().Count(); ++i) {
+        const std::int64_t id = RoleBox->Items().Tags(i);
+        RoleBox->SetChecked(i, id >= 0 && id < 64 && ((bits >> id) & 1u) != 0);
+    }
+}
+
+void TOrgDocumentForm::RoleBoxClickCheck(vcl::TObject*)
+{
+    const std::int64_t mask = GetRoleMask();
+    const std::uint64_t justTicked = static_cast<std::uint64_t>(mask) & ~static_cast<std::uint64_t>(FLastRoleMask);
+    FLastRoleMask = mask;
+    if (IsLocalRoleMask(justTicked))
+        cbLocalOrg->SetChecked(true);
+}
+
+// ---- the main tab ---------------------------------------------------------------------------
+
+void TOrgDocumentForm::SetTerritory(std::int64_t TerritoryID)
+{
+    TerritoryEdit->SetKeyValue(rtl::Variant(static_cast<long long>(TerritoryID)));
+    TerritoryEditClick(TerritoryEdit);
+}
+
+void TOrgDocumentForm::TerritoryEditClick(vcl::TObject*)
+{
+    if (TerritoryEdit->IsEmpty())
+        return;
+    const std::int64_t id = rtl::VarToInt64Def(TerritoryEdit->KeyValue(), 0);
+    OkatoEdit->SetText(product::ClientDM().LookupText("TERRITORY", id, "OKATO"));
+    edtOKTMO->SetText(product::ClientDM().LookupText("TERRITORY", id, "OKTMO"));
+}
+
+void TOrgDocumentForm::cbPrimaryOrgClick(vcl::TObject*)
+{
+    // A view-only card keeps the list locked while a record is read.
+    OrgEdit->SetReadOnly(!cbPrimaryOrg->Checked() || InputDisabled());
+    if (!cbPrimaryOrg->Checked())
+        OrgEdit->Clear();
+}
+
+void TOrgDocumentForm::OrgEditClick(vcl::TObject*)
+{
+    if (OrgEdit->IsEmpty())
+        return;
+    const std::string self = std::to_string(ID());
+    for (const std::string& item : rtl::SplitList(rtl::VarToStr(OrgEdit->KeyValue()), ',')) {
+        if (item == self) {
+            nucpack::ShowMessage(SOrgIsOwnPrimary, 0x10);
+            OrgEdit->Clear();
+            return;
+        }
+    }
+}
+
+void TOrgDocumentForm::cmpPersonageChange(vcl::TObject*)
+{
+    switch (cmpPersonage->ItemIndex()) {
+    case 0:
+    case 2: TaxCodeEdit->SetMaxLength(12); break;
+    case 1: TaxCodeEdit->SetMaxLength(10); break;
+    default: break;
+    }
+}
+
+void TOrgDocumentForm::TaxCodeEditKeyPress(vcl::TObject*, vcl::TKeyChar& Key)
+{
+    if (Key < U'0' || Key > U'9')
+        Key = 0;
+}
+
+void TOrgDocumentForm::CaptionEditExit(vcl::TObject*)
+{
+    CaptionEdit->SetText(rtl::Trim(CaptionEdit->Text()));
+}
+
+void TOrgDocumentForm::DescriptionEditExit(vcl::TObject*)
+{
+    DescriptionEdit->SetText(rtl::Trim(DescriptionEdit->Text()));
+}
+
+void TOrgDocumentForm::KADMEditRefToEdit(vcl::TObject*)
+{
+    if (KADMEdit->IsEmpty())
+        return;
+    KADMEdit->SetText(
+        codes::FormatCodeNoDots(rtl::VarToStr(KADMEdit->KeyValue()), codes::GetCodeMask(FKadmRefName), '0'));
+}
+
+std::string TOrgDocumentForm::GetRisouDocTypeCode(int Index) const
+{
+    if (Index < 0 || Index >= cmbRISOU_DOC_TYPE->Items().Count())
+        return {};
+    const std::string item = cmbRISOU_DOC_TYPE->Items().Strings(Index);
+    return item.size() >= 3 ? item.substr(1, 2) : std::string();
+}
+
+int TOrgDocumentForm::SelectRisouDocType(const std::string& Code) const
+{
+    if (rtl::Trim(Code).empty())
+        return -1;
+    std::int64_t wanted = 0;
+    if (!rtl::TryStrToInt64(rtl::Trim(Code), wanted))
+        return -1;
+    for (int i = 0; i < cmbRISOU_DOC_TYPE->Items().Count(); ++i) {
+        std::int64_t code = 0;
+        if (rtl::TryStrToInt64(GetRisouDocTypeCode(i), code) && code == wanted)
+            return i;
+    }
+    return -1;
+}
+
+// ---- displays and switches --------------------------------------------------------------------
+
+void TOrgDocumentForm::cdsACCOUNT_IDGetText(TNField* Sender, std::string& Text, bool)
+{
+    if (Sender->IsNull()) {
+        Text.clear();
+        return;
+    }
+    const std::int64_t account = Sender->AsLargeInt();
+    Text = product::ClientDM().LookupText("ACCOUNT", account, "ACCOUNT_NUMBER");
+    if (Text.empty())
+        return;
+    const std::int64_t book = rtl::VarToInt64Def(product::ClientDM().LookupValue("ACCOUNT", account, "ACCBOOK_ID"), 0);
+    const std::string mask = product::ClientDM().LookupText("ACCBOOK", book, "ACCOUNT_EDITMASK");
+    if (!mask.empty())
+        Text = vcl::FormatMaskText(mask, Text);
+}
+
+void TOrgDocumentForm::cds_TempOrgAccountEXECUTER_IDGetText(TNField* Sender, std::string& Text, bool DisplayText)
+{
+    Text =
+        Sender->IsNull() || !DisplayText ? Sender->AsString() : deskpack::StdDM().GetOrgCaption(Sender->AsLargeInt());
+}
+
+void TOrgDocumentForm::cds_TempOrgAccountEXECUTERACC_IDGetText(TNField* Sender, std::string& Text, bool DisplayText)
+{
+    Text = Sender->IsNull() || !DisplayText ? Sender->AsString()
+                                            : deskpack::StdDM().GetOrgAccountCaption(Sender->AsLargeInt());
+}
+
+void TOrgDocumentForm::NewActionUpdate(vcl::TObject*)
+{
+    NewAction->SetEnabled(OrgEdit->IsEmpty() && !GetIsNew() && CurMode() == deskpack::cmEdit);
+}
+
+void TOrgDocumentForm::NewLicActionUpdate(vcl::TObject*)
+{
+    NewLicAction->SetEnabled(!GetIsNew() && CurMode() == deskpack::cmEdit);
+}
+
+// A view-only card keeps Apply off whatever its lists do.
+void TOrgDocumentForm::cdsDataStoreChange()
+{
+    ApplyAction->SetEnabled(CurMode() == deskpack::cmEdit);
+}
+
+void TOrgDocumentForm::cdsLic_DataStoreChange()
+{
+    ApplyAction->SetEnabled(CurMode() == deskpack::cmEdit);
+}
+
+// ---- load, save, OK, Apply --------------------------------------------------------------------
+
+void TOrgDocumentForm::RunWithAccountsDisabled(const std::function<void()>& Step)
+{
+    cds->DisableControls();
+    try {
+        Step();
+    } catch (...) {
+        cds->EnableControls();
+        throw;
+    }
+    cds->EnableControls();
+}
+
+void TOrgDocumentForm::Load(std::int64_t ID)
+{
+    RunWithAccountsDisabled([&] { TStdDocumentForm::Load(ID); });
+}
+
+void TOrgDocumentForm::Insert(xml::Element& Element)
+{
+    FWasNewAtInsert = GetIsNew();
+    TStdDocumentForm::Insert(Element);
+}
+
+void TOrgDocumentForm::ApplyOrgAccessMode()
+{
+    if (!GetIsNew() && !FWasNewAtInsert && CurMode() == deskpack::cmEdit &&
+        product::QEL2StdDM().GetOrgAccessToOrg(ID()) < 2)
+        SetCurMode(deskpack::cmView);
+}
+
+void TOrgDocumentForm::Save()
+{
+    if (FChangeRequest) {
+        // A change request carries the record in a document of its own.
+        xml::Document doc;
+        xml::Element request = doc.appendChild(doc.createElement("DOCUMENT"));
+        FormToXML(request);
+        SetSaveToServer(false);
+    }
+    RunWithAccountsDisabled([this] { TStdDocumentForm::Save(); });
+    if (AccountsChanged)
+        deskpack::StdDM().RefreshStore("ORGACCOUNT");
+    if (ResppersonsChanged) {
+        if (TNDataStore* persons = deskpack::TDataModuleStores::Instance().FindStore("QEL2StdDM", "RESPPERSON");
+            persons && persons->Active())
+            persons->Refresh();
+    }
+}
+
+bool TOrgDocumentForm::SaveAndRefresh(bool Close)
+{
+    const bool saved = Close ? OKClick() : ApplyClick();
+    if (saved) {
+        if (TNDataStore* orgs = deskpack::TDataModuleStores::Instance().FindStore("QEL2StdDM", "ORG");
+            orgs && orgs->Active())
+            orgs->Refresh();
+    }
+    return saved;
+}
+
+void TOrgDocumentForm::OkActionExecute(vcl::TObject*)
+{
+    SaveAndRefresh(true);
+}
+
+void TOrgDocumentForm::ApplyActionExecute(vcl::TObject*)
+{
+    SaveAndRefresh(false);
+}
+
+// ---- the system menu ----------------------------------------------------------------------------
+
+void TOrgDocumentForm::WMSysCommand(vcl::TMessage& Message)
+{
+    switch (static_cast<unsigned>(Message.WParam)) {
+    case SC_SETUP_ACCOUNTS: SetupAction->Execute(); break;
+    case SC_SETUP_LICENCES: SetupLicAction->Execute(); break;
+    case SC_SETUP_CATEGORIES: SetupCatAction->Execute(); break;
+    default: break;
+    }
+}
+
+void TOrgDocumentForm::Dispatch(vcl::TMessage& Message)
+{
+    if (Message.Msg == vcl::WM_SYSCOMMAND)
+        WMSysCommand(Message);
+    TStdDocumentForm::Dispatch(Message);
+}
+
+// ---- the document object ------------------------------------------------------------------------
+
+KADREF_REGISTER_OBJECT_CLASS(TOrgDocument);
+
+} // namespace organizations

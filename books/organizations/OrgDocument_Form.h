@@ -1,0 +1,250 @@
+// The organization card: one organization of the book "ORG" with its
+// requisites, roles and eleven detail lists, viewed, created or edited; and
+// its document object.
+//
+// The organization travels as one record element: the card base's ID and
+// VERSION, then the card's attributes and containers in a fixed order
+// (FormToXML), read back by XMLToForm. A record is read whole or not at all:
+// a value that does not convert refuses the record and the card keeps what
+// it showed.
+#pragma once
+
+#include "platform/controls/QzNumEdit.h"
+#include "books/organizations/OrgList_Form.h"
+#include "platform/deskpack/BookObjects.h"
+#include "platform/deskpack/FrList.h"
+#include "platform/deskpack/ReferenceEdit.h"
+#include "platform/deskpack/StdDocumentForm.h"
+#include "platform/nucpack/NDBGrid.h"
+#include "platform/nucpack/NDataSet.h"
+#include "platform/nucpack/NDataStore.h"
+#include "platform/nucpack/NDateEdit.h"
+#include "platform/vcl/CheckLst.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Mask.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace organizations {
+
+// Window captions.
+inline constexpr const char* SOrgCardCaption = "Организация";
+inline constexpr const char* SNewOrg = "Новая организация";
+inline constexpr const char* SEditOrg = "Редактирование организации";
+// The organization chosen among its own primary organizations.
+inline constexpr const char* SOrgIsOwnPrimary = "Нельзя указать в качестве первичной редактируемую организацию";
+// A value of the record that does not convert: the attribute and its text.
+inline constexpr const char* SBadOrgAttribute = "Неверное значение атрибута %s: \"%s\"";
+// Rows that repeat a row of their list.
+inline constexpr const char* SDupLawAct =
+    "НПА с таким \"Наименованием\", \"Номером\" и \"Датой\" уже присутствует в списке";
+inline constexpr const char* SDupCredential =
+    "Полномочие с таким \"Кодом\" и \"Организацией\" уже присутствует в списке";
+inline constexpr const char* SDupSister = "Данная организация уже присутствует в списке обособленных подразделений.";
+inline constexpr const char* SDupPrimary = "Данная организация уже присутствует в списке первичных.";
+inline constexpr const char* SDupRoleGisGmp = "Данная роль уже присутствует в списке ролей ГИС ГМП.";
+// System-menu items of the card.
+inline constexpr const char* SSetupAccounts = "Настроить список счетов...";
+inline constexpr const char* SSetupLicences = "Настроить список лицензий...";
+// System-menu commands of the card (and the item they go before).
+inline constexpr unsigned SC_SETUP_ACCOUNTS = 0xE000;
+inline constexpr unsigned SC_CARD_FIRST = 0xE001;
+inline constexpr unsigned SC_SETUP_LICENCES = 0xE004;
+inline constexpr unsigned SC_SETUP_CATEGORIES = 0xE005;
+
+// Ticking one of these roles alone ticks "Передавать информацию из КЕЛ".
+bool IsLocalRoleMask(std::uint64_t JustTicked);
+
+class TOrgDocumentForm : public deskpack::TStdDocumentForm {
+public:
+    explicit TOrgDocumentForm(vcl::TComponent* AOwner = nullptr);
+    ~TOrgDocumentForm() override;
+
+    // ---- the card base's operations
+    void SaveParams() override;
+    void LoadParams() override;
+    void RestoreParams() override;
+    void FormToXML(xml::Element& Element) override;
+    // Raises (the card unchanged) for a record whose values do not convert.
+    void XMLToForm(xml::Element& Element) override;
+    void Save() override;
+    void Insert(xml::Element& Element) override;
+    // CHANGE_REQUEST=1 in the call parameters: the card saves into a
+    // change request instead of the server.
+    void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params) override;
+    void Init(const std::string& RefName, host::IClientObject* Obj) override;
+    void Load(std::int64_t ID) override;
+    // "Новая организация", or "Редактирование организации" and the short
+    // name in quotes.
+    std::string GetFormCaption() override;
+    void Dispatch(vcl::TMessage& Message) override;
+
+    // The access rule, run when a record is read: a stored organization the
+    // card did not itself insert is view only below access level 2.
+    void ApplyOrgAccessMode();
+
+    // ---- the role box
+    // Rebuilds the items from the role book in ID order, keeping the ticks.
+    void FillRoleBox();
+    // 2^ID summed over the ticked items (disabled ones too).
+    std::int64_t GetRoleMask() const;
+    // Ticks every item whose role's bit is set and unticks the others.
+    void SetRoleMask(std::int64_t Mask);
+    void RoleBoxClickCheck(vcl::TObject* Sender);
+    std::int64_t LastRoleMask() const { return FLastRoleMask; }
+
+    // ---- the main tab
+    void SetTerritory(std::int64_t TerritoryID);
+    void TerritoryEditClick(vcl::TObject* Sender);
+    void cbPrimaryOrgClick(vcl::TObject* Sender);
+    void OrgEditClick(vcl::TObject* Sender);
+    void cmpPersonageChange(vcl::TObject* Sender);
+    void TaxCodeEditKeyPress(vcl::TObject* Sender, vcl::TKeyChar& Key);
+    void CaptionEditExit(vcl::TObject* Sender);
+    void DescriptionEditExit(vcl::TObject* Sender);
+    void KADMEditRefToEdit(vcl::TObject* Sender);
+
+    // ---- displays and switches
+    void cdsACCOUNT_IDGetText(nucpack::TNField* Sender, std::string& Text, bool DisplayText);
+    void cds_TempOrgAccountEXECUTER_IDGetText(nucpack::TNField* Sender, std::string& Text, bool DisplayText);
+    void cds_TempOrgAccountEXECUTERACC_IDGetText(nucpack::TNField* Sender, std::string& Text, bool DisplayText);
+    void NewActionUpdate(vcl::TObject* Sender);
+    void NewLicActionUpdate(vcl::TObject* Sender);
+    void cdsDataStoreChange();
+    void cdsLic_DataStoreChange();
+
+    // ---- OK, Apply, the system menu
+    void OkActionExecute(vcl::TObject* Sender);
+    void ApplyActionExecute(vcl::TObject* Sender);
+    void WMSysCommand(vcl::TMessage& Message);
+
+    // The service consumer's document type: the two-digit code of the item
+    // ("" for none) and the item of a code (-1 for none).
+    std::string GetRisouDocTypeCode(int Index) const;
+    int SelectRisouDocType(const std::string& Code) const;
+
+    // ---- state
+    std::int64_t InspectorId() const { return FInspectorId; }
+    const std::string& KadmRefName() const { return FKadmRefName; }
+    const std::string& KadmEditMask() const { return FKadmEditMask; }
+    bool AccountsChanged = false;
+    bool ResppersonsChanged = false;
+    bool ChangeRequest() const { return FChangeRequest; }
+
+    // ---- pages
+    vcl::TPageControl* PageControl;
+    vcl::TTabSheet *InfoSheet, *AccSheet, *LicenceSheet, *BookSheet, *CatSheet, *WebSheet, *TabSheet1, *CodeSheet,
+        *KppSheet, *tsLawact, *tsSisters, *tsOrgOkved, *tsLocation, *tsRisou, *tsGisgmp, *tsCredentials;
+
+    // ---- "Общая информация"
+    vcl::TComboBox* cmbNUBP;
+    vcl::TComboBox* cmpPersonage;
+    vcl::TEdit* CaptionEdit;
+    vcl::TCheckBox* cbShortNameEmpty;
+    vcl::TGroupBox* gbRequisites;
+    vcl::TEdit *DescriptionEdit, *TaxCodeEdit, *KppEdit, *OkpoEdit, *OkonhEdit, *OkopfEdit, *OkatoEdit, *PHoneEdit;
+    deskpack::TReferenceEdit *edtDomen, *edtPpo, *TerritoryEdit, *OrgStatusEdit, *CountryEdit;
+    vcl::TEdit *LawAddressEdit, *PostalAddressEdit, *CodeEdit, *PropFormEdit;
+    vcl::TGroupBox* gbStatus;
+    vcl::TCheckListBox* RoleBox;
+    nucpack::TNDateEdit *CloseDateEdit, *OpenDateEdit;
+    vcl::TCheckBox* cbContractor;
+    vcl::TGroupBox* gbPrimary;
+    vcl::TCheckBox* cbPrimaryOrg;
+    deskpack::TReferenceEdit* OrgEdit;
+    vcl::TGroupBox* gbReplication;
+    vcl::TCheckBox *cbLocalOrg, *cbGZExchange, *cbAubuKvrExpFlag;
+    controls::TQzNumEdit* edtPin;
+    vcl::TEdit *edtEmail, *edtWebSite, *edtShortName, *edtBrandName, *edtUQRegistryNumber;
+    deskpack::TReferenceEdit *edtOrgType, *KADMEdit, *ManagerEdit;
+    vcl::TMaskEdit* KADMSimpleEdit;
+    vcl::TEdit *edtOKTMO, *edtOGRN, *edtOKFS, *edtOKOGU, *edtOGS;
+    deskpack::TReferenceEdit* edtCert;
+    // ---- "Бухгалтерия"
+    deskpack::TReferenceEdit* CashOperIncAccEdit;
+    // ---- "WEB"
+    vcl::TEdit *PswdEdit, *Pswd2Edit;
+    // ---- "Филиалы и представительства"
+    deskpack::TReferenceEdit* edtParentOrg;
+    // ---- "Местонахождение организации"
+    vcl::TEdit *edtLOCATION_SUBJECT, *edtLOCATION_SUBJECT_KLADR, *edtLOCATION_REGION, *edtLOCATION_REGION_KLADR,
+        *edtLOCATION_CITY, *edtLOCATION_CITY_KLADR, *edtLOCATION_PLACE, *edtLOCATION_PLACE_KLADR, *edtLOCATION_STREET,
+        *edtLOCATION_STREET_KLADR, *edtNUMBER_HOUSE, *edtNUMBER_OFFICE, *edtPOST_INDEX;
+    // ---- "Потребитель услуг"
+    vcl::TMaskEdit* edtRISOU_SNILS;
+    vcl::TEdit *edtRISOU_SURNAME, *edtRISOU_NAME, *edtRISOU_PATRONYMIC, *edtRISOU_DOC_NUMBER;
+    vcl::TComboBox* cmbRISOU_DOC_TYPE;
+    deskpack::TReferenceEdit* edtRISOU_COUNTRY_ID;
+    // ---- "Реквизиты ГИС ГМП"
+    vcl::TEdit *edtGISGMP_ADB_IDENT, *edtGISGMP_ADB_DESCRIPTION, *edtGISGMP_IDENT, *edtGISGMP_DESCRIPTION;
+    deskpack::TReferenceEdit *edtMainAdmin, *edtMainAdminRequests, *edtMainAdminPayments, *edtAggregator;
+
+    // ---- detail stores (fields: the row attributes of their containers)
+    nucpack::TNDataStore *AccountStore, *BudgAccountStore, *LicStore, *Respperson, *RespPersonDocsStore,
+        *BudgetDetStore, *KppStore, *ndsLawAct, *ndsOrgSister, *ndsOrgOkved, *ndsRolesGisGmp, *ndsCredentials,
+        *ndsOrgPrimary;
+    // Data sets over them, and the card's lookups.
+    nucpack::TNDataSet *cds, *cds_TempOrgAccount, *cdsLic, *cdsRespperson, *cdsBudgetDet, *cdsKpp, *cdsCat;
+    nucpack::TNDataSet *OrgRoleDs, *AssetKindDs, *OrgDs, *BankDs;
+    // Grids with a layout of their own (in the order they are saved).
+    nucpack::TNDBGrid *Grid, *LicGrid, *CatGrid, *ResppersonGrid, *BudgetDetGrid;
+    nucpack::TNDBGrid* KppGrid;
+    // List frames of the detail lists edited by their own cards.
+    deskpack::Tfr_List *fr_LawAct, *fr_OrgSisters, *fr_RolesGisGmp, *fr_OrgOKVED, *fr_Credentials;
+
+    // ---- actions of the tabs
+    vcl::TActionList* CardActions;
+    vcl::TAction *NewAction, *NewLicAction, *SetupAction, *SetupLicAction, *SetupCatAction, *ApplyAction;
+
+private:
+    struct TRecordValues;
+    class TRoleStoreLink;
+    class TChangeLink;
+
+    void CreateControls();
+    void CreateStores();
+    void ReadValues(const xml::Element& Element, TRecordValues& Values) const;
+    void ApplyValues(const xml::Element& Element, const TRecordValues& Values);
+    void WriteAccounts(xml::Element& Accounts) const;
+    void WritePersons(xml::Element& Persons) const;
+    // The bindings nested in the accounts and the documents nested in the
+    // persons, into the store given.
+    void ReadBindings(const xml::Element& Accounts, nucpack::TNDataStore& Store);
+    void ReadPersonDocs(const xml::Element& Persons, nucpack::TNDataStore& Store);
+    void RebuildPrimaryStore();
+    void TakeOverPastedRows();
+    std::string KadmCodeToWrite() const;
+    void RunWithAccountsDisabled(const std::function<void()>& Step);
+    bool SaveAndRefresh(bool Close);
+
+    std::int64_t FInspectorId = -1;
+    std::int64_t FLastRoleMask = 0;
+    std::string FKadmRefName;
+    std::string FKadmEditMask;
+    bool FChangeRequest = false;
+    std::string FInitParams;
+    // The record was new when the card sent it for insertion.
+    bool FWasNewAtInsert = false;
+    bool FFillingRoles = false;
+    // The ID of the record last read into the detail stores.
+    std::optional<std::int64_t> FReadID;
+    std::unique_ptr<TRoleStoreLink> FRoleLink;
+    std::unique_ptr<TChangeLink> FChangeLink;
+};
+
+// The card is always of the book "ORG", whatever name the host used, and
+// takes the object's call parameters.
+class TOrgDocument final : public deskpack::TCardDocument<TOrgDocumentForm, OrgRefName> {
+public:
+    using TCardDocument::TCardDocument;
+
+protected:
+    void InitCard(TOrgDocumentForm& Card) override { Card.Init(OrgRefName, AsClientObject(), GetParams()); }
+};
+
+} // namespace organizations

@@ -30,6 +30,8 @@ constexpr TStandInBook kStandIns[] = {
     {"ACCOUNT", "Счета бухгалтерского учета"},
     {"USERCERT", "Сертификаты пользователей"},
     {"ORGROLE", "Роли организаций"},
+    // The goods card's unit of measure.
+    {"UNIT", "Единицы измерения"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

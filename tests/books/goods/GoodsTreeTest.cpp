@@ -2,6 +2,7 @@
 // shows and lets be chosen, the actions' rules, the products beside the tree
 // kept locally and saved with their goods record, and the refresh that
 // keeps the nodes.
+#include "books/goods/GoodsDocument_Form.h"
 #include "books/goods/GoodsRealDocument_Form.h"
 #include "books/goods/GoodsTree_Form.h"
 
@@ -582,6 +583,31 @@ TEST_F(GoodsTreeTest, ARefreshUpdatesNodesInPlaceAddsBeforeAndDropsVanishedOnes)
     EXPECT_EQ(Node(tree, B + 10)->GetNextSibling(), paper);
     EXPECT_EQ(Node(tree, B + 10)->Text(), "Картон");
     EXPECT_EQ(Node(tree, B + 14), nullptr);
+}
+
+TEST_F(GoodsTreeTest, NewRecordsGoBelowTheSelectedNodeOrAtTheTopLevelAndAppearInTheTree)
+{
+    auto& tree = OpenTree();
+    ASSERT_TRUE(tree.SelectItem(kPaper));
+    Press(tree, "NewAction");
+    auto& below = dynamic_cast<goods::TGoodsDocumentForm&>(WindowOf(testsupport::Child(module.Get(), "Insert").Get()));
+    EXPECT_EQ(below.ParentID(), kPaper);
+    EXPECT_EQ(below.ParentEdit->Text(), "Бумага");
+    Press(below, "CancelButton");
+
+    Press(tree, "NewTopAction");
+    auto& top = dynamic_cast<goods::TGoodsDocumentForm&>(WindowOf(testsupport::Child(module.Get(), "Insert").Get()));
+    EXPECT_EQ(top.ParentID(), 0);
+    top.NameEdit->SetText("Мебель");
+    top.cbFlag->SetChecked(true);
+    Press(top, "OKButton");
+    const auto inserts = RequestsTo("REFERENCE", "insert");
+    ASSERT_EQ(inserts.size(), 1u);
+    EXPECT_EQ(testsupport::RecordAttr(inserts[0], "PARENT_ID"), "");
+    const std::int64_t id = top.ID();
+    ASSERT_NE(Node(tree, id), nullptr);
+    EXPECT_EQ(Node(tree, id)->Parent(), tree.TreeView->Items().GetFirstNode());
+    EXPECT_TRUE(Node(tree, id)->IsCategory);
 }
 
 TEST_F(GoodsTreeTest, TwoTopLevelNodesBeforeAFillMakeTheTreeStartAgain)

@@ -5,8 +5,7 @@
 
 namespace goods {
 
-TGoodsBudgetPriceDocumentForm::TGoodsBudgetPriceDocumentForm(vcl::TComponent* AOwner)
-    : TGoodsPriceDocumentForm(AOwner)
+TGoodsBudgetPriceDocumentForm::TGoodsBudgetPriceDocumentForm(vcl::TComponent* AOwner) : TGoodsPriceDocumentForm(AOwner)
 {
     SetName("GoodsBudgetPriceDocumentForm");
     SetCaption(SGoodsBudgetPriceCardCaption);

@@ -40,7 +40,9 @@ TGoodsDocumentForm::TGoodsDocumentForm(vcl::TComponent* AOwner) : TStdDocumentFo
     ParentEdit->SetColor(vcl::clBtnFace);
     NameEdit = ui.Edit("NameEdit", "Наименование:", 512);
     reUnitName = ui.RefEdit("reUnitName", "Единица измерения: ",
-                            {.RefName = "UNIT", .KeyField = "ID", .ResultField = "NAME",
+                            {.RefName = "UNIT",
+                             .KeyField = "ID",
+                             .ResultField = "NAME",
                              .RefParams = {},
                              .LookupStore = &product::ClientDM().Units()});
     CodeEdit = ui.Edit("CodeEdit", "Код:", 50);
@@ -52,10 +54,15 @@ TGoodsDocumentForm::TGoodsDocumentForm(vcl::TComponent* AOwner) : TStdDocumentFo
     mDealingRule->SetMaxLength(255);
     cmbGoodsKind = ui.Combo("cmbGoodsKind", "Категория:", {"  ", "Товар", "Услуга", "Работа"});
     cbFlag = ui.CheckBox("cbFlag", "Категория товара или услуги");
-    edtCheckPriceGZ = ui.RefEdit("edtCheckPriceGZ", "Цена с налогом\n(ГЗ):",
-                                 {.RefName = "GOODSPRICE", .KeyField = "ID", .ResultField = "PRICE", .RefParams = {}, .LookupStore = nullptr});
+    edtCheckPriceGZ = ui.RefEdit(
+        "edtCheckPriceGZ", "Цена с налогом\n(ГЗ):",
+        {.RefName = "GOODSPRICE", .KeyField = "ID", .ResultField = "PRICE", .RefParams = {}, .LookupStore = nullptr});
     edtCheckBudgetPrice = ui.RefEdit("edtCheckBudgetPrice", "Цена с налогом \n(собственный бюджет):",
-                                     {.RefName = "GOODSBUDGETPRICE", .KeyField = "ID", .ResultField = "PRICE", .RefParams = {}, .LookupStore = nullptr});
+                                     {.RefName = "GOODSBUDGETPRICE",
+                                      .KeyField = "ID",
+                                      .ResultField = "PRICE",
+                                      .RefParams = {},
+                                      .LookupStore = nullptr});
     for (deskpack::TReferenceEdit* edit : {edtCheckPriceGZ, edtCheckBudgetPrice}) {
         edit->SetReadOnly(true);
         edit->SetColor(vcl::clBtnFace);
@@ -131,7 +138,10 @@ void TGoodsDocumentForm::cbControlPeriodClick()
     CountRule();
 }
 
-void TGoodsDocumentForm::cmbControlPeriodClick() { CountRule(); }
+void TGoodsDocumentForm::cmbControlPeriodClick()
+{
+    CountRule();
+}
 
 void TGoodsDocumentForm::XMLToForm(xml::Element& Element)
 {
@@ -220,8 +230,7 @@ void TGoodsDocumentForm::Validate()
             throw nucpack::ENError(SGoodsNoUnit, -1);
         }
     }
-    const std::string required =
-        deskpack::SysDM().GetSysParamValue("planning.expense.plan_goods_codes", false, "0");
+    const std::string required = deskpack::SysDM().GetSysParamValue("planning.expense.plan_goods_codes", false, "0");
     if (rtl::StrToBool(required) && CodeEdit->Text().empty()) {
         if (deskpack::SysDM().HasAbility("IgnoreException.GoodsCode") ||
             deskpack::SysDM().HasAbility("IgnoreAllException")) {
@@ -297,7 +306,10 @@ void TGoodsDocumentForm::ReadPrice(const char* Action, const char* Attr, deskpac
     Edit->SetText(reply.documentElement().getAttribute(Attr));
 }
 
-void TGoodsDocumentForm::RefreshCheckPrice() { ReadPrice("read_price", "CHECK_PRICE", edtCheckPriceGZ); }
+void TGoodsDocumentForm::RefreshCheckPrice()
+{
+    ReadPrice("read_price", "CHECK_PRICE", edtCheckPriceGZ);
+}
 
 void TGoodsDocumentForm::RefreshCheckBudgetPrice()
 {

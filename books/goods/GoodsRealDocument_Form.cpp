@@ -21,15 +21,22 @@ TGoodsRealDocumentForm::TGoodsRealDocumentForm(vcl::TComponent* AOwner) : TStdDo
     NameEdit = ui.Edit("NameEdit", "Наименование:", 512);
     CodeEdit = ui.Edit("CodeEdit", "Код:", 4);
     reUnitName = ui.RefEdit("reUnitName", "Единица измерения: ",
-                            {.RefName = "UNIT", .KeyField = "ID", .ResultField = "NAME",
+                            {.RefName = "UNIT",
+                             .KeyField = "ID",
+                             .ResultField = "NAME",
                              .RefParams = {},
                              .LookupStore = &product::ClientDM().Units()});
     mDescription = ui.Add<vcl::TMemo>("mDescription", "Описание:");
     mDescription->SetMaxLength(255);
-    edtCheckPriceGZ = ui.RefEdit("edtCheckPriceGZ", "Цена с налогом\n(ГЗ):",
-                                 {.RefName = "GOODSPRICE", .KeyField = "ID", .ResultField = "PRICE", .RefParams = {}, .LookupStore = nullptr});
+    edtCheckPriceGZ = ui.RefEdit(
+        "edtCheckPriceGZ", "Цена с налогом\n(ГЗ):",
+        {.RefName = "GOODSPRICE", .KeyField = "ID", .ResultField = "PRICE", .RefParams = {}, .LookupStore = nullptr});
     edtCheckBudgetPrice = ui.RefEdit("edtCheckBudgetPrice", "Цена с налогом \n(собственный бюджет):",
-                                     {.RefName = "GOODSBUDGETPRICE", .KeyField = "ID", .ResultField = "PRICE", .RefParams = {}, .LookupStore = nullptr});
+                                     {.RefName = "GOODSBUDGETPRICE",
+                                      .KeyField = "ID",
+                                      .ResultField = "PRICE",
+                                      .RefParams = {},
+                                      .LookupStore = nullptr});
     for (deskpack::TReferenceEdit* edit : {edtCheckPriceGZ, edtCheckBudgetPrice}) {
         edit->SetReadOnly(true);
         edit->SetColor(vcl::clBtnFace);
@@ -62,8 +69,7 @@ void TGoodsRealDocumentForm::RefreshCheckPrice()
 
 void TGoodsRealDocumentForm::RefreshCheckBudgetPrice()
 {
-    edtCheckBudgetPrice->SetText(
-        rtl::CurrToStr(product::ClientDM().GetGoodsCheckBudgetPrice("GOODSREAL_ID", ID())));
+    edtCheckBudgetPrice->SetText(rtl::CurrToStr(product::ClientDM().GetGoodsCheckBudgetPrice("GOODSREAL_ID", ID())));
 }
 
 void TGoodsRealDocumentForm::UpdatePriceRefParams()

@@ -488,8 +488,8 @@ bool TGoodsTreeForm::DeleteRecordQuery()
     vcl::TTreeNode* node = TreeView->Selected();
     if (!node)
         return false;
-    return nucpack::ShowMessage(SGoodsDeleteQuestion + ("\"" + node->Text() + "\"") + SGoodsDeleteQuestionTail,
-                                0x31) == nucpack::NID_OK;
+    return nucpack::ShowMessage(SGoodsDeleteQuestion + ("\"" + node->Text() + "\"") + SGoodsDeleteQuestionTail, 0x31) ==
+           nucpack::NID_OK;
 }
 
 bool TGoodsTreeForm::CanSelectItem()
@@ -799,7 +799,8 @@ void TGoodsTreeForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Even
             GoodsRealStore->AddXMLRow(record);
             SetProductsModified(true);
         } else if (Contains(name, GoodsRealEditChild)) {
-            const std::string rest = name.substr(name.find(GoodsRealEditChild) + std::string_view(GoodsRealEditChild).size());
+            const std::string rest =
+                name.substr(name.find(GoodsRealEditChild) + std::string_view(GoodsRealEditChild).size());
             const std::size_t semi = rest.find(';');
             const std::int64_t goodsId = IDOfText(rest.substr(0, semi));
             const std::int64_t productId = semi == std::string::npos ? -1 : IDOfText(rest.substr(semi + 1));
@@ -838,27 +839,26 @@ void TGoodsTreeForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Even
 bool TGoodsTreeForm::FindNext(const std::string& Text, bool MatchCase)
 {
     bool found = false;
-    nucpack::TSearchForm search(this, "Поиск", "Просканировано записей:", 25,
-                                [&](nucpack::TSearchForm& Form, bool& Found) {
-                                    vcl::TTreeNodes& items = TreeView->Items();
-                                    vcl::TTreeNode* start = TreeView->Selected() ? TreeView->Selected()
-                                                                                 : items.GetFirstNode();
-                                    const std::string needle = MatchCase ? Text : rtl::AnsiUpperCase(Text);
-                                    int scanned = 0;
-                                    for (vcl::TTreeNode* n = start ? start->GetNext() : nullptr; n; n = n->GetNext()) {
-                                        if (Form.Cancelled())
-                                            return;
-                                        const std::string hay = MatchCase ? n->Text() : rtl::AnsiUpperCase(n->Text());
-                                        if (hay.find(needle) != std::string::npos) {
-                                            Found = true;
-                                            found = true;
-                                            TreeView->SetSelected(n);
-                                            return;
-                                        }
-                                        if (++scanned % 25 == 0)
-                                            Form.Advance();
-                                    }
-                                });
+    nucpack::TSearchForm search(
+        this, "Поиск", "Просканировано записей:", 25, [&](nucpack::TSearchForm& Form, bool& Found) {
+            vcl::TTreeNodes& items = TreeView->Items();
+            vcl::TTreeNode* start = TreeView->Selected() ? TreeView->Selected() : items.GetFirstNode();
+            const std::string needle = MatchCase ? Text : rtl::AnsiUpperCase(Text);
+            int scanned = 0;
+            for (vcl::TTreeNode* n = start ? start->GetNext() : nullptr; n; n = n->GetNext()) {
+                if (Form.Cancelled())
+                    return;
+                const std::string hay = MatchCase ? n->Text() : rtl::AnsiUpperCase(n->Text());
+                if (hay.find(needle) != std::string::npos) {
+                    Found = true;
+                    found = true;
+                    TreeView->SetSelected(n);
+                    return;
+                }
+                if (++scanned % 25 == 0)
+                    Form.Advance();
+            }
+        });
     if (search.ShowModal() == vcl::mrCancel)
         nucpack::ShowMessage(SGoodsSearchDone, 0x40);
     return found;
@@ -869,9 +869,8 @@ void TGoodsTreeForm::ShowFind()
     if (!FindDialog) {
         FindDialog = new vcl::TFindDialog(this);
         FindDialog->SetName("FindDialog");
-        FindDialog->OnFind = deskpack::ShowingErrors([this] {
-            FindNext(FindDialog->FindText(), (FindDialog->Options() & vcl::frMatchCase) != 0);
-        });
+        FindDialog->OnFind = deskpack::ShowingErrors(
+            [this] { FindNext(FindDialog->FindText(), (FindDialog->Options() & vcl::frMatchCase) != 0); });
     }
     FindDialog->Execute();
 }

@@ -73,14 +73,13 @@ std::string CheckPrice(TAppServer& server, const std::string& book, const std::s
 std::map<std::int64_t, std::string> StoredProducts(TAppServer& server, std::int64_t goodsId)
 {
     std::map<std::int64_t, std::string> rows;
-    server.ForEachRow(
-        kGoodsReal,
-        [&](pugi::xml_node row) {
-            if (const auto id = ParseInt64(row.attribute("ID").value()))
-                rows.emplace(*id, ElementText(row, "ROW"));
-            return true;
-        },
-        {{"GOODS_ID", std::to_string(goodsId)}});
+    server.ForEachRow(kGoodsReal,
+                      [&](pugi::xml_node row) {
+                          if (const auto id = ParseInt64(row.attribute("ID").value()))
+                              rows.emplace(*id, ElementText(row, "ROW"));
+                          return true;
+                      },
+                      {{"GOODS_ID", std::to_string(goodsId)}});
     return rows;
 }
 
@@ -240,14 +239,13 @@ std::string DeleteGoods(pugi::xml_node request, TAppServer& server)
 
     const auto deleteWhere = [&](const char* book, const char* field, std::int64_t owner) {
         std::vector<std::pair<std::int64_t, std::int64_t>> rows;
-        server.ForEachRow(
-            book,
-            [&](pugi::xml_node row) {
-                if (const auto rowId = ParseInt64(row.attribute("ID").value()))
-                    rows.emplace_back(*rowId, ParseInt64(row.attribute("VERSION").value()).value_or(0));
-                return true;
-            },
-            {{field, std::to_string(owner)}});
+        server.ForEachRow(book,
+                          [&](pugi::xml_node row) {
+                              if (const auto rowId = ParseInt64(row.attribute("ID").value()))
+                                  rows.emplace_back(*rowId, ParseInt64(row.attribute("VERSION").value()).value_or(0));
+                              return true;
+                          },
+                          {{field, std::to_string(owner)}});
         for (const auto& [rowId, rowVersion] : rows)
             server.DeleteRecord(book, rowId, rowVersion);
     };
@@ -255,14 +253,13 @@ std::string DeleteGoods(pugi::xml_node request, TAppServer& server)
         deleteWhere("GOODSPRICE", "GOODS_ID", goodsId);
         deleteWhere("GOODSBUDGETPRICE", "GOODS_ID", goodsId);
         std::vector<std::int64_t> products;
-        server.ForEachRow(
-            kGoodsReal,
-            [&](pugi::xml_node row) {
-                if (const auto rowId = ParseInt64(row.attribute("ID").value()))
-                    products.push_back(*rowId);
-                return true;
-            },
-            {{"GOODS_ID", std::to_string(goodsId)}});
+        server.ForEachRow(kGoodsReal,
+                          [&](pugi::xml_node row) {
+                              if (const auto rowId = ParseInt64(row.attribute("ID").value()))
+                                  products.push_back(*rowId);
+                              return true;
+                          },
+                          {{"GOODS_ID", std::to_string(goodsId)}});
         for (const std::int64_t product : products) {
             deleteWhere("GOODSPRICE", "GOODSREAL_ID", product);
             deleteWhere("GOODSBUDGETPRICE", "GOODSREAL_ID", product);
@@ -284,21 +281,20 @@ void RegisterGoodsActions(TAppServer& server)
         if (!id)
             throw EAppServerError("Не указан ID товара или услуги");
         std::string out = "<RESULT><GOODSREAL>";
-        s.ForEachRow(
-            kGoodsReal,
-            [&](pugi::xml_node row) {
-                const std::string productId = row.attribute("ID").value();
-                std::string text = "<GOODSREAL";
-                for (const pugi::xml_attribute a : row.attributes())
-                    if (!IsComputedProductAttr(a.name()))
-                        text += AttrText(a.name(), a.value());
-                text += AttrText("CHECK_PRICE", CheckPrice(s, "GOODSPRICE", "GOODSREAL_ID", productId, false));
-                text += AttrText("CHECK_BUDGET_PRICE",
-                                 CheckPrice(s, "GOODSBUDGETPRICE", "GOODSREAL_ID", productId, true));
-                out += text + "/>";
-                return true;
-            },
-            {{"GOODS_ID", std::to_string(*id)}});
+        s.ForEachRow(kGoodsReal,
+                     [&](pugi::xml_node row) {
+                         const std::string productId = row.attribute("ID").value();
+                         std::string text = "<GOODSREAL";
+                         for (const pugi::xml_attribute a : row.attributes())
+                             if (!IsComputedProductAttr(a.name()))
+                                 text += AttrText(a.name(), a.value());
+                         text += AttrText("CHECK_PRICE", CheckPrice(s, "GOODSPRICE", "GOODSREAL_ID", productId, false));
+                         text += AttrText("CHECK_BUDGET_PRICE",
+                                          CheckPrice(s, "GOODSBUDGETPRICE", "GOODSREAL_ID", productId, true));
+                         out += text + "/>";
+                         return true;
+                     },
+                     {{"GOODS_ID", std::to_string(*id)}});
         return out + "</GOODSREAL></RESULT>";
     });
     server.RegisterAction(kGoods, "read_price", [](pugi::xml_node request, TAppServer& s) -> std::string {
@@ -309,9 +305,8 @@ void RegisterGoodsActions(TAppServer& server)
     });
     server.RegisterAction(kGoods, "read_budget_price", [](pugi::xml_node request, TAppServer& s) -> std::string {
         return "<RESULT" +
-               AttrText("CHECK_BUDGET_PRICE",
-                        CheckPrice(s, "GOODSBUDGETPRICE", request.attribute("FIELD_NAME").value(),
-                                   request.attribute("FIELD_VALUE").value(), true)) +
+               AttrText("CHECK_BUDGET_PRICE", CheckPrice(s, "GOODSBUDGETPRICE", request.attribute("FIELD_NAME").value(),
+                                                         request.attribute("FIELD_VALUE").value(), true)) +
                "/>";
     });
     server.RegisterAction(kGoods, "update", UpdateGoods);

@@ -15,10 +15,10 @@
 namespace {
 
 using goods::TGoodsDocumentForm;
-using testsupport::Press;
-using testsupport::WindowOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testsupport::Press;
+using testsupport::WindowOf;
 
 // Records of this installation (prefix 1) in the sample data.
 constexpr std::int64_t B = 1900000000;
@@ -131,8 +131,9 @@ TEST_F(GoodsDocumentTest, KindAndUnitChecksComeInOrderAndAServiceNeedsNoUnit)
 
 TEST_F(GoodsDocumentTest, APeriodOtherThanOneThreeOrTwelveOpensAsNoneAndSavesAsZero)
 {
-    auto& card = Open("<GOODS DocAction=\"Insert\" CAPTION=\"Уборка\" GOODS_KIND=\"2\"><GOODSCONTROL>"
-                      "<GOODSCONTROL PRICE_CONTROL=\"1\" CONTROL_PERIOD=\"6\" PERIOD_COUNT=\"4\"/></GOODSCONTROL></GOODS>");
+    auto& card =
+        Open("<GOODS DocAction=\"Insert\" CAPTION=\"Уборка\" GOODS_KIND=\"2\"><GOODSCONTROL>"
+             "<GOODSCONTROL PRICE_CONTROL=\"1\" CONTROL_PERIOD=\"6\" PERIOD_COUNT=\"4\"/></GOODSCONTROL></GOODS>");
     EXPECT_EQ(card.cmbControlPeriod->ItemIndex(), -1);
     EXPECT_FALSE(card.cbControlPeriod->Checked());
     EXPECT_EQ(card.edtPeriodCount->Text(), "");

@@ -19,10 +19,10 @@ namespace {
 
 using goods::TGoodsPriceDocumentForm;
 using goods::TGoodsPriceListForm;
+using ::testing::HasSubstr;
 using testsupport::Press;
 using testsupport::TypeInto;
 using testsupport::WindowOf;
-using ::testing::HasSubstr;
 
 // Records of this installation (prefix 1) in the sample data.
 constexpr std::int64_t B = 1900000000;
@@ -139,8 +139,8 @@ TEST_F(GoodsPriceTest, TheOwnBudgetCardWritesTheCurrentBudgetWhateverTheListShow
     EXPECT_EQ(list.cds->RecordCount(), 1);
     EXPECT_EQ(list.cdsPRICE->DisplayFormat(), ",0.0000;-,0.0000;0.0000");
     Press(list, "NewAction");
-    auto& card = dynamic_cast<goods::TGoodsBudgetPriceDocumentForm&>(
-        WindowOf(testsupport::Child(module.Get(), "Insert").Get()));
+    auto& card =
+        dynamic_cast<goods::TGoodsBudgetPriceDocumentForm&>(WindowOf(testsupport::Child(module.Get(), "Insert").Get()));
     EXPECT_EQ(card.Caption(), "Цена товара, услуги (собственный бюджет)");
     TypeInto(card, "edtPrice", "12,3456");
     Press(card, "OKButton");

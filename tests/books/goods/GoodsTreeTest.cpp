@@ -24,20 +24,20 @@ namespace {
 using goods::TGoodsRealDocumentForm;
 using goods::TGoodsTreeForm;
 using goods::TMGoodsNode;
+using ::testing::HasSubstr;
 using testsupport::Press;
 using testsupport::TypeInto;
 using testsupport::WindowOf;
-using ::testing::HasSubstr;
 
 // Records of this installation (prefix 1) in the sample data.
 constexpr std::int64_t B = 1900000000;
 // Sample records (host/data/goods.xml, goodsreal.xml).
-constexpr std::int64_t kOffice = B + 1;        // category, top level
-constexpr std::int64_t kPaper = B + 11;        // category below it
-constexpr std::int64_t kPaperA4 = B + 111;     // item with two products
-constexpr std::int64_t kCourier = B + 34;      // inactive service
-constexpr std::int64_t kForeign = 2000000001;   // a service of installation 2
-constexpr std::int64_t kOldGroup = B + 6;      // inactive category
+constexpr std::int64_t kOffice = B + 1;       // category, top level
+constexpr std::int64_t kPaper = B + 11;       // category below it
+constexpr std::int64_t kPaperA4 = B + 111;    // item with two products
+constexpr std::int64_t kCourier = B + 34;     // inactive service
+constexpr std::int64_t kForeign = 2000000001; // a service of installation 2
+constexpr std::int64_t kOldGroup = B + 6;     // inactive category
 
 class GoodsTreeTest : public testsupport::TBookSession {
 protected:
@@ -414,6 +414,26 @@ TEST_F(GoodsTreeTest, EditingAProductOverwritesItsRowAndDeletingOneNeedsConfirma
     EXPECT_EQ(ProductCodes(tree).size(), 1u);
 }
 
+TEST_F(GoodsTreeTest, AnEditCardsAnswerForAProductThatLeftTheStoreNamesTheProduct)
+{
+    auto& tree = OpenTree();
+    ASSERT_TRUE(tree.SelectItem(kPaperA4));
+    ASSERT_TRUE(tree.cdsGR_->Locate("CODE", rtl::Variant("A490")));
+    const std::int64_t productId = tree.cdsGR_ID->AsLargeInt();
+    Press(tree, "EditActionGR");
+    const std::string name = "GoodsRealEdit_" + std::to_string(kPaperA4) + ";" + std::to_string(productId);
+    auto& card = dynamic_cast<TGoodsRealDocumentForm&>(WindowOf(testsupport::Child(module.Get(), name).Get()));
+    // The row goes meanwhile (the products were read again).
+    int index = -1;
+    ASSERT_TRUE(tree.GoodsRealStore->GetByRowID(tree.cdsGR_->GetRowID(), index));
+    tree.GoodsRealStore->DeleteRow(index);
+    ExpectMessage("Запись для продукции не найдена: " + std::to_string(productId));
+    Press(card, "OKButton");
+    EXPECT_TRUE(card.Visible());
+    EXPECT_EQ(ProductCodes(tree), (std::vector<std::string>{"A480"}));
+    EXPECT_FALSE(tree.ProductsModified());
+}
+
 TEST_F(GoodsTreeTest, AFailedSaveKeepsTheEditsTheModifiedStateAndTheNode)
 {
     auto& tree = OpenTree();
@@ -460,9 +480,9 @@ TEST_F(GoodsTreeTest, WithoutTheProductsRightTheCardOnlyViewsAndTheTreeRefusesTh
     EXPECT_EQ(card.CurMode(), deskpack::cmView);
     // An answer of the card anyway is refused and changes nothing.
     bool handled = false;
-    EXPECT_THROW(tree.NotifyEvent(testsupport::Child(module.Get(), name).Get(), host::EVENT_SAVED, rtl::Variant(),
-                                  handled),
-                 nucpack::ENError);
+    EXPECT_THROW(
+        tree.NotifyEvent(testsupport::Child(module.Get(), name).Get(), host::EVENT_SAVED, rtl::Variant(), handled),
+        nucpack::ENError);
     EXPECT_FALSE(tree.ProductsModified());
 
     // The server refuses a changed container too.

@@ -46,10 +46,10 @@ TEST(GoodsActionsTest, CheckPricesAreTheLatestNotAfterTheWorkingDateAndOfTheCurr
         EXPECT_EQ(reply.Attr(c.Attr), c.Price);
     }
     server.SetBudget(13);
-    EXPECT_EQ(Ask(server, "<GOODS action=\"read_budget_price\" FIELD_NAME=\"GOODS_ID\" FIELD_VALUE=\"" + kPaperA4 +
-                              "\"/>")
-                  .Attr("CHECK_BUDGET_PRICE"),
-              "330.0000");
+    EXPECT_EQ(
+        Ask(server, "<GOODS action=\"read_budget_price\" FIELD_NAME=\"GOODS_ID\" FIELD_VALUE=\"" + kPaperA4 + "\"/>")
+            .Attr("CHECK_BUDGET_PRICE"),
+        "330.0000");
     // Only the owner fields name a price's owner.
     EXPECT_NE(Ask(server, "<GOODS action=\"read_price\" FIELD_NAME=\"PRICE\" FIELD_VALUE=\"1\"/>").Error(), "");
 }

@@ -63,8 +63,9 @@ TGoodsDocumentForm::TGoodsDocumentForm(vcl::TComponent* AOwner) : TStdDocumentFo
                                       .ResultField = "PRICE",
                                       .RefParams = {},
                                       .LookupStore = nullptr});
+    // The prices are not typed; the button opens the price book.
     for (deskpack::TReferenceEdit* edit : {edtCheckPriceGZ, edtCheckBudgetPrice}) {
-        edit->SetReadOnly(true);
+        edit->vcl::TEdit::SetReadOnly(true);
         edit->SetColor(vcl::clBtnFace);
     }
 
@@ -327,6 +328,15 @@ void TGoodsDocumentForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t 
         RefreshCheckPrice();
     else if (name.find("edtCheckBudgetPrice") != std::string::npos)
         RefreshCheckBudgetPrice();
+}
+
+void TGoodsDocumentForm::AfterEnabledChange()
+{
+    TStdDocumentForm::AfterEnabledChange();
+    for (deskpack::TReferenceEdit* edit : {edtCheckPriceGZ, edtCheckBudgetPrice}) {
+        edit->SetReadOnly(false);
+        edit->vcl::TEdit::SetReadOnly(true);
+    }
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TGoodsDocument);

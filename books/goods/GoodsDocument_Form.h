@@ -33,6 +33,8 @@ public:
     void Paste(xml::Element& Element) override;
     void Save() override;
     void Validate() override;
+    // The price fields open their books in view mode too (for viewing).
+    void AfterEnabledChange() override;
     void FormShow(vcl::TObject* Sender) override;
 
     void cbFlagClick();

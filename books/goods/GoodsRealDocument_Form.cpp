@@ -37,8 +37,9 @@ TGoodsRealDocumentForm::TGoodsRealDocumentForm(vcl::TComponent* AOwner) : TStdDo
                                       .ResultField = "PRICE",
                                       .RefParams = {},
                                       .LookupStore = nullptr});
+    // The prices are not typed; the button opens the price book.
     for (deskpack::TReferenceEdit* edit : {edtCheckPriceGZ, edtCheckBudgetPrice}) {
-        edit->SetReadOnly(true);
+        edit->vcl::TEdit::SetReadOnly(true);
         edit->SetColor(vcl::clBtnFace);
         edit->SetTabStop(false);
     }
@@ -138,6 +139,15 @@ void TGoodsRealDocumentForm::FormToXML(xml::Element& Element)
     Element.setAttribute("GOODS_ID", FGoodsID);
     Element.setAttribute("CHECK_PRICE", edtCheckPriceGZ->Text());
     Element.setAttribute("CHECK_BUDGET_PRICE", edtCheckBudgetPrice->Text());
+}
+
+void TGoodsRealDocumentForm::AfterEnabledChange()
+{
+    TStdDocumentForm::AfterEnabledChange();
+    for (deskpack::TReferenceEdit* edit : {edtCheckPriceGZ, edtCheckBudgetPrice}) {
+        edit->SetReadOnly(false);
+        edit->vcl::TEdit::SetReadOnly(true);
+    }
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TGoodsRealDocument);

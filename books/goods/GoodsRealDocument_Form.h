@@ -30,6 +30,8 @@ public:
     void XMLToForm(xml::Element& Element) override;
     void Save() override;
     void Validate() override;
+    // The price fields open their books in view mode too (for viewing).
+    void AfterEnabledChange() override;
     void FormShow(vcl::TObject* Sender) override;
 
     void RefreshCheckPrice();

@@ -2,6 +2,8 @@
 // control block, the code rule with its abilities, pasting and the check
 // prices.
 #include "books/goods/GoodsDocument_Form.h"
+#include "books/goods/GoodsPriceDocument_Form.h"
+#include "books/goods/GoodsPriceList_Form.h"
 
 #include "tests/support/BookSession.h"
 
@@ -228,6 +230,30 @@ TEST_F(GoodsDocumentTest, PastingKeepsTheCardsOwnParent)
     card.reUnitName->SetKeyValue(rtl::Variant(std::to_string(B + 1)));
     Press(card, "OKButton");
     EXPECT_EQ(testsupport::RecordAttr(SavedRecord(), "PARENT_ID"), std::to_string(B + 12));
+}
+
+TEST_F(GoodsDocumentTest, APriceSavedInThePriceBookOpenedFromTheCardShowsInTheCard)
+{
+    auto& card = OpenStored(B + 112);
+    EXPECT_EQ(card.edtCheckPriceGZ->Text(), "");
+    card.edtCheckPriceGZ->ButtonClick();
+    auto book = testsupport::Child(card.GetObj(), "edtCheckPriceGZ");
+    auto& list = dynamic_cast<goods::TGoodsPriceListForm&>(WindowOf(book.Get()));
+    EXPECT_EQ(list.GoodsID(), std::to_string(B + 112));
+    EXPECT_TRUE(list.cds->IsEmpty());
+    Press(list, "NewAction");
+    auto& price =
+        dynamic_cast<goods::TGoodsPriceDocumentForm&>(WindowOf(testsupport::Child(book.Get(), "Insert").Get()));
+    testsupport::TypeInto(price, "edtPrice", "410,25");
+    Press(price, "OKButton");
+    EXPECT_EQ(card.edtCheckPriceGZ->Text(), "410.25");
+    // A book of another installation's record opens for viewing only.
+    auto& foreign = OpenStored(2000000001);
+    foreign.edtCheckPriceGZ->ButtonClick();
+    auto& viewed = dynamic_cast<goods::TGoodsPriceListForm&>(
+        WindowOf(testsupport::Child(foreign.GetObj(), "edtCheckPriceGZ").Get()));
+    EXPECT_FALSE(viewed.HomeSite());
+    EXPECT_FALSE(viewed.NewAction->Enabled());
 }
 
 TEST_F(GoodsDocumentTest, EventTwelveFromAPriceEditsChildReadsThatPriceAgain)

@@ -1,12 +1,18 @@
 // Data store figures on a generated server reply of 30 attributes per row,
 // each printed beside what it is measured against:
-//   PutXMLData            vs pugixml parsing the same text (time; store bytes vs text bytes)
-//   SoftRefresh (2 texts) vs SQLite in memory (instr(upper(..))) and a bare loop
+//   PutXMLData from the text (the parse inside the timing, the upper-case
+//                         cache of NAME and CAPTION built by the load) vs
+//                         pugixml parsing the same text; the store's bytes
+//                         and the load's peak (heap in use with the tree and
+//                         the store alive, at the end of the load) vs the text
+//   SoftRefresh (2 texts) vs SQLite in memory over pre-upper-cased columns
+//                         (instr, one prepared statement) and a bare loop
 //   GetByRowID, FindKey, Locate by key (no scans: per-lookup times)
-//   AddRow one by one under a unique index vs the bulk load
+//   AddRow one by one under a unique index, keys shuffled, vs the bulk load
 //
-// Rows: 100000 by default; KADREF_BENCH_ROWS=1000000 (or --rows=1000000)
-// for the full size.
+// Rows: 1000000 by default; KADREF_BENCH_ROWS=100000 (or --rows=100000)
+// for a smaller run.
+#include "platform/nucpack/NDText.h"
 #include "platform/nucpack/NDataSet.h"
 #include "platform/nucpack/NDataStore.h"
 #include "platform/nucpack/NRowHelper.h"
@@ -15,11 +21,14 @@
 #include <pugixml.hpp>
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <random>
 #include <string>
@@ -29,7 +38,7 @@ using namespace nucpack;
 
 namespace {
 
-std::size_t Rows = 100000;
+std::size_t Rows = 1000000;
 
 const char* Words[] = {"alpha", "Budget", "ORGAN", "fund",  "Grant", "reserve", "Cash",  "transfer",
                        "Income", "Expense", "delta", "Omega", "local", "REGION", "state", "Account"};
@@ -118,13 +127,23 @@ void DefineFields(TNDataStore& s)
         s.AddField(r.Fields[i], r.Types[i]);
 }
 
-// An empty store with the reply's fields and the unique key on ID.
+// An empty store with the reply's fields, the unique key on ID and the
+// upper-case cache of the two texts the search reads (built as rows come).
 std::unique_ptr<TNDataStore> NewKeyedStore()
 {
     auto s = std::make_unique<TNDataStore>();
     DefineFields(*s);
     s->SetKeyFields("ID");
+    s->EnableUpperCache(s->GetFieldIndex("NAME"));
+    s->EnableUpperCache(s->GetFieldIndex("CAPTION"));
     return s;
+}
+
+// Bytes allocated from the heap now (small blocks and mapped ones).
+std::size_t HeapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 pugi::xml_document& ParsedReply()
@@ -145,8 +164,6 @@ TNDataStore& LoadedStore()
     static std::unique_ptr<TNDataStore> s = [] {
         auto store = NewKeyedStore();
         store->PutXMLData(ParsedReply().document_element());
-        store->EnableUpperCache(store->GetFieldIndex("NAME"));
-        store->EnableUpperCache(store->GetFieldIndex("CAPTION"));
         return store;
     }();
     return *s;
@@ -168,31 +185,47 @@ void BM_PugixmlParse(benchmark::State& state)
 
 void BM_PutXMLData(benchmark::State& state)
 {
-    pugi::xml_node root = ParsedReply().document_element();
-    std::size_t bytes = 0;
+    // From the text, as a load pays it: the parse, the rows, the key and
+    // the upper-case cache.
+    const std::string& text = GetReply().Text;
+    std::size_t bytes = 0, peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = NewKeyedStore();
+        const std::size_t before = HeapBytes();
         state.ResumeTiming();
-        s->PutXMLData(root);
+        {
+            pugi::xml_document doc;
+            doc.load_buffer(text.data(), text.size());
+            s->PutXMLData(doc.document_element());
+            // The load's peak: the tree and the store, both alive here.
+            state.PauseTiming();
+            peak = std::max(peak, HeapBytes() - std::min(before, HeapBytes()));
+            state.ResumeTiming();
+        }
         state.PauseTiming();
         bytes = s->MemoryUsage();
         s.reset();
         state.ResumeTiming();
     }
     state.counters["store_MB"] = static_cast<double>(bytes) / 1e6;
-    state.counters["text_MB"] = static_cast<double>(GetReply().Text.size()) / 1e6;
-    state.counters["store/text"] = static_cast<double>(bytes) / static_cast<double>(GetReply().Text.size());
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["store/text"] = static_cast<double>(bytes) / static_cast<double>(text.size());
+    state.counters["peak/text"] = static_cast<double>(peak) / static_cast<double>(text.size());
 }
 
 void BM_AddRowOneByOne(benchmark::State& state)
 {
-    // The same rows, as values, appended one at a time under the unique key.
+    // The same rows, as values, appended one at a time under the unique key,
+    // in shuffled order (keys as a user's edits bring them, not ascending).
     TNDataStore& source = LoadedStore();
     std::vector<TNRow> rows;
     rows.reserve(source.GetRecordCount());
     for (int i = 0; i < source.GetRecordCount(); ++i)
         rows.push_back(source.GetSafeRow(i));
+    std::mt19937 rng(11);
+    std::shuffle(rows.begin(), rows.end(), rng);
     for (auto _ : state) {
         state.PauseTiming();
         auto s = NewKeyedStore();
@@ -231,8 +264,8 @@ void BM_SoftRefreshTwoTexts(benchmark::State& state)
     ds.Open();
     ds.SetOnFilter([&](TNDataStore& store, int row, bool& accept) {
         const TNRowHandle h = store.HandleOf(row);
-        accept = store.HandleUpperText(h, name).find(Needle) != std::string_view::npos ||
-                 store.HandleUpperText(h, caption).find(Needle) != std::string_view::npos;
+        accept = nd::FindBytes(store.HandleUpperText(h, name), Needle) != std::string_view::npos ||
+                 nd::FindBytes(store.HandleUpperText(h, caption), Needle) != std::string_view::npos;
     });
     for (auto _ : state)
         ds.SoftRefresh();
@@ -244,12 +277,13 @@ void BM_SqliteTwoTexts(benchmark::State& state)
     TNDataStore& s = LoadedStore();
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
+    // The columns upper-cased at insert, as the store's cache is at load.
     sqlite3_exec(db, "CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT, b TEXT)", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?,?,?)", -1, &ins, nullptr);
     for (int i = 0; i < s.GetRecordCount(); ++i) {
-        const std::string a = s.GetAsString(i, 3), b = s.GetAsString(i, 4);
+        const std::string a = nd::UpperText(s.GetAsString(i, 3)), b = nd::UpperText(s.GetAsString(i, 4));
         sqlite3_bind_int64(ins, 1, i);
         sqlite3_bind_text(ins, 2, a.c_str(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(ins, 3, b.c_str(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
@@ -259,7 +293,7 @@ void BM_SqliteTwoTexts(benchmark::State& state)
     sqlite3_finalize(ins);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT id FROM t WHERE instr(upper(a), ?1) OR instr(upper(b), ?1)", -1, &q, nullptr);
+    sqlite3_prepare_v2(db, "SELECT id FROM t WHERE instr(a, ?1) > 0 OR instr(b, ?1) > 0", -1, &q, nullptr);
     sqlite3_bind_text(q, 1, Needle, -1, SQLITE_STATIC);
     std::vector<std::int64_t> ids;
     for (auto _ : state) {
@@ -350,11 +384,20 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark; the other
+        // aggregates (mean, deviation) are not times of a run.
         for (const Run& r : runs) {
-            Times[r.run_name.function_name] = r.GetAdjustedRealTime() /
-                                               benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string& name = r.run_name.function_name;
+            const bool aggregate = r.run_type == Run::RT_Aggregate;
+            if (aggregate && r.aggregate_name != "median")
+                continue;
+            if (!aggregate && Medians.count(name))
+                continue;
+            if (aggregate)
+                Medians.insert(name);
+            Times[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             for (const auto& [k, v] : r.counters)
-                Counters[r.run_name.function_name + "." + k] = v.value;
+                Counters[name + "." + k] = v.value;
         }
     }
     void Finalize() override
@@ -369,15 +412,19 @@ public:
                         limit > 0 ? (x <= limit ? "  (goal met)" : "  (over the goal)") : "");
         };
         std::printf("\n== Data store, %zu rows x 30 attributes ==\n", Rows);
-        ratio("PutXMLData vs pugixml parse (goal <= 2x)", "BM_PutXMLData", "BM_PugixmlParse", 2.0);
-        if (Counters.count("BM_PutXMLData.store_MB"))
-            std::printf("%-44s %10.1f MB vs %10.1f MB  = %5.2fx%s\n", "store bytes vs text bytes (goal <= 2x)",
+        ratio("PutXMLData from text vs pugixml parse (goal <= 1.5x)", "BM_PutXMLData", "BM_PugixmlParse", 1.5);
+        if (Counters.count("BM_PutXMLData.store_MB")) {
+            std::printf("%-44s %10.1f MB vs %10.1f MB  = %5.2fx\n", "store bytes (with upper cache) vs text",
                         Counters["BM_PutXMLData.store_MB"], Counters["BM_PutXMLData.text_MB"],
-                        Counters["BM_PutXMLData.store/text"],
-                        Counters["BM_PutXMLData.store/text"] <= 2.0 ? "  (goal met)" : "  (over the goal)");
-        ratio("SoftRefresh (2 texts) vs SQLite in memory", "BM_SoftRefreshTwoTexts", "BM_SqliteTwoTexts", 0);
+                        Counters["BM_PutXMLData.store/text"]);
+            std::printf("%-44s %10.1f MB vs %10.1f MB  = %5.2fx%s\n", "load peak vs text (goal <= 1.2x)",
+                        Counters["BM_PutXMLData.peak_MB"], Counters["BM_PutXMLData.text_MB"],
+                        Counters["BM_PutXMLData.peak/text"],
+                        Counters["BM_PutXMLData.peak/text"] <= 1.2 ? "  (goal met)" : "  (over the goal)");
+        }
+        ratio("SoftRefresh (2 texts) vs SQLite instr, upper-cased", "BM_SoftRefreshTwoTexts", "BM_SqliteTwoTexts", 0);
         ratio("SoftRefresh (2 texts) vs bare loop", "BM_SoftRefreshTwoTexts", "BM_BareLoopTwoTexts", 0);
-        ratio("AddRow one by one vs bulk load (goal <= 3x)", "BM_AddRowOneByOne", "BM_BulkLoadFromRows", 3.0);
+        ratio("AddRow one by one, shuffled, vs bulk (goal <= 3x)", "BM_AddRowOneByOne", "BM_BulkLoadFromRows", 3.0);
         for (const char* n : {"BM_GetByRowID", "BM_FindKeyUnique", "BM_LocateByKey", "BM_LocateByText"})
             if (t(n) > 0)
                 std::printf("%-44s %10.3f us per lookup\n", n, t(n) * 1e6);
@@ -386,6 +433,7 @@ public:
 private:
     std::map<std::string, double> Times;
     std::map<std::string, double> Counters;
+    std::set<std::string> Medians;
 };
 
 } // namespace

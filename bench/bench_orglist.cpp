@@ -5,7 +5,12 @@
 //   OrgList/Selection     the same in selection mode, with an INN prefix,
 //                         a territory set and a view of open organizations
 //   OrgReference/FindRecord  TAXCODE;KPP of the last organization (one pass)
-// The full filter should stay within twice the search-only time.
+//   OrgList/SearchChange  a new search text in a browsing list (every row tested)
+//   OrgList/NarrowingChange  the search text extended by one character
+//   SQLite/InstrScan      the same predicate over pre-upper-cased columns in
+//                         SQLite (in memory, one prepared statement)
+// The full filter should stay within twice the search-only time; a search
+// change within half the SQLite scan, a narrowing change within a tenth.
 //
 // Rows: 1000000 by default; KADREF_BENCH_ORGS=100000 for a smaller run.
 #include "books/organizations/OrgFilter.h"
@@ -19,11 +24,15 @@
 #include "platform/rtl/DateUtils.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -131,8 +140,14 @@ void FullFilter(benchmark::State& state)
     filter.SearchText = SearchText;
     filter.InstallOn(*view);
     view->Open();
-    for (auto _ : state)
+    // Two texts in turn: each refresh is a change that tests every row (the
+    // same text again would skip the rows it missed).
+    const std::string other = nucpack::nd::UpperText("школа № 13");
+    bool odd = false;
+    for (auto _ : state) {
+        filter.SearchText = (odd = !odd) ? other : SearchText;
         view->SoftRefresh();
+    }
     Report(state, *view);
 }
 
@@ -147,8 +162,12 @@ void Selection(benchmark::State& state)
     filter.SearchText = SearchText;
     filter.InstallOn(*view);
     view->Open();
-    for (auto _ : state)
+    const std::string other = nucpack::nd::UpperText("школа № 13");
+    bool odd = false;
+    for (auto _ : state) {
+        filter.SearchText = (odd = !odd) ? other : SearchText;
         view->SoftRefresh();
+    }
     Report(state, *view);
 }
 
@@ -161,6 +180,15 @@ void FindRecord(benchmark::State& state)
     const int last = std::max(0, store.GetRecordCount() - 2);
     const rtl::Variant key(rtl::VariantArray{rtl::Variant(store.GetAsString(last, "TAXCODE")),
                                              rtl::Variant(store.GetAsString(last, "KPP"))});
+    // The first call builds the index over TAXCODE;KPP (once; the store
+    // keeps it): timed apart from the calls after it.
+    // (The benchmark runs this function more than once: the first run's.)
+    static const double firstMs = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        reference->FindRecord("TAXCODE;KPP", key);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }();
+    state.counters["first_call_ms"] = firstMs;
     std::string found;
     for (auto _ : state) {
         rtl::Variant id = reference->FindRecord("TAXCODE;KPP", key);
@@ -169,6 +197,160 @@ void FindRecord(benchmark::State& state)
     }
     state.SetLabel("found ID " + (found.empty() ? std::string("none") : found));
 }
+
+// ---- a search change as the user types it, against SQLite
+
+// The texts typed one after the other: none contains the one before, so
+// each change tests every row again.
+const std::string ChangeTexts[] = {nucpack::nd::UpperText("школа № 12"), nucpack::nd::UpperText("сад № 7"),
+                                   nucpack::nd::UpperText("комбинат № 3")};
+
+// A browsing list's filter and its view (the window's: CAPTION;ID, every
+// row tested by the organization filter).
+struct TTyping {
+    TTyping() : View(::View()), Filter("", false, Store())
+    {
+        Filter.InstallOn(*View);
+        View->Open();
+    }
+    std::unique_ptr<nucpack::TNDataSet> View;
+    organizations::TOrgFilter Filter;
+};
+
+void SearchChange(benchmark::State& state)
+{
+    TTyping t;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        t.Filter.SearchText = ChangeTexts[next++ % 3];
+        t.View->SoftRefresh();
+    }
+    Report(state, *t.View);
+}
+
+void NarrowingChange(benchmark::State& state)
+{
+    // "ШКОЛА № 1" shown, then one more character typed: "ШКОЛА № 12".
+    TTyping t;
+    const std::string before = nucpack::nd::UpperText("школа № 1"), after = nucpack::nd::UpperText("школа № 12");
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.Filter.SearchText = ChangeTexts[1];
+        t.View->SoftRefresh();
+        t.Filter.SearchText = before;
+        t.View->SoftRefresh();
+        t.Filter.SearchText = after;
+        state.ResumeTiming();
+        t.View->SoftRefresh();
+    }
+    Report(state, *t.View);
+}
+
+// The same rows in SQLite (in memory) with their search columns upper-cased
+// at insert, the same predicate (a positive ID, access, the text in one of
+// the three columns), one prepared statement stepped to the end.
+sqlite3* SqliteOrgs()
+{
+    static sqlite3* db = [] {
+        sqlite3* d = nullptr;
+        sqlite3_open(":memory:", &d);
+        sqlite3_exec(d,
+                     "CREATE TABLE org(id INTEGER, access INTEGER, name_u TEXT, caption_u TEXT, desc_u TEXT);"
+                     "BEGIN",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* ins = nullptr;
+        sqlite3_prepare_v2(d, "INSERT INTO org VALUES(?,?,?,?,?)", -1, &ins, nullptr);
+        nucpack::TNDataStore& s = Store();
+        const int fId = s.FieldIndexByName("ID"), fAccess = s.FieldIndexByName("ACCESS_MODE"),
+                  fName = s.FieldIndexByName("NAME"), fCaption = s.FieldIndexByName("CAPTION"),
+                  fDesc = s.FieldIndexByName("DESCRIPTION");
+        for (int i = 0; i < s.GetRecordCount(); ++i) {
+            const nucpack::TNRowHandle h = s.HandleOf(i);
+            sqlite3_bind_int64(ins, 1, s.HandleInt(h, fId));
+            sqlite3_bind_int64(ins, 2, s.HandleInt(h, fAccess));
+            const std::string_view texts[] = {s.HandleUpperText(h, fName), s.HandleUpperText(h, fCaption),
+                                              s.HandleUpperText(h, fDesc)};
+            std::string copies[3];
+            for (int k = 0; k < 3; ++k) {
+                copies[k] = std::string(texts[k]);
+                sqlite3_bind_text(ins, 3 + k, copies[k].c_str(), static_cast<int>(copies[k].size()), SQLITE_TRANSIENT);
+            }
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr);
+        return d;
+    }();
+    return db;
+}
+
+void SqliteInstrScan(benchmark::State& state)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(SqliteOrgs(),
+                       "SELECT id FROM org WHERE id > 0 AND access > 0 AND "
+                       "(instr(desc_u, ?1) > 0 OR instr(caption_u, ?1) > 0 OR instr(name_u, ?1) > 0)",
+                       -1, &st, nullptr);
+    std::size_t next = 0;
+    std::int64_t shown = 0;
+    for (auto _ : state) {
+        const std::string& text = ChangeTexts[next++ % 3];
+        sqlite3_bind_text(st, 1, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+        shown = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ++shown;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    state.counters["shown"] = static_cast<double>(shown);
+}
+
+// Prints the benchmarks, then each figure beside its comparison (the
+// median when repeated).
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const std::string& name = r.run_name.function_name;
+            const bool aggregate = r.run_type == Run::RT_Aggregate;
+            if ((aggregate && r.aggregate_name != "median") || (!aggregate && Medians.count(name)))
+                continue;
+            if (aggregate)
+                Medians.insert(name);
+            Times[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (const auto it = r.counters.find("first_call_ms"); it != r.counters.end())
+                FirstFindMs = it->second.value;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto t = [&](const char* n) { return Times.count(n) ? Times[n] : 0.0; };
+        auto ratio = [&](const char* what, const char* a, const char* b, double limit) {
+            if (t(a) <= 0 || t(b) <= 0)
+                return;
+            const double x = t(a) / t(b);
+            std::printf("%-52s %10.3f ms vs %10.3f ms  = %5.2fx%s\n", what, t(a) * 1e3, t(b) * 1e3, x,
+                        limit > 0 ? (x <= limit ? "  (goal met)" : "  (over the goal)") : "");
+        };
+        std::printf("\n== Organizations list, %zu organizations ==\n", Orgs);
+        ratio("search change vs SQLite instr scan (goal <= 0.5x)", "OrgList/SearchChange", "SQLite/InstrScan", 0.5);
+        ratio("narrowing change vs SQLite instr scan (goal <= 0.1x)", "OrgList/NarrowingChange", "SQLite/InstrScan",
+              0.1);
+        ratio("full filter vs search only (goal <= 2x)", "OrgList/FullFilter", "OrgList/SearchOnly", 2.0);
+        if (t("OrgReference/FindRecord") > 0)
+            std::printf("%-52s %10.3f ms per call (the first, building the index: %.1f ms)\n",
+                        "FindRecord TAXCODE;KPP", t("OrgReference/FindRecord") * 1e3, FirstFindMs);
+    }
+
+private:
+    std::map<std::string, double> Times;
+    std::set<std::string> Medians;
+    double FirstFindMs = 0;
+};
 
 } // namespace
 
@@ -182,8 +364,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("OrgList/FullFilter", FullFilter)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("OrgList/Selection", Selection)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("OrgReference/FindRecord", FindRecord)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("OrgList/SearchChange", SearchChange)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("OrgList/NarrowingChange", NarrowingChange)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SQLite/InstrScan", SqliteInstrScan)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

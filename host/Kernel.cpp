@@ -1,5 +1,7 @@
 #include "host/Kernel.h"
 
+#include "host/PeriodicCodeLine.h"
+#include "host/SharedBooks.h"
 #include "host/StandIn.h"
 #include "platform/com/Activation.h"
 #include "platform/com/Registry.h"
@@ -17,6 +19,21 @@ namespace {
 
 constexpr const char* kSource = "Kadref host";
 constexpr const char* kStandInClass = "(stand-in)";
+
+// The message of a reply that is an ERROR element; nothing for any other
+// reply (only a reply that begins as one is read as XML).
+std::optional<std::string> ErrorMessageOf(std::string_view answer)
+{
+    const std::size_t start = answer.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = answer.substr(start);
+    if (rest.substr(0, 6) != "<ERROR" || rest.size() < 7 || std::string_view(" \t\r\n/>").find(rest[6]) == std::string_view::npos)
+        return std::nullopt;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(answer.data(), answer.size()) || std::string_view(doc.document_element().name()) != "ERROR")
+        return std::nullopt;
+    return std::string(doc.document_element().attribute("MESSAGE").value());
+}
 
 std::vector<std::string> SplitPath(const std::string& path)
 {
@@ -105,11 +122,24 @@ com::HRESULT THostKernel::Create(TObjectKind kind, const std::string& objName, h
     return com::SafeCall(
         [&]() -> com::HRESULT {
             const TClassEntry* entry = FClasses.Find(kind, objName);
+            // A book a shared class serves: that class, with the book's profile.
+            std::string callParams = params;
+            if (const TSharedBook* shared = entry ? nullptr : FindSharedBook(objName)) {
+                entry = FClasses.FindClass(SharedBookClass(*shared, kind));
+                callParams = SharedBookParams(*shared, params);
+            }
             // A book of another module: the host's stand-in, while no book
             // of the module serves the name.
             if (kind == TObjectKind::Reference && FindStandIn(objName) && (!entry || !Available(*entry))) {
                 if (com::ComPtr<host::IClientObject> obj = CreateStandIn(objName, parent, childName, params))
                     return obj->QueryInterface(iid, out);
+            }
+            // The line card of the periodic code books is the host's.
+            if (kind == TObjectKind::Document && !entry && UpperAscii(objName) == PeriodicCodeLineName) {
+                com::ComPtr<host::IClientObject> obj = MakePeriodicCodeLineDocument();
+                com::OleCheck(obj->Init(this, parent, PeriodicCodeLineName, childName, params));
+                AddChild(parent, childName, "(host)", obj.Get());
+                return obj->QueryInterface(iid, out);
             }
             if (!entry) {
                 if (FClasses.Serves(objName))
@@ -117,7 +147,7 @@ com::HRESULT THostKernel::Create(TObjectKind kind, const std::string& objName, h
                                                "Справочник " + objName + ": нет класса " + KindText(kind), kSource);
                 return com::SetErrorResult(com::REGDB_E_CLASSNOTREG, UnsupportedReferenceText(objName), kSource);
             }
-            com::ComPtr<host::IClientObject> obj = Activate(*entry, objName, parent, childName, params);
+            com::ComPtr<host::IClientObject> obj = Activate(*entry, objName, parent, childName, callParams);
             const com::HRESULT hr = obj->QueryInterface(iid, out);
             if (com::FAILED(hr))
                 return com::SetErrorResult(hr, "Класс " + entry->CoClass + " не реализует интерфейс " + KindText(kind),
@@ -171,7 +201,8 @@ com::HRESULT THostKernel::CreateProcessor(const std::string& objName, host::ICli
                 }
             }
             com::ClearErrorInfo();
-            if (com::ComPtr<host::IProcessor> own = MakeHostProcessor(objName, FProcessorAnswers, FProcessorReport)) {
+            if (com::ComPtr<host::IProcessor> own =
+                    MakeHostProcessor(objName, FProcessorAnswers, FProcessorReport, params)) {
                 *proc = own.Detach();
                 return com::S_OK;
             }
@@ -233,9 +264,8 @@ com::HRESULT THostKernel::ExecXML(const std::string& request, std::string* reply
     return com::SafeCall(
         [&]() -> com::HRESULT {
             std::string answer = FServer.Handle(request);
-            pugi::xml_document doc;
-            if (doc.load_string(answer.c_str()) && std::string_view(doc.document_element().name()) == "ERROR") {
-                com::SetErrorInfo(doc.document_element().attribute("MESSAGE").value(), kSource, com::E_FAIL);
+            if (const std::optional<std::string> message = ErrorMessageOf(answer)) {
+                com::SetErrorInfo(*message, kSource, com::E_FAIL);
                 return com::E_FAIL;
             }
             *reply = std::move(answer);
@@ -244,12 +274,46 @@ com::HRESULT THostKernel::ExecXML(const std::string& request, std::string* reply
         kSource);
 }
 
-com::ComPtr<host::IClientObject> THostKernel::CreateTopLevel(const std::string& name, const std::string& progId,
-                                                             const std::string& params)
+com::HRESULT THostKernel::ExecXMLRows(const std::string& request, host::IXMLRowSink* sink, std::string* head)
+{
+    if (!sink || !head) return com::E_POINTER;
+    head->clear();
+    return com::SafeCall(
+        [&]() -> com::HRESULT {
+            std::string reply;
+            const auto result = FServer.HandleRows(
+                request, [sink](std::string_view row) { return sink->Row(row.data(), row.size()); }, reply,
+                [sink](std::int64_t rows) { sink->Expect(static_cast<std::size_t>(rows)); });
+            switch (result) {
+            case appserver::TAppServer::TRowsReply::NotRows: return com::S_FALSE;
+            case appserver::TAppServer::TRowsReply::Stopped:
+                com::SetErrorInfo("Загрузка строк прервана", kSource, com::E_FAIL);
+                return com::E_FAIL;
+            case appserver::TAppServer::TRowsReply::Failed:
+                com::SetErrorInfo(ErrorMessageOf(reply).value_or(std::string()), kSource, com::E_FAIL);
+                return com::E_FAIL;
+            case appserver::TAppServer::TRowsReply::Rows: break;
+            }
+            *head = std::move(reply);
+            return com::S_OK;
+        },
+        kSource);
+}
+
+com::ComPtr<host::IClientObject> THostKernel::CreateTopLevel(const std::string& name, const std::string& classOrBook,
+                                                             const std::string& bookParams)
 {
     if (name.empty() || name.find('/') != std::string::npos)
         throw rtl::EInvalidOperation("Имя объекта не может быть пустым или содержать \"/\": " + name);
     if (Resolve(name)) throw rtl::EInvalidOperation("Объект " + name + " уже открыт");
+    // A book a shared class serves, by its name: the module of that class.
+    std::string progId = classOrBook;
+    std::string params = bookParams;
+    const TSharedBook* shared = FindSharedBook(classOrBook);
+    if (shared) {
+        progId = FClasses.ServerName() + "." + SharedBookClass(*shared, TObjectKind::Module);
+        params = SharedBookParams(*shared, bookParams);
+    }
     com::CLSID clsid{};
     if (const com::HRESULT hr = com::CLSIDFromProgID(progId, &clsid); com::FAILED(hr)) {
         const std::optional<com::TErrorInfo> info = com::GetErrorInfo();
@@ -263,7 +327,9 @@ com::ComPtr<host::IClientObject> THostKernel::CreateTopLevel(const std::string& 
                                         reinterpret_cast<void**>(obj.ReleaseAndGetAddressOf())));
     const std::string dot = progId.substr(progId.find('.') == std::string::npos ? 0 : progId.find('.') + 1);
     const std::string coClass = entry ? entry->CoClass : dot;
-    const std::string objName = entry ? entry->RefName : ReferenceNameOfClass(coClass);
+    const std::string objName = shared ? std::string(shared->Name)
+                                : entry ? entry->RefName
+                                        : ReferenceNameOfClass(coClass);
     // Kept before Init, so that what Init creates finds its parent's path.
     FTop.push_back({name, coClass, obj});
     try {
@@ -293,7 +359,7 @@ com::ComPtr<host::IClientObject> THostKernel::CreateChild(host::IClientObject* p
         }
     }
     if (!kind) {
-        kind = FClasses.Find(TObjectKind::Module, name)                           ? TObjectKind::Module
+        kind = FClasses.Find(TObjectKind::Module, name) || FindSharedBook(name)   ? TObjectKind::Module
                : FClasses.Find(TObjectKind::Reference, name) || FindStandIn(name) ? TObjectKind::Reference
                                                                                    : TObjectKind::Document;
     }

@@ -25,7 +25,7 @@ namespace hostapp {
 // The text a kernel failure carries for a reference name no class serves.
 std::string UnsupportedReferenceText(const std::string& refName);
 
-class THostKernel : public com::TComObject<host::ILocalKernel> {
+class THostKernel : public com::TComObject<host::ILocalKernel, host::IRowKernel> {
 public:
     THostKernel(appserver::TAppServer& server, TClassTable classes);
     ~THostKernel() override;
@@ -50,10 +50,15 @@ public:
     com::HRESULT FindObject(const std::string& name, host::IClientObject** obj) override;
     // A reply <ERROR MESSAGE="..."/> fails (E_FAIL) with the message as error information.
     com::HRESULT ExecXML(const std::string& request, std::string* reply) override;
+    // ---- IRowKernel: the server's store load hands its rows straight on.
+    com::HRESULT ExecXMLRows(const std::string& request, host::IXMLRowSink* sink, std::string* head) override;
 
     // ---- the host's own side (raising com::EOleException on failure)
     // Activates the ProgID, runs Init (the reference name of the class as
     // object name, `name` as child name) and keeps the object under `name`.
+    // The name of a book a shared class serves ("KCSR_BUDGET") in place of
+    // the ProgID opens that class's module under the book's name, with the
+    // book's profile.
     com::ComPtr<host::IClientObject> CreateTopLevel(const std::string& name, const std::string& progId,
                                                     const std::string& params);
     // Creates through the kernel as a book would (CreateDocument,

@@ -20,8 +20,9 @@ std::map<std::string, THostDialog>& Dialogs()
 class THostProcessor : public com::TComObject<host::IProcessor> {
 public:
     THostProcessor(std::string name, const THostDialog* dialog, TProcessorAnswers& answers,
-                   std::shared_ptr<const TProcessorReport> report)
-        : FName(std::move(name)), FDialog(dialog), FAnswers(answers), FReport(std::move(report))
+                   std::shared_ptr<const TProcessorReport> report, std::string params)
+        : FName(std::move(name)), FDialog(dialog), FAnswers(answers), FReport(std::move(report)),
+          FParams(std::move(params))
     {
     }
 
@@ -35,7 +36,7 @@ public:
             [&] {
                 std::optional<std::string> answer;
                 if (FDialog) {
-                    vcl::TOwnedPtr<vcl::TCustomForm> form = FDialog->CreateForm({a, b, c});
+                    vcl::TOwnedPtr<vcl::TCustomForm> form = FDialog->CreateForm({a, b, c, FParams});
                     if (form->ShowModal() == vcl::mrOk) answer = FDialog->Params(*form);
                 } else {
                     answer = FAnswers.Take(FName);
@@ -54,6 +55,7 @@ private:
     const THostDialog* FDialog;
     TProcessorAnswers& FAnswers;
     std::shared_ptr<const TProcessorReport> FReport;
+    std::string FParams;
 };
 
 } // namespace
@@ -102,11 +104,12 @@ std::size_t TProcessorAnswers::Pending() const
 }
 
 com::ComPtr<host::IProcessor> MakeHostProcessor(const std::string& name, TProcessorAnswers& answers,
-                                                std::shared_ptr<const TProcessorReport> report)
+                                                std::shared_ptr<const TProcessorReport> report,
+                                                const std::string& params)
 {
     const THostDialog* dialog = FindHostDialog(name);
     if (!dialog && !answers.Has(name)) return nullptr;
-    return com::MakeComObject<THostProcessor>(UpperAscii(name), dialog, answers, std::move(report));
+    return com::MakeComObject<THostProcessor>(UpperAscii(name), dialog, answers, std::move(report), params);
 }
 
 } // namespace hostapp

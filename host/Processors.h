@@ -26,9 +26,11 @@
 
 namespace hostapp {
 
-// The three values of IProcessor::Process.
+// The three values of IProcessor::Process, and the parameter text the
+// processor was created with (CreateProcessor).
 struct TProcessValues {
     rtl::Variant A, B, C;
+    std::string Params;
 };
 
 struct THostDialog {
@@ -73,6 +75,7 @@ using TProcessorReport = std::function<void(const std::string& line)>;
 // neither. It reports through whatever `report` holds at each call (may be
 // null or empty).
 com::ComPtr<host::IProcessor> MakeHostProcessor(const std::string& name, TProcessorAnswers& answers,
-                                                std::shared_ptr<const TProcessorReport> report);
+                                                std::shared_ptr<const TProcessorReport> report,
+                                                const std::string& params = {});
 
 } // namespace hostapp

@@ -39,7 +39,7 @@ struct TCommandInfo {
 };
 
 constexpr TCommandInfo kCommands[] = {
-    {"create", 2, 3, 2, "create NAME PROGID [PARAMS]"},
+    {"create", 2, 3, 2, "create NAME PROGID|SHAREDBOOK [PARAMS]"},
     {"child", 4, 5, 4, "child NAME PARENT [module:|reference:|document:|processor:]REFNAME CHILDNAME [PARAMS]"},
     {"record", 2, 2, 1, "record NAME XML"},
     {"load", 2, 2, -1, "load NAME ID"},

@@ -19,6 +19,9 @@ namespace {
 // A name goes here with its rows as a file of host/data/.
 constexpr TStandInBook kStandIns[] = {
     {"BUDGET", "Бюджеты"},
+    // The classifiers the periodic code cards pick codes from.
+    {"KCSR", "Целевые статьи"},
+    {"KVR", "Виды расходов"},
     // The organization card's pickers.
     {"DOMEN", "Домены"},
     {"PPO", "Публично-правовые образования"},

@@ -10,6 +10,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace organizations {
@@ -219,11 +220,50 @@ bool TOrgFilter::HasAdditionalKpp(std::int64_t ID) const
     return deskpack::FrameCommaList(list).find("," + KppText + ",") != std::string::npos;
 }
 
+bool TOrgFilter::KnownSearchMiss(const TNDataStore& Store, TNRowHandle Row)
+{
+    if (&Store != FMissStore || Store.ChangeCount() != FMissCount) {
+        FMiss.clear();
+        FMissStore = &Store;
+        FMissCount = Store.ChangeCount();
+        FMissText = SearchText;
+    } else if (SearchText != FMissText) {
+        // A row without the old text cannot hold a text that contains it.
+        if (FMissText.empty() || SearchText.find(FMissText) == std::string::npos)
+            FMiss.clear();
+        FMissText = SearchText;
+    }
+    const std::size_t word = Row >> 6;
+    return word < FMiss.size() && ((FMiss[word] >> (Row & 63)) & 1) != 0;
+}
+
+void TOrgFilter::NoteSearchMiss(TNRowHandle Row)
+{
+    const std::size_t word = Row >> 6;
+    if (word >= FMiss.size())
+        FMiss.resize(std::max<std::size_t>(word + 1, FMiss.size() * 2), 0);
+    FMiss[word] |= std::uint64_t(1) << (Row & 63);
+}
+
+bool TOrgFilter::SearchHits(const TNDataStore& Store, TNRowHandle Row) const
+{
+    using nucpack::nd::FindBytes;
+    return FindBytes(Upper(Store, Row, FDescription), SearchText) != std::string_view::npos ||
+           FindBytes(Upper(Store, Row, FCaption), SearchText) != std::string_view::npos ||
+           FindBytes(Upper(Store, Row, FName), SearchText) != std::string_view::npos;
+}
+
 // ---- the test
 
 void TOrgFilter::Filter(TNDataStore& Store, int Row, bool& Accept)
 {
     const TNRowHandle h = Store.HandleOf(Row);
+    // Every step only rejects: a row that misses the search text (step 17)
+    // is rejected whatever the steps before it say.
+    if (!SearchText.empty() && KnownSearchMiss(Store, h)) {
+        Accept = false;
+        return;
+    }
     const std::int64_t id = Number(Store, h, FID, -1);
 
     // 1. Negative IDs never; the zero line only on demand.
@@ -335,9 +375,8 @@ void TOrgFilter::Filter(TNDataStore& Store, int Row, bool& Accept)
         return;
     }
     // 17. The search text in the full name, the short name or the code.
-    if (!SearchText.empty() && Upper(Store, h, FDescription).find(SearchText) == std::string_view::npos &&
-        Upper(Store, h, FCaption).find(SearchText) == std::string_view::npos &&
-        Upper(Store, h, FName).find(SearchText) == std::string_view::npos) {
+    if (!SearchText.empty() && !SearchHits(Store, h)) {
+        NoteSearchMiss(h);
         Accept = false;
         return;
     }

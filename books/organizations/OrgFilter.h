@@ -125,8 +125,21 @@ private:
 
     TField FID, FTerritory, FDomen, FPpo, FMainAdmin, FManager, FRoleMask, FTaxCode, FKpp, FOkato, FPersonage,
         FNubp, FKadm, FCloseDate, FInspector, FPrimary, FDescription, FCaption, FName, FAccessMode;
+    // Whether the row is known not to hold the search text: rows that missed
+    // an earlier search text which the current one contains, while the store
+    // has not changed since.
+    bool KnownSearchMiss(const nucpack::TNDataStore& Store, nucpack::TNRowHandle Row);
+    void NoteSearchMiss(nucpack::TNRowHandle Row);
+    bool SearchHits(const nucpack::TNDataStore& Store, nucpack::TNRowHandle Row) const;
+
     // Scratch text for fields read through their wire text.
     mutable std::string FScratch;
+    // Rows (bit per row handle) that do not hold FMissText, for the store
+    // FMissStore at its change count FMissCount.
+    std::vector<std::uint64_t> FMiss;
+    std::string FMissText;
+    const nucpack::TNDataStore* FMissStore = nullptr;
+    std::uint64_t FMissCount = 0;
     detail::TPreparedList FViewPrepared, FExceptPrepared, FKadmPrepared;
 };
 

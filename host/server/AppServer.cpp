@@ -426,7 +426,31 @@ std::string TAppServer::DoReference(pugi::xml_node request, const std::string& b
 std::string TAppServer::DoDataStore(pugi::xml_node request, const std::string& book, const std::string&)
 {
     CheckBook(book);
-    return StoreLoad(book, request);
+    if (!FRowLoads.count(book))
+        return StoreLoad(book, request);
+    std::string rows;
+    const std::int64_t count = BookRows(
+        book, request,
+        [&rows](std::string_view row) {
+            rows += row;
+            return true;
+        },
+        {});
+    const std::string head = "<DATA RECORD_COUNT=\"" + std::to_string(count) + "\"";
+    return rows.empty() ? head + "/>" : head + ">" + rows + "</DATA>";
+}
+
+void TAppServer::RegisterRowLoad(const std::string& book, TRowLoad load)
+{
+    FRowLoads[book] = std::move(load);
+}
+
+std::int64_t TAppServer::BookRows(const std::string& book, pugi::xml_node request, const TRowVisit& visit,
+                                  const TRowCount& expect)
+{
+    if (const auto it = FRowLoads.find(book); it != FRowLoads.end())
+        return it->second(request, *this, visit, expect);
+    return StoreLoadRows(book, request, visit, {}, {}, expect);
 }
 
 std::string TAppServer::DoSystem(pugi::xml_node request, const std::string& action)
@@ -656,6 +680,68 @@ void TAppServer::ForEachRow(const std::string& book, const std::function<bool(pu
 std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node request,
                                   const std::set<std::string>& ownParams, const TRowFilter& accept)
 {
+    std::string rows;
+    const std::int64_t count = StoreLoadRows(
+        book, request,
+        [&rows](std::string_view row) {
+            rows += row;
+            return true;
+        },
+        ownParams, accept);
+    const std::string head = "<DATA RECORD_COUNT=\"" + std::to_string(count) + "\"";
+    return rows.empty() ? head + "/>" : head + ">" + rows + "</DATA>";
+}
+
+TAppServer::TRowsReply TAppServer::HandleRows(const std::string& requestXml,
+                                              const std::function<bool(std::string_view row)>& visit,
+                                              std::string& reply, const std::function<void(std::int64_t rows)>& expect)
+{
+    reply.clear();
+    try {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(requestXml.data(), requestXml.size()))
+            return TRowsReply::NotRows;
+        const pugi::xml_node request = doc.document_element();
+        const std::string element = request.name();
+        const std::string action = request.attribute("action").value();
+        const std::string book = request.attribute("provider").value();
+        // Only the built-in store load hands its rows out; a hook or a
+        // book's own load answers as text.
+        if (element != "DATASTORE" || action != "load" || FHandlers.count({book, action}) ||
+            FHandlers.count({element, action}))
+            return TRowsReply::NotRows;
+        for (const THook& hook : FHooks)
+            if (hook.Action == action && (hook.Element == element || (!book.empty() && hook.Element == book)))
+                return TRowsReply::NotRows;
+        FRequests.push_back(requestXml);
+        TTransaction tx(*FDb);
+        CheckBook(book);
+        bool stopped = false;
+        const std::int64_t count = BookRows(
+            book, request,
+            [&](std::string_view row) {
+                stopped = !visit(row);
+                return !stopped;
+            },
+            expect);
+        if (stopped)
+            return TRowsReply::Stopped;
+        tx.Commit();
+        reply = "<DATA RECORD_COUNT=\"" + std::to_string(count) + "\"/>";
+        return TRowsReply::Rows;
+    } catch (const std::exception& e) {
+        reply = ErrorReply(e.what());
+    } catch (...) {
+        reply = ErrorReply("Внутренняя ошибка сервера");
+    }
+    return TRowsReply::Failed;
+}
+
+std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node request,
+                                       const std::function<bool(std::string_view row)>& visit,
+                                       const std::set<std::string>& ownParams, const TRowFilter& accept,
+                                       const std::function<void(std::int64_t rows)>& expect)
+{
     std::int64_t packet = -1;
     std::int64_t offset = 0;
     if (const std::string_view text = request.attribute("packet_size").value(); !text.empty()) {
@@ -683,7 +769,7 @@ std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node reques
         }
     }
     if (matchesNothing)
-        return "<DATA RECORD_COUNT=\"0\"/>";
+        return 0;
     const auto bindNeedles = [&](TStatement& st) {
         st.Bind(1, book);
         int index = 2;
@@ -693,20 +779,24 @@ std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node reques
     };
 
     std::int64_t count = 0;
-    std::string rows;
     if (!accept && needles.empty()) {
         // The book's index answers both the count and the page.
         TStatement countSt(*FDb, "SELECT count(*) FROM record WHERE book = ?");
         countSt.Bind(1, book);
         countSt.Step();
         count = countSt.Int(0);
+        if (expect) {
+            const std::int64_t left = std::max<std::int64_t>(0, count - offset);
+            expect(packet < 0 ? left : std::min(left, packet));
+        }
         TStatement st(*FDb, "SELECT attrs, id FROM record WHERE book = ? ORDER BY seq LIMIT ? OFFSET ?");
         st.Bind(1, book).Bind(2, packet).Bind(3, offset);
         while (st.Step()) {
             const std::string_view attrs = st.TextView(0);
             if (!IsOneRowElement(attrs))
                 throw EAppServerError("Повреждена запись справочника " + book + " ID=" + std::to_string(st.Int(1)));
-            rows += attrs;
+            if (!visit(attrs))
+                break;
         }
     } else {
         // One pass over the matching rows counts them all and keeps the page.
@@ -724,13 +814,12 @@ std::string TAppServer::StoreLoad(const std::string& book, pugi::xml_node reques
                 if (!accept(doc.document_element()))
                     continue;
             }
-            if (count >= offset && (packet < 0 || count - offset < packet))
-                rows += attrs;
+            if (count >= offset && (packet < 0 || count - offset < packet) && !visit(attrs))
+                break;
             ++count;
         }
     }
-    const std::string head = "<DATA RECORD_COUNT=\"" + std::to_string(count) + "\"";
-    return rows.empty() ? head + "/>" : head + ">" + rows + "</DATA>";
+    return count;
 }
 
 std::int64_t TAppServer::ReserveIds(std::int64_t count)

@@ -32,6 +32,14 @@ class TAppServer;
 // std::exception: its text becomes the ERROR message); returning an ERROR
 // element refuses as well. Either way the request's changes are rolled back.
 using TActionHandler = std::function<std::string(pugi::xml_node request, TAppServer& server)>;
+// A book's own store load that hands its rows on one by one (each row
+// element's text to `visit`, until it answers false; `expect` as for
+// StoreLoadRows) and answers RECORD_COUNT: it serves both the text answer
+// and the row form.
+using TRowVisit = std::function<bool(std::string_view row)>;
+using TRowCount = std::function<void(std::int64_t rows)>;
+using TRowLoad = std::function<std::int64_t(pugi::xml_node request, TAppServer& server, const TRowVisit& visit,
+                                            const TRowCount& expect)>;
 
 // Row test for store loads and scans: the row element carries the stored
 // record's attributes.
@@ -80,6 +88,9 @@ public:
     // DATASTORE requests with that provider, for the given action. A later
     // registration replaces an earlier one (and the built-in default).
     void RegisterAction(const std::string& element, const std::string& action, TActionHandler handler);
+    // The built-in store load of a book, row by row (a RegisterAction for
+    // its "load" still comes first).
+    void RegisterRowLoad(const std::string& book, TRowLoad load);
 
     // Test hooks. `element` matches like RegisterAction's (element name,
     // ref_name or provider); each hook serves one request, first come first
@@ -148,6 +159,23 @@ public:
     // given) by a test of its own; packet_size and offset page the rows.
     std::string StoreLoad(const std::string& book, pugi::xml_node request,
                           const std::set<std::string>& ownParams = {}, const TRowFilter& accept = {});
+    // The same rows, each handed to `visit` as its element text (until it
+    // answers false); answers RECORD_COUNT.
+    // `expect` (when given) hears the number of rows to come before the
+    // first when it is known up front.
+    std::int64_t StoreLoadRows(const std::string& book, pugi::xml_node request,
+                               const std::function<bool(std::string_view row)>& visit,
+                               const std::set<std::string>& ownParams = {}, const TRowFilter& accept = {},
+                               const std::function<void(std::int64_t rows)>& expect = {});
+
+    // A store load as Handle answers it, the rows handed to `visit` one by
+    // one instead of being written into the reply: Rows with `reply` the
+    // answer without its rows (<DATA RECORD_COUNT="n"/>); Failed with the
+    // ERROR reply; Stopped when `visit` answered false; NotRows (nothing
+    // done, nothing logged) for a request that is not the built-in load.
+    enum class TRowsReply { NotRows, Rows, Failed, Stopped };
+    TRowsReply HandleRows(const std::string& requestXml, const std::function<bool(std::string_view row)>& visit,
+                          std::string& reply, const std::function<void(std::int64_t rows)>& expect = {});
     // A fresh record ID: installation prefix * 10^9 + sequence number.
     std::int64_t NewId();
     TDatabase& Database() { return *FDb; }
@@ -182,6 +210,10 @@ private:
 
     std::unique_ptr<TDatabase> FDb;
     std::map<std::pair<std::string, std::string>, TActionHandler> FHandlers;
+    std::map<std::string, TRowLoad> FRowLoads;
+    // The book's rows through its row load, or the plain StoreLoadRows.
+    std::int64_t BookRows(const std::string& book, pugi::xml_node request, const TRowVisit& visit,
+                          const TRowCount& expect);
     std::deque<THook> FHooks;
     std::vector<std::string> FRequests;
     TGenerateProgress FGenerateProgress;

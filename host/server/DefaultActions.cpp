@@ -1,6 +1,7 @@
 // Book-specific actions whose meaning is plain from the stored records:
 // uniqueness (check_uniq_*), existence (get_exists) and use (used_in_docs).
 #include "host/server/AppServer.h"
+#include "host/server/PeriodicCodes.h"
 #include "host/server/XmlText.h"
 
 #include <map>
@@ -152,8 +153,10 @@ void TAppServer::RegisterBuiltInActions()
     // Organization rows carry the user's access level to each organization
     // (ACCESS_MODE): a row that does not keep one of its own, as a record a
     // card saved, gets the level of "ORG.<id>", else that of "*".
-    RegisterAction("ORG", "load", [](pugi::xml_node request, TAppServer& server) {
-        const std::string reply = server.StoreLoad("ORG", request);
+    // Rows are edited as text, one at a time: a stored row is "<ROW" and
+    // its attributes, ID first, then "/>".
+    RegisterRowLoad("ORG", [](pugi::xml_node request, TAppServer& server, const TRowVisit& visit,
+                              const TRowCount& expect) {
         std::map<std::string, std::string> levels;
         std::string anyLevel = "0";
         {
@@ -162,22 +165,35 @@ void TAppServer::RegisterBuiltInActions()
             while (st.Step())
                 (st.Text(0) == "*" ? anyLevel : levels[st.Text(0).substr(4)]) = std::to_string(st.Int(1));
         }
+        std::string edited;
         pugi::xml_document doc;
-        pugi::xml_node data = ParseElement(doc, reply, "store load reply");
-        bool changed = false;
-        for (pugi::xml_node row : data.children("ROW")) {
-            if (row.attribute("ACCESS_MODE"))
-                continue;
-            const auto it = levels.find(row.attribute("ID").value());
-            row.append_attribute("ACCESS_MODE") = (it == levels.end() ? anyLevel : it->second).c_str();
-            changed = true;
-        }
-        return changed ? ElementText(data) : reply;
+        return server.StoreLoadRows(
+            "ORG", request,
+            [&](std::string_view row) {
+                // A quote inside a value is written &quot;: the text names only attributes.
+                if (row.find(" ACCESS_MODE=\"") != std::string_view::npos)
+                    return visit(row);
+                std::string id;
+                constexpr std::string_view lead = "<ROW ID=\"";
+                if (row.starts_with(lead) && row.find('"', lead.size()) != std::string_view::npos)
+                    id = row.substr(lead.size(), row.find('"', lead.size()) - lead.size());
+                else if (doc.load_buffer(row.data(), row.size()))
+                    id = doc.document_element().attribute("ID").value();
+                const auto it = levels.find(id);
+                edited.assign(row.substr(0, row.size() - 2));
+                edited += " ACCESS_MODE=\"";
+                edited += it == levels.end() ? anyLevel : it->second;
+                edited += "\"/>";
+                return visit(edited);
+            },
+            {}, {}, expect);
     });
 
     // The spreadsheet package's recalculation of the fact tables that depend
     // on a book: this server keeps no fact tables, so there is nothing to
     // recalculate beyond naming a book it knows.
+    RegisterPeriodicCodeActions(*this);
+
     RegisterAction("SPREADSHEET", "recalc_fact_table", [](pugi::xml_node request, TAppServer&) -> std::string {
         const std::string_view table = request.attribute("TABLE").value();
         if (table.empty())

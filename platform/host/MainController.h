@@ -11,6 +11,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/rtl/Variant.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,7 @@ extern const com::IID IID_IReference;        // {0FE98B3F-ED3C-4608-90AD-C7BC034
 extern const com::IID IID_IProcessor;        // {4D1B2D20-95A5-4222-9A7F-E14FABD0F1F7}
 extern const com::IID IID_ILocalKernel;
 extern const com::IID IID_IObjectWindow;
+extern const com::IID IID_IRowKernel;
 
 // Event numbers of NotifyEvent.
 enum : std::uint32_t {
@@ -123,6 +125,32 @@ protected:
     ~IObjectWindow() = default;
 };
 
+// Not part of the host's type library: our host hands the rows of a store
+// load to the module one by one, so that neither side holds the reply of
+// every row as one text. The rows are the row elements the reply of ExecXML
+// would hold, in its order.
+struct IXMLRowSink {
+    // How many rows follow, when the host knows it before the first.
+    virtual void Expect(std::size_t rows) = 0;
+    // One row element as text (valid during the call); false stops the load.
+    virtual bool Row(const char* text, std::size_t length) = 0;
+
+protected:
+    ~IXMLRowSink() = default;
+};
+
+struct IRowKernel : com::IUnknown {
+    // Runs a store load (DATASTORE action="load") as ExecXML would, its rows
+    // to the sink; *head is the reply without its rows (<DATA RECORD_COUNT="n"/>).
+    // S_FALSE when the host answers the request only as text (nothing was
+    // sent; use ExecXML). A server error, or a sink that stopped, fails as
+    // ExecXML fails.
+    virtual HRESULT ExecXMLRows(const std::string& request, IXMLRowSink* sink, std::string* head) = 0;
+
+protected:
+    ~IRowKernel() = default;
+};
+
 // The host application as the module sees it.
 struct ILocalKernel : com::IUnknown {
     // Creation by reference name (the host object name); the child is
@@ -157,3 +185,4 @@ KADREF_DECLARE_DERIVED_INTERFACE_ID(host::IReference, host::IClientObject, host:
 KADREF_DECLARE_INTERFACE_ID(host::IProcessor, host::IID_IProcessor);
 KADREF_DECLARE_INTERFACE_ID(host::IObjectWindow, host::IID_IObjectWindow);
 KADREF_DECLARE_INTERFACE_ID(host::ILocalKernel, host::IID_ILocalKernel);
+KADREF_DECLARE_INTERFACE_ID(host::IRowKernel, host::IID_IRowKernel);

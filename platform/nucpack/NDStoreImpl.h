@@ -9,7 +9,9 @@
 
 #include "platform/nucpack/NDataStore.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -46,7 +48,14 @@ public:
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<char[]>> FBlocks;
+    struct FreeBlock {
+        void operator()(char* block) const { std::free(block); }
+    };
+    using Block = std::unique_ptr<char[], FreeBlock>;
+    // A shared block, aligned and marked for huge pages (a large store
+    // takes a fault per 2 MB instead of per page).
+    static Block NewSharedBlock();
+    std::vector<Block> FBlocks;
     std::size_t FUsed = BlockSize; // in the last shared block
     std::size_t FSharedBlock = SIZE_MAX;
     std::size_t FBytes = 0;
@@ -127,6 +136,17 @@ struct TNIndex::Impl {
     // `candidate`; NoRowHandle when none (or when the key holds Null).
     TNRowHandle FindConflict(TNRowHandle candidate, TNRowHandle self) const;
     bool Touches(const std::vector<int>& fields) const;
+    // Rows into the index's order (as CompareFull orders them).
+    void Sort(std::vector<TNRowHandle>& rows) const;
+    // A row's key as Sort takes it out.
+    struct SortKey {
+        std::uint64_t First;  // an integer, a text's rank or its first eight bytes; Null: 0
+        std::uint64_t Second; // an integer second key; Null: 0
+        std::size_t Text;     // the text's place in Sort's texts (first eight bytes only)
+        TNRowHandle Row;
+        bool FirstNull, SecondNull;
+    };
+    void SortKeys(std::vector<SortKey>& keys, bool second, const std::vector<std::string_view>* texts) const;
     void Rebuild();
 };
 
@@ -165,6 +185,8 @@ struct TNDataStore::Impl {
     int UpdateDepth = 0;
     bool PendingReset = false;
     mutable std::string Scratch;
+    std::string UpperScratch; // upper case of a text being written
+    std::uint64_t ChangeCount = 0; // raised with every notification
 
     // ---- cells
     bool IsNullCell(TNRowHandle h, int f) const { return (Cols[f].Nulls[h >> 6] >> (h & 63)) & 1; }
@@ -247,6 +269,10 @@ struct TNDataStore::Impl {
 
     // ---- server
     void Load(bool reset, bool preserveIds);
+    // The rows of a load through the kernel's row form, as candidates, and
+    // the reply without them; false (nothing made) when the kernel answers
+    // only as text. On a failure every candidate is freed and it raises.
+    bool StreamRows(const std::string& request, std::vector<TNRowHandle>& rows, std::string& head);
 };
 
 } // namespace nucpack

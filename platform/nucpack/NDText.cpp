@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nucpack::nd {
 
 namespace {
@@ -298,18 +302,119 @@ bool NeedsUpper(std::string_view text)
     return nonAscii && UpperText(text) != text;
 }
 
+bool UpperIfChanged(std::string_view text, std::string& upper)
+{
+    // The leading part that is already upper-case ASCII is passed over
+    // without writing anything.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 || (c >= 'a' && c <= 'z'))
+            break;
+        ++i;
+    }
+    if (i == text.size())
+        return false;
+    std::string out = UpperText(text);
+    if (out == text)
+        return false;
+    upper = std::move(out);
+    return true;
+}
+
+std::size_t FindBytes(std::string_view text, std::string_view needle)
+{
+    const std::size_t n = needle.size(), m = text.size();
+    if (n == 0)
+        return 0;
+    if (n > m)
+        return std::string_view::npos;
+    const char* p = text.data();
+    if (n == 1) {
+        const void* at = std::memchr(p, needle[0], m);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - p) : std::string_view::npos;
+    }
+    // The first byte, or the second when the first leads a multi-byte
+    // character (every Cyrillic letter begins with 0xD0 or 0xD1), and the last.
+    const std::size_t k1 = (static_cast<unsigned char>(needle[0]) >= 0xC0 && n > 2) ? 1 : 0;
+    const std::size_t k2 = n - 1;
+    const char b1 = needle[k1], b2 = needle[k2];
+    const std::size_t last = m - n; // last start position
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v1 = _mm_set1_epi8(b1), v2 = _mm_set1_epi8(b2);
+    for (; i + 16 <= last + 1; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k1));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k2));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (std::memcmp(p + at, needle.data(), n) == 0)
+                return at;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (p[i + k1] == b1 && p[i + k2] == b2 && std::memcmp(p + i, needle.data(), n) == 0)
+            return i;
+    return std::string_view::npos;
+}
+
 std::string UpperText(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
+    // ASCII and the Cyrillic block keep their byte lengths: written in place
+    // into a text of the same size. The first other character goes on
+    // through ICU, appending.
+    std::string out(text.size(), '\0');
+    char* d = out.data();
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::int32_t length = static_cast<std::int32_t>(text.size());
     std::int32_t i = 0;
+    while (i < length) {
+        const std::uint8_t c = s[i];
+        if (c < 0x80) {
+            d[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // Cyrillic U+0400..U+047F, two bytes: the simple case mapping of the block.
+        if ((c == 0xD0 || c == 0xD1) && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+            std::uint32_t cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+            if (cp >= 0x430 && cp <= 0x44F)
+                cp -= 0x20;
+            else if (cp >= 0x450 && cp <= 0x45F)
+                cp -= 0x50;
+            else if (cp >= 0x460 && (cp & 1))
+                cp -= 1;
+            d[i] = static_cast<char>(0xC0 | (cp >> 6));
+            d[i + 1] = static_cast<char>(0x80 | (cp & 0x3F));
+            i += 2;
+            continue;
+        }
+        break;
+    }
+    if (i == length)
+        return out;
+    out.resize(static_cast<std::size_t>(i));
     while (i < length) {
         std::uint8_t c = s[i];
         if (c < 0x80) {
             out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c));
             ++i;
+            continue;
+        }
+        if ((c == 0xD0 || c == 0xD1) && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+            std::uint32_t cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
+            if (cp >= 0x430 && cp <= 0x44F)
+                cp -= 0x20;
+            else if (cp >= 0x450 && cp <= 0x45F)
+                cp -= 0x50;
+            else if (cp >= 0x460 && (cp & 1))
+                cp -= 1;
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            i += 2;
             continue;
         }
         std::int32_t start = i;

@@ -41,6 +41,13 @@ double NormalizeDateTime(double value, bool dateOnly);
 std::string UpperText(std::string_view text);
 // True when UpperText would change the text.
 bool NeedsUpper(std::string_view text);
+// UpperText into `upper` when it differs from the text (true); false, and
+// `upper` left as it was, when the text is its own upper case. One pass.
+bool UpperIfChanged(std::string_view text, std::string& upper);
+// Byte position of `needle` in `text`, npos when absent (0 for an empty
+// needle). Candidates are found by two bytes of the needle at once, chosen
+// so that a UTF-8 lead byte shared by a whole alphabet is not one of them.
+std::size_t FindBytes(std::string_view text, std::string_view needle);
 // Case-insensitive equality of ASCII names ("id" = "ID"); other bytes
 // compare by upper case mapping too.
 bool SameText(std::string_view a, std::string_view b);

@@ -688,9 +688,14 @@ bool TNDataSet::InRange(TNRowHandle h) const
 
 bool TNDataSet::Accepts(TNRowHandle h)
 {
+    return Accepts(h, FOnFilter ? FStore->IndexOfHandle(h) : -1);
+}
+
+bool TNDataSet::Accepts(TNRowHandle h, int storeIndex)
+{
     if (FOnFilter) {
         bool accept = true;
-        FOnFilter(*FStore, FStore->IndexOfHandle(h), accept);
+        FOnFilter(*FStore, storeIndex, accept);
         if (!accept)
             return false;
     }
@@ -730,21 +735,13 @@ void TNDataSet::Rebuild(bool keepCurrent)
             if (Accepts(h))
                 FRows.push_back(h);
     } else if (ix) {
-        std::vector<TNRowHandle> all;
-        all.reserve(ix->Count());
-        ix->ForEach([&all](TNRowHandle h) {
-            all.push_back(h);
-            return true;
-        });
-        for (TNRowHandle h : all)
-            if (Accepts(h))
-                FRows.push_back(h);
+        FilterInOrder(*ix);
     } else {
         const int n = FStore->GetRecordCount();
         FRows.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             const TNRowHandle h = FStore->HandleOf(i);
-            if (Accepts(h))
+            if (Accepts(h, i))
                 FRows.push_back(h);
         }
     }
@@ -757,6 +754,51 @@ void TNDataSet::Rebuild(bool keepCurrent)
     FBof = true;
     FEof = FRows.empty();
     Event(TDataEvent::deDataSetChange);
+}
+
+const std::vector<TNRowHandle>& TNDataSet::IndexRows(const TNIndex& ix)
+{
+    if (FIndexRowsOf != &ix || FIndexRowsStore != FStore || FIndexRowsCount != FStore->ChangeCount()) {
+        FIndexRows.clear();
+        FIndexRowsOf = nullptr;
+        FIndexRows.reserve(ix.Count());
+        ix.ForEach([this](TNRowHandle h) {
+            FIndexRows.push_back(h);
+            return true;
+        });
+        FIndexRowsOf = &ix;
+        FIndexRowsStore = FStore;
+        FIndexRowsCount = FStore->ChangeCount();
+    }
+    return FIndexRows;
+}
+
+void TNDataSet::FilterInOrder(const TNIndex& ix)
+{
+    const std::vector<TNRowHandle>& order = IndexRows(ix);
+    if (!FOnFilter && !(FFiltered && OnFilterRecord)) {
+        FRows = order;
+        return;
+    }
+    // The filters read the rows in the store's order (its columns front to
+    // back); the accepted ones then take the index's order.
+    TNRowHandle top = 0;
+    for (TNRowHandle h : order)
+        top = std::max(top, h);
+    std::vector<std::uint64_t> accepted(order.empty() ? 0 : top / 64 + 1, 0);
+    const int n = FStore->GetRecordCount();
+    std::size_t count = 0;
+    for (int i = 0; i < n; ++i) {
+        const TNRowHandle h = FStore->HandleOf(i);
+        if (h <= top && Accepts(h, i)) {
+            accepted[h >> 6] |= std::uint64_t(1) << (h & 63);
+            ++count;
+        }
+    }
+    FRows.reserve(count);
+    for (TNRowHandle h : order)
+        if ((accepted[h >> 6] >> (h & 63)) & 1)
+            FRows.push_back(h);
 }
 
 int TNDataSet::InsertPosition(TNRowHandle h) const

@@ -320,7 +320,12 @@ private:
     void DataStoreDestroying(TNDataStore& store) override;
 
     void Rebuild(bool keepCurrent);
+    // The accepted rows of the whole index into FRows, in its order.
+    void FilterInOrder(const TNIndex& ix);
+    // The index's rows as a flat list, kept while the store does not change.
+    const std::vector<TNRowHandle>& IndexRows(const TNIndex& ix);
     bool Accepts(TNRowHandle h);
+    bool Accepts(TNRowHandle h, int storeIndex);
     bool InRange(TNRowHandle h) const;
     TNIndex* OrderIndex() const;
     int InsertPosition(TNRowHandle h) const;
@@ -359,6 +364,10 @@ private:
     std::string FIndexFields;
     std::string FIndexName;
     TNIndex* FIndex = nullptr;
+    std::vector<TNRowHandle> FIndexRows; // IndexRows of FIndexRowsOf at the store's FIndexRowsCount
+    const TNIndex* FIndexRowsOf = nullptr;
+    const TNDataStore* FIndexRowsStore = nullptr;
+    std::uint64_t FIndexRowsCount = 0;
     bool FRangeSet = false;
     TNRow FRangeLow, FRangeHigh;
 

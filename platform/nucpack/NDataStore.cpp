@@ -4,9 +4,13 @@
 #include "platform/nucpack/NDText.h"
 #include "platform/rtl/StrUtils.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace nucpack {
 
@@ -33,13 +37,27 @@ const char* FieldTypeName(TNFieldType type)
 
 namespace nd {
 
+TextArena::Block TextArena::NewSharedBlock()
+{
+    constexpr std::size_t HugePage = std::size_t(2) << 20;
+    Block block(static_cast<char*>(std::aligned_alloc(HugePage, BlockSize)));
+    if (!block)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(block.get(), BlockSize, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
 std::uint64_t TextArena::Add(std::string_view text)
 {
     if (text.empty())
         return 0;
     const std::size_t n = text.size();
     if (n >= LongLength || n > BlockSize / 4) {
-        auto block = std::make_unique_for_overwrite<char[]>(n + sizeof(std::uint64_t));
+        Block block(static_cast<char*>(std::malloc(n + sizeof(std::uint64_t))));
+        if (!block)
+            throw std::bad_alloc();
         const std::uint64_t length = n;
         std::memcpy(block.get(), &length, sizeof length);
         std::memcpy(block.get() + sizeof length, text.data(), n);
@@ -48,7 +66,7 @@ std::uint64_t TextArena::Add(std::string_view text)
         return (LongLength << 40) | (static_cast<std::uint64_t>(FBlocks.size() - 1) << BlockBits);
     }
     if (FUsed + n > BlockSize) {
-        FBlocks.push_back(std::make_unique_for_overwrite<char[]>(BlockSize));
+        FBlocks.push_back(NewSharedBlock());
         FSharedBlock = FBlocks.size() - 1;
         FUsed = 0;
         FBytes += BlockSize;
@@ -269,11 +287,158 @@ bool TNIndex::Impl::Touches(const std::vector<int>& fields) const
     return false;
 }
 
+void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
+{
+    // The first key of every row is taken out once: an integer as it is, a
+    // text as the rank of its value among the distinct values (so that each
+    // distinct text is compared only while those few are sorted); an
+    // integer second key is taken out beside it. Only rows equal in what was
+    // taken out compare by the rest of the key.
+    const int f = Fields.front();
+    const TNFieldType type = Store->Defs[static_cast<std::size_t>(f)].DataType;
+    const bool text = nd::IsTextType(type);
+    const bool integer = !text && !nd::IsFloatType(type);
+    if (Desc.front() || (!text && !integer) || rows.size() < 2) {
+        std::sort(rows.begin(), rows.end(), [this](TNRowHandle a, TNRowHandle b) { return CompareFull(a, b) < 0; });
+        return;
+    }
+    const auto isIntegerField = [this](int field) {
+        const TNFieldType t = Store->Defs[static_cast<std::size_t>(field)].DataType;
+        return !nd::IsTextType(t) && !nd::IsFloatType(t);
+    };
+    const bool second = Fields.size() >= 2 && !Desc[1] && isIntegerField(Fields[1]);
+    using Key = SortKey;
+    const auto flip = [](std::int64_t v) { return static_cast<std::uint64_t>(v) ^ (std::uint64_t(1) << 63); };
+    std::vector<Key> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TNRowHandle h = rows[i];
+        Key& k = keys[i];
+        k.Row = h;
+        k.Text = 0;
+        k.FirstNull = Store->IsNullCell(h, f);
+        k.First = (!k.FirstNull && integer) ? flip(Store->IntCell(h, f)) : 0;
+        k.SecondNull = second && Store->IsNullCell(h, Fields[1]);
+        k.Second = (second && !k.SecondNull) ? flip(Store->IntCell(h, Fields[1])) : 0;
+    }
+    if (text) {
+        const nd::Column& c = Store->Cols[static_cast<std::size_t>(f)];
+        const bool upper = CaseInsensitive;
+        std::vector<std::string> computed; // upper case of a field without the cache
+        if (upper && !c.HasUpper)
+            computed.reserve(rows.size());
+        std::vector<std::string_view> values(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (keys[i].FirstNull)
+                continue;
+            const TNRowHandle h = keys[i].Row;
+            if (upper && c.HasUpper) {
+                values[i] = Store->Arena.Get(c.Upper[h]);
+            } else if (upper) {
+                computed.push_back(nd::UpperText(Store->Arena.Get(c.Cells[h])));
+                values[i] = computed.back();
+            } else {
+                values[i] = Store->Arena.Get(c.Cells[h]);
+            }
+        }
+        // Texts whose first eight bytes mostly differ (codes, INNs) sort by
+        // those bytes and then the text; texts that share them (captions of
+        // a few kinds, with long common beginnings) by the ranks of their
+        // distinct values. A sample across the rows decides.
+        const auto prefixOf = [](std::string_view v) {
+            unsigned char b[8] = {};
+            if (!v.empty())
+                std::memcpy(b, v.data(), std::min<std::size_t>(8, v.size()));
+            std::uint64_t prefix = 0;
+            for (unsigned char x : b)
+                prefix = (prefix << 8) | x;
+            return prefix;
+        };
+        {
+            std::unordered_set<std::uint64_t> sample;
+            std::size_t seen = 0;
+            const std::size_t stride = std::max<std::size_t>(1, rows.size() / 4096);
+            for (std::size_t i = 0; i < rows.size(); i += stride)
+                if (!keys[i].FirstNull) {
+                    sample.insert(prefixOf(values[i]));
+                    ++seen;
+                }
+            if (sample.size() * 2 > seen) {
+                for (std::size_t i = 0; i < rows.size(); ++i) {
+                    if (keys[i].FirstNull)
+                        continue;
+                    keys[i].First = prefixOf(values[i]);
+                    keys[i].Text = i;
+                }
+                SortKeys(keys, second, &values);
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    rows[i] = keys[i].Row;
+                return;
+            }
+        }
+        std::unordered_map<std::string_view, std::uint32_t> distinct;
+        distinct.reserve(1024);
+        std::vector<std::string_view> unique;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (keys[i].FirstNull)
+                continue;
+            auto [it, added] = distinct.emplace(values[i], static_cast<std::uint32_t>(unique.size()));
+            if (added)
+                unique.push_back(values[i]);
+            keys[i].First = it->second;
+        }
+        std::vector<std::uint32_t> order(unique.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&unique](std::uint32_t a, std::uint32_t b) { return unique[a] < unique[b]; });
+        std::vector<std::uint32_t> rank(unique.size());
+        for (std::size_t r = 0; r < order.size(); ++r)
+            rank[order[r]] = static_cast<std::uint32_t>(r);
+        for (Key& k : keys)
+            if (!k.FirstNull)
+                k.First = rank[k.First];
+    }
+    SortKeys(keys, second, nullptr);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = keys[i].Row;
+}
+
+void TNIndex::Impl::SortKeys(std::vector<SortKey>& keys, bool second, const std::vector<std::string_view>* texts) const
+{
+    using Key = SortKey;
+    const std::size_t restFrom = second ? 2 : 1;
+    const bool rest = Fields.size() > restFrom;
+    std::sort(keys.begin(), keys.end(), [this, second, rest, restFrom, texts](const Key& a, const Key& b) {
+        if (a.FirstNull != b.FirstNull)
+            return a.FirstNull;
+        if (a.First != b.First)
+            return a.First < b.First;
+        if (texts && !a.FirstNull) {
+            const int r = (*texts)[a.Text].compare((*texts)[b.Text]);
+            if (r != 0)
+                return r < 0;
+        }
+        if (second) {
+            if (a.SecondNull != b.SecondNull)
+                return a.SecondNull;
+            if (a.Second != b.Second)
+                return a.Second < b.Second;
+        }
+        if (rest) {
+            for (std::size_t i = restFrom; i < Fields.size(); ++i) {
+                int c = Store->CompareCells(a.Row, b.Row, Fields[i], CaseInsensitive);
+                if (c != 0)
+                    return (Desc[i] ? -c : c) < 0;
+            }
+        }
+        const std::int64_t ra = Store->RowIdOfSlot[a.Row], rb = Store->RowIdOfSlot[b.Row];
+        return ra != rb ? ra < rb : a.Row < b.Row;
+    });
+}
+
 void TNIndex::Impl::Rebuild()
 {
     Set.clear();
     std::vector<TNRowHandle> rows(Store->Order);
-    std::sort(rows.begin(), rows.end(), [this](TNRowHandle a, TNRowHandle b) { return CompareFull(a, b) < 0; });
+    Sort(rows);
     for (TNRowHandle h : rows)
         Set.insert(Set.end(), h);
 }
@@ -367,7 +532,7 @@ void TNDataStore::Impl::PutText(TNRowHandle h, int f, std::string_view text)
     const std::uint64_t cell = Arena.Add(text);
     c.Cells[h] = cell;
     if (c.HasUpper)
-        c.Upper[h] = nd::NeedsUpper(text) ? Arena.Add(nd::UpperText(text)) : cell;
+        c.Upper[h] = nd::UpperIfChanged(text, UpperScratch) ? Arena.Add(UpperScratch) : cell;
     SetNullBit(h, f, false);
 }
 
@@ -846,7 +1011,7 @@ void TNDataStore::Impl::ReplaceRows(std::vector<TNRowHandle>& candidates, bool p
         for (TNRowHandle h : candidates)
             if (!dropped[h])
                 rows.push_back(h);
-        std::sort(rows.begin(), rows.end(), [&ix](TNRowHandle a, TNRowHandle b) { return ix.CompareFull(a, b) < 0; });
+        ix.Sort(rows);
         if (!ix.Unique)
             continue;
         const int keys = static_cast<int>(ix.Fields.size());
@@ -976,6 +1141,7 @@ std::vector<int> TNDataStore::Impl::ParseFieldList(const std::string& fields) co
 
 void TNDataStore::Impl::Notify(TNStoreChange change, TNRowHandle row)
 {
+    ++ChangeCount;
     if (UpdateDepth > 0) {
         PendingReset = true;
         return;
@@ -1053,7 +1219,7 @@ void TNDataStore::EnableUpperCache(int field)
         if (FImpl->IsNullCell(h, field))
             continue;
         std::string_view text = FImpl->Arena.Get(c.Cells[h]);
-        c.Upper[h] = nd::NeedsUpper(text) ? FImpl->Arena.Add(nd::UpperText(text)) : c.Cells[h];
+        c.Upper[h] = nd::UpperIfChanged(text, FImpl->UpperScratch) ? FImpl->Arena.Add(FImpl->UpperScratch) : c.Cells[h];
     }
     c.HasUpper = true;
 }
@@ -1067,6 +1233,8 @@ rtl::Variant TNDataStore::GetHeadValue(std::string_view name) const
 }
 
 std::int64_t TNDataStore::ServerRecordCount() const { return FImpl->ServerCount; }
+
+std::uint64_t TNDataStore::ChangeCount() const { return FImpl->ChangeCount; }
 
 // ---- indexes
 

@@ -394,6 +394,9 @@ public:
 
     // Bytes held by rows, texts and indexes.
     std::size_t MemoryUsage() const;
+    // Raised by every change of rows, fields or indexes (also inside
+    // BeginUpdate): equal counts mean nothing changed in between.
+    std::uint64_t ChangeCount() const;
 
     struct Impl;
 

@@ -4,6 +4,7 @@
 #include "platform/nucpack/NDStoreImpl.h"
 #include "platform/nucpack/NDServer.h"
 #include "platform/nucpack/NDText.h"
+#include "platform/nucpack/NucXML.h"
 #include "platform/xml/XmlDom.h"
 
 #include <pugixml.hpp>
@@ -18,12 +19,26 @@ namespace {
 
 // Attribute name -> field index. Rows of one reply carry their attributes
 // in the same order, so the field found at a position is tried first.
+// `transient`: the names live only while their row is read (rows parsed one
+// by one into the same buffer), so the map keeps copies.
 class AttributeMap {
 public:
-    explicit AttributeMap(const TNDataStore::Impl& store) : FStore(store) {}
+    explicit AttributeMap(const TNDataStore::Impl& store, bool transient = false)
+        : FStore(store), FTransient(transient) {}
 
     int Field(std::size_t position, const char* name)
     {
+        if (FTransient) {
+            if (position < FCopies.size() && FCopies[position] == name)
+                return FFields[position];
+            if (position >= FCopies.size()) {
+                FCopies.resize(position + 1);
+                FFields.resize(position + 1, -1);
+            }
+            FCopies[position] = name;
+            FFields[position] = FStore.FieldIndex(name);
+            return FFields[position];
+        }
         if (position < FNames.size() && FNames[position] &&
             (FNames[position] == name || std::strcmp(FNames[position], name) == 0))
             return FFields[position];
@@ -38,7 +53,9 @@ public:
 
 private:
     const TNDataStore::Impl& FStore;
+    bool FTransient;
     std::vector<const char*> FNames;
+    std::vector<std::string> FCopies;
     std::vector<int> FFields;
 };
 
@@ -278,6 +295,42 @@ std::string BuildRequest(const TNDataStore& store, const TNParams& params, std::
 
 } // namespace
 
+bool TNDataStore::Impl::StreamRows(const std::string& request, std::vector<TNRowHandle>& rows, std::string& head)
+{
+    AttributeMap map(*this, true);
+    pugi::xml_document doc;
+    std::string buffer;
+    try {
+        const bool streamed = ExecXMLRows(
+            request,
+            [&](std::string_view row) {
+                buffer.assign(row);
+                if (!doc.load_buffer_inplace(buffer.data(), buffer.size()))
+                    throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран");
+                const pugi::xml_node element = FirstElement(doc.first_child());
+                if (!element)
+                    throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран");
+                rows.push_back(AllocSlot());
+                FillFromAttributes(*this, rows.back(), element, map, nullptr);
+            },
+            head,
+            [&](std::size_t count) {
+                // A hint only: the rows are counted as they come.
+                const std::size_t most = std::min<std::size_t>(count, NoRowHandle - 1 - SlotCount);
+                ReserveSlots(SlotCount + most);
+                rows.reserve(most);
+            });
+        if (!streamed)
+            head.clear();
+        return streamed;
+    } catch (...) {
+        for (TNRowHandle h : rows)
+            FreeSlot(h, true);
+        rows.clear();
+        throw;
+    }
+}
+
 std::string TNDataStore::BuildLoadRequest(std::int64_t offset) const
 {
     return BuildRequest(*this, FParams, offset, FImpl->PacketSize);
@@ -301,19 +354,34 @@ void TNDataStore::Impl::Load(bool reset, bool preserveIds)
     if (reset && preserveIds && PacketSize > 0 && ServerOffset > PacketSize)
         packet = static_cast<int>(std::min<std::int64_t>(ServerOffset, INT32_MAX));
     const std::string request = BuildRequest(*Self, Self->Params(), offset, packet);
-    const std::string reply = Handler ? Handler(request) : nd::ExecServerRequest(request);
+    std::vector<TNRowHandle> rows;
+    std::string text;
+    // The kernel's row form hands the rows over one by one: each is parsed
+    // alone into the same buffer, and no text or tree of the whole reply is
+    // made. (A store without fields takes them from the whole reply.)
+    if (!Handler && !Defs.empty())
+        StreamRows(request, rows, text);
+    if (text.empty())
+        text = Handler ? Handler(request) : nd::ExecServerRequest(request);
 
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(reply.data(), reply.size());
-    if (!parsed)
-        throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран: " + parsed.description());
-    pugi::xml_node root = FirstElement(doc.first_child());
-    if (!root)
-        throw EDataStoreError("Ответ сервера на загрузку " + Provider + " пуст");
-    if (std::strcmp(root.name(), "ERROR") == 0)
-        throw EDataStoreError(root.attribute("MESSAGE").value());
-
-    std::vector<TNRowHandle> rows = CandidatesOf(*this, root);
+    pugi::xml_node root;
+    try {
+        pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), text.size());
+        if (!parsed)
+            throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран: " + parsed.description());
+        root = FirstElement(doc.first_child());
+        if (!root)
+            throw EDataStoreError("Ответ сервера на загрузку " + Provider + " пуст");
+        if (std::strcmp(root.name(), "ERROR") == 0)
+            throw EDataStoreError(root.attribute("MESSAGE").value());
+    } catch (...) {
+        for (TNRowHandle h : rows)
+            FreeSlot(h, true);
+        throw;
+    }
+    if (rows.empty())
+        rows = CandidatesOf(*this, root);
     const std::int64_t got = static_cast<std::int64_t>(rows.size());
     if (reset)
         ReplaceRows(rows, preserveIds);

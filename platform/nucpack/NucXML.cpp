@@ -3,6 +3,7 @@
 #include "platform/com/SafeCall.h"
 
 #include <atomic>
+#include <exception>
 #include <charconv>
 
 namespace nucpack {
@@ -55,6 +56,73 @@ host::ILocalKernel* GetKernel()
     return GKernel.load();
 }
 
+namespace {
+
+// A failed call of the kernel as ENServerError (EAbort stays EAbort).
+[[noreturn]] void RaiseServerFailure(com::HRESULT hr)
+{
+    try {
+        com::OleCheck(hr); // EAbort for an aborted call passes through
+    } catch (const com::EOleException& e) {
+        throw ENServerError(e.Message().empty() ? std::string(SServerError) : e.Message(), e.ErrorCode(),
+                            e.Source());
+    }
+    throw ENServerError(SServerError, hr); // OleCheck always raises for a failure
+}
+
+} // namespace
+
+bool ExecXMLRows(const std::string& request, const std::function<void(std::string_view row)>& row,
+                 std::string& head, const std::function<void(std::size_t rows)>& expect)
+{
+    host::ILocalKernel* kernel = GetKernel();
+    if (!kernel)
+        return false;
+    com::ComPtr<host::IRowKernel> rows;
+    if (com::FAILED(kernel->QueryInterface(host::IID_IRowKernel, reinterpret_cast<void**>(rows.ReleaseAndGetAddressOf()))) ||
+        !rows)
+        return false;
+    struct TSink : host::IXMLRowSink {
+        const std::function<void(std::string_view)>* Take = nullptr;
+        const std::function<void(std::size_t)>* Hint = nullptr;
+        std::exception_ptr Error;
+        void Expect(std::size_t rows) override
+        {
+            if (*Hint && !Error) {
+                try {
+                    (*Hint)(rows);
+                } catch (...) {
+                    Error = std::current_exception();
+                }
+            }
+        }
+        bool Row(const char* text, std::size_t length) override
+        {
+            if (Error)
+                return false;
+            try {
+                (*Take)(std::string_view(text, length));
+                return true;
+            } catch (...) {
+                Error = std::current_exception();
+                return false;
+            }
+        }
+    } sink;
+    sink.Take = &row;
+    sink.Hint = &expect;
+    head.clear();
+    com::ClearErrorInfo();
+    const com::HRESULT hr = rows->ExecXMLRows(request, &sink, &head);
+    if (sink.Error)
+        std::rethrow_exception(sink.Error);
+    if (hr == com::S_FALSE)
+        return false;
+    if (com::FAILED(hr))
+        RaiseServerFailure(hr);
+    return true;
+}
+
 std::string ExecXML(host::ILocalKernel* kernel, const std::string& request)
 {
     if (!kernel)
@@ -62,15 +130,8 @@ std::string ExecXML(host::ILocalKernel* kernel, const std::string& request)
     std::string reply;
     com::ClearErrorInfo();
     const com::HRESULT hr = kernel->ExecXML(request, &reply);
-    if (com::FAILED(hr)) {
-        try {
-            com::OleCheck(hr); // EAbort for an aborted call passes through
-        } catch (const com::EOleException& e) {
-            throw ENServerError(e.Message().empty() ? std::string(SServerError) : e.Message(), e.ErrorCode(),
-                                e.Source());
-        }
-        throw ENServerError(SServerError, hr); // OleCheck always raises for a failure
-    }
+    if (com::FAILED(hr))
+        RaiseServerFailure(hr);
     // A host that hands an ERROR reply through as a success still refuses.
     if (LooksLikeErrorReply(reply)) {
         xml::Document doc;

@@ -16,6 +16,7 @@
 #include "platform/xml/XmlDom.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,15 @@ std::string ExecXML(host::ILocalKernel* kernel, const xml::Element& request);
 // Through the current kernel (GetKernel()).
 std::string ExecXML(const std::string& request);
 std::string ExecXML(const xml::Element& request);
+
+// A store load through the kernel's row form (host::IRowKernel): each row
+// element of the reply to `row`, in order, and the reply without its rows
+// into `head`. False, with nothing sent, when there is no kernel or it
+// answers the request only as text. Raises as ExecXML does; an exception of
+// `row` stops the load and passes through.
+// `expect` hears the number of rows to come when the host knows it first.
+bool ExecXMLRows(const std::string& request, const std::function<void(std::string_view row)>& row,
+                 std::string& head, const std::function<void(std::size_t rows)>& expect = {});
 
 // Reads a reply. A reply that is not XML raises ENServerError ("Неверный
 // ответ сервера: ..." with the parse error); an <ERROR MESSAGE=".."/> reply

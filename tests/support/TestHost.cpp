@@ -5,6 +5,7 @@
 #include "frame/TypeLibrary.h"
 #include "host/server/SampleData.h"
 #include "platform/com/SafeCall.h"
+#include "platform/rtl/Classes.h"
 #include "platform/com/TypeLib.h"
 #include "platform/host/ReferenceNames.h"
 
@@ -49,6 +50,26 @@ bool KindMatches(TObjectKind kind, frame::TDefaultInterface intf)
 }
 
 constexpr const char* kSource = "Kadref test host";
+
+// A processor of the host: answers from the kernel's queue.
+class TAnsweringProcessor : public com::TComObject<host::IProcessor> {
+public:
+    TAnsweringProcessor(TTestKernel& kernel, std::string name) : FKernel(kernel), FName(std::move(name)) {}
+
+    com::HRESULT Process(const rtl::Variant&, const rtl::Variant&, const rtl::Variant&, std::string* result,
+                         host::WordBool* confirmed) override
+    {
+        if (!result || !confirmed) return com::E_POINTER;
+        const std::optional<std::string> answer = FKernel.TakeProcessorAnswer(FName);
+        *result = answer.value_or("");
+        *confirmed = answer ? host::WordTrue : host::WordFalse;
+        return com::S_OK;
+    }
+
+private:
+    TTestKernel& FKernel;
+    std::string FName;
+};
 
 } // namespace
 
@@ -204,7 +225,21 @@ com::HRESULT TTestKernel::CreateByName(TObjectKind kind, const std::string& objN
     if (coClass.empty())
         return com::SetErrorResult(com::REGDB_E_CLASSNOTREG,
                                    std::string("No ") + KindText(kind) + " class for \"" + objName + "\"", kSource);
-    return Create(kind, coClass, objName, parent, childName, params, iid, out);
+    std::string callParams = params;
+    if (auto it = FObjectParams.find(Upper(objName)); it != FObjectParams.end()) {
+        const rtl::TCallParams given(params);
+        const rtl::TCallParams table(it->second);
+        for (int i = 0; i < table.List().Count(); ++i) {
+            const std::string name = table.List().Names(i);
+            if (!given.Has(name)) rtl::AddCallParam(callParams, name, table.Value(name));
+        }
+    }
+    return Create(kind, coClass, objName, parent, childName, callParams, iid, out);
+}
+
+void TTestKernel::SetObjectParams(const std::string& refName, const std::string& params)
+{
+    FObjectParams[Upper(refName)] = params;
 }
 
 com::HRESULT TTestKernel::CreateDocument(const std::string& objName, host::IClientObject* parent,
@@ -227,8 +262,27 @@ com::HRESULT TTestKernel::CreateProcessor(const std::string& objName, host::ICli
                                           const std::string& childName, const std::string& params,
                                           host::IProcessor** proc)
 {
+    if (proc && FProcessorAnswers.count(Upper(objName))) {
+        FProcessorCalls.push_back({objName, childName, params});
+        FCreations.push_back({TObjectKind::Processor, "(host)", objName, childName, params, parent});
+        return com::MakeComObject<TAnsweringProcessor>(*this, Upper(objName)).As<host::IProcessor>().CopyTo(proc);
+    }
     return CreateByName(TObjectKind::Processor, objName, parent, childName, params, host::IID_IProcessor,
                         reinterpret_cast<void**>(proc));
+}
+
+void TTestKernel::QueueProcessorAnswer(const std::string& name, std::optional<std::string> xml)
+{
+    FProcessorAnswers[Upper(name)].push_back(std::move(xml));
+}
+
+std::optional<std::string> TTestKernel::TakeProcessorAnswer(const std::string& name)
+{
+    auto it = FProcessorAnswers.find(Upper(name));
+    if (it == FProcessorAnswers.end() || it->second.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(it->second.front());
+    it->second.pop_front();
+    return answer;
 }
 
 com::HRESULT TTestKernel::CreateModule(const std::string& objName, host::IClientObject* parent,

@@ -15,7 +15,9 @@
 #include "tests/support/FakeObjects.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +107,10 @@ public:
     // (ReferenceNameOfClass). "" when there is none.
     std::string CoClassFor(TObjectKind kind, const std::string& refName) const;
     void OverrideClass(TObjectKind kind, const std::string& refName, const std::string& coClassName);
+    // Call parameters the host's table of objects gives a name (books a
+    // shared class serves get their profile so): each pair the call lacks
+    // is added to it.
+    void SetObjectParams(const std::string& refName, const std::string& params);
 
     // ---- the test's own openings: top-level objects (no parent), kept by
     // the kernel under their name (the child name, or the reference name)
@@ -117,6 +123,18 @@ public:
     // unless objName is given.
     com::ComPtr<host::IClientObject> OpenClass(std::string_view classOrProgId, const std::string& params = {},
                                                const std::string& objName = {});
+
+    // ---- processors the host answers itself (its dialogs): each Process
+    // of a processor of that name takes the next answer, an XML element to
+    // confirm with or nullopt to cancel; none left cancels. Such processors
+    // are created before any class of the module.
+    void QueueProcessorAnswer(const std::string& name, std::optional<std::string> xml);
+    // Process calls of those processors so far (name, child name, parameters).
+    struct TProcessorCall {
+        std::string Name, ChildName, Params;
+    };
+    const std::vector<TProcessorCall>& ProcessorCalls() const { return FProcessorCalls; }
+    std::optional<std::string> TakeProcessorAnswer(const std::string& name);
 
     // Every object created so far, in order.
     const std::vector<TCreation>& Creations() const { return FCreations; }
@@ -138,6 +156,9 @@ private:
     std::map<std::pair<TObjectKind, std::string>, std::string> FOverrides; // by upper-case reference name
     std::vector<std::pair<std::string, com::ComPtr<host::IClientObject>>> FOpen;
     std::vector<TCreation> FCreations;
+    std::map<std::string, std::deque<std::optional<std::string>>> FProcessorAnswers; // upper-case name
+    std::map<std::string, std::string> FObjectParams;                                // upper-case name
+    std::vector<TProcessorCall> FProcessorCalls;
 };
 
 // An object that only listens: registered with AddNotifySink (or given as a

@@ -108,11 +108,23 @@ TEST_F(OrgReferenceTest, FindRecordUnderTheReferencesFilter)
         {"the zero line is accepted (but has no INN)", "NAME", rtl::Variant("0"), "Null"},
         {"a value the field cannot hold", "ROLEMASK", rtl::Variant("many"), "Null"},
         {"ID is the framework's lookup", "ID", rtl::Variant(21LL), "21"},
+        {"an integer key", "ROLEMASK", rtl::Variant("1099511627776"), "51"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Found(orgs.FindRecord(c.Fields, c.Values)), c.Expected);
     }
+    // The rows a key finds follow changes of the store.
+    nucpack::TNDataStore& store = *orgs.DataStore();
+    int row = -1;
+    for (int i = 0; i < store.GetRecordCount(); ++i)
+        if (store.GetAsString(i, "ID") == "51")
+            row = i;
+    ASSERT_GE(row, 0);
+    store.SetValue(row, "NAME", rtl::Variant("01052"));
+    EXPECT_EQ(Found(orgs.FindRecord("NAME", rtl::Variant("01051"))), "Null");
+    EXPECT_EQ(Found(orgs.FindRecord("NAME", rtl::Variant("01052"))), "51");
+    store.SetValue(row, "NAME", rtl::Variant("01051"));
     try {
         orgs.FindRecord("TAXCODE;FOO", Pair("1", "2"));
         ADD_FAILURE() << "an unknown field was taken";

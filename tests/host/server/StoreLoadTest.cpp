@@ -142,5 +142,74 @@ TEST(StoreLoadTest, ProviderHandlerGivesAParameterItsOwnMeaning)
     EXPECT_STREQ(reply.Rows()[0].attribute("RATE").value(), "20");
 }
 
+
+// The reply of the row form put back together: its head with the rows inside.
+std::string Joined(const std::string& head, const std::vector<std::string>& rows)
+{
+    if (rows.empty())
+        return head;
+    std::string text = head.substr(0, head.size() - 2) + ">";
+    for (const std::string& row : rows)
+        text += row;
+    return text + "</DATA>";
+}
+
+TEST(StoreLoadTest, RowFormAnswersWhatTheTextAnswers)
+{
+    TAppServer server;
+    const std::vector<std::string> requests = {
+        LoadAll("REFINRATE"),
+        Load("REFINRATE", "5", "15"),
+        Load("REFINRATE", "5", "100"),
+        Load("ORG", "-1", "0", R"(<PARAM NAME="TERRITORY_ID" VALUE="2"/>)"),
+        Load("ORG", "2", "1", R"(<PARAM NAME="TERRITORY_ID" VALUE="2"/>)"),
+        Load("ORG", "-1", "0", R"(<PARAM NAME="1BAD" VALUE="2"/>)"),
+        LoadAll("NOTHING_HERE"),
+    };
+    for (const std::string& request : requests) {
+        SCOPED_TRACE(request);
+        std::vector<std::string> rows;
+        std::int64_t expected = -1;
+        std::string head;
+        const auto result = server.HandleRows(
+            request,
+            [&](std::string_view row) {
+                rows.emplace_back(row);
+                return true;
+            },
+            head, [&](std::int64_t count) { expected = count; });
+        ASSERT_EQ(result, TAppServer::TRowsReply::Rows) << head;
+        EXPECT_EQ(Joined(head, rows), server.Handle(request));
+        if (expected >= 0) {
+            EXPECT_EQ(expected, static_cast<std::int64_t>(rows.size()));
+        }
+    }
+}
+
+TEST(StoreLoadTest, RowFormLeavesOtherRequestsToTheText)
+{
+    TAppServer server;
+    std::string head;
+    int rows = 0;
+    const auto count = [&](std::string_view) { return ++rows, true; };
+    // Not a load, not XML, a hook, a book's own load: nothing done, nothing logged.
+    server.TakeRequests();
+    EXPECT_EQ(server.HandleRows(R"(<SYSTEM action="get_session"/>)", count, head), TAppServer::TRowsReply::NotRows);
+    EXPECT_EQ(server.HandleRows("<DATASTORE", count, head), TAppServer::TRowsReply::NotRows);
+    server.ReplyOnce("REFINRATE", "load", R"(<DATA RECORD_COUNT="0"/>)");
+    EXPECT_EQ(server.HandleRows(LoadAll("REFINRATE"), count, head), TAppServer::TRowsReply::NotRows);
+    EXPECT_EQ(server.Handle(LoadAll("REFINRATE")), R"(<DATA RECORD_COUNT="0"/>)");
+    server.RegisterAction("ORG", "load", [](pugi::xml_node request, TAppServer& s) { return s.StoreLoad("ORG", request); });
+    EXPECT_EQ(server.HandleRows(LoadAll("ORG"), count, head), TAppServer::TRowsReply::NotRows);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(server.TakeRequests().size(), 1u); // the Handle above
+    // A refused load fails with the text's ERROR; a visitor that stops ends it.
+    EXPECT_EQ(server.HandleRows(Load("REFINRATE", "ten", "0"), count, head), TAppServer::TRowsReply::Failed);
+    EXPECT_EQ(head, server.Handle(Load("REFINRATE", "ten", "0")));
+    EXPECT_EQ(server.HandleRows(LoadAll("REFINRATE"), [&](std::string_view) { return ++rows < 3; }, head),
+              TAppServer::TRowsReply::Stopped);
+    EXPECT_EQ(rows, 3);
+}
+
 } // namespace
 } // namespace appserver::test

@@ -192,3 +192,129 @@ TEST_F(NDataStoreLoad, ADataSetOpensItsStoreAndFollowsPackets)
     EXPECT_EQ(ds.RecordCount(), 200);
     EXPECT_EQ(ds.GetRowID(), id);
 }
+
+namespace {
+
+// The same kernel with the row form: the script's reply handed over row by
+// row (each row element's text), the count first when `TellCount`.
+class TRowKernel : public testfakes::TFakeKernel, public host::IRowKernel {
+public:
+    bool TellCount = true;
+    int RowCalls = 0;
+
+    com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override
+    {
+        if (ppv && riid == host::IID_IRowKernel) {
+            *ppv = static_cast<host::IRowKernel*>(this);
+            return com::S_OK;
+        }
+        return TFakeKernel::QueryInterface(riid, ppv);
+    }
+    com::ULONG AddRef() override { return 1; }
+    com::ULONG Release() override { return 1; }
+
+    com::HRESULT ExecXMLRows(const std::string& request, host::IXMLRowSink* sink, std::string* head) override
+    {
+        std::string reply;
+        const com::HRESULT hr = ExecXML(request, &reply);
+        if (com::FAILED(hr))
+            return hr;
+        xml::Document doc;
+        if (!doc.loadXML(reply))
+            return com::E_FAIL;
+        xml::Element root = doc.documentElement();
+        std::vector<xml::Element> rows = root.childNodes();
+        if (TellCount)
+            sink->Expect(rows.size());
+        for (xml::Element& row : rows) {
+            ++RowCalls;
+            const std::string text = row.xml();
+            if (!sink->Row(text.data(), text.size()))
+                return com::E_FAIL;
+            root.removeChild(row);
+        }
+        *head = root.xml();
+        return com::S_OK;
+    }
+};
+
+std::vector<std::string> StoreTexts(const TNDataStore& store)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < store.GetRecordCount(); ++i)
+        out.push_back(store.GetAsString(i, "ID") + "|" + store.GetAsString(i, "PARENT_ID") + "|" +
+                      store.GetAsString(i, "NAME") + "|" + std::to_string(store.GetRowID(i)));
+    return out;
+}
+
+} // namespace
+
+TEST_F(NDataStoreLoad, RowFormLoadsWhatTheTextLoads)
+{
+    // The same loads (whole, in packets, refreshed, with a parameter)
+    // through the text and through the row form keep the same rows.
+    Server.Rows[7].Name = "«кавычки» & <угол> \"двойные\"";
+    for (bool tellCount : {true, false}) {
+        SCOPED_TRACE(tellCount ? "count told" : "count not told");
+        TRowKernel rowKernel;
+        rowKernel.TellCount = tellCount;
+        rowKernel.Answers = Kernel.Answers;
+        auto run = [&](TNDataStore& store) {
+            std::vector<std::vector<std::string>> seen;
+            store.SetPacketSize(100);
+            store.Open();
+            seen.push_back(StoreTexts(store));
+            store.FetchNextPacket();
+            seen.push_back(StoreTexts(store));
+            store.Refresh();
+            seen.push_back(StoreTexts(store));
+            store.GetParam("PARENT_ID").SetAsString("2");
+            store.SetPacketSize(-1);
+            store.Refresh();
+            seen.push_back(StoreTexts(store));
+            return seen;
+        };
+        auto make = [](TNDataStore& store) {
+            store.AddField("ID", ftLargeint);
+            store.AddField("PARENT_ID", ftLargeint);
+            store.AddField("NAME", ftString, 100);
+            store.SetKeyFields("ID");
+            store.SetProviderName("ITEMS");
+        };
+        TNDataStore text, rows;
+        make(text);
+        make(rows);
+        const auto byText = run(text);
+        TKernelScope scope(&rowKernel);
+        EXPECT_EQ(run(rows), byText);
+        EXPECT_GT(rowKernel.RowCalls, 0);
+    }
+}
+
+TEST_F(NDataStoreLoad, RowFormRefusalsLeaveTheRowsAlone)
+{
+    TRowKernel rowKernel;
+    rowKernel.Answers = Kernel.Answers;
+    TKernelScope scope(&rowKernel);
+    Store.Open();
+    const auto before = StoreTexts(Store);
+    ASSERT_EQ(before.size(), 250u);
+    // A row whose value does not fit its field, in the middle of the rows.
+    Server.Rows[120].Id = 0;
+    rowKernel.Answers["DATASTORE/ITEMS"] = [this](const xml::Element& e) {
+        std::string text = Server.Load(e);
+        const std::size_t at = text.find("ID=\"0\"");
+        return text.replace(at, 6, "ID=\"x\"");
+    };
+    EXPECT_THROW(Store.Refresh(), rtl::EConvertError);
+    EXPECT_EQ(StoreTexts(Store), before);
+    // The server's refusal, with its message.
+    rowKernel.Refuse("DATASTORE/ITEMS", "Нет доступа");
+    try {
+        Store.Refresh();
+        FAIL() << "no error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Нет доступа");
+    }
+    EXPECT_EQ(StoreTexts(Store), before);
+}

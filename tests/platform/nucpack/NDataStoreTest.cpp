@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -489,4 +490,177 @@ TEST(NDataStoreText, ManyRewritesKeepEveryText)
     int index = -1;
     ASSERT_TRUE(s.FindKey("T", {Variant("11:7" + std::string(length, 'B'))}, index));
     EXPECT_EQ(index, 7);
+}
+
+TEST(NDataStoreIndexOrder, BuiltIndexesKeepTheOrderOfRowByRowInserts)
+{
+    // Texts that share long prefixes, differ only in case or past the eighth
+    // byte, Null and empty texts, negative and large integers: every index
+    // built at once over the rows (and over a load of the same rows) lists
+    // them as the index built first and then filled row by row does.
+    const std::vector<const char*> texts = {"МБОУ «Школа № 1»", "МБОУ «Школа № 10»", "мбоу «школа № 2»", "", "Ёж",
+                                            "ёж", "abcdefgh", "abcdefgh1", "ABCDEFGH", "abcdefg", "\xFF\xFE", "Ж"};
+    const std::vector<long long> numbers = {0, -1, 1, -9223372036854775807LL - 1, 9223372036854775807LL, 42, -42};
+    const std::vector<std::pair<std::string, unsigned>> indexes = {
+        {"T", 0}, {"T;N", 0}, {"N", 0}, {"N;T", 0}, {"T", ixCaseInsensitive}, {"T;N", ixCaseInsensitive}, {"N", ixDescending}};
+    auto define = [&](TNDataStore& s, bool indexesFirst) {
+        s.AddField("ID", ftLargeint);
+        s.AddField("T", ftString);
+        s.AddField("N", ftLargeint);
+        if (indexesFirst)
+            for (std::size_t i = 0; i < indexes.size(); ++i)
+                s.AddIndex("I" + std::to_string(i), indexes[i].first, indexes[i].second);
+    };
+    auto fill = [&](TNDataStore& s) {
+        for (std::size_t i = 0; i < 200; ++i) {
+            TNRow row(3, Variant::Null());
+            row[0] = Variant(static_cast<long long>(i));
+            if (i % 13 != 5)
+                row[1] = Variant(std::string(texts[(i * 7) % texts.size()]));
+            if (i % 11 != 3)
+                row[2] = Variant(numbers[(i * 5) % numbers.size()]);
+            s.AddRow(row);
+        }
+    };
+    auto order = [](const TNIndex& ix) {
+        std::vector<TNRowHandle> rows;
+        ix.ForEach([&](TNRowHandle h) {
+            rows.push_back(h);
+            return true;
+        });
+        return rows;
+    };
+    TNDataStore byRow, built;
+    define(byRow, true);
+    byRow.Open();
+    fill(byRow);
+    define(built, false);
+    built.Open();
+    fill(built);
+    for (std::size_t i = 0; i < indexes.size(); ++i)
+        built.AddIndex("I" + std::to_string(i), indexes[i].first, indexes[i].second);
+    // The same rows through XML in one load.
+    TNDataStore loaded;
+    define(loaded, true);
+    loaded.Open();
+    xml::Document doc;
+    xml::Element data = doc.createElement("DATA");
+    byRow.GetXMLData(data, "ROW");
+    loaded.PutXMLData(data);
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        SCOPED_TRACE(indexes[i].first + " options " + std::to_string(indexes[i].second));
+        const std::string name = "I" + std::to_string(i);
+        auto ids = [&](TNDataStore& s) {
+            std::vector<std::string> out;
+            for (TNRowHandle h : order(*s.FindIndex(name)))
+                out.push_back(s.HandleAsString(h, 0));
+            return out;
+        };
+        EXPECT_EQ(ids(built), ids(byRow));
+        EXPECT_EQ(ids(loaded), ids(byRow));
+    }
+}
+
+TEST(NDataStoreIndexOrder, LoadFindsEqualKeysAmongRowsThatShareAPrefix)
+{
+    // Equal keys are found however many rows with the same first eight
+    // bytes lie between them in the packet.
+    struct TCase {
+        const char* Name;
+        unsigned Options;
+        std::vector<const char*> Texts;
+        bool Refused;
+    };
+    const std::vector<TCase> cases = {
+        {"past the eighth byte", ixUnique, {"abcdefgh1", "abcdefgh2", "abcdefgh3", "abcdefgh1"}, true},
+        {"all different", ixUnique, {"abcdefgh1", "abcdefgh2", "abcdefgh", "abcdefg"}, false},
+        {"Cyrillic past the prefix", ixUnique, {"Школа № 1", "Школа № 2", "Школа № 10", "Школа № 2"}, true},
+        {"case-insensitive", ixUnique | ixCaseInsensitive, {"Ёжик в тумане", "ЁЖИК В ТУМАНЕ!", "ёжик в тумане"}, true},
+        {"case counts", ixUnique, {"Ёжик в тумане", "ЁЖИК В ТУМАНЕ!", "ёжик в тумане"}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TNDataStore s;
+        s.AddField("ID", ftLargeint);
+        s.AddField("T", ftString);
+        s.AddIndex("T", "T", c.Options);
+        s.Open();
+        xml::Document doc;
+        xml::Element data = doc.createElement("DATA");
+        for (std::size_t i = 0; i < c.Texts.size(); ++i) {
+            xml::Element row = doc.createElement("ROW");
+            row.setAttribute("ID", std::to_string(i + 1));
+            row.setAttribute("T", c.Texts[i]);
+            data.appendChild(row);
+        }
+        if (c.Refused) {
+            EXPECT_THROW(s.PutXMLData(data), EIndexViolation);
+            EXPECT_EQ(s.GetRecordCount(), 0);
+        } else {
+            s.PutXMLData(data);
+            EXPECT_EQ(s.GetRecordCount(), static_cast<int>(c.Texts.size()));
+        }
+    }
+    // Texts whose first eight bytes mostly differ (sorted by those bytes and
+    // then the text).
+    for (bool repeated : {true, false}) {
+        SCOPED_TRACE(repeated ? "distinct texts, one repeated" : "distinct texts");
+        TNDataStore s;
+        s.AddField("ID", ftLargeint);
+        s.AddField("T", ftString);
+        s.AddIndex("T", "T", ixUnique);
+        s.Open();
+        xml::Document doc;
+        xml::Element data = doc.createElement("DATA");
+        for (int i = 0; i < 300; ++i) {
+            xml::Element row = doc.createElement("ROW");
+            row.setAttribute("ID", std::to_string(i + 1));
+            char code[16];
+            std::snprintf(code, sizeof code, "%08d", i);
+            // Three rows share their first eight bytes; with `repeated` the
+            // first and the last of them are equal.
+            const char* shared[] = {"00000001a", "00000001b", repeated ? "00000001a" : "00000001c"};
+            row.setAttribute("T", i < 3 ? std::string(shared[i]) : std::string(code));
+            data.appendChild(row);
+        }
+        if (repeated)
+            EXPECT_THROW(s.PutXMLData(data), EIndexViolation);
+        else
+            EXPECT_NO_THROW(s.PutXMLData(data));
+    }
+    // Two key fields: a text and a number (taken out beside it), a number
+    // and a text.
+    struct TPairCase {
+        const char* Fields;
+        std::vector<std::pair<const char*, const char*>> Rows; // T, N
+        bool Refused;
+    };
+    const std::vector<TPairCase> pairs = {
+        {"T;N", {{"abcdefgh1", "1"}, {"abcdefgh1", "2"}, {"abcdefgh1", ""}, {"abcdefgh1", "1"}}, true},
+        {"T;N", {{"abcdefgh1", "1"}, {"abcdefgh1", "2"}, {"abcdefgh1", "-1"}, {"abcdefgh2", "1"}}, false},
+        {"N;T", {{"a", "7"}, {"b", "7"}, {"c", "7"}, {"a", "7"}}, true},
+        {"N;T", {{"a", "7"}, {"b", "7"}, {"a", "8"}, {"a", "-7"}}, false},
+    };
+    for (const TPairCase& c : pairs) {
+        SCOPED_TRACE(c.Fields);
+        TNDataStore s;
+        s.AddField("ID", ftLargeint);
+        s.AddField("T", ftString);
+        s.AddField("N", ftLargeint);
+        s.AddIndex("TN", c.Fields, ixUnique);
+        s.Open();
+        xml::Document doc;
+        xml::Element data = doc.createElement("DATA");
+        for (std::size_t i = 0; i < c.Rows.size(); ++i) {
+            xml::Element row = doc.createElement("ROW");
+            row.setAttribute("ID", std::to_string(i + 1));
+            row.setAttribute("T", c.Rows[i].first);
+            row.setAttribute("N", c.Rows[i].second);
+            data.appendChild(row);
+        }
+        if (c.Refused)
+            EXPECT_THROW(s.PutXMLData(data), EIndexViolation);
+        else
+            EXPECT_NO_THROW(s.PutXMLData(data));
+    }
 }

@@ -1,0 +1,46 @@
+#include "host/SharedBooks.h"
+
+#include "platform/rtl/Classes.h"
+
+namespace hostapp {
+
+namespace {
+
+constexpr TSharedBook kSharedBooks[] = {
+    {"KFSR_BUDGET", "PeriodicBudgCodeName", "KFSR_BUDGET"},
+    {"KCSR_BUDGET", "PeriodicBudgCodeName", "KCSR_BUDGET"},
+    {"KVR_BUDGET", "PeriodicBudgCodeName", "KVR_BUDGET"},
+};
+
+} // namespace
+
+const TSharedBook* FindSharedBook(std::string_view name)
+{
+    const std::string key = UpperAscii(name);
+    for (const TSharedBook& book : kSharedBooks)
+        if (key == book.Name)
+            return &book;
+    return nullptr;
+}
+
+std::string SharedBookClass(const TSharedBook& book, TObjectKind kind)
+{
+    switch (kind) {
+    case TObjectKind::Module: return std::string(book.ClassStem) + "Module";
+    case TObjectKind::Reference: return std::string(book.ClassStem) + "Reference";
+    case TObjectKind::Document: return std::string(book.ClassStem) + "Document";
+    case TObjectKind::Processor: break;
+    }
+    return {};
+}
+
+std::string SharedBookParams(const TSharedBook& book, const std::string& params)
+{
+    if (rtl::TCallParams(params).Has("PROFILE_NAME"))
+        return params;
+    std::string text = params;
+    rtl::AddCallParam(text, "PROFILE_NAME", book.ProfileName);
+    return text;
+}
+
+} // namespace hostapp

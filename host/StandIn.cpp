@@ -19,6 +19,7 @@ namespace {
 // A name goes here with its rows as a file of host/data/.
 constexpr TStandInBook kStandIns[] = {
     {"BUDGET", "Бюджеты"},
+    {"KES", "КОСГУ"},
     // The classifiers the periodic code cards pick codes from.
     {"KCSR", "Целевые статьи"},
     {"KVR", "Виды расходов"},

@@ -331,7 +331,7 @@ void TQzNumEdit::DoExit()
 bool TQzNumEdit::AcceptsEditText(const std::u32string& text) const
 {
     bool negative = false, sep = false, digit = false;
-    int fraction = 0;
+    int fraction = 0, whole = 0;
     const int decimals = Decimals();
     const bool allowMinus = !(FMinValue && *FMinValue >= 0);
     for (char32_t c : text) {
@@ -348,6 +348,8 @@ bool TQzNumEdit::AcceptsEditText(const std::u32string& text) const
         } else if (IsDigit(c)) {
             digit = true;
             if (sep && decimals >= 0 && ++fraction > decimals)
+                return false;
+            if (!sep && FDigits > 0 && ++whole > FDigits)
                 return false;
         } else {
             return false;

@@ -9,8 +9,8 @@
 // separator (rtl::FormatSettings). While the user types, only digits, one
 // decimal separator (not for whole numbers or Decimals 0; a typed "." or ","
 // becomes the decimal separator) and a leading minus (not when MinValue is
-// at least 0) are taken, and no more than Decimals fraction digits; every
-// other character is dropped, after the control's OnKeyPress.
+// at least 0) are taken, and no more than Digits whole and Decimals fraction
+// digits; every other character is dropped, after the control's OnKeyPress.
 //
 // DisplayFormat (a FormatFloat pattern such as "#,##0.00") lays the value out
 // while the edit does not have the focus; with the focus the edit shows the
@@ -48,6 +48,9 @@ public:
     // money, -1 (any) by default for floats.
     int Decimals() const;
     void SetDecimals(int value);
+    // Digits of the whole part the user may type (0: no limit).
+    int Digits() const { return FDigits; }
+    void SetDigits(int value) { FDigits = value < 0 ? 0 : value; }
     const std::string& DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const std::string& value);
     // Zero shows as "0" (on) or as an empty edit (off) while not focused.
@@ -111,6 +114,7 @@ private:
 
     TQzNumKind FKind = TQzNumKind::nkFloat;
     int FDecimals = -1;
+    int FDigits = 0;
     std::string FDisplayFormat;
     bool FShowZero = true;
     vcl::TAlignment FAlignment = vcl::TAlignment::taRightJustify;

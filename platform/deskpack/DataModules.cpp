@@ -4,6 +4,20 @@
 
 namespace deskpack {
 
+TStoreDefinition TableStore(std::string Provider, std::initializer_list<TTableField> Fields, int PacketSize)
+{
+    std::vector<TTableField> fields(Fields);
+    return [provider = std::move(Provider), fields = std::move(fields), PacketSize](nucpack::TNDataStore& s) {
+        s.SetProviderName(provider);
+        s.SetPacketSize(PacketSize);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        for (const TTableField& f : fields)
+            s.AddField(f.Name, f.Type, f.Size);
+        s.SetKeyFields("ID");
+    };
+}
+
 TDataModuleStores::TDataModuleStores() = default;
 
 TDataModuleStores::~TDataModuleStores()

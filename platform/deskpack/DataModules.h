@@ -19,6 +19,7 @@
 #include "platform/nucpack/NDataStore.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,18 @@ namespace deskpack {
 // Prepares a new store: provider, fields, key fields, indexes, parameters.
 // A store left without fields takes them from the rows of its first load.
 using TStoreDefinition = std::function<void(nucpack::TNDataStore& Store)>;
+
+// A field of a book's flat table.
+struct TTableField {
+    const char* Name;
+    nucpack::TNFieldType Type = nucpack::ftString;
+    int Size = 0;
+};
+
+// The definition of a book's flat table: the provider, ID and VERSION
+// (64-bit) followed by the fields in order, key ID, and all rows at once
+// (PacketSize -1) or pages of PacketSize rows.
+TStoreDefinition TableStore(std::string Provider, std::initializer_list<TTableField> Fields, int PacketSize = -1);
 
 class TDataModuleStores {
 public:

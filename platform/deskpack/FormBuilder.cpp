@@ -139,6 +139,14 @@ vcl::TEdit* TFormBuilder::Edit(const std::string& Name, const TCaption& Caption,
     return edit;
 }
 
+vcl::TMemo* TFormBuilder::Memo(const std::string& Name, const TCaption& Caption, int MaxLength)
+{
+    auto* memo = Add<vcl::TMemo>(Name, Caption);
+    if (MaxLength > 0)
+        memo->SetMaxLength(MaxLength);
+    return memo;
+}
+
 vcl::TComboBox* TFormBuilder::Combo(const std::string& Name, const TCaption& Caption,
                                     std::initializer_list<const char*> Items)
 {

@@ -186,6 +186,8 @@ public:
 
     // A plain edit of at most MaxLength characters (0: no limit).
     vcl::TEdit* Edit(const std::string& Name, const TCaption& Caption = {}, int MaxLength = 0);
+    // A memo of at most MaxLength characters (0: no limit).
+    vcl::TMemo* Memo(const std::string& Name, const TCaption& Caption = {}, int MaxLength = 0);
     // A drop-down list of the items, the first one chosen.
     vcl::TComboBox* Combo(const std::string& Name, const TCaption& Caption, std::initializer_list<const char*> Items);
     // A reference edit.

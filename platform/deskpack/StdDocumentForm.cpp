@@ -1,6 +1,7 @@
 #include "platform/deskpack/StdDocumentForm.h"
 
 #include "platform/nucpack/NDBGrid.h"
+#include "platform/nucpack/NError.h"
 #include "platform/nucpack/NucUtils.h"
 #include "platform/nucpack/NucXML.h"
 #include "platform/rtl/StrUtils.h"
@@ -360,6 +361,31 @@ void TStdObjectForm::ShowFormCaption()
     const std::string caption = GetFormCaption();
     if (!caption.empty())
         SetCaption(caption);
+}
+
+// ---- helpers of the books' cards
+
+void RefuseInput(TStdObjectForm& Card, vcl::TWinControl* Focus, const std::string& Message, TRefusal Kind)
+{
+    if (Focus)
+        Card.SetActiveControl(Focus);
+    if (Kind == TRefusal::ENError)
+        throw nucpack::ENError(Message, nucpack::NERR_INPUT);
+    throw rtl::Exception(Message);
+}
+
+void ReadTextAttrs(const xml::Element& Element, std::initializer_list<TTextAttr> Attrs)
+{
+    for (const TTextAttr& a : Attrs) {
+        const std::string text = Element.getAttribute(a.Name);
+        a.Edit->SetText(a.Trimmed ? rtl::Trim(text) : text);
+    }
+}
+
+void WriteTextAttrs(xml::Element& Element, std::initializer_list<TTextAttr> Attrs)
+{
+    for (const TTextAttr& a : Attrs)
+        Element.setAttribute(a.Name, a.Trimmed ? rtl::Trim(a.Edit->Text()) : a.Edit->Text());
 }
 
 } // namespace deskpack

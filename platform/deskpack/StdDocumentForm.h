@@ -18,6 +18,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,27 @@ private:
     bool FSaveToServer = true;
     std::string FNewCaption, FEditCaption, FViewCaption;
 };
+
+// How a card's check refuses the save: the kernel's input error (ENError
+// with the code -1) or a plain exception with the message.
+enum class TRefusal { ENError, Exception };
+
+// Refuses the save with the message: the control, when one is given, gets
+// the focus first; then the error of the kind is raised.
+[[noreturn]] void RefuseInput(TStdObjectForm& Card, vcl::TWinControl* Focus, const std::string& Message,
+                              TRefusal Kind);
+
+// A text attribute of the record and the edit or memo that shows it;
+// Trimmed: read and written without the blanks around it.
+struct TTextAttr {
+    const char* Name;
+    vcl::TCustomEdit* Edit;
+    bool Trimmed = false;
+};
+// Each edit takes its attribute (a missing one reads as empty).
+void ReadTextAttrs(const xml::Element& Element, std::initializer_list<TTextAttr> Attrs);
+// Each attribute takes its edit's text.
+void WriteTextAttrs(xml::Element& Element, std::initializer_list<TTextAttr> Attrs);
 
 // The card base the books derive from.
 class TStdDocumentForm : public TStdObjectForm {

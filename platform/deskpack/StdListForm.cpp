@@ -44,6 +44,10 @@ TStdListForm::TStdListForm(vcl::TComponent* AOwner) : TStdCustomForm(AOwner)
     act_RestoreFilter = ActionList->AddAction("act_RestoreFilter", "Восстановить фильтр");
     FilterPnlAction = ActionList->AddAction("FilterPnlAction", "Фильтр");
     FilterPnlAction->SetChecked(true);
+    CopyAction = ActionList->AddAction("CopyAction", "Копировать", "Shift+Ins");
+    CopyAction->SetVisible(false);
+    CopyAction->OnExecute = ShowingErrors([this] { NewCopyRecord(); });
+    CopyAction->OnUpdate = [this](vcl::TObject*) { CheckActionsEnabled(); };
     act_RestoreFilter->OnExecute = ShowingErrors([this] { RestoreFilter(); });
     FilterPnlAction->OnExecute = [this](vcl::TObject*) { ApplyFilterPanelVisible(!pnl_StdListFilter->Visible()); };
 
@@ -109,6 +113,20 @@ void TStdListForm::CheckActionsEnabled()
 {
     const bool hasRow = cds->Active() && !cds->IsEmpty();
     EnableRefActions(hasRow, hasRow);
+    CopyAction->SetEnabled(NewAction->Enabled() && hasRow);
+    for (vcl::TAction* action : FActionsOff)
+        action->SetEnabled(false);
+}
+
+void TStdListForm::KeepActionsOff(std::initializer_list<vcl::TAction*> Actions, bool Hide)
+{
+    for (vcl::TAction* action : Actions) {
+        if (std::find(FActionsOff.begin(), FActionsOff.end(), action) == FActionsOff.end())
+            FActionsOff.push_back(action);
+        action->SetEnabled(false);
+        if (Hide)
+            action->SetVisible(false);
+    }
 }
 
 bool TStdListForm::NewRecordXML(xml::Element&) { return true; }
@@ -288,6 +306,30 @@ void TStdListForm::NewRecord()
     xml::Element record = doc.appendChild(doc.createElement(RefName()));
     record.setAttribute("ID", nucpack::Gen_ID64());
     record.setAttribute("DocAction", "Insert");
+    if (!NewRecordXML(record))
+        return;
+    OpenChildDocument(GetDocumentName(), InsertChildName, record);
+}
+
+void TStdListForm::KeepViewOnly()
+{
+    KeepActionsOff({NewAction, EditAction, DeleteAction}, true);
+    KeepActionsOff({CopyAction, act_RestoreFilter, FilterPnlAction});
+}
+
+void TStdListForm::NewCopyRecord()
+{
+    nucpack::TNDataStore* store = cds->DataStore();
+    if (!CanCreate() || !store || !cds->Active() || cds->IsEmpty())
+        return;
+    xml::Document doc;
+    xml::Element record = doc.appendChild(doc.createElement(RefName()));
+    store->GetXMLRow(cds->StoreIndex(), record);
+    // A copy is a new record: a fresh ID and no version.
+    record.setAttribute("ID", nucpack::Gen_ID64());
+    record.removeAttribute("VERSION");
+    record.setAttribute("DocAction", "Insert");
+    record.setAttribute("IsCopy", "1");
     if (!NewRecordXML(record))
         return;
     OpenChildDocument(GetDocumentName(), InsertChildName, record);

@@ -114,6 +114,9 @@ public:
 
     // New/Edit/Delete/Select as the actions run them.
     void NewRecord();
+    // Copy as new: the card of a new record holding the current row's
+    // fields (a fresh ID, no VERSION, IsCopy="1"), as New would open it.
+    void NewCopyRecord();
     void EditRecord();
     void DeleteRecord();
     // Hands the current (or marked) rows back through event 0 and closes.
@@ -136,6 +139,16 @@ public:
     vcl::TPanel* pnl_StdListFilter;
     vcl::TAction* act_RestoreFilter;
     vcl::TAction* FilterPnlAction;
+    // Copy as new: hidden unless the book shows it.
+    vcl::TAction* CopyAction;
+
+    // Actions the window's description turns off: disabled whatever the
+    // rights and the current row say (and hidden, with their menu items,
+    // when Hide is set).
+    void KeepActionsOff(std::initializer_list<vcl::TAction*> Actions, bool Hide = false);
+    // A list that only shows its rows: New, Edit and Delete hidden and off,
+    // copy as new, restore filter and the filter panel switch off.
+    void KeepViewOnly();
 
     // The key the window settings are saved under (per user, through the
     // user settings).
@@ -157,6 +170,7 @@ private:
 
     bool FMultiSelect = false;
     std::vector<std::int64_t> FChosen;
+    std::vector<vcl::TAction*> FActionsOff;
 };
 
 } // namespace deskpack

@@ -1,5 +1,8 @@
 #include "platform/product/Budgetcodeutils.h"
 
+#include "platform/com/SafeCall.h"
+#include "platform/deskpack/ReferenceEdit.h"
+#include "platform/nucpack/NDataSet.h"
 #include "platform/product/ProductDM.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/VclUtils.h"
@@ -275,6 +278,26 @@ std::string GetCodeDescription(const std::string& codeBookName, const std::strin
     if (row == nucpack::NoRowHandle)
         row = rowOf("ID", c, false);
     return row == nucpack::NoRowHandle ? std::string() : book.HandleAsString(row, textField);
+}
+
+void CODERefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled,
+                   const std::string& CodeMask)
+{
+    if (!Sender || !Reference)
+        return;
+    rtl::Variant key;
+    com::OleCheck(Reference->Get_FieldValues(Sender->KeyFieldName(), &key));
+    rtl::Variant shown;
+    com::OleCheck(Reference->Get_FieldValues(Sender->ResultFieldName(), &shown));
+    Sender->SetValue(key, FormatCode(rtl::VarToStr(shown), CodeMask));
+    Handled = true;
+}
+
+std::string FormatCodeFieldEx(const nucpack::TNField* Field, bool DisplayText, char Blank)
+{
+    if (!Field || Field->IsNull())
+        return {};
+    return FormatCode(Field->AsString(), GetCodeMask(Field->FieldName()), Blank, DisplayText);
 }
 
 } // namespace product::Budgetcodeutils

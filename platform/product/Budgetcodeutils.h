@@ -29,6 +29,16 @@
 #include <string>
 #include <string_view>
 
+namespace deskpack {
+class TReferenceEdit;
+}
+namespace host {
+struct IReference;
+}
+namespace nucpack {
+class TNField;
+}
+
 namespace product::Budgetcodeutils {
 
 // The mask of the code book (by NAME, without regard to case; "KADM_CODE"
@@ -66,5 +76,16 @@ bool ValidateCharCode(std::string_view text, std::string_view codeMask);
 // and as the row's ID when no CODE matches); "" for "", "-1" or an unknown
 // code.
 std::string GetCodeDescription(const std::string& codeBookName, const std::string& code);
+
+// A reference edit's OnRefToEdit for a code book: the edit takes the chosen
+// row's KeyFieldName as its key and shows its ResultFieldName laid out by
+// the mask (with the dots, blank '0'); Handled is set.
+void CODERefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled,
+                   const std::string& CodeMask);
+
+// The text of a code field laid out by the mask its field name gives
+// (GetCodeMask): with the dots to show it (DisplayText), without them to
+// edit it; "" for a Null field.
+std::string FormatCodeFieldEx(const nucpack::TNField* Field, bool DisplayText, char Blank = '0');
 
 } // namespace product::Budgetcodeutils

@@ -164,6 +164,27 @@ TEST(QzNumEdit, MinimumAndMaximumLength)
     EXPECT_EQ(f.Edit->AsInteger(), 12);
 }
 
+TEST(QzNumEdit, DigitsLimitTheWholePartTyped)
+{
+    struct Case {
+        TQzNumKind Kind;
+        int Digits;
+        const char* Typed;
+        const char* Text;
+    } cases[] = {
+        {TQzNumKind::nkInteger, 2, "123", "12"},
+        {TQzNumKind::nkInteger, 13, "12345678901234", "1234567890123"},
+        {TQzNumKind::nkFloat, 2, "-123,45", "-12.45"}, // the fraction is not counted
+        {TQzNumKind::nkInteger, 0, "12345", "12345"},  // no limit
+    };
+    for (const Case& c : cases) {
+        TForm1 f(c.Kind);
+        f.Edit->SetDigits(c.Digits);
+        vcl::user::Type(*f.Edit, std::string("\b") + c.Typed);
+        EXPECT_EQ(f.Edit->Text(), c.Text) << c.Typed;
+    }
+}
+
 TEST(QzNumEdit, DisplayFormatWhileNotFocused)
 {
     TForm1 f(TQzNumKind::nkMoney);

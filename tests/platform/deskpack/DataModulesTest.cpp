@@ -48,6 +48,29 @@ TEST_F(DataModulesTest, AStoreIsMadeOnceAndLoadedWhenFirstOpened)
     EXPECT_EQ(Kernel.Count("DATASTORE/REFINRATE"), 2);
 }
 
+TEST_F(DataModulesTest, ABooksFlatTableHasItsKeyVersionAndFieldsInOrder)
+{
+    Kernel.Answer("DATASTORE/SPECNOTE", R"(<DATA RECORD_COUNT="2"><ROW ID="5" VERSION="2" CODE="05" RATE="1.5"/>)"
+                                        R"(<ROW ID="7" VERSION="1" CODE="07"/></DATA>)");
+    nucpack::TNDataStore& store = TDataModuleStores::Instance().OpenStore(
+        "ClientDM", "SpecNote",
+        TableStore("SPECNOTE", {{"CODE", nucpack::ftString, 2}, {"RATE", nucpack::ftFloat}}, 100));
+    EXPECT_EQ(store.ProviderName(), "SPECNOTE");
+    EXPECT_EQ(store.PacketSize(), 100);
+    ASSERT_EQ(store.FieldCount(), 4);
+    const char* names[] = {"ID", "VERSION", "CODE", "RATE"};
+    const nucpack::TNFieldType types[] = {nucpack::ftLargeint, nucpack::ftLargeint, nucpack::ftString,
+                                          nucpack::ftFloat};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(store.FieldDefs(i).Name, names[i]);
+        EXPECT_EQ(store.FieldDefs(i).DataType, types[i]) << names[i];
+    }
+    EXPECT_EQ(store.FieldDefs(2).Size, 2);
+    ASSERT_EQ(store.GetRecordCount(), 2);
+    EXPECT_EQ(store.KeyFields(), "ID");
+    EXPECT_EQ(store.GetAsString(1, "CODE"), "07");
+}
+
 TEST_F(DataModulesTest, RegisteredDefinitionsAndFieldsFromTheFirstLoad)
 {
     TDataModuleStores& stores = TDataModuleStores::Instance();

@@ -361,3 +361,55 @@ TEST_F(CardTest, StoreNewAndStoreChangedSendWithoutTheDialog)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CardHelpers, ARefusalFocusesTheControlAndRaisesItsKind)
+{
+    auto card = vcl::CreateForm<deskpack::TStdDocumentForm>();
+    auto* edit = new vcl::TEdit(card.get());
+    edit->SetParent(card.get());
+    card->Show();
+    try {
+        deskpack::RefuseInput(*card, edit, "Заполните код", deskpack::TRefusal::ENError);
+        FAIL();
+    } catch (const nucpack::ENError& e) {
+        EXPECT_EQ(e.Code(), nucpack::NERR_INPUT);
+        EXPECT_STREQ(e.what(), "Заполните код");
+    }
+    EXPECT_EQ(card->ActiveControl(), edit);
+    card->SetActiveControl(card->OKButton);
+    try {
+        deskpack::RefuseInput(*card, nullptr, "Введите код", deskpack::TRefusal::Exception);
+        FAIL();
+    } catch (const nucpack::ENError&) {
+        FAIL() << "a plain exception was due";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Введите код");
+    }
+    EXPECT_EQ(card->ActiveControl(), card->OKButton) << "no focus moved";
+}
+
+TEST(CardHelpers, TextAttributesAreReadAndWrittenAsTheTableSays)
+{
+    auto card = vcl::CreateForm<deskpack::TStdDocumentForm>();
+    auto* plain = new vcl::TEdit(card.get());
+    auto* trimmed = new vcl::TMemo(card.get());
+    xml::Document doc;
+    xml::Element record = doc.appendChild(doc.createElement("R"));
+    record.setAttribute("A", "  a  ");
+    record.setAttribute("B", "  b  ");
+    deskpack::ReadTextAttrs(record, {{"A", plain}, {"B", trimmed, true}});
+    EXPECT_EQ(plain->Text(), "  a  ");
+    EXPECT_EQ(trimmed->Text(), "b");
+    deskpack::ReadTextAttrs(record, {{"MISSING", plain}});
+    EXPECT_EQ(plain->Text(), "") << "a missing attribute reads as empty";
+    trimmed->SetText(" c ");
+    deskpack::WriteTextAttrs(record, {{"A", plain}, {"B", trimmed, true}});
+    EXPECT_TRUE(record.hasAttribute("A"));
+    EXPECT_EQ(record.getAttribute("A"), "");
+    EXPECT_EQ(record.getAttribute("B"), "c");
+}
+
+} // namespace
+

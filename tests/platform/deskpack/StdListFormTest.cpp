@@ -236,6 +236,48 @@ TEST_F(ListTest, NewOpensTheCardAsInsertChildWithTheNewRecordElement)
     EXPECT_EQ(Kernel.LastDocument->Records.size(), 1u) << "NewRecordXML said no";
 }
 
+TEST_F(ListTest, CopyAsNewOpensANewCardWithTheCurrentRowsFields)
+{
+    OpenList();
+    EXPECT_FALSE(list->CopyAction->Visible()) << "offered only where a book shows it";
+    list->CopyAction->SetVisible(true);
+    GoTo(2);
+    vcl::user::Execute(*list->CopyAction);
+    ASSERT_EQ(Kernel.Created.size(), 1u);
+    EXPECT_EQ(Kernel.Created[0].ChildName, "Insert");
+    xml::Element rec = xml::LoadXMLDocument(Kernel.LastDocument->Records.at(0)).documentElement();
+    EXPECT_EQ(rec.getAttribute("NAME"), "Бета");
+    EXPECT_LT(std::stoll(rec.getAttribute("ID")), 0) << "a fresh ID";
+    EXPECT_FALSE(rec.hasAttribute("VERSION"));
+    EXPECT_EQ(rec.getAttribute("DocAction"), "Insert");
+    EXPECT_EQ(rec.getAttribute("IsCopy"), "1");
+    EXPECT_EQ(rec.getAttribute("KIND"), "1") << "NewRecordXML ran";
+}
+
+TEST_F(ListTest, ActionsTheDescriptionKeepsOffStayOffWhateverTheRowsAndRights)
+{
+    OpenList();
+    list->KeepActionsOff({list->NewAction, list->DeleteAction});
+    GoTo(1);
+    list->UpdateActions();
+    EXPECT_FALSE(list->NewAction->Enabled());
+    EXPECT_FALSE(list->DeleteAction->Enabled());
+    EXPECT_TRUE(list->NewAction->Visible());
+    EXPECT_TRUE(list->EditAction->Enabled());
+    EXPECT_THROW(vcl::user::Execute(*list->NewAction), rtl::EInvalidOperation);
+
+    list->KeepViewOnly();
+    list->UpdateActions();
+    for (vcl::TAction* a : {list->NewAction, list->EditAction, list->DeleteAction}) {
+        EXPECT_FALSE(a->Visible()) << a->Name();
+        EXPECT_FALSE(a->Enabled()) << a->Name();
+    }
+    for (vcl::TAction* a : {list->CopyAction, list->act_RestoreFilter, list->FilterPnlAction})
+        EXPECT_FALSE(a->Enabled()) << a->Name();
+    EXPECT_TRUE(list->RefreshAction->Enabled());
+    EXPECT_TRUE(Kernel.Created.empty());
+}
+
 TEST_F(ListTest, CardAnswerAddsTheNewRowAndRefreshesAnEditedOne)
 {
     OpenList();

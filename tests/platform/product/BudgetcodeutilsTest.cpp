@@ -3,6 +3,9 @@
 
 #include "tests/platform/product/ProductTestSupport.h"
 
+#include "platform/nucpack/NDataSet.h"
+#include "platform/nucpack/NDataStore.h"
+
 #include <gtest/gtest.h>
 
 using namespace product::Budgetcodeutils;
@@ -88,6 +91,30 @@ TEST(Budgetcodeutils, MasksComeFromTheServerOnce)
     EXPECT_EQ(t.Kernel.Count("DATASTORE/CODEMASK"), 1);
     // The zero code of a book, as a filter compares it with a call parameter.
     EXPECT_EQ(GetZeroCode(GetCodeMask("KD")), "00000000000000000000");
+}
+
+TEST(Budgetcodeutils, ACodeFieldIsLaidOutByTheMaskOfItsName)
+{
+    producttest::TProductTest t;
+    t.ServeBudgetData();
+    nucpack::TNDataStore store;
+    store.AddField("KFSR_CODE", nucpack::ftString, 20);
+    store.AddField("NOTE", nucpack::ftString, 20);
+    auto set = vcl::MakeComponent<nucpack::TNDataSet>();
+    set->SetDataStore(&store);
+    set->Open();
+    set->Append();
+    set->FieldByName("KFSR_CODE").SetAsString("0102");
+    set->FieldByName("NOTE").SetAsString("0102");
+    set->Post();
+    EXPECT_EQ(FormatCodeFieldEx(&set->FieldByName("KFSR_CODE"), true), "01.02");
+    EXPECT_EQ(FormatCodeFieldEx(&set->FieldByName("KFSR_CODE"), false), "0102");
+    EXPECT_EQ(FormatCodeFieldEx(&set->FieldByName("NOTE"), true), "0102") << "a field without a mask";
+    set->Edit();
+    set->FieldByName("KFSR_CODE").Clear();
+    set->Post();
+    EXPECT_EQ(FormatCodeFieldEx(&set->FieldByName("KFSR_CODE"), true), "");
+    EXPECT_EQ(FormatCodeFieldEx(nullptr, true), "");
 }
 
 TEST(Budgetcodeutils, DescriptionsOfCodes)

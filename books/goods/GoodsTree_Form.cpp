@@ -385,12 +385,13 @@ void TGoodsTreeForm::SyncChildren(vcl::TTreeNode* Node, const TTreeRow* First, c
             ++row;
             continue;
         }
-        auto* childNode = dynamic_cast<TMGoodsNode*>(child);
-        const std::int64_t childId = childNode ? childNode->ID() : child->DataInt();
+        // Every node of the tree is made by this window's node class.
+        auto* childNode = static_cast<TMGoodsNode*>(child);
+        const std::int64_t childId = childNode->ID();
         if (row->ID < childId) {
             FillNode(static_cast<TMGoodsNode&>(*items.Insert(child, "")), *row);
             ++row;
-        } else if (row->ID == childId && childNode) {
+        } else if (row->ID == childId) {
             FillNode(*childNode, *row);
             child = child->GetNextSibling();
             ++row;
@@ -459,8 +460,7 @@ void TGoodsTreeForm::FillTree()
         while (!pending.empty()) {
             vcl::TTreeNode* node = pending.back();
             pending.pop_back();
-            const auto* goodsNode = dynamic_cast<const TMGoodsNode*>(node);
-            syncLevel(node, goodsNode ? goodsNode->ID() : node->DataInt());
+            syncLevel(node, static_cast<const TMGoodsNode*>(node)->ID());
             for (vcl::TTreeNode* c = node->GetFirstChild(); c; c = c->GetNextSibling())
                 pending.push_back(c);
         }

@@ -120,11 +120,8 @@ TGoodsTreeForm::TGoodsTreeForm(vcl::TComponent* AOwner) : TStdItemsTreeReference
         FNewTop = false;
     });
 
-    // The filter panel.
-    pnl_StdListFilter = new vcl::TPanel(this);
-    pnl_StdListFilter->SetName("pnl_StdListFilter");
-    pnl_StdListFilter->SetParent(this);
-    pnl_StdListFilter->SetAlign(vcl::TAlign::alTop);
+    // The framework's filter panel with the active switch.
+    ShowFilterPanel();
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);
     chkActive = ui.CheckBox("chkActive", "Показывать активные группы");
     chkActive->SetChecked(true);
@@ -135,15 +132,12 @@ TGoodsTreeForm::TGoodsTreeForm(vcl::TComponent* AOwner) : TStdItemsTreeReference
             UpdateActions();
         }
     });
-    act_RestoreFilter = ActionList->AddAction("act_RestoreFilter", "Восстановить фильтр");
+    // Restoring the filter ticks the switch again.
     act_RestoreFilter->OnExecute = deskpack::ShowingErrors([this] {
         chkActive->SetChecked(true);
         ApplyFilter();
         RefreshTree();
     });
-    FilterPnlAction = ActionList->AddAction("FilterPnlAction", "Панель фильтра");
-    FilterPnlAction->OnExecute =
-        deskpack::ShowingErrors([this] { pnl_StdListFilter->SetVisible(!pnl_StdListFilter->Visible()); });
 
     // The products panel.
     splVert = new vcl::TSplitter(this);

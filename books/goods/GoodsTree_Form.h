@@ -146,7 +146,6 @@ public:
     vcl::TPanel* pnlGoodsRealGoup;
     vcl::TToolBar* tbGoodsReal;
     vcl::TSplitter* splVert;
-    vcl::TPanel* pnl_StdListFilter;
     vcl::TCheckBox* chkActive;
     vcl::TToolBar* ToolBar;
     vcl::TToolButton* ShowGoodsRealButton;
@@ -154,8 +153,6 @@ public:
     vcl::TAction* actShowGoodsReal;
     vcl::TAction* actCCRecalc;
     vcl::TAction* NewTopAction;
-    vcl::TAction* act_RestoreFilter;
-    vcl::TAction* FilterPnlAction;
     vcl::TAction* NewActionGR;
     vcl::TAction* NewCopyActionGR;
     vcl::TAction* EditActionGR;

@@ -261,6 +261,8 @@ void TAppServer::RegisterBuiltInActions()
             throw EAppServerError("Не указана таблица для пересчёта");
         return "<RESULT SUCCEED=\"1\"/>";
     });
+
+    RegisterGoodsActions(*this);
 }
 
 } // namespace appserver

@@ -34,6 +34,9 @@ constexpr TStandInBook kStandIns[] = {
     {"ACCOUNT", "Счета бухгалтерского учета"},
     {"USERCERT", "Сертификаты пользователей"},
     {"ORGROLE", "Роли организаций"},
+    // The permission types' and their account settings' pickers.
+    {"ESTKIND", "Виды бланков расходов"},
+    {"KDT", "Типы доходов"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

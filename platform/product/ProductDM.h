@@ -66,6 +66,15 @@ public:
     // Provider "REFINRATE": ID, VERSION (64-bit), RATEDATE (date and time),
     // RATE (float), DESCRIPTION (255 characters); key ID.
     nucpack::TNDataStore& RefinRates();
+    // Provider "PERMISSION_TYPE": ID, VERSION, CAPTION (100), DESCRIPTION
+    // (255), ESTKIND_ID (255, comma list), ACCOUNT_TYPE (integer), REMARK
+    // (255); key ID. Its lookup set is cds_Permission_Type_.
+    nucpack::TNDataStore& PermissionType();
+    nucpack::TNDataSet& cds_Permission_Type_();
+    // Provider "KDT": ID, VERSION, CODE (15), DESCRIPTION (255); the income
+    // types. Its lookup set is cds_KDT_.
+    nucpack::TNDataStore& Kdt();
+    nucpack::TNDataSet& cds_KDT_();
 };
 
 // The product's standard data module: organizations and their accounts,
@@ -127,6 +136,9 @@ public:
 class TExpenseDM : public TProductDM {
 public:
     TExpenseDM() : TProductDM("ExpenseDM") {}
+    // The code mask of the code type (a code book or a code field's name),
+    // "" when the server supplies none.
+    std::string getCodetypeMask(const std::string& codeType);
 };
 
 // The budget data module: code masks and budget profiles as the server

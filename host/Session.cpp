@@ -58,7 +58,7 @@ constexpr TCommandInfo kCommands[] = {
     {"answer", 1, 1, -1, "answer OK|Cancel|Yes|No|Abort|Retry|Ignore"},
     {"tick", 1, 1, -1, "tick MS"},
     {"dump", 1, 1, -1, "dump NAME"},
-    {"rows", 1, 2, -1, "rows NAME [GRID]"},
+    {"rows", 1, 2, -1, "rows NAME [GRID]  (a tree's nodes, indented by level, in a window without a grid)"},
     {"chosen", 1, 1, -1, "chosen NAME"},
     {"xml", 1, 1, -1, "xml NAME"},
     {"param", 2, 2, 1, "param NAME VALUE"},
@@ -74,6 +74,7 @@ constexpr TCommandInfo kCommands[] = {
     {"processor", 2, 2, 1, "processor NAME XML|cancel  (the next answer of the host's processor NAME)"},
     {"expect", 1, 1, 0, "expect TEXT"},
     {"echo", 0, 1, 0, "echo [TEXT]  (prints the text: headings of a script)"},
+    {"clipboard", 0, 1, 0, "clipboard [TEXT]  (puts the text on the clipboard; prints what it holds)"},
     {"help", 0, 0, -1, "help"},
     {"quit", 0, 0, -1, "quit"},
 };
@@ -329,6 +330,12 @@ void THostSession::Execute(const std::vector<std::string>& line)
         FOutput.Line(a.empty() ? std::string() : a[0]);
         return;
     }
+    if (command == "clipboard") {
+        if (!a.empty())
+            vcl::Application().SetClipboardText(a[0]);
+        FOutput.Line("clipboard: " + vcl::Application().ClipboardText());
+        return;
+    }
     if (command == "select") return CmdSelect(a, false);
     if (command == "mark") return CmdSelect(a, true);
     if (command == "objects") return CmdObjects();
@@ -357,7 +364,18 @@ void THostSession::Execute(const std::vector<std::string>& line)
         return;
     }
     if (command == "rows") {
-        for (const std::string& row : GridRows(FindGrid(WindowOf(a[0]), a.size() > 1 ? a[1] : std::string())))
+        vcl::TCustomForm& form = WindowOf(a[0]);
+        // A tree window without a grid: its nodes, each indented by its level.
+        std::vector<grid::TCustomGrid*> grids;
+        std::vector<vcl::TCustomTreeView*> trees;
+        CollectShowing(form, grids);
+        CollectShowing(form, trees);
+        if (a.size() == 1 && grids.empty() && !trees.empty()) {
+            for (vcl::TTreeNode* n = trees.front()->Items().GetFirstNode(); n; n = n->GetNext())
+                FOutput.Line(std::string(2 * static_cast<std::size_t>(n->Level()), ' ') + n->Text());
+            return;
+        }
+        for (const std::string& row : GridRows(FindGrid(form, a.size() > 1 ? a[1] : std::string())))
             FOutput.Line(row);
         return;
     }

@@ -19,6 +19,7 @@ namespace {
 // A name goes here with its rows as a file of host/data/.
 constexpr TStandInBook kStandIns[] = {
     {"BUDGET", "Бюджеты"},
+    {"BUDGLEVEL", "Уровни бюджетов"},
     {"KES", "КОСГУ"},
     // The classifiers the periodic code cards pick codes from.
     {"KCSR", "Целевые статьи"},
@@ -26,14 +27,9 @@ constexpr TStandInBook kStandIns[] = {
     // The organization card's pickers.
     {"DOMEN", "Домены"},
     {"PPO", "Публично-правовые образования"},
-    {"TERRITORY", "Территории"},
-    {"ORGSTATUS", "Статусы организаций"},
-    {"COUNTRY", "Страны"},
-    {"ORGTYPE", "Типы организаций"},
     {"KADM", "Коды административной подчиненности"},
     {"ACCOUNT", "Счета бухгалтерского учета"},
     {"USERCERT", "Сертификаты пользователей"},
-    {"ORGROLE", "Роли организаций"},
     // The permission types' and their account settings' pickers.
     {"ESTKIND", "Виды бланков расходов"},
     {"KDT", "Типы доходов"},

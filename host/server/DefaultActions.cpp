@@ -5,6 +5,8 @@
 #include "host/server/XmlText.h"
 
 #include <map>
+#include <set>
+#include <vector>
 
 namespace appserver {
 
@@ -149,6 +151,46 @@ void TAppServer::RegisterBuiltInActions()
     };
     RegisterAction("ORG", "check_uniq_org", checkUniqOrg);
     RegisterAction("LOCALORG", "check_uniq_org", checkUniqOrg);
+
+    // A territory goes with every territory below it, in the one transaction
+    // of the request: a stale VERSION of the territory itself refuses all.
+    RegisterAction("TERRITORY", "delete", [](pugi::xml_node request, TAppServer& server) -> std::string {
+        const std::string book = "TERRITORY";
+        const pugi::xml_node record = request.first_child();
+        const pugi::xml_node key = (!request.attribute("ID") && record.type() == pugi::node_element) ? record : request;
+        const std::optional<std::int64_t> id = ParseInt64(key.attribute("ID").value());
+        if (!id)
+            throw EAppServerError("Неверный ID записи: " + book + " ID=" + key.attribute("ID").value());
+        if (!*key.attribute("VERSION").value())
+            throw EAppServerError("Не указана версия записи: " + book + " ID=" + std::to_string(*id));
+        const std::optional<std::int64_t> version = ParseInt64(key.attribute("VERSION").value());
+        if (!version)
+            throw EAppServerError("Неверная версия записи: " + book + " ID=" + std::to_string(*id));
+        server.DeleteRecord(book, *id, *version);
+        std::vector<std::int64_t> parents{*id};
+        std::set<std::int64_t> gone{*id};
+        while (!parents.empty()) {
+            const std::int64_t parent = parents.back();
+            parents.pop_back();
+            std::vector<std::pair<std::int64_t, std::int64_t>> children;
+            server.ForEachRow(
+                book,
+                [&](pugi::xml_node row) {
+                    const auto child = ParseInt64(row.attribute("ID").value());
+                    const auto childVersion = ParseInt64(row.attribute("VERSION").value());
+                    if (child && childVersion && !gone.count(*child))
+                        children.emplace_back(*child, *childVersion);
+                    return true;
+                },
+                {{"PARENT_ID", std::to_string(parent)}});
+            for (const auto& [child, childVersion] : children) {
+                server.DeleteRecord(book, child, childVersion);
+                gone.insert(child);
+                parents.push_back(child);
+            }
+        }
+        return "<RESULT ID=\"" + std::to_string(*id) + "\" VERSION=\"" + std::to_string(*version) + "\"/>";
+    });
 
     // Organization rows carry the user's access level to each organization
     // (ACCESS_MODE): a row that does not keep one of its own, as a record a

@@ -92,6 +92,8 @@ void AddFields(nucpack::TNDataSet& DataSet, nucpack::TNDBGrid* Grid, std::initia
             column.Footer().Value = spec.FooterText;
             Grid->SetFooterRowCount(std::max(Grid->FooterRowCount(), 1));
         }
+        if (!spec.SortField.empty())
+            column.SetSortFieldName(spec.SortField);
         if (spec.SortMark)
             column.Title().SortMarker = grid::TSortMarker::smUp;
     }

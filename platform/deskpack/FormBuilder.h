@@ -47,6 +47,8 @@ struct TFieldSpec {
     std::string FooterText;
     // The column's title shows the ascending sort mark.
     bool SortMark = false;
+    // The field the column sorts the rows by ("" its own).
+    std::string SortField;
     // Lookup fields: this row's KeyFields looked up in LookupSet by
     // LookupKeys, giving LookupResult. A null set is bound later.
     std::string KeyFields;
@@ -84,6 +86,12 @@ struct TFieldSpec {
     TFieldSpec& SortedUp()
     {
         SortMark = true;
+        return *this;
+    }
+    // Sorting by the column orders the rows by another stored field.
+    TFieldSpec& SortBy(const std::string& FieldName)
+    {
+        SortField = FieldName;
         return *this;
     }
 };

@@ -134,14 +134,16 @@ std::string TStdObjectForm::GetFormCaption()
     return GetIsNew() ? FNewCaption : FEditCaption;
 }
 
-void TStdObjectForm::Save()
+void TStdObjectForm::Save() { SaveRecord(GetIsNew()); }
+
+void TStdObjectForm::SaveRecord(bool AsNew)
 {
     Validate();
     xml::Document doc;
     xml::Element record = doc.setDocumentElement(FRecord);
     FormToXML(record);
     if (FSaveToServer) {
-        if (GetIsNew())
+        if (AsNew)
             Insert(record);
         else
             Update(record);

@@ -145,6 +145,10 @@ public:
     vcl::TAction* actCancel;
 
 protected:
+    // Save's steps with the choice between insert and update made by the
+    // card: for cards whose record ID the user types, where a negative ID
+    // no longer tells a new record.
+    void SaveRecord(bool AsNew);
     // The element sent to the server: named after the reference name, the
     // record's attributes and children without DocAction.
     xml::Element RequestRecord(const xml::Element& Element) const;

@@ -1,6 +1,7 @@
 #include "platform/deskpack/StdItemsTreeReferenceForm.h"
 
 #include "platform/com/SafeCall.h"
+#include "platform/deskpack/ReferenceEdit.h"
 #include "platform/nucpack/NucTreeUtils.h"
 #include "platform/nucpack/NucUtils.h"
 #include "platform/nucpack/NucXML.h"
@@ -56,6 +57,13 @@ TStdItemsTreeReferenceForm::TStdItemsTreeReferenceForm(vcl::TComponent* AOwner) 
             ApplyFilter();
     });
 
+    pnl_StdListFilter = new vcl::TPanel(this);
+    pnl_StdListFilter->SetName("pnl_StdListFilter");
+    pnl_StdListFilter->SetParent(this);
+    pnl_StdListFilter->SetAlign(vcl::TAlign::alTop);
+    pnl_StdListFilter->SetText("");
+    pnl_StdListFilter->SetVisible(false);
+
     CreateReferencePanel(*this);
 
     TreeView = new vcl::TTreeView(this);
@@ -72,6 +80,16 @@ TStdItemsTreeReferenceForm::TStdItemsTreeReferenceForm(vcl::TComponent* AOwner) 
                              .Select = [this] { SelectRecord(); },
                              .Cancel = [this] { Close(); },
                              .Update = [this] { CheckActionsEnabled(); }});
+
+    act_RestoreFilter = ActionList->AddAction("act_RestoreFilter", "Восстановить фильтр");
+    FilterPnlAction = ActionList->AddAction("FilterPnlAction", "Фильтр");
+    act_RestoreFilter->SetVisible(false);
+    FilterPnlAction->SetVisible(false);
+    act_RestoreFilter->OnExecute = ShowingErrors([this] { RestoreFilter(); });
+    FilterPnlAction->OnExecute = [this](vcl::TObject*) {
+        pnl_StdListFilter->SetVisible(!pnl_StdListFilter->Visible());
+        FilterPnlAction->SetChecked(pnl_StdListFilter->Visible());
+    };
 
     CreateRefButtons(*this, TreeView);
     TreeView->OnDblClick = ShowingErrors([this] {
@@ -358,6 +376,38 @@ void TStdItemsTreeReferenceForm::ChangeParent(vcl::TTreeNode* Node, vcl::TTreeNo
             store->SetValue(index, "VERSION", rtl::Variant(static_cast<long long>(version)));
     }
     node->MoveTo(NewParent, vcl::TNodeAttachMode::naAddChild);
+}
+
+// ---- the filter panel
+
+void TStdItemsTreeReferenceForm::ShowFilterPanel()
+{
+    pnl_StdListFilter->SetVisible(true);
+    act_RestoreFilter->SetVisible(true);
+    FilterPnlAction->SetVisible(true);
+    FilterPnlAction->SetChecked(true);
+}
+
+void TStdItemsTreeReferenceForm::RestoreFilter()
+{
+    for (vcl::TComponent* c : OwnedComponents(*this)) {
+        auto* control = dynamic_cast<vcl::TControl*>(c);
+        if (!control || control->Parent() != pnl_StdListFilter)
+            continue;
+        if (auto* ref = dynamic_cast<TReferenceEdit*>(control))
+            ref->Clear();
+        else if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(control))
+            edit->SetText("");
+    }
+    ApplyFilter();
+}
+
+bool TStdItemsTreeReferenceForm::DragDropNode(vcl::TTreeNode* Node, vcl::TTreeNode* Target)
+{
+    if (!FAllowDrag || !Node || Node == Target)
+        return false;
+    ChangeParent(Node, Target);
+    return true;
 }
 
 // ---- records

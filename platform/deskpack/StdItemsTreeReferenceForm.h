@@ -130,10 +130,28 @@ public:
     // tree has no grid columns).
     void AddFields(std::initializer_list<TFieldSpec> Fields) { deskpack::AddFields(*cds, nullptr, Fields); }
 
+    // ---- the filter panel
+    // Shows the filter panel and its two actions (hidden unless a tree
+    // filters): act_RestoreFilter empties the panel's edits and applies the
+    // filter again, FilterPnlAction shows or hides the panel.
+    void ShowFilterPanel();
+    void RestoreFilter();
+
+    // ---- moving nodes by dragging
+    // Whether a node may be dragged under another one (off by default).
+    bool AllowDrag() const { return FAllowDrag; }
+    void SetAllowDrag(bool Value) { FAllowDrag = Value; }
+    // The user drops the node onto the target (null: the top level): moved
+    // through ChangeParent when dragging is allowed; false when it is not.
+    bool DragDropNode(vcl::TTreeNode* Node, vcl::TTreeNode* Target);
+
     // ---- parts of the window (the reference panel, its buttons, the
     // actions and the popup menu are TStdRefWindowParts')
     nucpack::TNDataSet* cds;
     vcl::TTreeView* TreeView;
+    vcl::TPanel* pnl_StdListFilter;
+    vcl::TAction* act_RestoreFilter;
+    vcl::TAction* FilterPnlAction;
 
 protected:
     virtual std::string GetDocumentName();
@@ -150,6 +168,7 @@ private:
     void CollectChosen(std::vector<TStdRefTreeNode*>& Nodes);
 
     bool FMultiSelect = false;
+    bool FAllowDrag = false;
     std::vector<std::int64_t> FChosen;
 };
 

@@ -77,6 +77,10 @@ public:
 
     // Shortcut for Title().SortMarker.
     TSortMarker SortMarker() const { return FTitle.SortMarker; }
+    // The field the rows are ordered by when the column is sorted: its own
+    // field unless another one is named.
+    const std::string& SortFieldName() const { return FSortFieldName.empty() ? FFieldName : FSortFieldName; }
+    void SetSortFieldName(std::string name) { FSortFieldName = std::move(name); }
 
     std::int64_t Tag = 0;
     TGetCellParamsEvent OnGetCellParams;
@@ -84,6 +88,7 @@ public:
 private:
     TGridColumns* FOwner;
     std::string FFieldName;
+    std::string FSortFieldName;
     TColumnTitle FTitle;
     TColumnFooter FFooter;
     int FWidth = DefaultWidth;

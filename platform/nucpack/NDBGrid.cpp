@@ -232,10 +232,18 @@ void TNDBGrid::SortMarkingChanged()
     if (FDataSet && FDataSet->DataStore()) {
         std::string fields, desc;
         for (grid::TGridColumn* c : Columns().SortMarkedColumns()) {
-            TNField* f = ColumnField(*c);
-            if (!f || f->FieldNo() < 0)
-                continue; // lookup and calculated columns do not sort
-            const std::string& name = FDataSet->DataStore()->FieldDefs(f->FieldNo()).Name;
+            std::string name;
+            if (c->SortFieldName() != c->FieldName()) {
+                const int index = FDataSet->DataStore()->GetFieldIndex(c->SortFieldName());
+                if (index < 0)
+                    continue;
+                name = FDataSet->DataStore()->FieldDefs(index).Name;
+            } else {
+                TNField* f = ColumnField(*c);
+                if (!f || f->FieldNo() < 0)
+                    continue; // lookup and calculated columns do not sort
+                name = FDataSet->DataStore()->FieldDefs(f->FieldNo()).Name;
+            }
             fields += (fields.empty() ? "" : ";") + name;
             if (c->SortMarker() == grid::TSortMarker::smDown)
                 desc += (desc.empty() ? "" : ";") + name;

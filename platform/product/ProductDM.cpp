@@ -1,4 +1,5 @@
 #include "platform/product/ProductDM.h"
+#include "platform/product/RegisterStores.h"
 
 #include "platform/deskpack/StdDM.h"
 #include "platform/deskpack/SysDM.h"
@@ -20,14 +21,29 @@ TProductDM::TProductDM(std::string moduleName) : FModuleName(std::move(moduleNam
 
 TProductDM::~TProductDM() = default;
 
+namespace {
+
+// The definition given, else the one the register's books give their store.
+const deskpack::TStoreDefinition& DefinitionOf(const std::string& moduleName, const std::string& storeName,
+                                               const deskpack::TStoreDefinition& definition)
+{
+    if (!definition)
+        if (const deskpack::TStoreDefinition* known = RegisterStoreDefinition(moduleName, storeName))
+            return *known;
+    return definition;
+}
+
+} // namespace
+
 TNDataStore& TProductDM::Store(const std::string& storeName, const deskpack::TStoreDefinition& definition)
 {
-    return TDataModuleStores::Instance().Store(FModuleName, storeName, definition);
+    return TDataModuleStores::Instance().Store(FModuleName, storeName, DefinitionOf(FModuleName, storeName, definition));
 }
 
 TNDataStore& TProductDM::Open(const std::string& storeName, const deskpack::TStoreDefinition& definition)
 {
-    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName, definition);
+    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName,
+                                                   DefinitionOf(FModuleName, storeName, definition));
 }
 
 void TProductDM::Refresh(const std::string& storeName)
@@ -323,6 +339,15 @@ TQel2SysDM& Qel2SysDM()
 {
     static TQel2SysDM instance;
     return instance;
+}
+
+bool TExpenseDM::IsPlanningBudget(std::int64_t budgetId)
+{
+    if (budgetId == 0)
+        budgetId = deskpack::SysDM().CurrentBudgetID();
+    if (budgetId == 0)
+        return false;
+    return deskpack::StdDM().LookupText(deskpack::StdDM().Budget(), budgetId, "BUDGET_TYPE") == PlanningBudgetType;
 }
 
 TExpenseDM& ExpenseDM()

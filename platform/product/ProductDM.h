@@ -132,6 +132,9 @@ public:
     bool IsLowerDomen(std::int64_t domenId);
 };
 
+// The budget type of a planning budget (BUDGET_TYPE of the budget record).
+inline constexpr const char* PlanningBudgetType = "1";
+
 // The expense data module (stores come with their books).
 class TExpenseDM : public TProductDM {
 public:
@@ -139,6 +142,12 @@ public:
     // The code mask of the code type (a code book or a code field's name),
     // "" when the server supplies none.
     std::string getCodetypeMask(const std::string& codeType);
+
+    // Whether the budget (the current one of the system data module when
+    // none is given) is a planning budget: its record in StdDM's BUDGET has
+    // the BUDGET_TYPE PlanningBudgetType. No budget, or an unknown one, is
+    // not.
+    bool IsPlanningBudget(std::int64_t budgetId = 0);
 };
 
 // The budget data module: code masks and budget profiles as the server

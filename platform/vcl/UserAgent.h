@@ -20,6 +20,7 @@ constexpr unsigned MB_ICONERROR = 0x10, MB_ICONHAND = 0x10, MB_ICONSTOP = 0x10,
                    MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONEXCLAMATION = 0x30,
                    MB_ICONINFORMATION = 0x40, MB_ICONASTERISK = 0x40;
 constexpr unsigned MB_DEFBUTTON1 = 0x000, MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200;
+constexpr unsigned MB_TASKMODAL = 0x2000; // modal to every window of the application
 constexpr unsigned MB_TYPEMASK = 0x0F, MB_ICONMASK = 0xF0;
 constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
 

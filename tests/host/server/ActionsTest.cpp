@@ -171,6 +171,37 @@ TEST(ActionsTest, TakeRequestsReturnsTheTextsReceivedAndClears)
     EXPECT_TRUE(server.TakeRequests().empty());
 }
 
+TEST(ActionsTest, ATerritoryIsDeletedWithEverythingBelowItOrNotAtAll)
+{
+    TAppServer server;
+    // The sample's district 5 has two settlements (10, 11) below it.
+    ASSERT_TRUE(server.FindRecord("TERRITORY", 10).has_value());
+    const std::int64_t before = server.RecordCount("TERRITORY");
+    struct Case {
+        const char* Request;
+        const char* Error;
+    };
+    const Case refused[] = {
+        {R"(<REFERENCE action="delete" ref_name="TERRITORY" ID="5" VERSION="7"/>)",
+         "Запись была изменена другим пользователем. Обновите данные."},
+        {R"(<REFERENCE action="delete" ref_name="TERRITORY" ID="5"/>)", "Не указана версия записи: TERRITORY ID=5"},
+        {R"(<REFERENCE action="delete" ref_name="TERRITORY" ID="404" VERSION="1"/>)",
+         "Запись не найдена: TERRITORY ID=404"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(Ask(server, c.Request).Error(), c.Error) << c.Request;
+        EXPECT_EQ(server.RecordCount("TERRITORY"), before);
+    }
+    const TReply deleted = Ask(server, R"(<REFERENCE action="delete" ref_name="TERRITORY" ID="5" VERSION="1"/>)");
+    EXPECT_EQ(deleted.Attr("ID"), "5");
+    for (std::int64_t id : {5, 10, 11})
+        EXPECT_FALSE(server.FindRecord("TERRITORY", id).has_value()) << id;
+    EXPECT_EQ(server.RecordCount("TERRITORY"), before - 3);
+    EXPECT_TRUE(server.FindRecord("TERRITORY", 4).has_value()) << "a sibling stays";
+    // Another book's delete takes only its record.
+    EXPECT_EQ(Ask(server, R"(<REFERENCE action="delete" ref_name="REFINRATE" ID="1" VERSION="1"/>)").Attr("ID"), "1");
+}
+
 TEST(ActionsTest, OrganizationRowsWithoutAnAccessLevelGetTheUsersLevel)
 {
     TAppServer server(std::string(), false);

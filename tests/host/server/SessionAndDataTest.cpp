@@ -116,14 +116,15 @@ TEST(SampleDataTest, BooksOfTheSampleAreConsistent)
         EXPECT_EQ(roles.Rows()[i].attribute("ID").value(), std::to_string(i));
         EXPECT_STRNE(roles.Rows()[i].attribute("CAPTION").value(), "");
     }
-    // Territories form a tree with at least two levels below the top.
+    // Territories form a tree with at least two levels below the top (no
+    // parent, or parent 0, is the top level).
     std::map<std::string, std::string> parent;
     for (const pugi::xml_node row : Ask(server, LoadAll("TERRITORY")).Rows())
         parent[row.attribute("ID").value()] = row.attribute("PARENT_ID").value();
     int deepest = 0;
     for (const auto& [id, up] : parent) {
         int depth = 0;
-        for (std::string p = up; !p.empty() && depth < 10; p = parent[p], ++depth)
+        for (std::string p = up; !p.empty() && p != "0" && depth < 10; p = parent[p], ++depth)
             ASSERT_TRUE(parent.count(p)) << "territory " << id << " has a missing parent " << p;
         deepest = std::max(deepest, depth);
     }

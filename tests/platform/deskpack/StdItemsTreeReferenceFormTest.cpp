@@ -216,4 +216,43 @@ TEST_F(TreeTest, DeleteAsksWithTheNodesTextAndRemovesItsRow)
     EXPECT_EQ(store->GetRecordCount(), 3);
 }
 
+TEST_F(TreeTest, DraggingMovesANodeOnlyWhenTheTreeAllowsIt)
+{
+    OpenTree();
+    EXPECT_FALSE(tree->AllowDrag()) << "off unless the book allows it";
+    EXPECT_FALSE(tree->DragDropNode(tree->FindNode(3), tree->FindNode(4)));
+    EXPECT_TRUE(Kernel.RequestsOf("REFERENCE/change_parent").empty());
+
+    tree->SetAllowDrag(true);
+    Kernel.Answer("REFERENCE/change_parent", R"(<RESULT ID="3" VERSION="2"/>)");
+    EXPECT_TRUE(tree->DragDropNode(tree->FindNode(3), tree->FindNode(4)));
+    EXPECT_EQ(static_cast<deskpack::TStdRefTreeNode*>(tree->FindNode(3)->Parent())->ID(), 4);
+    EXPECT_FALSE(tree->DragDropNode(tree->FindNode(4), tree->FindNode(4))) << "onto itself is no move";
+    EXPECT_THROW(tree->DragDropNode(tree->FindNode(4), tree->FindNode(3)), nucpack::ENError);
+    EXPECT_EQ(Kernel.RequestsOf("REFERENCE/change_parent").size(), 1u);
+}
+
+TEST_F(TreeTest, TheFilterPanelShowsOnlyForATreeThatFiltersAndRestoringEmptiesIt)
+{
+    OpenTree();
+    EXPECT_FALSE(tree->pnl_StdListFilter->Visible());
+    EXPECT_FALSE(tree->act_RestoreFilter->Visible());
+    EXPECT_FALSE(tree->FilterPnlAction->Visible());
+    auto* edit = new vcl::TEdit(tree);
+    edit->SetParent(tree->pnl_StdListFilter);
+    tree->ShowFilterPanel();
+    EXPECT_TRUE(tree->pnl_StdListFilter->Visible());
+    EXPECT_TRUE(tree->FilterPnlAction->Checked());
+    vcl::user::Execute(*tree->FilterPnlAction);
+    EXPECT_FALSE(tree->pnl_StdListFilter->Visible());
+    vcl::user::Execute(*tree->FilterPnlAction);
+    EXPECT_TRUE(tree->pnl_StdListFilter->Visible());
+
+    edit->SetText("Моск");
+    const int fills = tree->Fills;
+    vcl::user::Execute(*tree->act_RestoreFilter);
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(tree->Fills, fills + 1) << "the filter is applied again";
+}
+
 } // namespace

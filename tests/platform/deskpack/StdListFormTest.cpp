@@ -464,4 +464,37 @@ TEST_F(ListTest, ReadOnlyReferenceListOffersNoChanges)
     EXPECT_TRUE(list->SelectAction->Enabled());
 }
 
+TEST_F(ListTest, ActionsKeptOffAndHiddenLeaveThePopupMenuToo)
+{
+    OpenList();
+    list->KeepActionsOff({list->NewAction, list->EditAction, list->DeleteAction}, true);
+    vcl::TPopupMenu* menu = list->deskpack::TStdRefWindowParts::PopupMenu;
+    for (int pass = 0; pass < 2; ++pass) { // before and after the actions' update
+        for (vcl::TAction* a : {list->NewAction, list->EditAction, list->DeleteAction}) {
+            EXPECT_FALSE(a->Visible()) << a->Name();
+            EXPECT_FALSE(a->Enabled()) << a->Name();
+            EXPECT_FALSE(a->Execute()) << a->Name();
+        }
+        list->CheckActionsEnabled();
+    }
+    for (int i = 0; i < menu->Items().Count(); ++i) {
+        vcl::TMenuItem* item = menu->Items().Items(i);
+        EXPECT_EQ(item->Visible(), item->Action() == list->RefreshAction) << item->Caption();
+    }
+    EXPECT_TRUE(Kernel.Created.empty());
+    EXPECT_TRUE(list->RefreshAction->Execute()) << "the rows may still be reloaded";
+}
+
+TEST_F(ListTest, AColumnSortsByTheFieldItNamesForSorting)
+{
+    OpenList();
+    list->Grid->Columns().Clear();
+    list->Grid->Columns().Add("NAME", "Имя").SetSortFieldName("VERSION");
+    list->Grid->SetOptions(grid::TGridOptions(list->Grid->Options()).Include(grid::TGridOption::goAutoSortMarking));
+    list->Grid->TitleClick(list->Grid->ColumnByName("NAME"));
+    EXPECT_EQ(list->Grid->MainIndex(), "VERSION");
+    list->Grid->TitleClick(list->Grid->ColumnByName("NAME"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Бета", "Альфа", "Гамма"})) << "VERSION 4 first, descending";
+}
+
 } // namespace

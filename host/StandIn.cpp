@@ -33,6 +33,9 @@ constexpr TStandInBook kStandIns[] = {
     // The permission types' and their account settings' pickers.
     {"ESTKIND", "Виды бланков расходов"},
     {"KDT", "Типы доходов"},
+    // The budget lines the sources of changes pick.
+    {"ESTIMATE", "Бланки расходов"},
+    {"SRCBUDGET", "Строки бюджета по источникам"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

@@ -78,7 +78,6 @@ TBankListForm::TBankListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
          std::initializer_list<vcl::TCustomEdit*>{NameEdit, CityTypeBox, CityEdit, BicEdit, AccountEdit})
         edit->OnChange = deskpack::Bind(this, &TBankListForm::EditChange111);
     chkIsActive->OnClick = deskpack::Bind(this, &TBankListForm::EditChange111);
-    act_RestoreFilter->OnExecute = deskpack::BindShowingErrors(this, &TBankListForm::act_RestoreFilterExecute);
 
     OnCreate = deskpack::Bind(this, &TBankListForm::FormCreate);
 }
@@ -198,22 +197,10 @@ void TBankListForm::InitFilterParams()
     TStdListForm::InitFilterParams();
     // Before every filtering the framework asks too: the boxes are reset
     // only when the filter is.
-    if (!FResetting)
+    if (!RestoringFilter())
         return;
     CityTypeBox->SetItemIndex(-1);
     FillTypeBox();
-}
-
-void TBankListForm::act_RestoreFilterExecute(vcl::TObject*)
-{
-    FResetting = true;
-    try {
-        RestoreFilter();
-    } catch (...) {
-        FResetting = false;
-        throw;
-    }
-    FResetting = false;
 }
 
 void TBankListForm::RestoreAll()

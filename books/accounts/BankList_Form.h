@@ -82,7 +82,6 @@ public:
     // ---- handlers
     void FormCreate(vcl::TObject* Sender);
     void EditChange111(vcl::TObject* Sender);
-    void act_RestoreFilterExecute(vcl::TObject* Sender);
     void cdsCORACCOUNTGetText(nucpack::TNField* Sender, std::string& Text, bool DisplayText);
     void GridGetFooterParams(vcl::TObject* Sender, grid::TGridColumn& Column, grid::TGridFooterParams& Params);
     void GridColumns12GetCellParams(grid::TGridColumn& Column, std::int64_t RowId, grid::TGridCellParams& Params);
@@ -92,7 +91,6 @@ private:
     void CheckCellOf(nucpack::TNField* Field, std::int64_t RowId, grid::TGridCellParams& Params);
 
     std::unique_ptr<TBankFilter> FFilter;
-    bool FResetting = false;
 };
 
 using TBankModule = deskpack::TListModule<TBankListForm, BankRefName>;

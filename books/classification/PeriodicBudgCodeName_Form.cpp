@@ -108,7 +108,7 @@ void TPeriodicBudgCodeNameForm::LoadParams()
 void TPeriodicBudgCodeNameForm::InitFilterParams()
 {
     TfrmBudgCodeLinearForm::InitFilterParams();
-    if (FResetting) {
+    if (RestoringFilter()) {
         cbxUnApproved->SetItemIndex(0);
         edtActualDate->SetDate(deskpack::SysDM().WorkingDate());
         cbxUnload->SetItemIndex(0);
@@ -119,14 +119,7 @@ void TPeriodicBudgCodeNameForm::InitFilterParams()
 
 void TPeriodicBudgCodeNameForm::ResetFilterExecute()
 {
-    FResetting = true;
-    try {
-        RestoreFilter();
-    } catch (...) {
-        FResetting = false;
-        throw;
-    }
-    FResetting = false;
+    RestoreFilter();
     RefreshData();
 }
 

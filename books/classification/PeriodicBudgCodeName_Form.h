@@ -76,7 +76,6 @@ private:
     std::string FProfileName;
     // The approval state the call parameters fixed (-1: none).
     int FFixedUnApproved = -1;
-    bool FResetting = false;
     // The date text of the last load.
     std::string FLoadedDate;
 };

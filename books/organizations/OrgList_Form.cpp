@@ -388,7 +388,7 @@ void TOrgListForm::SetParamsDataStore()
 void TOrgListForm::InitFilterParams()
 {
     TStdListForm::InitFilterParams();
-    if (!FResetting || !FFilter)
+    if (!RestoringFilter() || !FFilter)
         return;
     SearchEdit->SetText("");
     nucpack::SetCheckedBitMask(*RoleBox, static_cast<std::uint64_t>(FFilter->AllowedRoleMask));
@@ -408,14 +408,7 @@ void TOrgListForm::act_RestoreFilterExecute(vcl::TObject*)
     FSavedGrbs = edtGrbs->Enabled() ? rtl::Variant::Null() : edtGrbs->KeyValue();
     if (!rtl::VarIsClear(FSavedGrbs))
         FSavedGrbs = rtl::Variant(static_cast<long long>(rtl::VarToInt64Def(FSavedGrbs, 0)));
-    FResetting = true;
-    try {
-        RestoreFilter();
-    } catch (...) {
-        FResetting = false;
-        throw;
-    }
-    FResetting = false;
+    RestoreFilter();
 }
 
 bool TOrgListForm::IsControlClearable(vcl::TControl* Control)

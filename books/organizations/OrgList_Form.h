@@ -149,7 +149,6 @@ private:
     bool FLoading = false;
     bool FInInit = false;
     bool FShowPending = false;
-    bool FResetting = false;
     int FAccessLevel = 0;
     int FSavedCloseIndex = 0;
     rtl::Variant FSavedGrbs;

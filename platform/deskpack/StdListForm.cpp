@@ -276,6 +276,13 @@ void TStdListForm::ClearControl(vcl::TControl* Control)
 
 void TStdListForm::RestoreFilter()
 {
+    // InitFilterParams also runs before every filtering; a book resets its own
+    // filter controls there only while RestoringFilter() says so.
+    struct TRestoring {
+        bool& Flag;
+        explicit TRestoring(bool& F) : Flag(F) { Flag = true; }
+        ~TRestoring() { Flag = false; }
+    } restoring(FRestoringFilter);
     for (vcl::TControl* c : FilterControls())
         if (IsControlClearable(c))
             ClearControl(c);

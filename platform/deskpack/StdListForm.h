@@ -110,6 +110,10 @@ public:
     // Restores the filter controls to their defaults (those that
     // IsControlClearable allows), then InitFilterParams, and filters again.
     void RestoreFilter();
+    // Whether RestoreFilter is running: the framework calls InitFilterParams
+    // before every filtering too, and a book puts its own filter controls
+    // back to their defaults only during a restore.
+    bool RestoringFilter() const { return FRestoringFilter; }
     void SaveParams();
 
     // New/Edit/Delete/Select as the actions run them.
@@ -160,6 +164,7 @@ protected:
     void RefreshRowFromRecord(const xml::Element& Record);
 
 private:
+    bool FRestoringFilter = false;
     // InitFilterParams, SetParamsDataStore, then opens the store or reloads
     // it (from the server, or only re-filtered); false without a store.
     bool Load(bool FromServer = false);

@@ -57,10 +57,13 @@ public:
     void InitFilterParams() override
     {
         TStdListForm::InitFilterParams();
-        Calls.push_back("InitFilterParams");
+        Calls.push_back(RestoringFilter() ? "InitFilterParams(restoring)" : "InitFilterParams");
+        if (FailRestoring && RestoringFilter())
+            throw rtl::Exception("restore refused");
         if (!LockedName.empty())
             edtName->SetText(LockedName);
     }
+    bool FailRestoring = false;
     bool NewRecordXML(xml::Element& e) override
     {
         TStdListForm::NewRecordXML(e);
@@ -186,6 +189,22 @@ TEST_F(ListTest, RestoreFilterClearsWhatMayBeClearedAndReimposesLockedValues)
     EXPECT_EQ(list->edtName->Text(), "Ал");
     EXPECT_TRUE(list->chkKind->Checked()) << "IsControlClearable said no";
     EXPECT_EQ(Names(), (std::vector<std::string>{"Альфа"}));
+}
+
+TEST_F(ListTest, BooksSeeTheRestoreOnlyWhileItRunsAndAfterItFails)
+{
+    OpenList();
+    list->Calls.clear();
+    list->FilterControlClick(nullptr);
+    vcl::user::Execute(*list->act_RestoreFilter);
+    list->FilterControlClick(nullptr);
+    EXPECT_EQ(list->Calls, (std::vector<std::string>{"InitFilterParams", "SetParamsDataStore",
+                                                     "InitFilterParams(restoring)", "InitFilterParams(restoring)",
+                                                     "SetParamsDataStore", "InitFilterParams", "SetParamsDataStore"}));
+    // A restore that raises leaves no restoring mark behind.
+    list->FailRestoring = true;
+    EXPECT_THROW(list->RestoreFilter(), rtl::Exception);
+    EXPECT_FALSE(list->RestoringFilter());
 }
 
 TEST_F(ListTest, FilterPanelActionShowsAndHidesThePanel)

@@ -112,6 +112,9 @@ void TFundSourceListForm::InitFilterParams()
 bool TFundSourceListForm::NewRecordXML(xml::Element& Element)
 {
     Element.setAttribute("PERMISSION_TYPE_ID", std::to_string(FFilter ? FFilter->PermissionTypeID : AllPermissionTypes));
+    // The card does not write the budget: a new source is of the current
+    // one, so that the list shows it once saved.
+    Element.setAttribute("BUDGET_ID", std::to_string(deskpack::SysDM().CurrentBudgetID()));
     return true;
 }
 

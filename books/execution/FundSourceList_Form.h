@@ -34,7 +34,8 @@ public:
     void SetParamsDataStore() override;
     // A locked cmb_PermissionType gets the filter's type back.
     void InitFilterParams() override;
-    // A new source is of the chosen type (PERMISSION_TYPE_ID "-1" when none).
+    // A new source is of the chosen type (PERMISSION_TYPE_ID "-1" when none)
+    // and of the current budget.
     bool NewRecordXML(xml::Element& Element) override;
 
     // Rows of the current budget only.

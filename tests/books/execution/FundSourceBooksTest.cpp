@@ -216,6 +216,8 @@ TEST_F(FundSourceBooksTest, ANewFundSourceIsSavedWithItsCodeWithoutTheMasksDots)
     EXPECT_EQ(RecordAttr(sent, "CODE"), "0305");
     EXPECT_EQ(RecordAttr(sent, "PERMISSION_TYPE_ID"), "5");
     EXPECT_EQ(RecordAttr(sent, "CAPTION"), "Доходы от реализации");
+    EXPECT_EQ(RecordAttr(sent, "BUDGET_ID"), "12");
+    EXPECT_TRUE(list.cds->Locate("CAPTION", rtl::Variant("Доходы от реализации"))) << "the list shows the new source";
 }
 
 TEST_F(FundSourceBooksTest, AFundSourceCardRefusesInThePartsOrder)

@@ -6,7 +6,9 @@
 #include "platform/deskpack/FormBuilder.h"
 #include "platform/nucpack/NDText.h"
 #include "platform/product/Budget_dm.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/rtl/Variant.h"
 
 namespace execution {
 
@@ -74,6 +76,64 @@ TAssignSourceDocumentForm::TAssignSourceDocumentForm(vcl::TComponent* AOwner) : 
     SrcCoordinateForm->SetName("SrcCoordinateForm");
     SrcCoordinateForm->SetParent(gbSource);
     SrcCoordinateForm->SetDataSource(cds_Doc_);
+
+    ZuzIziduvViewAction = ActionList->AddAction("ZuzIziduvViewAction", "Бюджет");
+    ZuzIziduvViewAction->OnExecute =
+        deskpack::BindShowingErrors(this, &TAssignSourceDocumentForm::ZuzIziduvViewActionExecute);
+    ZuzIziduvViewAction->OnUpdate = [this](vcl::TObject*) {
+        ZuzIziduvViewAction->SetEnabled(CurMode() != deskpack::cmView && rgType->ItemIndex() == 0);
+    };
+    SrcBudgetViewAction = ActionList->AddAction("SrcBudgetViewAction", "Бюджет");
+    SrcBudgetViewAction->OnExecute =
+        deskpack::BindShowingErrors(this, &TAssignSourceDocumentForm::SrcBudgetViewActionExecute);
+    SrcBudgetViewAction->OnUpdate = [this](vcl::TObject*) {
+        SrcBudgetViewAction->SetEnabled(CurMode() != deskpack::cmView && rgType->ItemIndex() == 1);
+    };
+}
+
+void TAssignSourceDocumentForm::ViewBudget(const char* ChildName, const char* RefName, const std::string& Params,
+                                           const char* KeyProfile)
+{
+    const std::string fields = product::Budget_dm::GetProfileFields(KeyProfile, ";");
+    rtl::VariantArray values;
+    for (const std::string& value :
+         rtl::SplitList(product::Budget_dm::GetProfileValues(KeyProfile, *cds_Doc_, ","), ',', rtl::soKeepAll))
+        values.push_back(rtl::Variant(value));
+    OpenChildReference(RefName, ChildName, Params, fields, rtl::VarArrayOf(std::move(values)));
+}
+
+void TAssignSourceDocumentForm::ZuzIziduvViewActionExecute(vcl::TObject*)
+{
+    std::string params;
+    if (!cmb_Estimate->IsEmpty())
+        rtl::AddCallParam(params, "ESTIMATE_ID", rtl::VarToStr(cmb_Estimate->KeyValue()));
+    ViewBudget(ExpenseBudgetChild, "ESTIMATE", params, ExpenseLineKey);
+}
+
+void TAssignSourceDocumentForm::SrcBudgetViewActionExecute(vcl::TObject*)
+{
+    ViewBudget(SourceBudgetChild, "SRCBUDGET", {}, SourceLineKey);
+}
+
+void TAssignSourceDocumentForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                                            bool& Handled)
+{
+    TStdSimpleDocDBForm::NotifyEvent(Sender, Event, Data, Handled);
+    if (!Sender)
+        return;
+    const std::string name = deskpack::ObjectName(Sender);
+    const bool expense = rtl::SameText(name, ExpenseBudgetChild);
+    if (!expense && !rtl::SameText(name, SourceBudgetChild))
+        return;
+    Handled = true;
+    if (Event != host::EVENT_SAVED)
+        return;
+    com::ComPtr<host::IReference> reference = com::ComPtr<host::IClientObject>(Sender).As<host::IReference>();
+    if (!reference)
+        return;
+    EditDoc();
+    product::Budget_dm::SetValues(product::Budget_dm::GetProfileFields(expense ? ExpenseLineKey : SourceLineKey, ";"),
+                                  *reference, *cds_Doc_, ";");
 }
 
 void TAssignSourceDocumentForm::AfterConstruction()

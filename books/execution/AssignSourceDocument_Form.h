@@ -23,6 +23,11 @@ inline constexpr const char* SAssignSourceNoEstimate = "Введите блан�
 // The profiles of the two sides.
 inline constexpr const char* ExpenseSideProfile = "EXPENSE_KBK";
 inline constexpr const char* SourceSideProfile = "SOURCE_LINE";
+// The budget children of the card and the profiles of their keys.
+inline constexpr const char* ExpenseBudgetChild = "ZuzIziduvRef";
+inline constexpr const char* SourceBudgetChild = "SrcBudgetRef";
+inline constexpr const char* ExpenseLineKey = "#EXPENSE_LINE";
+inline constexpr const char* SourceLineKey = "#SOURCE_LINE";
 
 class TAssignSourceDocumentForm : public deskpack::TStdSimpleDocDBForm {
 public:
@@ -35,6 +40,15 @@ public:
     void FormShow(vcl::TObject* Sender) override;
     // A new record: AS_TYPE 2 (other) unless the element says otherwise.
     void SetDefaultValues() override;
+
+    // A budget child's choice (event 0 from "ZuzIziduvRef" or
+    // "SrcBudgetRef") is taken into the line; other events of theirs are
+    // ignored.
+    void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                     bool& Handled) override;
+    // "Бюджет": the budget lines of the side, the card's line preselected.
+    void ZuzIziduvViewActionExecute(vcl::TObject* Sender);
+    void SrcBudgetViewActionExecute(vcl::TObject* Sender);
 
     // Locks the side of the type and unlocks the other (both for "other").
     void rgTypeClick(vcl::TObject* Sender);
@@ -56,9 +70,12 @@ public:
     product::TCoordinateForm* ExpCoordinateForm;
     controls::TQzGroupBox* gbSource;
     product::TCoordinateForm* SrcCoordinateForm;
+    vcl::TAction* ZuzIziduvViewAction;
+    vcl::TAction* SrcBudgetViewAction;
 
 private:
     void EditDoc();
+    void ViewBudget(const char* ChildName, const char* RefName, const std::string& Params, const char* KeyProfile);
 };
 
 using TAssignSourceDocument = deskpack::TCardDocument<TAssignSourceDocumentForm, AssignSourceRefName>;

@@ -102,6 +102,38 @@ TEST_F(AssignSourceTest, SwitchingTheTypeResetsAndLocksTheSideThatDoesNotBelongT
     EXPECT_TRUE(Requests().empty());
 }
 
+TEST_F(AssignSourceTest, TheBudgetButtonOfTheTypesSideOpensItsBudgetLinesOnce)
+{
+    // A book of this module stands in for the budget lines of the other.
+    kernel->OverrideClass(testsupport::TObjectKind::Reference, "ESTIMATE", "AssignSourceReference");
+    auto& card = Card(R"(<R ID="1" VERSION="1" BUDGET_ID="12" CODE="01" DESCRIPTION="Перераспределение" AS_TYPE="0"
+        ESTIMATE_ID="1" KFSR_CODE="0104"/>)");
+    card.ZuzIziduvViewAction->Update();
+    card.SrcBudgetViewAction->Update();
+    EXPECT_TRUE(card.ZuzIziduvViewAction->Enabled());
+    EXPECT_FALSE(card.SrcBudgetViewAction->Enabled()) << "type 0 has no source line";
+    Press(card, "ZuzIziduvViewAction");
+    auto child = testsupport::Child(document.Get(), "ZuzIziduvRef");
+    std::vector<std::string> params;
+    for (const testsupport::TCreation& c : kernel->Creations())
+        if (c.ChildName == "ZuzIziduvRef")
+            params.push_back(c.Params);
+    EXPECT_EQ(params, (std::vector<std::string>{"ESTIMATE_ID=1"}));
+    Press(card, "ZuzIziduvViewAction");
+    EXPECT_EQ(testsupport::Child(document.Get(), "ZuzIziduvRef").Get(), child.Get()) << "the child is reused";
+    // Its choice (the preselected line: source 1) comes into the card.
+    card.DocField("KFSR_CODE").SetAsString("9999");
+    auto& lines = dynamic_cast<deskpack::TStdListForm&>(WindowOf(child.Get()));
+    ASSERT_TRUE(lines.cds->Locate("ID", rtl::Variant(static_cast<long long>(1))));
+    Press(lines, "SelectAction");
+    EXPECT_EQ(card.DocField("KFSR_CODE").AsString(), "0104");
+    EXPECT_EQ(card.DocField("KCSR_CODE").AsString(), "0110000000");
+    // Its other events are not the card's to act on.
+    bool handled = false;
+    card.NotifyEvent(child.Get(), 5, rtl::Variant(), handled);
+    EXPECT_TRUE(handled);
+}
+
 TEST_F(AssignSourceTest, TheCardChecksInOrderAndWritesTypeAndCounteragent)
 {
     auto& card = Card(R"(<R ID="3" VERSION="1" BUDGET_ID="12" CODE="" DESCRIPTION="" COUNTERAGENT_ID=""/>)");

@@ -21,6 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A workbook part larger than this is refused rather than unpacked.
+constexpr std::uint32_t MaxEntrySize = 64u << 20;
+
 std::uint32_t Get16(const std::string& s, std::size_t at)
 {
     if (at + 2 > s.size())
@@ -270,8 +273,10 @@ std::vector<TZipEntry> ReadZip(const std::string& Archive)
         const std::string raw = Archive.substr(data, packed);
         if (method == 0)
             entry.Data = raw;
-        else if (method == 8)
+        else if (method == 8 && size <= MaxEntrySize)
             entry.Data = Inflate(raw, size);
+        else if (method == 8)
+            throw rtl::Exception("запись архива слишком велика: " + entry.Name);
         else
             throw rtl::Exception("неизвестный способ сжатия: " + entry.Name);
         if (crc32(0, reinterpret_cast<const Bytef*>(entry.Data.data()), static_cast<uInt>(entry.Data.size())) != crc)

@@ -36,6 +36,11 @@ constexpr TStandInBook kStandIns[] = {
     // The budget lines the sources of changes pick.
     {"ESTIMATE", "Бланки расходов"},
     {"SRCBUDGET", "Строки бюджета по источникам"},
+    // The organization account card's pickers.
+    {"ORGACCOUNT", "Счета организаций"},
+    {"ORGACCTYPE", "Типы счетов организаций"},
+    {"CURRENCY", "Валюты"},
+    {"ASSETKIND", "Типы активов"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

@@ -1,5 +1,6 @@
 #include "host/server/AppServer.h"
 
+#include "host/server/RecordKeys.h"
 #include "host/server/SampleData.h"
 #include "host/server/XmlText.h"
 
@@ -44,8 +45,10 @@ PRAGMA user_version = 1;
 // belongs to some other program.
 constexpr std::int64_t kApplicationId = 1262568516;
 
-// The tables of the first schema, which had no application id yet.
+// The tables of the first schema, which had no application id yet (with or
+// without the record keys).
 const char* const kFirstSchemaTables = "ability,access,layout,record,setting,sysparam,sysright";
+const char* const kFirstSchemaTablesWithKeys = "ability,access,layout,record,record_key,setting,sysparam,sysright";
 
 // Requests that only read: they run in a read transaction, which (in WAL
 // mode) does not wait for another connection's write.
@@ -168,13 +171,6 @@ bool IsOneRowElement(std::string_view attrs)
            attrs.find('>') == attrs.size() - 1;
 }
 
-std::string SqlWithNeedles(std::string sql, std::size_t needles)
-{
-    for (std::size_t i = 0; i < needles; ++i)
-        sql += " AND instr(attrs, ?) > 0";
-    return sql;
-}
-
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -248,13 +244,15 @@ TAppServer::TAppServer(const std::string& dbPath, bool seedSampleData)
                 tables = st.Text(0);
         }
         const bool empty = applicationId == 0 && schemaVersion == 0 && objects == 0;
-        stampId = tables == kFirstSchemaTables; // ours, written before the application id
+        // Ours, written before the application id.
+        stampId = tables == kFirstSchemaTables || tables == kFirstSchemaTablesWithKeys;
         if (!empty && !stampId)
             throw EAppServerError("База данных \"" + dbPath + "\" не является базой сервера Kadref");
     }
     if (!dbPath.empty() && dbPath != ":memory:")
         FDb->ExecScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
     FDb->ExecScript("PRAGMA foreign_keys = ON;");
+    RegisterRecordKeys(*FDb);
     if (stampId)
         FDb->ExecScript("PRAGMA application_id = 1262568516;");
     if (schemaVersion == 0) {
@@ -265,6 +263,8 @@ TAppServer::TAppServer(const std::string& dbPath, bool seedSampleData)
         tx.Commit();
     } else if (schemaVersion != 1) {
         throw EAppServerError("Неизвестная версия схемы базы данных: " + std::to_string(schemaVersion));
+    } else {
+        EnsureRecordKeys(*FDb);
     }
     RegisterBuiltInActions();
 }
@@ -274,6 +274,7 @@ TAppServer::~TAppServer() = default;
 void TAppServer::CreateSchema()
 {
     FDb->ExecScript(kSchema);
+    EnsureRecordKeys(*FDb);
 }
 
 // ---------------------------------------------------------------- requests
@@ -662,9 +663,26 @@ void TAppServer::ForEachRow(const std::string& book, const std::function<bool(pu
     for (const auto& pair : equal)
         if (!CanBeAttrName(pair.first))
             return;
-    TStatement st(*FDb, SqlWithNeedles("SELECT attrs FROM record WHERE book = ?", equal.size()) + " ORDER BY seq");
-    st.Bind(1, book);
-    int index = 2;
+    // A keyed attribute names the candidates (an identifying one before a
+    // reference, which many records share); the text test decides.
+    const auto keyed = std::find_if(equal.begin(), equal.end(), [](const auto& pair) {
+        return IsKeyedTopName(pair.first) && !IsKeyedReference(pair.first);
+    });
+    const auto reference =
+        std::find_if(equal.begin(), equal.end(), [](const auto& pair) { return IsKeyedReference(pair.first); });
+    const auto by = keyed != equal.end() ? keyed : reference;
+    std::string sql = by != equal.end() ? "SELECT r.attrs FROM record_key k CROSS JOIN record r ON r.seq = k.seq "
+                                          "WHERE k.key = ?1 AND r.book = ?2"
+                                        : "SELECT attrs FROM record WHERE book = ?2";
+    for (std::size_t i = 0; i < equal.size(); ++i)
+        sql += by != equal.end() ? " AND instr(r.attrs, ?" + std::to_string(i + 3) + ") > 0"
+                                 : " AND instr(attrs, ?" + std::to_string(i + 3) + ") > 0";
+    sql += by != equal.end() ? " ORDER BY k.seq" : " ORDER BY seq";
+    TStatement st(*FDb, sql);
+    if (by != equal.end())
+        st.Bind(1, RecordKey(AttrText(by->first, by->second)));
+    st.Bind(2, book);
+    int index = 3;
     for (const auto& [name, value] : equal)
         st.Bind(index++, AttrText(name, value));
     pugi::xml_document doc;
@@ -758,6 +776,9 @@ std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node r
     }
     std::vector<std::string> needles;
     bool matchesNothing = false;
+    // A keyed attribute names the candidates (an identifying one before a reference).
+    std::optional<std::size_t> byKey;
+    bool byIdentifying = false;
     for (const pugi::xml_node param : request.children("PARAM")) {
         const std::string name = param.attribute("NAME").value();
         const std::string value = param.attribute("VALUE").value();
@@ -765,18 +786,16 @@ std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node r
             // No row has an attribute of a name no attribute can have.
             if (!CanBeAttrName(name))
                 matchesNothing = true;
+            const bool identifying = IsKeyedTopName(name) && !IsKeyedReference(name);
+            if (IsKeyedTopName(name) && (!byKey || (identifying && !byIdentifying))) {
+                byKey = needles.size();
+                byIdentifying = identifying;
+            }
             needles.push_back(AttrText(name, value));
         }
     }
     if (matchesNothing)
         return 0;
-    const auto bindNeedles = [&](TStatement& st) {
-        st.Bind(1, book);
-        int index = 2;
-        for (const std::string& needle : needles)
-            st.Bind(index++, needle);
-        return index;
-    };
 
     std::int64_t count = 0;
     if (!accept && needles.empty()) {
@@ -800,9 +819,18 @@ std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node r
         }
     } else {
         // One pass over the matching rows counts them all and keeps the page.
-        TStatement st(*FDb,
-                      SqlWithNeedles("SELECT attrs, id FROM record WHERE book = ?", needles.size()) + " ORDER BY seq");
-        bindNeedles(st);
+        std::string sql = byKey ? "SELECT r.attrs, r.id FROM record_key k CROSS JOIN record r ON r.seq = k.seq "
+                                  "WHERE k.key = ?1 AND r.book = ?2"
+                                : "SELECT attrs, id FROM record WHERE book = ?2";
+        for (std::size_t i = 0; i < needles.size(); ++i)
+            sql += (byKey ? " AND instr(r.attrs, ?" : " AND instr(attrs, ?") + std::to_string(i + 3) + ") > 0";
+        sql += byKey ? " ORDER BY k.seq" : " ORDER BY seq";
+        TStatement st(*FDb, sql);
+        if (byKey)
+            st.Bind(1, RecordKey(needles[*byKey]));
+        st.Bind(2, book);
+        for (std::size_t i = 0; i < needles.size(); ++i)
+            st.Bind(static_cast<int>(i + 3), needles[i]);
         pugi::xml_document doc;
         while (st.Step()) {
             const std::string_view attrs = st.TextView(0);

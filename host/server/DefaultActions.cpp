@@ -3,6 +3,7 @@
 #include "host/server/AppServer.h"
 #include "host/server/DirectionsReport.h"
 #include "host/server/PeriodicCodes.h"
+#include "host/server/RecordKeys.h"
 #include "host/server/XmlText.h"
 
 #include <map>
@@ -112,8 +113,12 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
     if (action == "used_in_docs") {
         const std::optional<std::int64_t> self = SelfId(request, book);
         bool used = false;
-        TStatement st(*FDb, "SELECT 1 FROM record WHERE NOT (book = ? AND id = ?) "
-                            "AND (instr(attrs, ?) > 0 OR instr(children, ?) > 0) LIMIT 1");
+        // A reference is keyed wherever it stands; other names are searched in every record.
+        TStatement byKey(*FDb, "SELECT 1 FROM record_key k CROSS JOIN record r ON r.seq = k.seq "
+                               "WHERE k.key = ? AND NOT (r.book = ? AND r.id = ?) "
+                               "AND (instr(r.attrs, ?) > 0 OR instr(r.children, ?) > 0) LIMIT 1");
+        TStatement scan(*FDb, "SELECT 1 FROM record WHERE NOT (book = ? AND id = ?) "
+                              "AND (instr(attrs, ?) > 0 OR instr(children, ?) > 0) LIMIT 1");
         for (const pugi::xml_attribute a : request.attributes()) {
             const std::string_view name = a.name();
             if (IsOwnAttribute(name) || !*a.value())
@@ -122,9 +127,16 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
             if (upper == "ID")
                 upper = book + "_ID";
             const std::string needle = AttrText(upper, a.value());
-            st.Bind(1, book).Bind(2, self.value_or(0)).Bind(3, needle).Bind(4, needle);
-            used = st.Step();
-            st.Reset();
+            if (IsKeyedReference(upper)) {
+                byKey.Bind(1, RecordKey(needle)).Bind(2, book).Bind(3, self.value_or(0));
+                byKey.Bind(4, needle).Bind(5, needle);
+                used = byKey.Step();
+                byKey.Reset();
+            } else {
+                scan.Bind(1, book).Bind(2, self.value_or(0)).Bind(3, needle).Bind(4, needle);
+                used = scan.Step();
+                scan.Reset();
+            }
             if (used)
                 break;
         }

@@ -3,6 +3,7 @@
 // sample organizations) carry.
 #include "host/server/AppServer.h"
 #include "host/server/Generators.h"
+#include "host/server/RecordKeys.h"
 #include "host/server/Sqlite.h"
 #include "host/server/XmlText.h"
 
@@ -124,10 +125,12 @@ std::int64_t TAppServer::Generate(const std::string& book, std::int64_t count)
         return 0;
     TTransaction tx(*FDb);
     const std::int64_t firstId = ReserveIds(count);
+    TBulkRecordKeys keys(*FDb);
     TStatement insert(*FDb, "INSERT INTO record(book, id, version, attrs, children) VALUES (?, ?, 1, ?, '')");
     TGeneratedRows rows(insert, generator->Book, firstId, count,
                         [this](std::int64_t done, std::int64_t total) { GenerateProgress(done, total); });
     generator->Run(rows);
+    keys.Finish();
     tx.Commit();
     return count;
 }

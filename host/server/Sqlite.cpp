@@ -9,6 +9,7 @@ namespace appserver {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+constexpr std::size_t kKeptStatements = 48;
 const char* const kBusyMessage = "База данных занята другим запросом (запись другого пользователя не завершилась "
                                  "за 5 с). Повторите действие позже.";
 
@@ -38,7 +39,29 @@ TDatabase::TDatabase(const std::string& path)
 
 TDatabase::~TDatabase()
 {
+    for (const auto& kept : FKept)
+        sqlite3_finalize(kept.second);
     sqlite3_close_v2(FDb);
+}
+
+sqlite3_stmt* TDatabase::TakeStatement(std::string_view sql)
+{
+    for (auto it = FKept.rbegin(); it != FKept.rend(); ++it)
+        if (it->first == sql) {
+            sqlite3_stmt* statement = it->second;
+            FKept.erase(std::next(it).base());
+            return statement;
+        }
+    return nullptr;
+}
+
+void TDatabase::KeepStatement(std::string sql, sqlite3_stmt* statement)
+{
+    if (FKept.size() >= kKeptStatements) {
+        sqlite3_finalize(FKept.front().second);
+        FKept.erase(FKept.begin());
+    }
+    FKept.emplace_back(std::move(sql), statement);
 }
 
 void TDatabase::ExecScript(const char* sql)
@@ -51,6 +74,30 @@ void TDatabase::ExecScript(const char* sql)
             throw EAppServerError(kBusyMessage);
         throw EAppServerError("Ошибка базы данных: " + message);
     }
+}
+
+void TDatabase::ExecKept(const char* sql)
+{
+    sqlite3_stmt* statement = TakeStatement(sql);
+    if (!statement && sqlite3_prepare_v2(FDb, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        ExecScript(sql); // reports the failure as ExecScript does
+        return;
+    }
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(statement);
+    std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(FDb);
+    sqlite3_reset(statement);
+    try {
+        KeepStatement(sql, statement);
+    } catch (...) {
+        sqlite3_finalize(statement);
+    }
+    if (rc == SQLITE_DONE)
+        return;
+    if (IsBusy(rc))
+        throw EAppServerError(kBusyMessage);
+    throw EAppServerError("Ошибка базы данных: " + message);
 }
 
 std::int64_t TDatabase::LastInsertRowId() const { return sqlite3_last_insert_rowid(FDb); }
@@ -68,15 +115,25 @@ void TDatabase::Fail(const char* what) const
     throw EAppServerError(std::string("Ошибка базы данных (") + what + "): " + message);
 }
 
-TStatement::TStatement(TDatabase& db, std::string_view sql) : FDb(db)
+TStatement::TStatement(TDatabase& db, std::string_view sql) : FDb(db), FSql(sql)
 {
-    if (sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &FStmt, nullptr) != SQLITE_OK)
+    FStmt = db.TakeStatement(sql);
+    if (!FStmt &&
+        sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &FStmt, nullptr) != SQLITE_OK)
         db.Fail("prepare");
 }
 
 TStatement::~TStatement()
 {
-    sqlite3_finalize(FStmt);
+    if (!FStmt)
+        return;
+    sqlite3_reset(FStmt);
+    sqlite3_clear_bindings(FStmt);
+    try {
+        FDb.KeepStatement(std::move(FSql), FStmt);
+    } catch (...) {
+        sqlite3_finalize(FStmt);
+    }
 }
 
 TStatement& TStatement::Bind(int index, std::int64_t value)
@@ -142,7 +199,7 @@ bool TStatement::IsNull(int column) const { return sqlite3_column_type(FStmt, co
 TTransaction::TTransaction(TDatabase& db, TMode mode) : FDb(db)
 {
     FOwner = !db.InTransaction();
-    db.ExecScript(!FOwner ? "SAVEPOINT kadref_nested" : mode == Read ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE");
+    db.ExecKept(!FOwner ? "SAVEPOINT kadref_nested" : mode == Read ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE");
 }
 
 TTransaction::~TTransaction()
@@ -159,7 +216,7 @@ void TTransaction::Commit()
 {
     if (FDone)
         return;
-    FDb.ExecScript(FOwner ? "COMMIT" : "RELEASE kadref_nested");
+    FDb.ExecKept(FOwner ? "COMMIT" : "RELEASE kadref_nested");
     FDone = true;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,6 +17,8 @@ namespace appserver {
 class TDatabase;
 
 // A prepared statement. Values are only ever bound, never spliced into text.
+// The connection keeps the statements of recent texts prepared: a statement
+// of the same text made again takes the kept one.
 class TStatement {
 public:
     TStatement(TDatabase& db, std::string_view sql);
@@ -42,6 +46,7 @@ public:
 private:
     TDatabase& FDb;
     sqlite3_stmt* FStmt = nullptr;
+    std::string FSql;
 };
 
 class TDatabase {
@@ -54,6 +59,8 @@ public:
 
     // Runs fixed statement text (schema, pragmas); never used with outside input.
     void ExecScript(const char* sql);
+    // Runs one fixed statement as ExecScript does, its prepared form kept.
+    void ExecKept(const char* sql);
     std::int64_t LastInsertRowId() const;
     int Changes() const;
     bool InTransaction() const;
@@ -61,7 +68,14 @@ public:
     [[noreturn]] void Fail(const char* what) const;
 
 private:
+    friend class TStatement;
+    // A kept statement of the text (taken out of the cache), or nullptr.
+    sqlite3_stmt* TakeStatement(std::string_view sql);
+    // Keeps a reset statement for its text; the oldest kept one goes when too many are.
+    void KeepStatement(std::string sql, sqlite3_stmt* statement);
+
     sqlite3* FDb = nullptr;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> FKept; // oldest first
 };
 
 // BEGIN on construction, ROLLBACK on destruction unless Commit was called.

@@ -46,6 +46,18 @@ void DefineFilial(nucpack::TNDataStore& s)
     s.AddIndex("BANK_ID", "BANK_ID");
 }
 
+// The kinds of assets an account holds.
+void DefineAssetKind(nucpack::TNDataStore& s)
+{
+    s.SetProviderName("ASSETKIND");
+    s.SetPacketSize(-1);
+    s.AddField("ID", nucpack::ftLargeint);
+    s.AddField("VERSION", nucpack::ftLargeint);
+    s.AddField("CODE", nucpack::ftString, 20);
+    s.AddField("CAPTION", nucpack::ftString, 255);
+    s.SetKeyFields("ID");
+}
+
 // The stores of the module whose fields are fixed here rather than taken
 // from the rows of the first load.
 TStoreDefinition TypedDefinition(const std::string& providerName)
@@ -54,6 +66,8 @@ TStoreDefinition TypedDefinition(const std::string& providerName)
         return DefineBank;
     if (rtl::SameText(providerName, "FILIAL"))
         return DefineFilial;
+    if (rtl::SameText(providerName, "ASSETKIND"))
+        return DefineAssetKind;
     return {};
 }
 
@@ -135,6 +149,56 @@ std::string TStdDM::GetOrgAccountCaption(std::int64_t accountId)
         store.Open();
     const bool hasNumber = store.GetFieldIndex("ACCOUNT_NUMBER") >= 0;
     return LookupText(store, accountId, hasNumber ? "ACCOUNT_NUMBER" : "CAPTION");
+}
+
+std::string TStdDM::GetAccountMask(int accType)
+{
+    static const std::string bank = "!>99999\\.aaa\\.9\\.9999\\.9999999;0;_";
+    static const std::string treasury = "!cc\\.cc\\.c\\.cccccc;0;_";
+    switch (accType) {
+    case 2:
+    case 3:
+    case 4:
+        return bank;
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+        return treasury;
+    default:
+        return {};
+    }
+}
+
+std::int64_t TStdDM::GetOrgAccountIfOrgHasOneAccount(std::int64_t orgId, const std::vector<int>& accTypes)
+{
+    nucpack::TNDataStore& store = OrgAccount();
+    if (!store.Active())
+        store.Open();
+    const int orgField = store.GetFieldIndex("ORG_ID");
+    int typeField = store.GetFieldIndex("ORGACCTYPE_ID");
+    if (typeField < 0)
+        typeField = store.GetFieldIndex("ACCTYPE_ID");
+    const int idField = store.GetFieldIndex("ID");
+    if (orgField < 0 || typeField < 0 || idField < 0)
+        return 0;
+    const std::string org = std::to_string(orgId);
+    std::int64_t found = 0;
+    int count = 0;
+    for (int i = 0; i < store.GetRecordCount(); ++i) {
+        if (rtl::Trim(store.GetAsString(i, orgField)) != org)
+            continue;
+        const std::string type = rtl::Trim(store.GetAsString(i, typeField));
+        bool wanted = false;
+        for (int t : accTypes)
+            wanted = wanted || type == std::to_string(t);
+        if (!wanted)
+            continue;
+        if (++count > 1)
+            return 0;
+        found = rtl::StrToInt64Def(rtl::Trim(store.GetAsString(i, idField)), 0);
+    }
+    return found > 0 ? found : 0;
 }
 
 void TStdDM::RefreshStore(const std::string& providerName)

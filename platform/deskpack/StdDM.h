@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace deskpack {
 
@@ -48,7 +49,9 @@ public:
     nucpack::TNDataStore& Budget();      // BUDGET
     nucpack::TNDataStore& Appointment(); // APPOINTMENT
     nucpack::TNDataStore& OperKind();    // OPERKIND
-    nucpack::TNDataStore& AssetKind();   // ASSETKIND
+    // ASSETKIND, every row at once; key ID: ID, VERSION (64-bit), CODE (20),
+    // CAPTION (255).
+    nucpack::TNDataStore& AssetKind();
     // Any store of the module by its provider name.
     nucpack::TNDataStore& StoreOf(const std::string& providerName);
 
@@ -68,6 +71,18 @@ public:
     // ACCOUNT_NUMBER of the organization account (its CAPTION when the
     // store has no account number); "" when unknown.
     std::string GetOrgAccountCaption(std::int64_t accountId);
+
+    // The edit mask of the numbers of organization accounts of a type (one
+    // table for the account card and the accounts list): the bank mask
+    // (20 characters as 5.3.1.4.7, the group of three letters or digits)
+    // for types 2, 3 and 4, the treasury mask (11 characters as 2.2.1.6)
+    // for 5, 7, 8 and 9, none ("") for the others. Masks keep the dots out
+    // of the stored text.
+    static std::string GetAccountMask(int accType);
+    // The organization's one account of those types: its ID when the
+    // ORGACCOUNT store holds exactly one account of the organization whose
+    // ORGACCTYPE_ID is in the list, else 0.
+    std::int64_t GetOrgAccountIfOrgHasOneAccount(std::int64_t orgId, const std::vector<int>& accTypes);
 
     // Reloads a store of the module that is open (by provider name).
     void RefreshStore(const std::string& providerName);

@@ -8,6 +8,8 @@
 #include "platform/product/Budgetcodeutils.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 #include <set>
 
 namespace product {
@@ -24,26 +26,37 @@ TProductDM::~TProductDM() = default;
 namespace {
 
 // The definition given, else the one the register's books give their store.
-const deskpack::TStoreDefinition& DefinitionOf(const std::string& moduleName, const std::string& storeName,
-                                               const deskpack::TStoreDefinition& definition)
+const deskpack::TStoreDefinition* RegisterDefinition(const std::string& moduleName, const std::string& storeName,
+                                                     const deskpack::TStoreDefinition& definition)
 {
-    if (!definition)
-        if (const deskpack::TStoreDefinition* known = RegisterStoreDefinition(moduleName, storeName))
-            return *known;
-    return definition;
+    if (definition)
+        return &definition;
+    return RegisterStoreDefinition(moduleName, storeName);
 }
 
 } // namespace
 
+deskpack::TStoreDefinition TProductDM::ShapeOf(const std::string& storeName,
+                                               const deskpack::TStoreDefinition& definition) const
+{
+    if (const deskpack::TStoreDefinition* known = RegisterDefinition(FModuleName, storeName, definition))
+        return *known;
+    return DefinitionOf(storeName);
+}
+
 TNDataStore& TProductDM::Store(const std::string& storeName, const deskpack::TStoreDefinition& definition)
 {
-    return TDataModuleStores::Instance().Store(FModuleName, storeName, DefinitionOf(FModuleName, storeName, definition));
+    return TDataModuleStores::Instance().Store(FModuleName, storeName, ShapeOf(storeName, definition));
 }
 
 TNDataStore& TProductDM::Open(const std::string& storeName, const deskpack::TStoreDefinition& definition)
 {
-    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName,
-                                                   DefinitionOf(FModuleName, storeName, definition));
+    return TDataModuleStores::Instance().OpenStore(FModuleName, storeName, ShapeOf(storeName, definition));
+}
+
+deskpack::TStoreDefinition TProductDM::DefinitionOf(const std::string&) const
+{
+    return {};
 }
 
 void TProductDM::Refresh(const std::string& storeName)
@@ -137,6 +150,103 @@ TNDataStore& TClientDM::RefinRates()
         s.AddField("DESCRIPTION", nucpack::ftString, 255);
         s.SetKeyFields("ID");
     });
+}
+
+namespace {
+
+struct TFieldSpec {
+    const char* Name;
+    nucpack::TNFieldType Type;
+    int Size;
+};
+
+// A store of every row at once, keyed by ID.
+deskpack::TStoreDefinition WholeStore(const char* Provider, std::initializer_list<TFieldSpec> Fields)
+{
+    std::vector<TFieldSpec> fields(Fields);
+    return [Provider, fields](TNDataStore& s) {
+        s.SetProviderName(Provider);
+        s.SetPacketSize(-1);
+        for (const TFieldSpec& f : fields)
+            s.AddField(f.Name, f.Type, f.Size);
+        s.SetKeyFields("ID");
+    };
+}
+
+} // namespace
+
+// The typed stores of the client module.
+deskpack::TStoreDefinition TClientDM::DefinitionOf(const std::string& storeName) const
+{
+    if (rtl::SameText(storeName, "CURRENCY"))
+        return [](TNDataStore& s) {
+            WholeStore("CURRENCY", {{"ID", nucpack::ftLargeint, 0},
+                                    {"VERSION", nucpack::ftLargeint, 0},
+                                    {"IS_DEFAULT", nucpack::ftLargeint, 0},
+                                    {"NAME", nucpack::ftString, 10},
+                                    {"CODE", nucpack::ftString, 3},
+                                    {"CAPTION", nucpack::ftString, 255}})(s);
+            s.AddIndex("NAME", "NAME");
+        };
+    if (rtl::SameText(storeName, "ACCOUNT"))
+        return WholeStore("ACCOUNT", {{"ID", nucpack::ftLargeint, 0},
+                                      {"VERSION", nucpack::ftLargeint, 0},
+                                      {"ACCBOOK_ID", nucpack::ftLargeint, 0},
+                                      {"ACCTYPE_ID", nucpack::ftLargeint, 0},
+                                      {"ORGACCOUNT_ID", nucpack::ftLargeint, 0},
+                                      {"ACCOUNT_NUMBER", nucpack::ftString, 30},
+                                      {"CAPTION", nucpack::ftString, 255},
+                                      {"CLOSE_DATE", nucpack::ftDateTime, 0}});
+    return {};
+}
+
+TNDataStore& TClientDM::Currencies() { return Store("CURRENCY"); }
+
+TNDataStore& TClientDM::AccBooks() { return Store("ACCBOOK"); }
+
+TNDataStore& TClientDM::Accounts() { return Store("ACCOUNT"); }
+
+nucpack::TNDataSet& TClientDM::cds_Account_() { return LookupSet("ACCOUNT"); }
+
+nucpack::TNDataSet& TClientDM::cds_AccBook_() { return LookupSet("ACCBOOK"); }
+
+std::string TClientDM::GetDefaultCurrencyName()
+{
+    TNDataStore& s = Currencies();
+    if (!s.Active())
+        s.Open();
+    for (int i = 0; i < s.GetRecordCount(); ++i)
+        if (!s.IsNull(i, s.FieldIndexByName("IS_DEFAULT")) && s.GetAsString(i, "IS_DEFAULT") == "1")
+            return s.GetAsString(i, "NAME");
+    return {};
+}
+
+// ----------------------------------------------------------------- ExpenseDM
+
+deskpack::TStoreDefinition TExpenseDM::DefinitionOf(const std::string& storeName) const
+{
+    if (rtl::SameText(storeName, "BUDGET"))
+        return WholeStore("BUDGET", {{"ID", nucpack::ftLargeint, 0},
+                                     {"VERSION", nucpack::ftLargeint, 0},
+                                     {"FINYEAR", nucpack::ftLargeint, 0},
+                                     {"PPO_ID", nucpack::ftLargeint, 0},
+                                     {"BUDGLEVEL_ID", nucpack::ftLargeint, 0},
+                                     {"ORG_ID", nucpack::ftLargeint, 0},
+                                     {"MAINBOOK70N_ID", nucpack::ftLargeint, 0},
+                                     {"CAPTION", nucpack::ftString, 255},
+                                     {"BUDGET_TYPE", nucpack::ftString, 10}});
+    return {};
+}
+
+TNDataStore& TExpenseDM::Budgets() { return Store("BUDGET"); }
+
+rtl::Variant TExpenseDM::CurrentBudgetValue(const std::string& fieldName)
+{
+    const std::int64_t budget = deskpack::SysDM().CurrentBudgetID();
+    if (budget <= 0)
+        return rtl::Variant::Null();
+    Budgets();
+    return LookupValue("BUDGET", budget, fieldName);
 }
 
 // ----------------------------------------------------------------- QEL2StdDM

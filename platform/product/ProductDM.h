@@ -53,7 +53,15 @@ public:
     // TDataModuleStores::Reset).
     void Reset();
 
+protected:
+    // The module's own shape of a store, used whenever the store is made
+    // without a definition given and the register's books define none (so
+    // every caller gets the same typed store); none by default.
+    virtual deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const;
+
 private:
+    deskpack::TStoreDefinition ShapeOf(const std::string& storeName, const deskpack::TStoreDefinition& definition) const;
+
     std::string FModuleName;
     std::map<std::string, vcl::TOwnedPtr<nucpack::TNDataSet>> FLookupSets; // by upper-case store name
 };
@@ -75,6 +83,27 @@ public:
     // types. Its lookup set is cds_KDT_.
     nucpack::TNDataStore& Kdt();
     nucpack::TNDataSet& cds_KDT_();
+    // Provider "CURRENCY", every row at once: ID, VERSION, IS_DEFAULT
+    // (64-bit), NAME (10, the key other records name a currency by), CODE
+    // (3), CAPTION (255); key ID, index NAME.
+    nucpack::TNDataStore& Currencies();
+    // Provider "ACCBOOK", the accounting books (AccBookStore of
+    // RegisterStores.h: CAPTION, ACCOUNT_EDITMASK, CURRENCY_ID).
+    nucpack::TNDataStore& AccBooks();
+    // Provider "ACCOUNT", the accounting accounts: ID, VERSION, ACCBOOK_ID,
+    // ACCTYPE_ID, ORGACCOUNT_ID (64-bit), ACCOUNT_NUMBER (30), CAPTION (255),
+    // CLOSE_DATE (date); key ID.
+    nucpack::TNDataStore& Accounts();
+    // The lookup data sets over Accounts and AccBooks.
+    nucpack::TNDataSet& cds_Account_();
+    nucpack::TNDataSet& cds_AccBook_();
+    // The currency new records get: the NAME of the first currency (in stored
+    // order) whose IS_DEFAULT is 1, kept by the server in the CURRENCY book;
+    // "" when none is marked.
+    std::string GetDefaultCurrencyName();
+
+protected:
+    deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const override;
 };
 
 // The product's standard data module: organizations and their accounts,
@@ -142,12 +171,22 @@ public:
     // The code mask of the code type (a code book or a code field's name),
     // "" when the server supplies none.
     std::string getCodetypeMask(const std::string& codeType);
+    // Provider "BUDGET", every row at once: ID, VERSION, FINYEAR, PPO_ID,
+    // BUDGLEVEL_ID, ORG_ID (the budget's finance organ), MAINBOOK70N_ID (its
+    // main accounting book) (64-bit), CAPTION (255), BUDGET_TYPE (10); key ID.
+    nucpack::TNDataStore& Budgets();
+    // A field of the current budget's row (SysDM); Null without a current
+    // budget or when its row or the field is missing.
+    rtl::Variant CurrentBudgetValue(const std::string& fieldName);
 
     // Whether the budget (the current one of the system data module when
     // none is given) is a planning budget: its record in StdDM's BUDGET has
     // the BUDGET_TYPE PlanningBudgetType. No budget, or an unknown one, is
     // not.
     bool IsPlanningBudget(std::int64_t budgetId = 0);
+
+protected:
+    deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const override;
 };
 
 // The budget data module: code masks and budget profiles as the server

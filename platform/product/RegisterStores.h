@@ -38,8 +38,9 @@ nucpack::TNDataStore& JudicalAuthorityStore();
 nucpack::TNDataStore& CountryStore();
 // ROLEGISGMP: NAME (255).
 nucpack::TNDataStore& RoleGisGmpStore();
-// ACCBOOK: CAPTION (255), ACCOUNT_EDITMASK (100): the accounting books and
-// the edit masks of their account numbers.
+// ACCBOOK: CAPTION (255), ACCOUNT_EDITMASK (100), CURRENCY_ID: the
+// accounting books, the edit masks of their account numbers and their
+// currencies.
 nucpack::TNDataStore& AccBookStore();
 // ORGTYPE: CODE (2), CAPTION (360).
 nucpack::TNDataStore& OrgTypeStore();

@@ -161,3 +161,32 @@ TEST_F(DataModulesTest, UserSettingsGoThroughTheServerAndSurviveItsFailure)
 }
 
 } // namespace
+
+TEST_F(DataModulesTest, StdDMFindsTheOneAccountOfAnOrganizationAndTheAccountMasks)
+{
+    Kernel.Answer("DATASTORE/ORGACCOUNT", R"(<DATA>)"
+                                          R"(<ROW ID="101" ORG_ID="2" ORGACCTYPE_ID="2"/>)"
+                                          R"(<ROW ID="102" ORG_ID="3" ORGACCTYPE_ID="2"/>)"
+                                          R"(<ROW ID="103" ORG_ID="3" ORGACCTYPE_ID="4"/>)"
+                                          R"(<ROW ID="104" ORG_ID="3" ORGACCTYPE_ID="5"/>)"
+                                          R"(<ROW ID="105" ORG_ID="23" ORGACCTYPE_ID="2"/></DATA>)");
+    struct Case {
+        std::int64_t Org;
+        std::vector<int> Types;
+        std::int64_t Found;
+    };
+    const Case cases[] = {
+        {2, {2, 4}, 101}, {2, {2}, 101},  {2, {4}, 0},     {3, {2, 4}, 0},
+        {3, {4}, 103},    {3, {5, 9}, 104}, {4, {2, 4}, 0}, {23, {2}, 105},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StdDM().GetOrgAccountIfOrgHasOneAccount(c.Org, c.Types), c.Found) << "organization " << c.Org;
+
+    const std::string bank = "!>99999\\.aaa\\.9\\.9999\\.9999999;0;_";
+    const std::string treasury = "!cc\\.cc\\.c\\.cccccc;0;_";
+    // Types -1 to 9.
+    const std::string masks[] = {"", "", "", bank, bank, bank, treasury, "", treasury, treasury, treasury};
+    for (int type = -1; type <= 9; ++type)
+        EXPECT_EQ(TStdDM::GetAccountMask(type), masks[type + 1]) << "type " << type;
+    EXPECT_EQ(TStdDM::GetAccountMask(10), "");
+}

@@ -197,3 +197,27 @@ TEST(Budget_dm, LineValuesAndKeys)
     EXPECT_EQ(line.getAttribute("KIF_ID"), "0");
     EXPECT_EQ(line.getAttribute("NOTE"), "a b");
 }
+
+TEST(ProductDM, AccountingStoresAreTypedForEveryCallerAndGiveTheDefaultCurrency)
+{
+    producttest::TProductTest t;
+    t.Kernel.Answer("DATASTORE/CURRENCY", R"(<DATA RECORD_COUNT="3">
+        <ROW ID="1" NAME="USD" IS_DEFAULT="0"/><ROW ID="2" NAME="RUB" IS_DEFAULT="1"/>
+        <ROW ID="3" NAME="EUR" IS_DEFAULT="1"/></DATA>)");
+    // Asked for by name only, as another book does: still the typed store.
+    nucpack::TNDataStore& accounts = ClientDM().Store("ACCOUNT");
+    EXPECT_EQ(&accounts, &ClientDM().Accounts());
+    ASSERT_GE(accounts.GetFieldIndex("CLOSE_DATE"), 0);
+    EXPECT_EQ(accounts.FieldDefs(accounts.GetFieldIndex("CLOSE_DATE")).DataType, nucpack::ftDateTime);
+    EXPECT_EQ(accounts.FieldDefs(accounts.GetFieldIndex("ACCBOOK_ID")).DataType, nucpack::ftLargeint);
+    EXPECT_GE(ClientDM().Store("ACCBOOK").GetFieldIndex("ACCOUNT_EDITMASK"), 0);
+    EXPECT_EQ(ClientDM().GetDefaultCurrencyName(), "RUB") << "the first marked, in stored order";
+    EXPECT_GE(ExpenseDM().Store("BUDGET").GetFieldIndex("MAINBOOK70N_ID"), 0);
+}
+
+TEST(ProductDM, NoCurrencyMarkedGivesNoDefault)
+{
+    producttest::TProductTest t;
+    t.Kernel.Answer("DATASTORE/CURRENCY", R"(<DATA RECORD_COUNT="1"><ROW ID="1" NAME="USD"/></DATA>)");
+    EXPECT_EQ(ClientDM().GetDefaultCurrencyName(), "");
+}

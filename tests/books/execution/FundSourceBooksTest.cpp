@@ -87,9 +87,10 @@ TEST_F(FundSourceBooksTest, APermissionTypeKeepsItsKindsInItsContainerAndReadsTh
     EXPECT_EQ(kinds, (std::vector<std::string>{"3", "7"}));
 
     // Reopened from the list, the card shows the same two kinds.
+    const std::int64_t id = card.ID();
     kernel->CloseAll();
     auto& again = OpenList("PERMISSION_TYPE");
-    auto& reopened = EditCard<execution::TPermissionTypeDocumentForm>(again, card.ID());
+    auto& reopened = EditCard<execution::TPermissionTypeDocumentForm>(again, id);
     EXPECT_EQ(reopened.Caption(), "Редактирование типа разрешения");
     EXPECT_EQ(rtl::VarToStr(reopened.edtEstkind->KeyValue()), "3,7");
     EXPECT_EQ(reopened.cmbAccountType->ItemIndex(), 1);

@@ -41,6 +41,12 @@ constexpr TStandInBook kStandIns[] = {
     {"ORGACCTYPE", "Типы счетов организаций"},
     {"CURRENCY", "Валюты"},
     {"ASSETKIND", "Типы активов"},
+    // The pickers of the organization's sub-record cards and persons.
+    {"APPOINTMENT", "Типы должностей"},
+    {"PL_LAWACTTYPE", "Виды правовых актов"},
+    {"PL_LAWWRITER", "Органы, издающие правовые акты"},
+    // The goods card's unit of measure.
+    {"UNIT", "Единицы измерения"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

@@ -7,6 +7,7 @@
 #include "platform/nucpack/NError.h"
 #include "platform/nucpack/NucUtils.h"
 #include "platform/nucpack/NucXML.h"
+#include "platform/controls/Qzutils.h"
 #include "platform/product/Budgetcodeutils.h"
 #include "platform/product/OrgStores.h"
 #include "platform/product/ProductDM.h"
@@ -15,6 +16,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace organizations {
 
@@ -353,6 +355,38 @@ bool HasCurrentBudget()
 }
 
 } // namespace
+
+bool IsValidTaxCode(const std::string& Text)
+{
+    static constexpr int Weights10[] = {2, 4, 10, 3, 5, 9, 4, 6, 8};
+    static constexpr int Weights11[] = {7, 2, 4, 10, 3, 5, 9, 4, 6, 8};
+    static constexpr int Weights12[] = {3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8};
+    if (Text.empty())
+        return true;
+    // Digits are single bytes: a text of other characters cannot pass.
+    std::vector<int> d;
+    for (const char c : Text) {
+        if (c < '0' || c > '9')
+            return false;
+        d.push_back(c - '0');
+    }
+    const auto check = [&d](const int* Weights, std::size_t Count) {
+        int sum = 0;
+        for (std::size_t i = 0; i < Count; ++i)
+            sum += Weights[i] * d[i];
+        return sum % 11 % 10 == d[Count];
+    };
+    if (d.size() == 10)
+        return check(Weights10, 9);
+    if (d.size() == 12)
+        return check(Weights11, 10) && check(Weights12, 11);
+    return false;
+}
+
+void RaiseKppLengthError()
+{
+    throw rtl::Exception(SBadKppLength);
+}
 
 bool IsLocalRoleMask(std::uint64_t JustTicked)
 {
@@ -747,6 +781,7 @@ void TOrgDocumentForm::CreateControls()
         e->OnExit = Bind(this, &TOrgDocumentForm::CaptionEditExit);
     DescriptionEdit->OnExit = Bind(this, &TOrgDocumentForm::DescriptionEditExit);
     KADMEdit->OnCloseOK = BindShowingErrors(this, &TOrgDocumentForm::KADMEditRefToEdit);
+    edtPpo->OnCloseOK = BindShowingErrors(this, &TOrgDocumentForm::edtPpoClick);
 
     FRoleLink = std::make_unique<TRoleStoreLink>(*this);
     OrgRoleDs->AddLink(FRoleLink.get());
@@ -759,7 +794,9 @@ void TOrgDocumentForm::CreateControls()
 
 void TOrgDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params)
 {
-    FChangeRequest = rtl::Trim(rtl::TCallParams(Params).Value("CHANGE_REQUEST")) == "1";
+    std::int64_t changeRequest = 0;
+    FChangeRequest = rtl::TryStrToInt64(rtl::Trim(rtl::TCallParams(Params).Value("CHANGE_REQUEST")), changeRequest) &&
+                     changeRequest == 1;
     FInitParams = Params;
     Init(RefName, Obj);
 }
@@ -1603,9 +1640,424 @@ void TOrgDocumentForm::Insert(xml::Element& Element)
 
 void TOrgDocumentForm::ApplyOrgAccessMode()
 {
-    if (!GetIsNew() && !FWasNewAtInsert && CurMode() == deskpack::cmEdit &&
-        product::QEL2StdDM().GetOrgAccessToOrg(ID()) < 2)
+    if (GetIsNew() || FWasNewAtInsert)
+        return;
+    const int access = product::QEL2StdDM().GetOrgAccessToOrg(ID());
+    // Level 0 is no access at all: the organization is not shown.
+    if (access <= 0)
+        throw nucpack::ENError(SNoOrgAccess, nucpack::NERR_INPUT);
+    if (CurMode() == deskpack::cmEdit && access < 2)
         SetCurMode(deskpack::cmView);
+}
+
+void TOrgDocumentForm::FormShow(vcl::TObject* Sender)
+{
+    TStdDocumentForm::FormShow(Sender);
+    PageControl->SetActivePage(InfoSheet);
+    const bool budget = HasCurrentBudget();
+    if (GetIsNew() && budget && !FChangeRequest)
+        cbContractor->SetChecked(true);
+    if (!budget && !FChangeRequest)
+        cbContractor->SetEnabled(false);
+    controls::Qzutils::SetFocusAlways(TaxCodeEdit, false);
+    FillRoleBox();
+    for (TNDataSet* ds : {cds, cdsLic, cdsRespperson, cdsBudgetDet, cdsKpp})
+        if (!ds->Active())
+            ds->Open();
+    // The picker of primary organizations leaves this organization out.
+    std::string params = "MULTISELECT=1";
+    rtl::AddCallParam(params, "SEC_ORG_ID", std::to_string(ID()));
+    OrgEdit->SetRefParams(params);
+    if (FChangeRequest) {
+        SetCurMode(deskpack::cmEdit);
+        RoleBox->SetEnabled(true);
+        for (int i = 0; i < RoleBox->Items().Count(); ++i)
+            RoleBox->SetItemEnabled(i, true);
+    }
+}
+
+void TOrgDocumentForm::edtPpoClick(vcl::TObject*)
+{
+    std::int64_t territory = 0;
+    if (!edtPpo->IsEmpty())
+        territory = rtl::VarToInt64Def(
+            product::ClientDM().LookupValue("PPO", rtl::VarToInt64Def(edtPpo->KeyValue(), 0), "TERRITORY_ID"), 0);
+    const std::int64_t current = TerritoryEdit->IsEmpty() ? 0 : rtl::VarToInt64Def(TerritoryEdit->KeyValue(), 0);
+    if (current == 0 || current == territory || nucpack::ShowMessage(SChangeTerritory, 0x34) == nucpack::NID_YES)
+        SetTerritory(territory);
+}
+
+// ---- the checks before saving ------------------------------------------------------------------
+
+namespace {
+
+std::string Param(const char* Name, bool Flag, const char* Default)
+{
+    return deskpack::SysDM().GetSysParamValue(Name, Flag, Default);
+}
+
+int ParamInt(const char* Name, bool Flag, int Default)
+{
+    std::int64_t value = 0;
+    return rtl::TryStrToInt64(rtl::Trim(Param(Name, Flag, "")), value) ? static_cast<int>(value) : Default;
+}
+
+bool HasRole(std::int64_t Mask, int Role)
+{
+    return ((static_cast<std::uint64_t>(Mask) >> Role) & 1u) != 0;
+}
+
+bool IsOK(unsigned Flags, int Answer)
+{
+    return Flags == 0x31 ? Answer == nucpack::NID_OK : Answer == nucpack::NID_YES;
+}
+
+bool Ask(const std::string& Text, unsigned Flags)
+{
+    return IsOK(Flags, nucpack::ShowMessage(Text, Flags));
+}
+
+} // namespace
+
+void TOrgDocumentForm::ShowTabAndFocus(vcl::TTabSheet* Tab, vcl::TWinControl* Control)
+{
+    if (Tab)
+        PageControl->SetActivePage(Tab);
+    if (Control)
+        controls::Qzutils::SetFocusAlways(Control, false);
+}
+
+void TOrgDocumentForm::InputError(vcl::TTabSheet* Tab, vcl::TWinControl* Control, const std::string& Text)
+{
+    ShowTabAndFocus(Tab, Control);
+    throw nucpack::ENError(Text, nucpack::NERR_INPUT);
+}
+
+void TOrgDocumentForm::StopAt(vcl::TTabSheet* Tab, vcl::TWinControl* Control)
+{
+    ShowTabAndFocus(Tab, Control);
+    rtl::Abort();
+}
+
+void TOrgDocumentForm::Validate()
+{
+    // These checks are the whole of the card's validation.
+    const int personage = cmpPersonage->ItemIndex();
+    const std::string inn = rtl::Trim(TaxCodeEdit->Text());
+    const int L = rtl::Length(inn);
+
+    // 1-3: the location codes.
+    const std::string oktmo = OkatoEdit->Text();
+    if (!oktmo.empty()) {
+        std::int64_t value = 0;
+        if (!rtl::TryStrToInt64(oktmo, value) || value == -1)
+            InputError(InfoSheet, OkatoEdit, SBadOktmoFormat);
+        const int length = rtl::Length(rtl::Trim(oktmo));
+        if (length != 11 && length != 8)
+            InputError(InfoSheet, OkatoEdit, SBadOktmoLength);
+    }
+    if (!edtOKTMO->Text().empty() && rtl::Length(rtl::Trim(edtOKTMO->Text())) != 11)
+        InputError(InfoSheet, edtOKTMO, SBadOkatoLength);
+    // 4-7: names, domain, roles.
+    if (CaptionEdit->Text().empty())
+        InputError(InfoSheet, CaptionEdit, SNoCaption);
+    if (DescriptionEdit->Text().empty())
+        InputError(InfoSheet, DescriptionEdit, SNoDescription);
+    if (edtDomen->IsEmpty() || rtl::VarToStr(edtDomen->KeyValue()).empty())
+        InputError(InfoSheet, edtDomen, SNoDomen);
+    const std::int64_t roles = GetRoleMask();
+    if (roles == 0 && ID() != 0)
+        InputError(InfoSheet, RoleBox, SNoRoles);
+    // 8-11: the INN.
+    if (inn.empty() && (personage != 2 || Param("org.require_taxcode", false, "1") == "1"))
+        InputError(InfoSheet, TaxCodeEdit, SNoTaxCode);
+    if (L != 0 && L != 5 && L != 10 && L != 12 && inn != "0")
+        InputError(InfoSheet, TaxCodeEdit, SBadTaxCodeLength);
+    if (personage >= 0 && personage <= 2 && !IsValidTaxCode(TaxCodeEdit->Text()) && !Ask(SBadTaxCodeDigits, 0x31))
+        StopAt(InfoSheet, TaxCodeEdit);
+    if (personage >= 1 && personage <= 3) {
+        const bool mismatch = (personage != 3 && L == 5) || (personage == 1 && L != 10) ||
+                              (personage == 2 && L != 12 && inn != "0") || (personage == 3 && L != 5 && L != 10);
+        if (mismatch) {
+            ShowTabAndFocus(InfoSheet, TaxCodeEdit);
+            const std::string control = Param("org.control_taxcode_length", true, "1");
+            if (control == "2")
+                InputError(InfoSheet, TaxCodeEdit, SPersonageTaxCodeLength);
+            if (control == "1" && !Ask(std::string(SPersonageTaxCodeLength) + SIgnoreSuffix, 0x31))
+                StopAt(InfoSheet, TaxCodeEdit);
+        }
+    }
+    // 12-16: the code by the roles, the superior spending unit.
+    const std::string code = rtl::Trim(CodeEdit->Text());
+    if ((HasRole(roles, 0) || HasRole(roles, 1) || HasRole(roles, 3) || HasRole(roles, 4)) &&
+        Param("org.require_code", false, "") == "1") {
+        const int wanted = ParamInt("org.specified_code_length", false, 0);
+        if (wanted > 0 && rtl::Length(code) != wanted)
+            InputError(InfoSheet, CodeEdit, rtl::Format(SBadCodeLength, rtl::Length(code), wanted));
+        if (code.empty())
+            InputError(InfoSheet, CodeEdit, SNoCode);
+    }
+    const int typedCodeLength = rtl::Length(CodeEdit->Text());
+    if (HasRole(roles, 5)) {
+        if (typedCodeLength != 4 && !Ask(SCodeOfFk, 0x31))
+            StopAt(InfoSheet, CodeEdit);
+    } else if ((static_cast<std::uint64_t>(roles) & 0xDFE13u) != 0 && typedCodeLength != 5 && !Ask(SCodeOfFive, 0x31)) {
+        StopAt(InfoSheet, CodeEdit);
+    }
+    if (HasRole(roles, 18) && HasRole(roles, 19) && !Ask(SBuAndAu, 0x31))
+        StopAt(InfoSheet, nullptr);
+    if ((HasRole(roles, 18) || HasRole(roles, 19)) && ManagerEdit->IsEmpty())
+        InputError(InfoSheet, ManagerEdit, SNoManager);
+    // 17: uniqueness, asked of the server.
+    CheckUniqOrg();
+    // 18-20: dates and KPP.
+    const rtl::TDateTime opened = OpenDateEdit->Date(), closed = CloseDateEdit->Date();
+    if (opened != 0 && closed != 0 && closed < opened) {
+        controls::Qzutils::SetFocusAlways(OpenDateEdit, false);
+        throw rtl::Exception(SCloseBeforeOpen);
+    }
+    if (personage != 2) {
+        const std::string kpp = KppEdit->Text();
+        if (Param("org.require_kpp", true, "1") == "1" && kpp.empty())
+            InputError(InfoSheet, KppEdit, SNoKpp);
+        if (rtl::Length(kpp) != 9 && kpp != "0") {
+            const int control = ParamInt("org.control_KPP_length", false, 1);
+            if (control == 1 && nucpack::ShowMessage(SBadKppLengthGoOn, 0x44) == nucpack::NID_NO)
+                RaiseKppLengthError();
+            if (control == 2)
+                RaiseKppLengthError();
+        }
+    }
+    // 21-22: the domain within the user's, the public-law entity.
+    if (!product::Qel2SysDM().IsLowerDomen(rtl::VarToInt64Def(edtDomen->KeyValue(), 0))) {
+        if (nucpack::ShowMessage(SForeignDomen, 0x24) == nucpack::NID_NO)
+            StopAt(InfoSheet, edtDomen);
+        const std::int64_t own = product::Qel2SysDM().GetUserDomen(deskpack::SysDM().CurrentUserID());
+        edtDomen->SetKeyValue(own > 0 ? rtl::Variant(static_cast<long long>(own)) : rtl::Variant::Null());
+    }
+    if (edtPpo->IsEmpty())
+        InputError(InfoSheet, edtPpo, SNoPpo);
+    // 23-24: the INN in other entities and the branch links, asked of the server.
+    CheckTaxCodePpo();
+    CheckOrgSisterLink();
+    // 25: the administrative subordination code in its book.
+    CheckKadmCode();
+    // 26: the service consumer.
+    if (tsRisou->TabVisible()) {
+        const std::string snils = edtRISOU_SNILS->Text();
+        if (rtl::Trim(snils).empty()) {
+            if (personage == 2 && !Ask(SNoSnils, 0x34))
+                StopAt(tsRisou, edtRISOU_SNILS);
+        } else {
+            if (rtl::Length(rtl::Trim(snils)) != 11)
+                InputError(tsRisou, edtRISOU_SNILS, SBadSnilsLength);
+            if (snils.find(' ') != std::string::npos)
+                InputError(tsRisou, edtRISOU_SNILS, SSnilsWithGaps);
+        }
+        if (cmbRISOU_DOC_TYPE->ItemIndex() > 0) {
+            if (rtl::Trim(edtRISOU_DOC_NUMBER->Text()).empty())
+                InputError(tsRisou, edtRISOU_DOC_NUMBER, SNoRisouDocNumber);
+            if (edtRISOU_COUNTRY_ID->IsEmpty())
+                InputError(tsRisou, edtRISOU_COUNTRY_ID, SNoCitizenship);
+            std::int64_t docCode = 0;
+            rtl::TryStrToInt64(GetRisouDocTypeCode(cmbRISOU_DOC_TYPE->ItemIndex()), docCode);
+            if (docCode >= 21 && rtl::VarToStr(edtRISOU_COUNTRY_ID->KeyValue()) != "643")
+                InputError(tsRisou, edtRISOU_COUNTRY_ID, SCitizenship643);
+        }
+    }
+    // 27: GIS GMP.
+    if (tsGisgmp->TabVisible()) {
+        if (!rtl::Trim(edtGISGMP_ADB_IDENT->Text()).empty() && rtl::Trim(edtGISGMP_ADB_DESCRIPTION->Text()).empty())
+            InputError(tsGisgmp, edtGISGMP_ADB_DESCRIPTION, SNoGisGmpAdbDescription);
+        if (!rtl::Trim(edtGISGMP_IDENT->Text()).empty() && rtl::Trim(edtGISGMP_DESCRIPTION->Text()).empty())
+            InputError(tsGisgmp, edtGISGMP_DESCRIPTION, SNoGisGmpDescription);
+    }
+}
+
+void TOrgDocumentForm::CheckKadmCode()
+{
+    const std::string text = KADMEdit->Text();
+    if (rtl::Trim(text).empty() || edtPpo->IsEmpty())
+        return;
+    const std::int64_t budgetPpo = product::QEL2StdDM().GetBudgetPPOId(deskpack::SysDM().CurrentBudgetID());
+    if (budgetPpo <= 0 || rtl::VarToInt64Def(edtPpo->KeyValue(), 0) != budgetPpo)
+        return;
+    // The book behind the edit: the edit's own reference object, or one
+    // made for it without showing it.
+    host::IClientObject* owner = KADMEdit->ClientObject();
+    com::ComPtr<host::IReference> ref(KADMEdit->RefObject());
+    if (!ref && owner) {
+        if (com::ComPtr<host::IClientObject> child = deskpack::FindChildObject(owner, KADMEdit->ChildName()))
+            ref = child.As<host::IReference>();
+        if (!ref)
+            com::OleCheck(deskpack::ObjectKernel(owner)->CreateReference(KADMEdit->RefName(), owner,
+                                                                          KADMEdit->ChildName(), "", &ref));
+    }
+    if (!ref)
+        throw rtl::EInvalidOperation(rtl::Format("Не создан справочник \"%s\"", KADMEdit->RefName()));
+    host::WordBool found = host::WordFalse;
+    com::OleCheck(ref->Select("CODE", rtl::Variant(text), &found));
+    if (!found)
+        throw nucpack::ENError(SKadmNotFound, nucpack::NERR_INPUT);
+}
+
+xml::Document TOrgDocumentForm::AskServer(const xml::Element& Request) const
+{
+    return nucpack::ParseResult(nucpack::ExecXML(deskpack::WindowKernel(*this), Request));
+}
+
+void TOrgDocumentForm::CheckUniqOrg()
+{
+    xml::Element request = nucpack::NewRequest(RefName().empty() ? OrgRefName : RefName(), "check_uniq_org");
+    request.setAttribute("id", ID());
+    request.setAttribute("taxcode", rtl::Trim(TaxCodeEdit->Text()));
+    request.setAttribute("kpp", rtl::Trim(KppEdit->Text()));
+    request.setAttribute("name", rtl::Trim(DescriptionEdit->Text()));
+    request.setAttribute("close_date", nucpack::DateTimeToNString(CloseDateEdit->Date()));
+    // A duplicate comes back as the server's error; the reply says nothing more.
+    nucpack::ExecXML(deskpack::WindowKernel(*this), request);
+}
+
+void TOrgDocumentForm::CheckTaxCodePpo()
+{
+    xml::Element request = nucpack::NewRequest("REFERENCE");
+    request.removeAttribute("action");
+    FormToXML(request);
+    request.setAttribute("ref_name", OrgRefName);
+    request.setAttribute("action", "check_taxcode_ppo");
+    const xml::Document reply = AskServer(request);
+    const xml::Element result = reply.documentElement();
+    std::int64_t count = 0;
+    if (!rtl::TryStrToInt64(rtl::Trim(result.getAttribute("COUNT")), count) || count <= 0)
+        return;
+    const std::string ppo =
+        std::to_string(product::ExpenseDM().GetBudgetPpo(deskpack::SysDM().CurrentBudgetID()));
+    std::int64_t here = 0;
+    std::vector<xml::Element> elsewhere;
+    for (const xml::Element& row : result.children()) {
+        if (!row.hasAttribute("PPO_ID"))
+            continue;
+        if (row.getAttribute("PPO_ID") == ppo)
+            ++here;
+        else
+            elsewhere.push_back(row);
+    }
+    std::string text;
+    if (count == here) {
+        text = STaxCodeInCurrentPpo;
+    } else {
+        text = count == static_cast<std::int64_t>(elsewhere.size()) ? STaxCodeInOtherPpos : STaxCodeInBothPpos;
+        std::string list;
+        for (const xml::Element& row : elsewhere) {
+            const std::string id = row.getAttribute("PPO_ID");
+            if (id.empty())
+                continue;
+            std::int64_t ppoId = -1;
+            if (!rtl::TryStrToInt64(rtl::Trim(id), ppoId))
+                ppoId = -1;
+            list += product::ClientDM().GetPpoCaption(ppoId) + ", ";
+        }
+        if (list.size() >= 2)
+            list.erase(list.size() - 2);
+        text += list + ".";
+    }
+    if (!Ask(text + SSaveSuffix, 0x31))
+        rtl::Abort();
+}
+
+std::string TOrgDocumentForm::GetOrgCaption(const std::string& OrgID) const
+{
+    std::int64_t id = 0;
+    if (!rtl::TryStrToInt64(rtl::Trim(OrgID), id))
+        return SNoAccessToOrg;
+    const std::string caption = product::QEL2StdDM().LookupText("ORG", id, "CAPTION");
+    return caption.empty() ? std::string(SNoAccessToOrg) : caption;
+}
+
+void TOrgDocumentForm::CheckOrgSisterLink()
+{
+    if (GetIsNew())
+        return;
+    std::string sisters;
+    const int sisterField = ndsOrgSister->FieldIndexByName("SISTER_ID");
+    for (int i = 0; i < ndsOrgSister->GetRecordCount(); ++i) {
+        if (i > 0)
+            sisters += ',';
+        sisters += ndsOrgSister->GetAsString(i, sisterField);
+    }
+    xml::Element request = nucpack::NewRequest(OrgRefName, "get_org_sister_link");
+    request.setAttribute("ID", ID());
+    request.setAttribute("SISTER_ID_LIST", sisters);
+    const xml::Document reply = AskServer(request);
+    const xml::Element result = reply.documentElement();
+
+    // Every identifier of the reply is read before anything is asked.
+    const auto ids = [&](const char* Name) {
+        std::vector<std::string> list = rtl::SplitList(result.getAttribute(Name), ',');
+        for (const std::string& id : list) {
+            std::int64_t value = 0;
+            if (!rtl::TryStrToInt64(id, value))
+                throw nucpack::ENError(rtl::Format(SBadServerReply, "get_org_sister_link", result.xml()));
+        }
+        return list;
+    };
+    const std::string parent = rtl::Trim(result.getAttribute("PARENT_ORG_ID"));
+    if (!parent.empty())
+        ids("PARENT_ORG_ID");
+    const std::vector<std::string> wrong = ids("ERROR_PARENT_ORG_ID_LIST");
+    const std::vector<std::string> add = ids("ADD_ORG_SISTER_ID_LIST");
+
+    const std::string q = "\"";
+    const std::string crlf = "\r\n";
+    const std::string creator = q + "Учреждением, создавшим обособленное структурное подразделение" + q + ".";
+    if (!parent.empty()) {
+        const std::string caption = q + GetOrgCaption(parent) + q;
+        if (edtParentOrg->IsEmpty()) {
+            const std::string text =
+                "В организации " + caption + " указано, что данная организация является ее филиалом/представительством." +
+                " Установить значаение поля \"Учреждение, создавшее обособленное структурное подразделение\" ?";
+            if (nucpack::ShowMessage(text, 0x24) == nucpack::NID_YES)
+                edtParentOrg->SetKeyValue(rtl::Variant(static_cast<long long>(rtl::StrToInt64(parent))));
+        } else if (rtl::VarToStr(edtParentOrg->KeyValue()) != parent) {
+            const std::string text =
+                "В организации " + caption +
+                " указано, что данная организация является ее филиалом/представительством, " +
+                " в поле \"Учреждение, создавшее обособленное структурное подразделение\" указана другая организация. "
+                "Продолжить?";
+            if (!Ask(text, 0x34))
+                rtl::Abort();
+        }
+    }
+    if (!wrong.empty()) {
+        std::string text = "В организациях :" + crlf;
+        for (const std::string& id : wrong)
+            text += GetOrgCaption(id) + crlf;
+        text += crlf + "указано, что данная организация не является ее " + creator + crlf + " Продолжить?";
+        if (!Ask(text, 0x34))
+            rtl::Abort();
+    }
+    if (!add.empty()) {
+        rtl::TStringList captions;
+        for (const std::string& id : add)
+            captions.Add(GetOrgCaption(id));
+        const std::string text = "Для организаций " + captions.CommaText() +
+                                 "указано, что данная организация является их " + creator + crlf +
+                                 " Добавить организации в список филиалов/представительств?";
+        if (nucpack::ShowMessage(text, 0x24) == nucpack::NID_YES) {
+            std::set<std::string> listed;
+            for (int i = 0; i < ndsOrgSister->GetRecordCount(); ++i)
+                listed.insert(ndsOrgSister->GetAsString(i, sisterField));
+            const int typeField = ndsOrgSister->FieldIndexByName("TYPE_SISTER");
+            for (const std::string& id : add) {
+                if (!listed.insert(id).second)
+                    continue;
+                nucpack::TNRow row(static_cast<std::size_t>(ndsOrgSister->FieldCount()), rtl::Variant::Null());
+                row[static_cast<std::size_t>(sisterField)] = rtl::Variant(static_cast<long long>(rtl::StrToInt64(id)));
+                row[static_cast<std::size_t>(typeField)] = rtl::Variant(0LL);
+                ndsOrgSister->AddRow(row);
+            }
+        }
+    }
 }
 
 void TOrgDocumentForm::Save()

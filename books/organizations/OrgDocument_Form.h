@@ -48,6 +48,67 @@ inline constexpr const char* SDupCredential =
 inline constexpr const char* SDupSister = "Данная организация уже присутствует в списке обособленных подразделений.";
 inline constexpr const char* SDupPrimary = "Данная организация уже присутствует в списке первичных.";
 inline constexpr const char* SDupRoleGisGmp = "Данная роль уже присутствует в списке ролей ГИС ГМП.";
+// Opening.
+inline constexpr const char* SNoOrgAccess = SNoRightsToViewOrg;
+inline constexpr const char* SNoAccessToOrg = "<нет доступа к организации>";
+inline constexpr const char* SChangeTerritory =
+    "Принадлежность к территории организации будет изменена. Изменить принадлежность к территории?";
+// The checks before saving, in their order.
+inline constexpr const char* SBadOktmoFormat = "Неверный формат ввода ОКТМО";
+inline constexpr const char* SBadOktmoLength = "Поле «ОКТМО» должно быть пустым или иметь длину 8 или 11 символов.";
+inline constexpr const char* SBadOkatoLength = "Поле «ОКАТО» должно быть пустым или строго равно 11 символам.";
+inline constexpr const char* SNoCaption = "Краткое наименование должно быть заполнено";
+inline constexpr const char* SNoDescription = "Полное наименование должно быть заполнено";
+inline constexpr const char* SNoDomen = "Домен должно быть заполнено";
+inline constexpr const char* SNoRoles = "Организация должна иметь роли в системе";
+inline constexpr const char* SNoTaxCode = "ИНН организации должен быть заполнен";
+inline constexpr const char* SBadTaxCodeLength = "ИНН организации должен иметь длину 5, 10 или 12 символов, или равняться 0";
+inline constexpr const char* SBadTaxCodeDigits = "Сохранить организацию с неправильным контрольным числом ИНН ?";
+inline constexpr const char* SPersonageTaxCodeLength =
+    "Признак организации не соответствует длине ИНН.\rДля Физ.лица - 12 символов или символ 0, для Юр.лица - 10, для "
+    "Нерезидента - 5 или 10.";
+inline constexpr const char* SIgnoreSuffix = " Игнорировать?";
+inline constexpr const char* SBadCodeLength =
+    "Код организации содержит неправильное количество символов (%d).\r\nПравильное количество символов - %d";
+inline constexpr const char* SNoCode = "Код организации должен быть заполнен";
+inline constexpr const char* SCodeOfFk = "Длина кода организации с ролью \"Орган ФК\" д.б. равна 4 символам. Игнорировать?";
+inline constexpr const char* SCodeOfFive =
+    "Длина кода организации с ролью \"Бюджетополучатель\", \"Распорядитель\", \"Финорган\", \"Администратор доходов\", "
+    "\"Администратор источников\", \"Администрация/Финорган поселения\", \"Обслуживание в УФК\", "
+    "\"Гл.администратор доходов\", \"Гл.администратор источников\", \"Главный распорядитель\", \"Иной получатель\", "
+    "\"Бюджетное учреждение\", \"Автономное учреждение\" д.б. равна 5 символам. Игнорировать?";
+inline constexpr const char* SBuAndAu = "Для организации нельзя одновременно выбирать роли БУ и АУ. Игнорировать?";
+inline constexpr const char* SNoManager =
+    "Для организаций, имеющих роль АУ, либо БУ, должно быть заполнено поле \"Код вышестоящего ГРБС(РБС)\"";
+inline constexpr const char* SCloseBeforeOpen = "Дата закрытия организации раньше даты открытия.";
+inline constexpr const char* SNoKpp = "Поле «КПП» должно быть заполнено.";
+inline constexpr const char* SBadKppLength = "Поле \"КПП\" должно иметь значение \"0\" или равно 9 символам";
+inline constexpr const char* SBadKppLengthGoOn =
+    "Поле \"КПП\" должно иметь значение \"0\" или равно 9 символам. Продолжить?";
+inline constexpr const char* SForeignDomen = "Организация должна иметь домен пользователя или нижестоящий по отношению к "
+                                             "нему. Присвоить домен пользователя?";
+inline constexpr const char* SNoPpo = "Поле «Публично - правовое образование» должно быть заполнено.";
+inline constexpr const char* SKadmNotFound =
+    "Значение поля Код административной подчиненности не найдено в справочнике";
+inline constexpr const char* SNoSnils =
+    "Поле \"СНИЛС\" на закладке \"Потребитель услуг\" не заполнено. Продолжить?";
+inline constexpr const char* SBadSnilsLength = "Неверный «СНИЛС». Значение должно иметь длину 11 символов.";
+inline constexpr const char* SSnilsWithGaps = "Неверный «СНИЛС». Значение должно быть введено полностью, без пропусков.";
+inline constexpr const char* SNoRisouDocNumber = "Поле «Номер документа» должно быть заполнено.";
+inline constexpr const char* SNoCitizenship = "Поле «Гражданство» должно быть заполнено.";
+inline constexpr const char* SCitizenship643 = "В поле «Гражданство» должен быть указан код «643».";
+inline constexpr const char* SNoGisGmpAdbDescription =
+    "Поле «Наименование системы участника ГИС ГМП в СМЭВ» должно быть заполнено.";
+inline constexpr const char* SNoGisGmpDescription = "Поле «Наименование системы ГИС ГМП» должно быть заполнено.";
+// The INN in public-law entities.
+inline constexpr const char* STaxCodeInCurrentPpo = "Организация с введенным ИНН уже существует в ППО текущего бюджета.";
+inline constexpr const char* STaxCodeInOtherPpos =
+    "Организация с введенным ИНН не существует в ППО текущего бюджета, но существует в следующих ППО: ";
+inline constexpr const char* STaxCodeInBothPpos =
+    "Организация с введенным ИНН уже существует в ППО текущего бюджета и в следующих ППО: ";
+inline constexpr const char* SSaveSuffix = " Сохранить?";
+// A reply of the server the card cannot read.
+inline constexpr const char* SBadServerReply = "Неверный ответ сервера на запрос %s: %s";
 // System-menu items of the card.
 inline constexpr const char* SSetupAccounts = "Настроить список счетов...";
 inline constexpr const char* SSetupLicences = "Настроить список лицензий...";
@@ -59,6 +120,14 @@ inline constexpr unsigned SC_SETUP_CATEGORIES = 0xE005;
 
 // Ticking one of these roles alone ticks "Передавать информацию из КЕЛ".
 bool IsLocalRoleMask(std::uint64_t JustTicked);
+
+// The INN check digits: an empty text, or 10 or 12 digits whose check
+// digits agree. Never raises.
+bool IsValidTaxCode(const std::string& Text);
+
+// The error of a KPP that is neither "0" nor 9 characters long (a plain
+// error, not an input error).
+[[noreturn]] void RaiseKppLengthError();
 
 class TOrgDocumentForm : public deskpack::TStdDocumentForm {
 public:
@@ -73,6 +142,10 @@ public:
     // Raises (the card unchanged) for a record whose values do not convert.
     void XMLToForm(xml::Element& Element) override;
     void Save() override;
+    // The checks before saving, in their order; the first that fails ends
+    // the save (an input error, a plain error or a silent stop after a
+    // declined question) with its tab and control shown.
+    void Validate() override;
     void Insert(xml::Element& Element) override;
     // CHANGE_REQUEST=1 in the call parameters: the card saves into a
     // change request instead of the server.
@@ -84,9 +157,27 @@ public:
     std::string GetFormCaption() override;
     void Dispatch(vcl::TMessage& Message) override;
 
+    // The page, the actuality box, the roles and the pickers as the card is
+    // shown; in change-request mode the card is editable with every role.
+    void FormShow(vcl::TObject* Sender) override;
+
     // The access rule, run when a record is read: a stored organization the
-    // card did not itself insert is view only below access level 2.
+    // card did not itself insert is view only below access level 2; one
+    // without any access (level 0) is refused with SNoOrgAccess.
     void ApplyOrgAccessMode();
+    bool WasNewAtInsert() const { return FWasNewAtInsert; }
+
+    // ---- the server's checks, asked by Validate
+    // Uniqueness of INN, KPP and full name: the server refuses a duplicate.
+    void CheckUniqOrg();
+    // Organizations of the same INN in this and other public-law entities:
+    // the user may go on.
+    void CheckTaxCodePpo();
+    // Branch links that other organizations declare (stored records only):
+    // may set the creating institution and add branches.
+    void CheckOrgSisterLink();
+    // The caption of the organization with that ID, or SNoAccessToOrg.
+    std::string GetOrgCaption(const std::string& OrgID) const;
 
     // ---- the role box
     // Rebuilds the items from the role book in ID order, keeping the ticks.
@@ -100,6 +191,9 @@ public:
 
     // ---- the main tab
     void SetTerritory(std::int64_t TerritoryID);
+    // After a pick of the public-law entity: its territory becomes the
+    // organization's (asked before another territory is replaced).
+    void edtPpoClick(vcl::TObject* Sender);
     void TerritoryEditClick(vcl::TObject* Sender);
     void cbPrimaryOrgClick(vcl::TObject* Sender);
     void OrgEditClick(vcl::TObject* Sender);
@@ -220,6 +314,14 @@ private:
     void TakeOverPastedRows();
     std::string KadmCodeToWrite() const;
     void RunWithAccountsDisabled(const std::function<void()>& Step);
+    // Validate's outcomes: the tab and control shown, then an input error,
+    // or a silent stop.
+    void ShowTabAndFocus(vcl::TTabSheet* Tab, vcl::TWinControl* Control);
+    [[noreturn]] void InputError(vcl::TTabSheet* Tab, vcl::TWinControl* Control, const std::string& Text);
+    [[noreturn]] void StopAt(vcl::TTabSheet* Tab, vcl::TWinControl* Control);
+    void CheckKadmCode();
+    // The server's reply to a request of the card, parsed.
+    xml::Document AskServer(const xml::Element& Request) const;
     bool SaveAndRefresh(bool Close);
 
     std::int64_t FInspectorId = -1;

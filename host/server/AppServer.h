@@ -219,6 +219,13 @@ private:
     TGenerateProgress FGenerateProgress;
 };
 
+// The responsible persons' actions (load, get, insert, update, delete of
+// "RESPPERSON"), over the persons kept in the organizations' records.
+void RegisterResppersonActions(TAppServer& server);
+// The goods and services book's requests (GOODS read_goodsreal, read_price,
+// read_budget_price; REFERENCE update and delete of "GOODS").
+void RegisterGoodsActions(TAppServer& server);
+
 // The record's attribute text for a stored row: ID and VERSION first, then
 // the element's other attributes in order. Refuses repeated attribute names.
 std::string RowText(pugi::xml_node element, std::int64_t id, std::int64_t version);

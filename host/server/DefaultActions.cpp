@@ -145,8 +145,13 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
     return std::nullopt;
 }
 
+// The organization card's checks (OrgActions.cpp).
+void RegisterOrgActions(TAppServer& server);
+
 void TAppServer::RegisterBuiltInActions()
 {
+    RegisterOrgActions(*this);
+
     // An organization is unique by INN, KPP and full name; the card does not
     // read the reply, so a duplicate is refused with an error.
     const TActionHandler checkUniqOrg = [](pugi::xml_node request, TAppServer& server) -> std::string {
@@ -244,6 +249,8 @@ void TAppServer::RegisterBuiltInActions()
             {}, {}, expect);
     });
 
+    RegisterResppersonActions(*this);
+
     // The spreadsheet package's recalculation of the fact tables that depend
     // on a book: this server keeps no fact tables, so there is nothing to
     // recalculate beyond naming a book it knows.
@@ -256,6 +263,8 @@ void TAppServer::RegisterBuiltInActions()
             throw EAppServerError("Не указана таблица для пересчёта");
         return "<RESULT SUCCEED=\"1\"/>";
     });
+
+    RegisterGoodsActions(*this);
 }
 
 } // namespace appserver

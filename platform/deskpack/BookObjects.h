@@ -154,4 +154,21 @@ protected:
     virtual std::string CardRefName() const { return detail::BookRefName(RefName, *this); }
 };
 
+// The document object of a sub-record card: the card of one detail row of
+// another card, whose OK checks the row and hands it back to the opener
+// (event 0) without a server request. Its InitCard runs the card's Init and
+// then switches the card base's server save off.
+template <class TForm, const char* const& RefName>
+class TSubRecordDocument : public TCardDocument<TForm, RefName> {
+public:
+    using TCardDocument<TForm, RefName>::TCardDocument;
+
+protected:
+    void InitCard(TForm& Card) override
+    {
+        TCardDocument<TForm, RefName>::InitCard(Card);
+        Card.SetSaveToServer(false);
+    }
+};
+
 } // namespace deskpack

@@ -178,15 +178,33 @@ void TReferenceEdit::TakeChoice(host::IReference* Reference)
         OnCloseOK(this);
 }
 
-bool TReferenceEdit::UserInsert(const std::u32string&) { return false; }
+bool TReferenceEdit::UserInsert(const std::u32string& Text)
+{
+    if (FTypedText && !FRefReadOnly)
+        return vcl::TEdit::UserInsert(Text);
+    return false;
+}
 
 void TReferenceEdit::UserBackspace()
 {
+    if (FTypedText) {
+        if (!FRefReadOnly)
+            vcl::TEdit::UserBackspace();
+        return;
+    }
     if (!FRefReadOnly && !vcl::TEdit::ReadOnly())
         Clear();
 }
 
-void TReferenceEdit::UserDelete() { UserBackspace(); }
+void TReferenceEdit::UserDelete()
+{
+    if (FTypedText) {
+        if (!FRefReadOnly)
+            vcl::TEdit::UserDelete();
+        return;
+    }
+    UserBackspace();
+}
 
 void TReferenceEdit::Change()
 {

@@ -66,6 +66,13 @@ public:
     nucpack::TNDataStore* LookupStore() const { return FLookupStore; }
     void SetLookupStore(nucpack::TNDataStore* Store) { FLookupStore = Store; }
 
+    // Typed text: the user may type the text as well as choose it (a name
+    // kept as text, not as a key). Typing then edits the text as in a plain
+    // edit and leaves the key as it was; off by default, where typing does
+    // not change the text and Backspace clears the value.
+    bool TypedText() const { return FTypedText; }
+    void SetTypedText(bool Value) { FTypedText = Value; }
+
     bool ReadOnly() const { return FRefReadOnly; }
     // A read-only edit keeps its value: the button and clearing are off.
     void SetReadOnly(bool Value);
@@ -100,7 +107,7 @@ public:
 
 protected:
     // The user's typing does not change the key; Backspace and Delete clear
-    // the value (unless read-only).
+    // the value (unless read-only). With TypedText they edit the text.
     bool UserInsert(const std::u32string& Text) override;
     void UserBackspace() override;
     void UserDelete() override;
@@ -117,6 +124,7 @@ private:
     rtl::Variant FKeyValue = rtl::Variant::Null();
     nucpack::TNDataStore* FLookupStore = nullptr;
     bool FRefReadOnly = false;
+    bool FTypedText = false;
     vcl::TSpeedButton* FButton = nullptr;
     com::ComPtr<host::IReference> FRefObject;
     std::string FChildName;

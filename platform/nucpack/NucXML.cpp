@@ -209,6 +209,18 @@ void SetBoolAttr(xml::Element& element, std::string_view name, bool value)
     element.setAttribute(name, BoolTo01Str(value));
 }
 
+int GetListIndexAttr(const xml::Element& element, std::string_view name, int count)
+{
+    const std::string_view v = element.attributeView(name);
+    std::int64_t index = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), index);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size())
+        return 0;
+    if (index < 0 || index >= count)
+        throw rtl::EConvertError("Неверное значение атрибута " + std::string(name) + ": \"" + std::string(v) + "\"");
+    return static_cast<int>(index);
+}
+
 std::int64_t GetInt64Attr(const xml::Element& element, std::string_view name, std::int64_t defaultValue)
 {
     std::string_view v = element.attributeView(name);

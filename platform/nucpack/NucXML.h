@@ -90,6 +90,11 @@ void SetBoolAttr(xml::Element& element, std::string_view name, bool value);
 // The attribute as a decimal 64-bit integer; absent or empty gives the
 // default, other text that is not an integer raises rtl::EConvertError.
 std::int64_t GetInt64Attr(const xml::Element& element, std::string_view name, std::int64_t defaultValue = 0);
+// The index of a drop-down list kept in an attribute: absent, empty or not a
+// number gives 0; a number outside 0..count-1 raises rtl::EConvertError
+// naming the attribute (a row whose kind the list does not offer is refused,
+// not written back as another kind).
+int GetListIndexAttr(const xml::Element& element, std::string_view name, int count);
 // The attribute, or the default when it is absent.
 std::string GetStrAttr(const xml::Element& element, std::string_view name, std::string_view defaultValue = {});
 // Copies every attribute of source onto target (existing ones are

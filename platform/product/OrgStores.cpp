@@ -99,6 +99,31 @@ TNDataStore& OrgStatusStore()
     });
 }
 
+TNDataStore& ResppersonStore()
+{
+    return QEL2StdDM().Store("RESPPERSON", [](TNDataStore& s) {
+        s.SetProviderName("RESPPERSON");
+        s.SetPacketSize(100);
+        AddFields(s, {
+                         {"ID", ftId, 0},
+                         {"VERSION", ftId, 0},
+                         {"ORG_ID", ftId, 0},
+                         {"APPOINTMENT_ID", ftId, 0},
+                         {"APPOINTMENT_NAME", ftStr, 255},
+                         {"FIO", ftStr, 255},
+                         {"FAMILY_NAME", ftStr, 255},
+                         {"FIRST_NAME", ftStr, 255},
+                         {"PATRONYMIC", ftStr, 255},
+                         {"PHONE", ftStr, 255},
+                         {"EMAIL", ftStr, 255},
+                         {"NOTE", ftStr, 255},
+                         {"ACTUAL_FLAG", ftInt, 0},
+                         {"ACCESS_MODE", ftInt, 0},
+                     });
+        s.SetKeyFields("ID");
+    });
+}
+
 TNDataStore& OrgAccountStore()
 {
     return QEL2StdDM().Store("ORGACCOUNT", [](TNDataStore& s) {

@@ -7,7 +7,7 @@
 // (deskpack/DataModules.h), created with typed fields on first use and loaded
 // from the server when first opened. The store name is the provider name:
 //
-//   QEL2StdDM  ORG, ORGSTATUS, ORGACCOUNT, ORGROLEGISGMP
+//   QEL2StdDM  ORG, ORGSTATUS, ORGACCOUNT, ORGROLEGISGMP, RESPPERSON
 //   ClientDM   TERRITORY, PPO, MESSAGESITE, USERCERT
 //   StdDM      ORGROLE
 //   SysDM      the domain tree (TSysDM::Domen)
@@ -33,6 +33,12 @@ namespace product {
 nucpack::TNDataStore& OrgStore();
 // Provider "ORGSTATUS": ID, VERSION, CODE (20), CAPTION (255); key ID.
 nucpack::TNDataStore& OrgStatusStore();
+// Provider "RESPPERSON", the responsible persons of the organizations,
+// loaded in packets of 100: ID, VERSION, ORG_ID, APPOINTMENT_ID (64-bit),
+// APPOINTMENT_NAME, FIO, FAMILY_NAME, FIRST_NAME, PATRONYMIC, PHONE, EMAIL,
+// NOTE (255 each), ACTUAL_FLAG, ACCESS_MODE (the user's access level to the
+// person's organization; 32-bit); key ID.
+nucpack::TNDataStore& ResppersonStore();
 // Provider "ORGACCOUNT", loaded in packets of 100: ID, VERSION, ORG_ID,
 // ACCOUNT_NUMBER (30), CAPTION (255), ACCTYPE_ID, BANK_ID, FILIAL_ID,
 // OPEN_DATE, CLOSE_DATE; key ID, index ORG_ID.

@@ -3,6 +3,7 @@
 
 #include "platform/deskpack/StdDM.h"
 #include "platform/deskpack/SysDM.h"
+#include "platform/nucpack/NucXML.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/controls/Qzutils.h"
 #include "platform/product/Budgetcodeutils.h"
@@ -175,6 +176,81 @@ deskpack::TStoreDefinition WholeStore(const char* Provider, std::initializer_lis
 
 } // namespace
 
+TNDataStore& TClientDM::Goods()
+{
+    return Store("Goods", [](TNDataStore& s) {
+        s.SetProviderName("GOODS");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("PARENT_ID", nucpack::ftLargeint);
+        s.AddField("CAPTION", nucpack::ftString, 512);
+        s.AddField("CODE", nucpack::ftString, 50);
+        s.AddField("DESCRIPTION", nucpack::ftString, 255);
+        s.AddField("UNIT_ID", nucpack::ftString);
+        s.AddField("GOODS_FLAG", nucpack::ftLargeint);
+        s.AddField("IS_ACTUAL", nucpack::ftLargeint);
+        s.AddField("GOODS_KIND", nucpack::ftLargeint);
+        s.AddField("SHIPPING_RULE", nucpack::ftString, 255);
+        s.AddField("DEALING_RULE", nucpack::ftString, 255);
+        s.SetKeyFields("ID");
+        s.AddIndex("PARENT_ID;ID", "PARENT_ID;ID");
+    });
+}
+
+TNDataStore& TClientDM::Units()
+{
+    return Store("Units", [](TNDataStore& s) {
+        s.SetProviderName("UNIT");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("NAME", nucpack::ftString, 100);
+        s.AddField("DESCRIPTION", nucpack::ftString, 255);
+        s.SetKeyFields("ID");
+    });
+}
+
+TNDataStore& TClientDM::GoodsReal()
+{
+    return Store("GoodsReal", [](TNDataStore& s) {
+        s.SetProviderName("GOODSREAL");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("CODE", nucpack::ftString, 50);
+        s.AddField("UNIT_ID", nucpack::ftLargeint);
+        s.AddField("CAPTION", nucpack::ftString, 512);
+        s.AddField("DESCRIPTION", nucpack::ftString, 255);
+        s.AddField("GOODS_ID", nucpack::ftLargeint);
+        s.AddField("CHECK_PRICE", nucpack::ftCurrency);
+        s.AddField("CHECK_BUDGET_PRICE", nucpack::ftCurrency);
+        s.SetKeyFields("ID");
+        s.GetParam("GOODS_ID");
+    });
+}
+
+namespace {
+
+// The price the server reads for the owner ("read_price", "read_budget_price"):
+// the reply's attribute as the server writes money ("." separated); 0 when empty.
+rtl::Currency ReadCheckPrice(const char* Action, const char* ReplyAttr, const std::string& FieldName,
+                             std::int64_t Value)
+{
+    xml::Element request = nucpack::NewRequest("GOODS", Action);
+    request.setAttribute("FIELD_NAME", FieldName);
+    request.setAttribute("FIELD_VALUE", std::to_string(Value));
+    const xml::Document reply = nucpack::ParseResult(nucpack::ExecXML(request));
+    const std::string text = reply.documentElement().getAttribute(ReplyAttr);
+    if (text.empty())
+        return rtl::Currency();
+    rtl::TFormatSettings wire;
+    wire.DecimalSeparator = '.';
+    return rtl::StrToCurr(text, wire);
+}
+
+} // namespace
+
 // The typed stores of the client module.
 deskpack::TStoreDefinition TClientDM::DefinitionOf(const std::string& storeName) const
 {
@@ -249,7 +325,27 @@ rtl::Variant TExpenseDM::CurrentBudgetValue(const std::string& fieldName)
     return LookupValue("BUDGET", budget, fieldName);
 }
 
+std::string TClientDM::GetPpoCaption(std::int64_t ppoId)
+{
+    return LookupText("PPO", ppoId, "CAPTION");
+}
+
+rtl::Currency TClientDM::GetGoodsCheckPrice(const std::string& FieldName, std::int64_t Value)
+{
+    return ReadCheckPrice("read_price", "CHECK_PRICE", FieldName, Value);
+}
+
+rtl::Currency TClientDM::GetGoodsCheckBudgetPrice(const std::string& FieldName, std::int64_t Value)
+{
+    return ReadCheckPrice("read_budget_price", "CHECK_BUDGET_PRICE", FieldName, Value);
+}
+
 // ----------------------------------------------------------------- QEL2StdDM
+
+std::int64_t TQEL2StdDM::GetBudgetPPOId(std::int64_t budgetId)
+{
+    return ExpenseDM().GetBudgetPpo(budgetId);
+}
 
 int TQEL2StdDM::GetOrgAccessToOrg(std::int64_t orgId)
 {
@@ -394,7 +490,21 @@ bool TQel2SysDM::IsLowerDomen(std::int64_t domenId)
     return false;
 }
 
+// ----------------------------------------------------------------- ExpenseDM
+
+std::int64_t TExpenseDM::GetBudgetPpo(std::int64_t budgetId)
+{
+    if (budgetId <= 0)
+        return 0;
+    return rtl::VarToInt64Def(LookupValue("BUDGET", budgetId, "PPO_ID"), 0);
+}
+
 // ------------------------------------------------------------------ BudgetDM
+
+std::int64_t TBudgetDM::GetBudgetID()
+{
+    return deskpack::SysDM().CurrentBudgetID();
+}
 
 TNDataStore& TBudgetDM::CodeMasks()
 {

@@ -16,6 +16,7 @@
 #include "platform/deskpack/DataModules.h"
 #include "platform/nucpack/NDataSet.h"
 #include "platform/nucpack/NDataStore.h"
+#include "platform/rtl/Numbers.h"
 
 #include <cstdint>
 #include <map>
@@ -101,6 +102,34 @@ public:
     // order) whose IS_DEFAULT is 1, kept by the server in the CURRENCY book;
     // "" when none is marked.
     std::string GetDefaultCurrencyName();
+    // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
+    std::string GetPpoCaption(std::int64_t ppoId);
+
+    // Provider "GOODS": the goods and services hierarchy. ID, VERSION,
+    // PARENT_ID (64-bit), CAPTION (512), CODE (50), DESCRIPTION (255),
+    // UNIT_ID (text), GOODS_FLAG, IS_ACTUAL, GOODS_KIND (64-bit),
+    // SHIPPING_RULE, DEALING_RULE (255); key ID, index PARENT_ID;ID.
+    nucpack::TNDataStore& Goods();
+    // Provider "UNIT" (units of measure): ID, VERSION (64-bit), NAME (100),
+    // DESCRIPTION (255); key ID.
+    nucpack::TNDataStore& Units();
+    // The units as a lookup data set (cds_Unit_).
+    nucpack::TNDataSet& cds_Unit_()
+    {
+        Units();
+        return LookupSet("Units");
+    }
+    // Provider "GOODSREAL" (products): ID, VERSION, UNIT_ID, GOODS_ID (64-bit),
+    // CODE (50), CAPTION (512), DESCRIPTION (255), CHECK_PRICE,
+    // CHECK_BUDGET_PRICE (money); key ID, parameter GOODS_ID.
+    nucpack::TNDataStore& GoodsReal();
+
+    // The check price of a goods record or a product (FieldName "GOODS_ID" or
+    // "GOODSREAL_ID"): the general price book's price of the latest date not
+    // after the working date, as the server reads it; 0 when there is none.
+    // The own-budget book's price for the current budget likewise.
+    rtl::Currency GetGoodsCheckPrice(const std::string& FieldName, std::int64_t Value);
+    rtl::Currency GetGoodsCheckBudgetPrice(const std::string& FieldName, std::int64_t Value);
 
 protected:
     deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const override;
@@ -119,6 +148,8 @@ public:
     // object until SysDM().Refresh().
     int GetOrgAccessToOrg(std::int64_t orgId);
     int GetOrgAccessToOrgAccount(std::int64_t accountId);
+    // The PPO_ID of the budget (ExpenseDM's "BUDGET" row); 0 when unknown.
+    std::int64_t GetBudgetPPOId(std::int64_t budgetId);
 
     // Provider "ORGKPP": ID, ORG_ID, KPP (9); the additional KPPs of the
     // organizations, indexed by ORG_ID.
@@ -178,6 +209,8 @@ public:
     // A field of the current budget's row (SysDM); Null without a current
     // budget or when its row or the field is missing.
     rtl::Variant CurrentBudgetValue(const std::string& fieldName);
+    // The PPO_ID of the budget's "BUDGET" row; 0 when unknown.
+    std::int64_t GetBudgetPpo(std::int64_t budgetId);
 
     // Whether the budget (the current one of the system data module when
     // none is given) is a planning budget: its record in StdDM's BUDGET has
@@ -194,6 +227,8 @@ protected:
 class TBudgetDM : public TProductDM {
 public:
     TBudgetDM() : TProductDM("BudgetDM") {}
+    // The current budget's ID (0 when there is none).
+    std::int64_t GetBudgetID();
     // Provider "CODEMASK": NAME (100), MASK (100), CAPTION (255); index NAME.
     nucpack::TNDataStore& CodeMasks();
     // Provider "BUDGETPROFILE": NAME (100), FIELDS (2000, ";"-list),

@@ -43,7 +43,7 @@ using Ids = std::vector<std::int64_t>;
 // of its store's fields.
 const char* const FullRecord =
     R"(<ORG ID="1" VERSION="1" NUBP="2" PERSONAGE="1" CAPTION="Школа № 1" CAPTION_EMPTY="0")"
-    R"( DESCRIPTION="Муниципальное бюджетное общеобразовательное учреждение «Школа № 1»" TAXCODE="3525000012")"
+    R"( DESCRIPTION="Муниципальное бюджетное общеобразовательное учреждение «Школа № 1»" TAXCODE="3525000013")"
     R"( KPP="352501001" OKPO="00012345" OKONH="85.14" OKOPF="75403" OKATO="19701000" PHONE="(8172) 11-22-33")"
     R"( DOMEN_ID="1" PPO_ID="1" TERRITORY_ID="2" ORGSTATUS_ID="1" COUNTRY_ID="643")"
     R"( LAW_ADDRESS="160000, г. Вологда, ул. Мира, д. 1" POSTAL_ADDRESS="160000, г. Вологда, а/я 1" NAME="01001")"
@@ -138,9 +138,51 @@ const char* const RolesWith40 = R"(<DATA book="ORGROLE">
   <ROW ID="41" CAPTION="Роль без режима"/>
 </DATA>)";
 
+// A new organization that passes every check before saving.
+const char* const NewValidRecord = R"(<ORG DocAction="Insert" PERSONAGE="1" TAXCODE="7707083893" KPP="773601001")"
+                                   R"( CAPTION="Новая" DESCRIPTION="Новая организация" ROLEMASK="4"/>)";
+
+// The book of administrative subordination codes behind the card's KADM
+// edit: a reference that finds a row by its CODE among the codes given.
+class TFakeKadmBook : public testfakes::TFakeClientObject<host::IReference> {
+public:
+    std::vector<std::string> Codes = {"803", "804", "805", "925"};
+    std::vector<std::string> Selected; // "FIELDS=VALUE" of each Select
+
+    com::HRESULT Select(const std::string& fieldNames, const rtl::Variant& values, host::WordBool* found) override
+    {
+        const std::string value = rtl::VarToStr(values);
+        Selected.push_back(fieldNames + "=" + value);
+        *found = fieldNames == "CODE" && std::find(Codes.begin(), Codes.end(), value) != Codes.end()
+                     ? host::WordTrue
+                     : host::WordFalse;
+        return com::S_OK;
+    }
+    com::HRESULT Get_FieldNames(std::string* names) override
+    {
+        *names = "CODE";
+        return com::S_OK;
+    }
+    com::HRESULT Get_FieldValues(const std::string&, rtl::Variant* value) override
+    {
+        *value = rtl::Variant::Null();
+        return com::S_OK;
+    }
+    com::HRESULT Get_ReadOnly(host::WordBool* readOnly) override
+    {
+        *readOnly = host::WordFalse;
+        return com::S_OK;
+    }
+    com::HRESULT Set_ReadOnly(host::WordBool) override { return com::S_OK; }
+};
+
 class OrgDocumentTest : public testsupport::TBookSession {
 protected:
-    void SetUp() override { server.AppServer().LoadDataText(RolesWith40, "orgroles.xml"); }
+    void SetUp() override
+    {
+        server.AppServer().LoadDataText(RolesWith40, "orgroles.xml");
+        kadm = com::MakeComObject<TFakeKadmBook>();
+    }
     void TearDown() override
     {
         docs.clear();
@@ -152,8 +194,11 @@ protected:
     TOrgDocumentForm& Open(const std::string& record, const std::string& params = {})
     {
         docs.push_back(OpenDocument("ORG", record, params));
+        AttachKadm(docs.back().Get());
         return dynamic_cast<TOrgDocumentForm&>(WindowOf(docs.back().Get()));
     }
+    // The card's KADM edit finds its book as the document's child.
+    void AttachKadm(host::IClientObject* doc) { com::OleCheck(doc->Set_Children("KADMEdit", kadm.Get())); }
 
     // What the card writes, as a fresh element.
     static xml::Element Written(TOrgDocumentForm& card)
@@ -187,6 +232,7 @@ protected:
     }
 
     std::vector<com::ComPtr<host::IDocument>> docs;
+    com::ComPtr<TFakeKadmBook> kadm;
 };
 
 // ---- the record ----------------------------------------------------------------------------
@@ -790,7 +836,7 @@ TEST_F(OrgDocumentTest, OrganizationTheUserMayOnlyViewOpensViewOnly)
 
     // An organization the card has just inserted stays editable when read again.
     server.AppServer().SetAccess("ORG.1000000001", 1);
-    TOrgDocumentForm& fresh = Open(R"(<ORG DocAction="Insert" CAPTION="Новая"/>)");
+    TOrgDocumentForm& fresh = Open(NewValidRecord);
     testsupport::Press(fresh, "ApplyButton");
     ASSERT_EQ(fresh.ID(), 1000000001);
     fresh.SetRecordXML(fresh.GetRecordXML());
@@ -801,6 +847,7 @@ TEST_F(OrgDocumentTest, SavedOrganizationComesBackUnchangedFromTheServer)
 {
     // The sample organization 1 as the server keeps it, every list filled.
     auto doc = kernel->OpenDocument("ORG");
+    AttachKadm(doc.Get());
     TOrgDocumentForm& card = dynamic_cast<TOrgDocumentForm&>(WindowOf(doc.Get()));
     docs.push_back(doc);
     card.Load(1);
@@ -825,11 +872,13 @@ TEST_F(OrgDocumentTest, SaveRefusedByTheServerKeepsTheInputAndRefreshesNoSharedS
     orgs.Open();
     deskpack::StdDM().OrgAccount().Open();
     auto doc = kernel->OpenDocument("ORG");
+    AttachKadm(doc.Get());
     docs.push_back(doc);
     TOrgDocumentForm& card = dynamic_cast<TOrgDocumentForm&>(WindowOf(doc.Get()));
     card.Load(1);
     card.Show();
     card.AccountsChanged = true;
+    vcl::user::ClickCheck(*card.RoleBox, ItemOfRole(card, 2)); // the test's role book lacks the sample's roles
     // Another user saves the organization first.
     xml::Document other = xml::LoadXMLDocument(card.GetRecordXML());
     other.documentElement().removeAttribute("DocAction");
@@ -849,6 +898,7 @@ TEST_F(OrgDocumentTest, SuccessfulSavesRefreshTheOrganizationsAndAccountsEveryTi
     product::OrgStore().Open();
     deskpack::StdDM().OrgAccount().Open();
     auto doc = kernel->OpenDocument("ORG");
+    AttachKadm(doc.Get());
     docs.push_back(doc);
     TOrgDocumentForm& card = dynamic_cast<TOrgDocumentForm&>(WindowOf(doc.Get()));
     card.Load(2);
@@ -960,7 +1010,7 @@ TEST_F(OrgDocumentTest, AccountingAccountIsShownByItsBooksMask)
 
 TEST_F(OrgDocumentTest, NewOrganizationSavedIsCaptionedAsEdited)
 {
-    TOrgDocumentForm& card = Open(R"(<ORG DocAction="Insert"/>)");
+    TOrgDocumentForm& card = Open(NewValidRecord);
     testsupport::TypeInto(card, "CaptionEdit", "Гимназия № 2");
     testsupport::TypeInto(card, "DescriptionEdit", "МАОУ «Гимназия № 2»");
     testsupport::Press(card, "ApplyButton");

@@ -20,6 +20,7 @@ TEST(ActionsTest, RegisteredHandlerAnswersAndItsFailureRollsBack)
               "3,7");
 
     // A handler that writes and then fails leaves nothing behind.
+    const std::int64_t goods = server.RecordCount("GOODS");
     server.RegisterAction("GOODS", "copy", [](pugi::xml_node, TAppServer& s) -> std::string {
         pugi::xml_document doc;
         doc.load_string(R"(<GOODS CAPTION="Копия"/>)");
@@ -27,7 +28,7 @@ TEST(ActionsTest, RegisteredHandlerAnswersAndItsFailureRollsBack)
         throw EAppServerError("Копирование запрещено");
     });
     EXPECT_EQ(Ask(server, R"(<GOODS action="copy"/>)").Error(), "Копирование запрещено");
-    EXPECT_EQ(server.RecordCount("GOODS"), 0);
+    EXPECT_EQ(server.RecordCount("GOODS"), goods);
 
     // Replies must be one element; an ERROR reply refuses like a throw.
     server.RegisterAction("GOODS", "bad", [](pugi::xml_node, TAppServer&) { return std::string("<A><B></A>"); });
@@ -39,7 +40,7 @@ TEST(ActionsTest, RegisteredHandlerAnswersAndItsFailureRollsBack)
         return std::string(R"(<ERROR MESSAGE="Нельзя"/>)");
     });
     EXPECT_EQ(Ask(server, R"(<GOODS action="refuse"/>)").Error(), "Нельзя");
-    EXPECT_EQ(server.RecordCount("GOODS"), 0);
+    EXPECT_EQ(server.RecordCount("GOODS"), goods);
 }
 
 TEST(ActionsTest, ARequestHandledFromAHandlerFailsAlone)

@@ -212,18 +212,20 @@ TEST(RobustnessFindingsTest, ADatabaseOfAnotherProgramWithOurSchemaVersionIsLeft
 TEST(RobustnessFindingsTest, OurOwnDatabaseOpensAgainAlsoWhenWrittenBeforeTheApplicationId)
 {
     TTempDb file("own");
+    std::int64_t goods = 0; // the sample records, and the one written here
     {
         TAppServer server(file.Path.string());
         Ask(server, R"(<REFERENCE action="insert" ref_name="GOODS"><GOODS CAPTION="свой"/></REFERENCE>)");
+        goods = server.RecordCount("GOODS");
     }
     {
         TAppServer server(file.Path.string());
-        EXPECT_EQ(server.RecordCount("GOODS"), 1);
+        EXPECT_EQ(server.RecordCount("GOODS"), goods);
         // As the first schema wrote it: no application id.
         server.Database().ExecScript("PRAGMA application_id = 0;");
     }
     TAppServer server(file.Path.string());
-    EXPECT_EQ(server.RecordCount("GOODS"), 1);
+    EXPECT_EQ(server.RecordCount("GOODS"), goods);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.Path.c_str(), &db), SQLITE_OK);
     EXPECT_NE(Query(db, "PRAGMA application_id"), "0");
@@ -235,6 +237,7 @@ TEST(RobustnessFindingsTest, ReadsDoNotWaitForAnotherConnectionsWrite)
     TTempDb file("busy");
     TAppServer first(file.Path.string());
     TAppServer second(file.Path.string());
+    const std::int64_t goods = second.RecordCount("GOODS"); // the sample records
     // The first host is in the middle of a long write.
     first.Database().ExecScript("BEGIN IMMEDIATE");
     Ask(first, R"(<REFERENCE action="insert" ref_name="GOODS"><GOODS CAPTION="черновик"/></REFERENCE>)");
@@ -243,13 +246,13 @@ TEST(RobustnessFindingsTest, ReadsDoNotWaitForAnotherConnectionsWrite)
     EXPECT_EQ(list.Attr("RECORD_COUNT"), "18") << list.Error();
     EXPECT_EQ(Ask(second, R"(<REFERENCE action="get" ref_name="REFINRATE" ID="2"/>)").Attr("ID"), "2");
     EXPECT_EQ(Ask(second, R"(<SYSTEM action="get_session"/>)").Name(), "SESSION");
-    EXPECT_EQ(Ask(second, LoadAll("GOODS")).Attr("RECORD_COUNT"), "0"); // not yet committed
+    EXPECT_EQ(Ask(second, LoadAll("GOODS")).Attr("RECORD_COUNT"), std::to_string(goods)); // not yet committed
     // A write waits, and says in Russian why it gave up.
     EXPECT_EQ(Ask(second, R"(<REFERENCE action="insert" ref_name="GOODS"><GOODS CAPTION="x"/></REFERENCE>)").Error(),
               "База данных занята другим запросом (запись другого пользователя не завершилась за 5 с). Повторите "
               "действие позже.");
     first.Database().ExecScript("COMMIT");
-    EXPECT_EQ(Ask(second, LoadAll("GOODS")).Attr("RECORD_COUNT"), "1");
+    EXPECT_EQ(Ask(second, LoadAll("GOODS")).Attr("RECORD_COUNT"), std::to_string(goods + 1));
 }
 
 TEST(RobustnessFindingsTest, GeneratedRatesKeepToTheCalendarAndTheKernelsDates)

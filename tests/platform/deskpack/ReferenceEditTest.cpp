@@ -212,6 +212,24 @@ TEST_F(ReferenceEditTest, ReadOnlyEditKeepsItsValue)
     EXPECT_TRUE(edit->IsEmpty());
 }
 
+TEST_F(ReferenceEditTest, TypedTextEditsTheTextAndKeepsTheKey)
+{
+    edit->SetTypedText(true);
+    edit->SetValue(rtl::Variant(5), "Пять");
+    vcl::user::Focus(*edit);
+    vcl::user::PressKey(*edit, vcl::VK_END);
+    vcl::user::Type(*edit, "ый");
+    EXPECT_EQ(edit->Text(), "Пятьый");
+    vcl::user::PressKey(*edit, vcl::VK_BACK);
+    EXPECT_EQ(edit->Text(), "Пятьы") << "Backspace takes one character, not the value";
+    EXPECT_EQ(edit->KeyValue().AsInt64(), 5);
+
+    edit->SetReadOnly(true);
+    vcl::user::Type(*edit, "x");
+    vcl::user::PressKey(*edit, vcl::VK_BACK);
+    EXPECT_EQ(edit->Text(), "Пятьы") << "a read-only edit takes no typing";
+}
+
 TEST_F(ReferenceEditTest, FailureToOpenIsShownAndLeavesNoChild)
 {
     Kernel.FailCreate = true;

@@ -169,6 +169,19 @@ TEST(NucXmlHelpers, AttributeReadersAndWriters)
         e.setAttribute("N", bad);
         EXPECT_THROW(GetInt64Attr(e, "N"), rtl::EConvertError) << bad;
     }
+    struct {
+        const char* Text;
+        int Index; // -1: refused
+    } const indexes[] = {{"", 0}, {"abc", 0}, {"0", 0}, {"2", 2}, {"3", -1}, {"-1", -1}, {"99999999999", -1}};
+    for (const auto& c : indexes) {
+        e.setAttribute("K", c.Text);
+        if (c.Index < 0)
+            EXPECT_THROW(GetListIndexAttr(e, "K", 3), rtl::EConvertError) << c.Text;
+        else
+            EXPECT_EQ(GetListIndexAttr(e, "K", 3), c.Index) << c.Text;
+    }
+    EXPECT_EQ(GetListIndexAttr(e, "MISSING", 3), 0);
+    e.removeAttribute("K");
     e.setAttribute("S", "");
     EXPECT_EQ(GetStrAttr(e, "S", "def"), "");
     EXPECT_EQ(GetStrAttr(e, "MISSING", "def"), "def");

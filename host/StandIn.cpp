@@ -40,6 +40,12 @@ constexpr TStandInBook kStandIns[] = {
     {"KADM", "Коды административной подчиненности"},
     {"ACCOUNT", "Счета бухгалтерского учета"},
     {"USERCERT", "Сертификаты пользователей"},
+    // The permission types' and their account settings' pickers.
+    {"ESTKIND", "Виды бланков расходов"},
+    {"KDT", "Типы доходов"},
+    // The budget lines the sources of changes pick.
+    {"ESTIMATE", "Бланки расходов"},
+    {"SRCBUDGET", "Строки бюджета по источникам"},
     // The organization account card's pickers.
     {"ORGACCOUNT", "Счета организаций"},
     {"ORGACCTYPE", "Типы счетов организаций"},

@@ -1,6 +1,7 @@
 // Book-specific actions whose meaning is plain from the stored records:
 // uniqueness (check_uniq_*), existence (get_exists) and use (used_in_docs).
 #include "host/server/AppServer.h"
+#include "host/server/DirectionsReport.h"
 #include "host/server/PeriodicCodes.h"
 #include "host/server/RecordKeys.h"
 #include "host/server/XmlText.h"
@@ -254,6 +255,7 @@ void TAppServer::RegisterBuiltInActions()
     // on a book: this server keeps no fact tables, so there is nothing to
     // recalculate beyond naming a book it knows.
     RegisterPeriodicCodeActions(*this);
+    RegisterDirectionsReportActions(*this);
 
     RegisterAction("SPREADSHEET", "recalc_fact_table", [](pugi::xml_node request, TAppServer&) -> std::string {
         const std::string_view table = request.attribute("TABLE").value();

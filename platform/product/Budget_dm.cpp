@@ -221,4 +221,19 @@ void SetValues(xml::Element& target, const controls::Qzutils::TStringValueList& 
     }
 }
 
+void SetDefaultCodes(const std::string& profiles, nucpack::TNDataSet& dataSet)
+{
+    for (const TProfileField& f : GetProfile(profiles)) {
+        nucpack::TNField* field = dataSet.FindField(f.Name);
+        if (!field)
+            continue;
+        if (f.DataType != nucpack::ftString) {
+            field->Clear();
+            continue;
+        }
+        const std::string zero = Budgetcodeutils::GetZeroCode(Budgetcodeutils::GetCodeMask(f.Name));
+        field->SetAsString(zero.empty() ? std::string("0") : zero);
+    }
+}
+
 } // namespace product::Budget_dm

@@ -78,4 +78,10 @@ void SetValues(nucpack::TNDataSet& target, const std::string& fields, const std:
                const std::string& separator = ";");
 void SetValues(xml::Element& target, const controls::Qzutils::TStringValueList& pairs);
 
+// The default codes of the profiles' coordinates into the data set's
+// current row (which must be editing): each code field its zero code (every
+// position of its code mask "0"; "0" for a field without a mask), other
+// fields Null. Fields the data set lacks are passed over.
+void SetDefaultCodes(const std::string& profiles, nucpack::TNDataSet& dataSet);
+
 } // namespace product::Budget_dm

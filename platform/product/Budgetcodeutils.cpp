@@ -243,6 +243,27 @@ bool ValidateCharCode(std::string_view text, std::string_view codeMask)
     return true;
 }
 
+std::string ClearBadCharFromFormatCode(std::string_view text, std::string_view codeMask)
+{
+    const auto groups = Groups(codeMask);
+    if (groups.empty())
+        return std::string(text);
+    const std::u32string positions = Join(groups, false);
+    std::u32string kept;
+    std::size_t position = 0;
+    for (char32_t c : ToU32(text)) {
+        if (c == U'.') {
+            kept += c;
+            continue;
+        }
+        if (position < positions.size() && !IsUnfilled(c) && !Accepts(positions[position], c))
+            continue;
+        kept += c;
+        ++position;
+    }
+    return ToUtf8(kept);
+}
+
 std::string GetCodeDescription(const std::string& codeBookName, const std::string& code)
 {
     const std::string c = rtl::Trim(code);

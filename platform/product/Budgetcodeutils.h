@@ -72,6 +72,11 @@ std::string GetZeroCode(std::string_view codeMask, char blank = '0', bool withDo
 // position of an acceptable kind; "_" and blanks stand for unfilled
 // positions.
 bool ValidateCharCode(std::string_view text, std::string_view codeMask);
+// The text with every character removed that its position of the mask does
+// not accept (positions counted without the dots); the dots, "_" and blanks
+// stay, and so does the text beyond the last position. An empty mask keeps
+// the text.
+std::string ClearBadCharFromFormatCode(std::string_view text, std::string_view codeMask);
 
 // The caption of the code in its code book (the store of that book, rows
 // with CODE and CAPTION or DESCRIPTION; the code compared in its kept form,

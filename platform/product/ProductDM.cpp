@@ -6,6 +6,7 @@
 #include "platform/nucpack/NucXML.h"
 #include "platform/rtl/StrUtils.h"
 #include "platform/controls/Qzutils.h"
+#include "platform/product/Budgetcodeutils.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -110,6 +111,33 @@ void TProductDM::Reset()
 }
 
 // ------------------------------------------------------------------ ClientDM
+
+TNDataStore& TClientDM::PermissionType()
+{
+    return Store("PermissionType", deskpack::TableStore("PERMISSION_TYPE", {{"CAPTION", nucpack::ftString, 100},
+                                                                            {"DESCRIPTION", nucpack::ftString, 255},
+                                                                            {"ESTKIND_ID", nucpack::ftString, 255},
+                                                                            {"ACCOUNT_TYPE", nucpack::ftInteger},
+                                                                            {"REMARK", nucpack::ftString, 255}}));
+}
+
+TNDataStore& TClientDM::Kdt()
+{
+    return Store("KDT", deskpack::TableStore("KDT", {{"CODE", nucpack::ftString, 15},
+                                                     {"DESCRIPTION", nucpack::ftString, 255}}));
+}
+
+nucpack::TNDataSet& TClientDM::cds_Permission_Type_()
+{
+    PermissionType();
+    return LookupSet("PermissionType");
+}
+
+nucpack::TNDataSet& TClientDM::cds_KDT_()
+{
+    Kdt();
+    return LookupSet("KDT");
+}
 
 TNDataStore& TClientDM::RefinRates()
 {
@@ -574,6 +602,11 @@ void ResetProductModules()
     Qel2SysDM().Reset();
     ExpenseDM().Reset();
     BudgetDM().Reset();
+}
+
+std::string TExpenseDM::getCodetypeMask(const std::string& codeType)
+{
+    return Budgetcodeutils::GetCodeMask(codeType);
 }
 
 } // namespace product

@@ -75,6 +75,15 @@ public:
     // Provider "REFINRATE": ID, VERSION (64-bit), RATEDATE (date and time),
     // RATE (float), DESCRIPTION (255 characters); key ID.
     nucpack::TNDataStore& RefinRates();
+    // Provider "PERMISSION_TYPE": ID, VERSION, CAPTION (100), DESCRIPTION
+    // (255), ESTKIND_ID (255, comma list), ACCOUNT_TYPE (integer), REMARK
+    // (255); key ID. Its lookup set is cds_Permission_Type_.
+    nucpack::TNDataStore& PermissionType();
+    nucpack::TNDataSet& cds_Permission_Type_();
+    // Provider "KDT": ID, VERSION, CODE (15), DESCRIPTION (255); the income
+    // types. Its lookup set is cds_KDT_.
+    nucpack::TNDataStore& Kdt();
+    nucpack::TNDataSet& cds_KDT_();
     // Provider "CURRENCY", every row at once: ID, VERSION, IS_DEFAULT
     // (64-bit), NAME (10, the key other records name a currency by), CODE
     // (3), CAPTION (255); key ID, index NAME.
@@ -195,6 +204,9 @@ inline constexpr const char* PlanningBudgetType = "1";
 class TExpenseDM : public TProductDM {
 public:
     TExpenseDM() : TProductDM("ExpenseDM") {}
+    // The code mask of the code type (a code book or a code field's name),
+    // "" when the server supplies none.
+    std::string getCodetypeMask(const std::string& codeType);
     // Provider "BUDGET", every row at once: ID, VERSION, FINYEAR, PPO_ID,
     // BUDGLEVEL_ID, ORG_ID (the budget's finance organ), MAINBOOK70N_ID (its
     // main accounting book) (64-bit), CAPTION (255), BUDGET_TYPE (10); key ID.

@@ -40,8 +40,8 @@ namespace {
 
 std::size_t Rows = 1000000;
 
-const char* Words[] = {"alpha", "Budget", "ORGAN", "fund",  "Grant", "reserve", "Cash",  "transfer",
-                       "Income", "Expense", "delta", "Omega", "local", "REGION", "state", "Account"};
+const char* Words[] = {"alpha",  "Budget",  "ORGAN", "fund",  "Grant", "reserve", "Cash",  "transfer",
+                       "Income", "Expense", "delta", "Omega", "local", "REGION",  "state", "Account"};
 
 // 30 attributes: ID, PARENT_ID, VERSION, NAME, CAPTION, 5 codes, 8 integers,
 // 4 money, 4 dates, 2 Booleans, 2 floats, NOTE, SHORT.

@@ -124,8 +124,8 @@ int main(int, char** argv)
     }
     const double textMb = text / 1e6, peakMb = static_cast<double>(best.PeakKb) * 1024 / 1e6;
     std::printf("\n== Opening the organizations list through the host, %ld organizations ==\n", orgs);
-    std::printf("%-52s %10.3f s  vs %10.3f s   = %5.2fx%s\n", "host open vs bare read (goal <= 3x)", best.Seconds,
-                read, best.Seconds / read, best.Seconds / read <= 3 ? "  (goal met)" : "  (over the goal)");
+    std::printf("%-52s %10.3f s  vs %10.3f s   = %5.2fx%s\n", "host open vs bare read (goal <= 3x)", best.Seconds, read,
+                best.Seconds / read, best.Seconds / read <= 3 ? "  (goal met)" : "  (over the goal)");
     std::printf("%-52s %10.1f MB vs %10.1f MB  = %5.2fx%s\n", "host peak RSS vs rows' text (goal <= 1.5x)", peakMb,
                 textMb, peakMb / textMb, peakMb / textMb <= 1.5 ? "  (goal met)" : "  (over the goal)");
     return 0;

@@ -39,9 +39,12 @@ namespace {
 
 std::size_t Orgs = 1000000;
 
-const char* Kinds[] = {"МБОУ «Средняя общеобразовательная школа № %zu»", "МБДОУ «Детский сад № %zu»",
-                       "МАУК «Централизованная библиотечная система № %zu»", "ООО «Стройресурс-%zu»",
-                       "АО «Лесопромышленный комбинат № %zu»", "БУЗ ВО «Районная больница № %zu»"};
+const char* Kinds[] = {"МБОУ «Средняя общеобразовательная школа № %zu»",
+                       "МБДОУ «Детский сад № %zu»",
+                       "МАУК «Централизованная библиотечная система № %zu»",
+                       "ООО «Стройресурс-%zu»",
+                       "АО «Лесопромышленный комбинат № %zu»",
+                       "БУЗ ВО «Районная больница № %zu»"};
 
 // The organizations store, filled in-process (no server) with rows shaped
 // as the server sends them.
@@ -342,8 +345,8 @@ public:
               0.1);
         ratio("full filter vs search only (goal <= 2x)", "OrgList/FullFilter", "OrgList/SearchOnly", 2.0);
         if (t("OrgReference/FindRecord") > 0)
-            std::printf("%-52s %10.3f ms per call (the first, building the index: %.1f ms)\n",
-                        "FindRecord TAXCODE;KPP", t("OrgReference/FindRecord") * 1e3, FirstFindMs);
+            std::printf("%-52s %10.3f ms per call (the first, building the index: %.1f ms)\n", "FindRecord TAXCODE;KPP",
+                        t("OrgReference/FindRecord") * 1e3, FirstFindMs);
     }
 
 private:

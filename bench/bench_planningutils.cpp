@@ -44,7 +44,8 @@ std::map<std::string, double> Seconds;
 class TTimedPart {
 public:
     explicit TTimedPart(benchmark::State&) {}
-    template <class F> void Run(F&& f)
+    template <class F>
+    void Run(F&& f)
     {
         const auto t0 = std::chrono::steady_clock::now();
         f();
@@ -66,8 +67,8 @@ const std::string& ImportText()
 {
     static const std::string text = [] {
         std::mt19937 rng(7);
-        const char* names[] = {"Гвозди строительные", "Шурупы \"\"Прима\"\"", "Краска; белая", "Cable 3x2.5",
-                               "Доска обрезная", "Клей ПВА"};
+        const char* names[] = {"Гвозди строительные", "Шурупы \"\"Прима\"\"", "Краска; белая",
+                               "Cable 3x2.5",         "Доска обрезная",       "Клей ПВА"};
         const char* units[] = {"шт", "кг", "м", "л"};
         std::string out;
         out.reserve(JoinBytes + 256);
@@ -199,7 +200,9 @@ void BM_BuildTreeFromDataSet(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto tree = vcl::MakeComponent<vcl::TTreeView>();
-        tree->OnCreateNodeClass = [](vcl::TTreeNodes* owner) { return std::make_unique<deskpack::TStdRefTreeNode>(owner); };
+        tree->OnCreateNodeClass = [](vcl::TTreeNodes* owner) {
+            return std::make_unique<deskpack::TStdRefTreeNode>(owner);
+        };
         state.ResumeTiming();
         timed.Run([&] {
             frame::BuildTreeFromDataSet(tree.get(), set.get(), "ID", "PARENT_ID", "CAPTION", "UNIT_GROUP", "Группы");

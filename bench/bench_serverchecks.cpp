@@ -163,8 +163,8 @@ int main(int, char** argv)
         const bool met = t <= 5 * base;
         char label[160];
         std::snprintf(label, sizeof label, "%s (goal <= 5x)", c.Name);
-        std::printf("%-52s %10.2f us vs %8.2f us = %5.2fx%s (%.2fx the kept statement)\n", label, t * 1e6,
-                    base * 1e6, t / base, met ? "  (goal met)" : "  (over the goal)", t / baseKept);
+        std::printf("%-52s %10.2f us vs %8.2f us = %5.2fx%s (%.2fx the kept statement)\n", label, t * 1e6, base * 1e6,
+                    t / base, met ? "  (goal met)" : "  (over the goal)", t / baseKept);
     }
 
     // The scan the checks made without the keys: one needle no organization has.

@@ -24,7 +24,8 @@ std::map<std::pair<std::string, long>, double> PerNode;
 void Record(benchmark::State& state, const std::string& name, double seconds, long iterations)
 {
     const long n = static_cast<long>(state.range(0));
-    state.counters["ns_per_node"] = iterations ? seconds * 1e9 / static_cast<double>(iterations) / static_cast<double>(n) : 0;
+    state.counters["ns_per_node"] =
+        iterations ? seconds * 1e9 / static_cast<double>(iterations) / static_cast<double>(n) : 0;
     PerNode[{name, n}] = iterations ? seconds / static_cast<double>(iterations) / static_cast<double>(n) : 0;
 }
 
@@ -131,8 +132,8 @@ void Summary(const std::string& name, long small, long large)
     const double a = PerNode[{name, small}], b = PerNode[{name, large}];
     if (a <= 0 || b <= 0)
         return;
-    std::printf("%-18s %7ld: %8.1f ns/node   %7ld: %8.1f ns/node   ratio %.2f (goal: about 1)\n", name.c_str(),
-                small, a * 1e9, large, b * 1e9, b / a);
+    std::printf("%-18s %7ld: %8.1f ns/node   %7ld: %8.1f ns/node   ratio %.2f (goal: about 1)\n", name.c_str(), small,
+                a * 1e9, large, b * 1e9, b / a);
 }
 
 } // namespace

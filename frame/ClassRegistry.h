@@ -39,13 +39,13 @@ const com::IID& DefaultInterfaceID(TDefaultInterface kind) noexcept;
 const char* DefaultInterfaceName(TDefaultInterface kind) noexcept;
 
 struct TCoClassInfo {
-    const char* CoClassName;          // the COM class the host creates ("OrgModule")
-    com::CLSID ClassID;               // fixed for ever
+    const char* CoClassName; // the COM class the host creates ("OrgModule")
+    com::CLSID ClassID;      // fixed for ever
     TDefaultInterface DefaultInterface;
-    const char* ObjectClassName;      // the book's class behind it ("TOrgModule"); "" without a factory
-    bool HasFactory;                  // declared only, when false
-    int UnitStep;                     // 1-based registration step of the unit holding the class
-    const char* UnitName;             // that unit
+    const char* ObjectClassName; // the book's class behind it ("TOrgModule"); "" without a factory
+    bool HasFactory;             // declared only, when false
+    int UnitStep;                // 1-based registration step of the unit holding the class
+    const char* UnitName;        // that unit
 };
 
 // All 194 coclasses in the type library's order.
@@ -81,7 +81,8 @@ template <class T>
 TObjectCreator ObjectCreatorOf()
 {
     return [](com::REFIID riid, void** ppv) -> com::HRESULT {
-        if (!ppv) return com::E_POINTER;
+        if (!ppv)
+            return com::E_POINTER;
         *ppv = nullptr;
         com::ComPtr<T> object;
         if constexpr (std::is_constructible_v<T, com::TComServer*>)

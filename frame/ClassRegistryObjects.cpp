@@ -29,14 +29,16 @@ void UnregisterObjectClass(std::string_view objectClassName)
 {
     auto& classes = ObjectClasses();
     auto it = classes.find(objectClassName);
-    if (it != classes.end()) classes.erase(it);
+    if (it != classes.end())
+        classes.erase(it);
 }
 
 const TObjectCreator* FindObjectClass(std::string_view objectClassName)
 {
     auto& classes = ObjectClasses();
     auto it = classes.find(objectClassName);
-    if (it == classes.end() || !it->second) return nullptr;
+    if (it == classes.end() || !it->second)
+        return nullptr;
     return &it->second;
 }
 

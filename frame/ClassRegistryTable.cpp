@@ -9,7 +9,6 @@
 
 namespace frame {
 
-
 using detail::kCoClassTable;
 
 const com::IID& DefaultInterfaceID(TDefaultInterface kind) noexcept
@@ -32,19 +31,24 @@ const char* DefaultInterfaceName(TDefaultInterface kind) noexcept
     return "IClientObject";
 }
 
-std::span<const TCoClassInfo> CoClassTable() noexcept { return kCoClassTable; }
+std::span<const TCoClassInfo> CoClassTable() noexcept
+{
+    return kCoClassTable;
+}
 
 const TCoClassInfo* FindCoClass(const com::CLSID& clsid) noexcept
 {
     for (const auto& info : kCoClassTable)
-        if (info.ClassID == clsid) return &info;
+        if (info.ClassID == clsid)
+            return &info;
     return nullptr;
 }
 
 const TCoClassInfo* FindCoClassByName(std::string_view coClassName) noexcept
 {
     for (const auto& info : kCoClassTable)
-        if (coClassName == info.CoClassName) return &info;
+        if (coClassName == info.CoClassName)
+            return &info;
     return nullptr;
 }
 
@@ -52,7 +56,8 @@ std::vector<const TCoClassInfo*> FactoryClassesInUnitOrder()
 {
     std::vector<const TCoClassInfo*> result;
     for (const auto& info : kCoClassTable)
-        if (info.HasFactory) result.push_back(&info);
+        if (info.HasFactory)
+            result.push_back(&info);
     std::stable_sort(result.begin(), result.end(),
                      [](const TCoClassInfo* a, const TCoClassInfo* b) { return a->UnitStep < b->UnitStep; });
     return result;

@@ -26,7 +26,8 @@ std::atomic<bool> gServerExists{false};
 com::TComInstanceCreator BookCreator(const TCoClassInfo& info)
 {
     return [&info](com::REFIID riid, void** ppv) -> com::HRESULT {
-        if (!ppv) return com::E_POINTER;
+        if (!ppv)
+            return com::E_POINTER;
         *ppv = nullptr;
         const TObjectCreator* creator = FindObjectClass(info.ObjectClassName);
         if (!creator)
@@ -68,9 +69,11 @@ void ModuleAnchor() {}
 std::string ResolveModuleFileName()
 {
     std::string path = com::ModuleFileNameOf(reinterpret_cast<const void*>(&ModuleAnchor));
-    if (path.empty()) return path;
+    if (path.empty())
+        return path;
     char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved)) return resolved;
+    if (realpath(path.c_str(), resolved))
+        return resolved;
     return path;
 }
 
@@ -87,8 +90,10 @@ const std::string& LoadTimeModuleFileName()
 std::string FolderOf(const std::string& path)
 {
     auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
@@ -119,15 +124,22 @@ com::TTypeLibInfo LoadOwnTypeLibrary(const std::string& modulePath)
 std::string RequireModuleFileName()
 {
     std::string path = ModuleFileName();
-    if (path.empty()) throw rtl::Exception("The module's file name cannot be determined");
+    if (path.empty())
+        throw rtl::Exception("The module's file name cannot be determined");
     return path;
 }
 
 } // namespace
 
-com::TComServer& ComServer() { return ModuleServer().Server; }
+com::TComServer& ComServer()
+{
+    return ModuleServer().Server;
+}
 
-bool ComServerExists() noexcept { return gServerExists.load(); }
+bool ComServerExists() noexcept
+{
+    return gServerExists.load();
+}
 
 com::TComObjectFactory* FindFactory(const com::CLSID& clsid) noexcept
 {
@@ -143,7 +155,8 @@ std::string ModuleFileName()
 bool PerUserRegistrationRequested()
 {
     const char* value = std::getenv("KADREF_REGISTER_PER_USER");
-    if (!value) return false;
+    if (!value)
+        return false;
     return std::string_view(value) == "1" || strcasecmp(value, "true") == 0 || strcasecmp(value, "yes") == 0;
 }
 
@@ -166,16 +179,16 @@ void UpdateRegistration(bool registering)
             if (registering)
                 com::OleCheck(com::RegisterTypeLib(registry, lib, path, FolderOf(path), perUser));
             else
-                com::OleCheck(com::UnRegisterTypeLib(registry, lib.LibID, lib.MajorVersion, lib.MinorVersion,
-                                                     lib.LCID, lib.SysKind, perUser));
-            server.ClassManager().ForEachFactory([&](com::TComObjectFactory& factory) {
-                factory.UpdateRegistry(registry, registering, path, perUser);
-            });
+                com::OleCheck(com::UnRegisterTypeLib(registry, lib.LibID, lib.MajorVersion, lib.MinorVersion, lib.LCID,
+                                                     lib.SysKind, perUser));
+            server.ClassManager().ForEachFactory(
+                [&](com::TComObjectFactory& factory) { factory.UpdateRegistry(registry, registering, path, perUser); });
         } catch (...) {
             failure = std::current_exception();
         }
     });
-    if (failure) std::rethrow_exception(failure);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace

@@ -13,10 +13,17 @@ KADREF_EXPORT HRESULT DllGetClassObject(com::REFCLSID clsid, com::REFIID riid, v
 
 KADREF_EXPORT HRESULT DllCanUnloadNow()
 {
-    if (!frame::ComServerExists()) return com::S_OK;
+    if (!frame::ComServerExists())
+        return com::S_OK;
     return frame::ComServer().CanUnloadNowResult();
 }
 
-KADREF_EXPORT HRESULT DllRegisterServer() { return frame::RegisterServer(); }
+KADREF_EXPORT HRESULT DllRegisterServer()
+{
+    return frame::RegisterServer();
+}
 
-KADREF_EXPORT HRESULT DllUnregisterServer() { return frame::UnregisterServer(); }
+KADREF_EXPORT HRESULT DllUnregisterServer()
+{
+    return frame::UnregisterServer();
+}

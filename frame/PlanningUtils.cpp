@@ -87,7 +87,8 @@ public:
         vcl::TComponent::Notification(component, operation);
         if (operation != vcl::TOperation::opRemove)
             return;
-        std::erase_if(FControls, [component](vcl::TControl* c) { return static_cast<vcl::TComponent*>(c) == component; });
+        std::erase_if(FControls,
+                      [component](vcl::TControl* c) { return static_cast<vcl::TComponent*>(c) == component; });
     }
 
 private:
@@ -202,7 +203,8 @@ public:
 
     // Reads the record that begins at line `first`; returns how many extra
     // physical lines it took. The record's comma text is Line() afterwards.
-    template <class TGetLine> int ReadRecord(const TGetLine& getLine, int first, int count)
+    template <class TGetLine>
+    int ReadRecord(const TGetLine& getLine, int first, int count)
     {
         FLine.clear();
         FFieldCount = 0;
@@ -431,8 +433,7 @@ public:
         FRows.reserve(rows);
         FText.reserve(rows * 32);
     }
-    void Add(const std::string& id, const std::string& version, const std::string& parentID,
-             const std::string& caption)
+    void Add(const std::string& id, const std::string& version, const std::string& parentID, const std::string& caption)
     {
         TRow row;
         row.Offset = FText.size();

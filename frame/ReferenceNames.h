@@ -22,13 +22,13 @@ namespace frame::detail {
 constexpr bool IsDeclaredCoClass(std::string_view coClassName)
 {
     for (const TCoClassInfo& info : kCoClassTable)
-        if (coClassName == info.CoClassName) return true;
+        if (coClassName == info.CoClassName)
+            return true;
     return false;
 }
 
 } // namespace frame::detail
 
 #define KADREF_REGISTER_REFERENCE_NAME(refName, coClassName)                                                           \
-    static_assert(::frame::detail::IsDeclaredCoClass(coClassName),                                                    \
-                  "the type library declares no class " coClassName);                                                 \
+    static_assert(::frame::detail::IsDeclaredCoClass(coClassName), "the type library declares no class " coClassName); \
     KADREF_TYPELIB_CUSTDATA(coClassName, ::host::ReferenceNameCustData, refName)

@@ -49,13 +49,16 @@ constexpr std::array<com::TTypeLibCoClassDesc, kCoClassCount> MakeCoClasses()
 constexpr std::array<com::TTypeLibCoClassDesc, kCoClassCount> kCoClasses = MakeCoClasses();
 constexpr com::TTypeLibImportDesc kImports[] = {{"maincontroller.tlb", kLibMainController, 1, 0}};
 
-constexpr com::TTypeLibDesc kTypeLib{"Kadref",    "Kadref Library", LIBID_Kadref, 1, 0, 0, com::TSysKind::Win32,
-                                     kImports, kCoClasses};
+constexpr com::TTypeLibDesc kTypeLib{"Kadref", "Kadref Library",     LIBID_Kadref, 1,         0,
+                                     0,        com::TSysKind::Win32, kImports,     kCoClasses};
 
 KADREF_TYPELIB_RESOURCE(kTypeLib);
 
 } // namespace
 
-const com::TTypeLibDesc& TypeLibraryDesc() noexcept { return kTypeLib; }
+const com::TTypeLibDesc& TypeLibraryDesc() noexcept
+{
+    return kTypeLib;
+}
 
 } // namespace frame

@@ -32,8 +32,8 @@ std::size_t Digest(TAppServer& server)
     std::string text;
     for (const char* table : {"record", "setting", "sysparam", "sysright", "ability", "access", "layout"}) {
         sqlite3_stmt* st = nullptr;
-        const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY 1" +
-                                (std::string_view(table) == "layout" ? ", 2" : "");
+        const std::string sql =
+            std::string("SELECT * FROM ") + table + " ORDER BY 1" + (std::string_view(table) == "layout" ? ", 2" : "");
         if (sqlite3_prepare_v2(server.Database().Handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
             std::abort();
         text += table;
@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t start = 0;
     for (int count = 0; count < 16; ++count) {
         const std::size_t split = input.find("\n%%\n", start);
-        requests.emplace_back(input.substr(start, split == std::string_view::npos ? std::string_view::npos : split - start));
+        requests.emplace_back(
+            input.substr(start, split == std::string_view::npos ? std::string_view::npos : split - start));
         if (split == std::string_view::npos)
             break;
         start = split + 4;

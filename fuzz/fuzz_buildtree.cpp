@@ -123,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool withRoot = data[0] & 1;
     const int ids = 2 + (data[0] >> 1) % 24;
     std::vector<TRow> rows;
-    const auto text = [&](std::uint8_t b) { return b % (ids + 1) == 0 ? std::string() : std::to_string(b % (ids + 1)); };
+    const auto text = [&](std::uint8_t b) {
+        return b % (ids + 1) == 0 ? std::string() : std::to_string(b % (ids + 1));
+    };
     for (std::size_t i = 1; i + 1 < size; i += 2)
         rows.push_back({text(data[i]), text(data[i + 1])});
 

@@ -45,9 +45,9 @@ struct TFieldSpec {
 };
 
 const TFieldSpec FieldSpecs[] = {
-    {"NAME", "name", ftString},     {"NUM", "Num", ftInteger},     {"BIG", "big", ftLargeint},
-    {"RATE", "rate", ftFloat},      {"SUM", "Sum", ftCurrency},    {"FLAG", "flag", ftBoolean},
-    {"DAY", "day", ftDate},         {"STAMP", "Stamp", ftDateTime}, {"ПРИМЕЧАНИЕ", "примечание", ftMemo},
+    {"NAME", "name", ftString}, {"NUM", "Num", ftInteger},      {"BIG", "big", ftLargeint},
+    {"RATE", "rate", ftFloat},  {"SUM", "Sum", ftCurrency},     {"FLAG", "flag", ftBoolean},
+    {"DAY", "day", ftDate},     {"STAMP", "Stamp", ftDateTime}, {"ПРИМЕЧАНИЕ", "примечание", ftMemo},
 };
 constexpr int FieldTotal = sizeof FieldSpecs / sizeof FieldSpecs[0];
 constexpr int NameField = 0, NumField = 1, FlagField = 5;
@@ -57,17 +57,92 @@ const char* const CompositeKeys[] = {"NAME;STAMP", "FLAG;RATE;SUM", "DAY;NUM", "
 const char* const SearchFields[] = {"NAME", "NUM", "NAME;NUM", "DAY", "SUM;FLAG", "STAMP", "RATE", "BIG;DAY"};
 
 const char* const Samples[] = {
-    "", " ", "0", "1", "-1", "12", " 7 ", "+5", "--5", "-+5", "+-5", "--5e0", "12.0", "12.5", "1,5", "1e3",
-    "-2.5E-3", "1e19", "-1e19", "1e300", "9223372036854775807", "-9223372036854775808", "9223372036854775808",
-    "9223372036854775807.0", "-9223372036854775808.0", "2147483647", "2147483648", "-2147483649",
-    "99999999999999999999999", "1e308", "1e309", "-0", "0.00005", "0.00015", "922337203685477.5807",
-    "922337203685477.5808", "-922337203685477.5808", "92233720368547", "9.2e14", "-9.2e14", "9.3e14", "1e-320",
-    "nan", "inf", "0x10", "true", "FALSE", "yes", "01.01.2020", "29.02.2020", "29.02.2021", "31.12.9999",
-    "31.12.9999 23:59:59", "01.01.0001", "00.01.2020", "1.1.2020", "01.01.2020 10:30", "01.01.2020 23:59:59",
-    "01.01.2020 24:00", "2020-02-29", "2020-02-29T12:00:00", "2020-02-29 12:00:00.999", "2020-13-01",
-    "0000-01-01", "30.12.1899", "30.12.1899 00:00:01", "29.12.1899 12:00", "Привет", "привет", "ПРИВЕТ", "ёлка",
-    "Ёлка", "ß", "İ", "ǅ", "ﬃ", "&amp;&lt;&gt;&quot;", "&#10;&#13;&#9;", "&#1;", "&#x1F600;", "\xD0", "\xFF\xFE",
-    "a\tb", "Ab", "aB", "AB",
+    "",
+    " ",
+    "0",
+    "1",
+    "-1",
+    "12",
+    " 7 ",
+    "+5",
+    "--5",
+    "-+5",
+    "+-5",
+    "--5e0",
+    "12.0",
+    "12.5",
+    "1,5",
+    "1e3",
+    "-2.5E-3",
+    "1e19",
+    "-1e19",
+    "1e300",
+    "9223372036854775807",
+    "-9223372036854775808",
+    "9223372036854775808",
+    "9223372036854775807.0",
+    "-9223372036854775808.0",
+    "2147483647",
+    "2147483648",
+    "-2147483649",
+    "99999999999999999999999",
+    "1e308",
+    "1e309",
+    "-0",
+    "0.00005",
+    "0.00015",
+    "922337203685477.5807",
+    "922337203685477.5808",
+    "-922337203685477.5808",
+    "92233720368547",
+    "9.2e14",
+    "-9.2e14",
+    "9.3e14",
+    "1e-320",
+    "nan",
+    "inf",
+    "0x10",
+    "true",
+    "FALSE",
+    "yes",
+    "01.01.2020",
+    "29.02.2020",
+    "29.02.2021",
+    "31.12.9999",
+    "31.12.9999 23:59:59",
+    "01.01.0001",
+    "00.01.2020",
+    "1.1.2020",
+    "01.01.2020 10:30",
+    "01.01.2020 23:59:59",
+    "01.01.2020 24:00",
+    "2020-02-29",
+    "2020-02-29T12:00:00",
+    "2020-02-29 12:00:00.999",
+    "2020-13-01",
+    "0000-01-01",
+    "30.12.1899",
+    "30.12.1899 00:00:01",
+    "29.12.1899 12:00",
+    "Привет",
+    "привет",
+    "ПРИВЕТ",
+    "ёлка",
+    "Ёлка",
+    "ß",
+    "İ",
+    "ǅ",
+    "ﬃ",
+    "&amp;&lt;&gt;&quot;",
+    "&#10;&#13;&#9;",
+    "&#1;",
+    "&#x1F600;",
+    "\xD0",
+    "\xFF\xFE",
+    "a\tb",
+    "Ab",
+    "aB",
+    "AB",
 };
 constexpr int SampleTotal = sizeof Samples / sizeof Samples[0];
 
@@ -153,8 +228,8 @@ std::string ReplyXml(FuzzedDataProvider& in)
 
 Variant AnyVariant(FuzzedDataProvider& in)
 {
-    static const double Doubles[] = {0.5, -0.0, 1e300, -1e300, 3e15, 2958466.0, 2958465.99999, -693594.0,
-                                     -693595.0, 1e-310, 43831.75, 1e19, -9.3e18, 2147483648.0};
+    static const double Doubles[] = {0.5,       -0.0,      1e300,  -1e300,   3e15, 2958466.0, 2958465.99999,
+                                     -693594.0, -693595.0, 1e-310, 43831.75, 1e19, -9.3e18,   2147483648.0};
     switch (in.ConsumeIntegralInRange(0, 8)) {
     case 0: return Variant::Null();
     case 1: return Variant(PlainText(in));
@@ -203,7 +278,8 @@ bool SameValue(const Variant& a, const Variant& b)
     case rtl::VarType::Empty:
     case rtl::VarType::Null: return true;
     case rtl::VarType::Double:
-    case rtl::VarType::Date: return std::bit_cast<std::uint64_t>(a.AsDouble()) == std::bit_cast<std::uint64_t>(b.AsDouble());
+    case rtl::VarType::Date:
+        return std::bit_cast<std::uint64_t>(a.AsDouble()) == std::bit_cast<std::uint64_t>(b.AsDouble());
     case rtl::VarType::Currency: return a.AsCurrency().Value == b.AsCurrency().Value;
     case rtl::VarType::Int64: return a.AsInt64() == b.AsInt64();
     case rtl::VarType::Boolean: return a.AsBoolean() == b.AsBoolean();
@@ -289,9 +365,9 @@ void CheckStore(const TNDataStore& store)
 
 struct TView {
     TNDataSet Set;
-    int FilterMode = 0;      // store filter: 0 all, 1 FLAG not false, 2 NUM even
-    std::string Needle;      // record filter (while Filtered): NAME holds it, any case
-    std::string Reply;       // the server's answer to the next load
+    int FilterMode = 0; // store filter: 0 all, 1 FLAG not false, 2 NUM even
+    std::string Needle; // record filter (while Filtered): NAME holds it, any case
+    std::string Reply;  // the server's answer to the next load
 
     bool StoreFilter(const TNDataStore& store, int row) const
     {
@@ -438,8 +514,9 @@ void Step(FuzzedDataProvider& in, TNDataStore& store, TView& view, TSchema& sche
     }
     case 11: {
         view.FilterMode = in.ConsumeIntegralInRange(0, 2);
-        view.Needle = nd::UpperText(in.ConsumeBool() ? std::string(Samples[in.ConsumeIntegralInRange(0, SampleTotal - 1)])
-                                                     : in.ConsumeRandomLengthString(3));
+        view.Needle =
+            nd::UpperText(in.ConsumeBool() ? std::string(Samples[in.ConsumeIntegralInRange(0, SampleTotal - 1)])
+                                           : in.ConsumeRandomLengthString(3));
         view.Set.SetFiltered(in.ConsumeBool());
         view.Set.SoftRefresh();
         break;
@@ -450,7 +527,8 @@ void Step(FuzzedDataProvider& in, TNDataStore& store, TView& view, TSchema& sche
         case 1: view.Set.SetIndexName(schema.UseKeyFields ? "KEY" : "UQ"); break;
         case 2: view.Set.SetIndexName("MIX"); break;
         default:
-            view.Set.SetIndexFields(SearchFields[in.ConsumeIntegralInRange<std::size_t>(0, std::size(SearchFields) - 1)]);
+            view.Set.SetIndexFields(
+                SearchFields[in.ConsumeIntegralInRange<std::size_t>(0, std::size(SearchFields) - 1)]);
         }
         break;
     case 13: {

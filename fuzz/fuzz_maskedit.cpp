@@ -58,21 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint8_t b = data[i];
         try {
             switch (b % 8) {
-            case 0:
-                user::PressKey(*edit, VK_BACK);
-                break;
-            case 1:
-                user::PressKey(*edit, VK_DELETE);
-                break;
+            case 0: user::PressKey(*edit, VK_BACK); break;
+            case 1: user::PressKey(*edit, VK_DELETE); break;
             case 2:
                 edit->SetSelStart(b / 8);
                 edit->SetSelLength(b % 3);
                 break;
             case 3:
-                edit->SetText(std::string(reinterpret_cast<const char*>(data + split), std::min<std::size_t>(size - split, b % 16)));
+                edit->SetText(std::string(reinterpret_cast<const char*>(data + split),
+                                          std::min<std::size_t>(size - split, b % 16)));
                 break;
             default: {
-                static const char32_t pool[] = {U'0', U'7', U'a', U'Z', U'ж', U'Ё', U'-', U'+', U'.', U' ', U'_', U'/', U':', U'!'};
+                static const char32_t pool[] = {U'0', U'7', U'a', U'Z', U'ж', U'Ё', U'-',
+                                                U'+', U'.', U' ', U'_', U'/', U':', U'!'};
                 user::Type(*edit, detail::ToUtf8(pool[b % (sizeof pool / sizeof pool[0])]));
                 break;
             }
@@ -81,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // refusals are fine
         }
         Check(sizeOk());
-        Check(edit->SelStart() >= 0 && edit->SelStart() <= std::max(layout.Size(), detail::CharCount(edit->EditText())));
+        Check(edit->SelStart() >= 0 &&
+              edit->SelStart() <= std::max(layout.Size(), detail::CharCount(edit->EditText())));
     }
     return 0;
 }

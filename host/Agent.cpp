@@ -16,8 +16,8 @@ struct TButtonName {
     const char* Name;
 };
 constexpr TButtonName kButtons[] = {
-    {vcl::IDOK, "OK"},         {vcl::IDCANCEL, "Cancel"}, {vcl::IDYES, "Yes"},      {vcl::IDNO, "No"},
-    {vcl::IDABORT, "Abort"},   {vcl::IDRETRY, "Retry"},   {vcl::IDIGNORE, "Ignore"},
+    {vcl::IDOK, "OK"},       {vcl::IDCANCEL, "Cancel"}, {vcl::IDYES, "Yes"},       {vcl::IDNO, "No"},
+    {vcl::IDABORT, "Abort"}, {vcl::IDRETRY, "Retry"},   {vcl::IDIGNORE, "Ignore"},
 };
 
 bool SameAscii(std::string_view a, std::string_view b)
@@ -31,7 +31,8 @@ std::string ButtonList(const std::vector<int>& buttons)
 {
     std::string text;
     for (int button : buttons) {
-        if (!text.empty()) text += '/';
+        if (!text.empty())
+            text += '/';
         text += TTerminalUserAgent::ButtonName(button);
     }
     return text;
@@ -39,9 +40,11 @@ std::string ButtonList(const std::vector<int>& buttons)
 
 std::string Trim(std::string text)
 {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
     std::size_t start = 0;
-    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
     return text.substr(start);
 }
 
@@ -54,7 +57,8 @@ std::string OneLine(std::string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
             result += ' ';
         } else if (c == '\n') {
             result += ' ';
@@ -68,14 +72,16 @@ std::string OneLine(std::string_view text)
 std::optional<int> TTerminalUserAgent::ButtonFromName(std::string_view name)
 {
     for (const TButtonName& button : kButtons)
-        if (SameAscii(name, button.Name)) return button.Button;
+        if (SameAscii(name, button.Name))
+            return button.Button;
     return std::nullopt;
 }
 
 std::string TTerminalUserAgent::ButtonName(int button)
 {
     for (const TButtonName& known : kButtons)
-        if (known.Button == button) return known.Name;
+        if (known.Button == button)
+            return known.Name;
     return std::to_string(button);
 }
 
@@ -88,13 +94,16 @@ std::vector<std::string> TTerminalUserAgent::TakeFailures()
 
 std::optional<int> TTerminalUserAgent::Ask(const std::string& prompt, const std::vector<int>& buttons)
 {
-    if (!FAsk) return std::nullopt;
+    if (!FAsk)
+        return std::nullopt;
     for (;;) {
         std::cout << prompt << " ? " << std::flush;
         std::string line;
-        if (!std::getline(*FAsk, line)) return std::nullopt;
+        if (!std::getline(*FAsk, line))
+            return std::nullopt;
         line = Trim(line);
-        if (line.empty() && buttons.size() == 1) return buttons.front();
+        if (line.empty() && buttons.size() == 1)
+            return buttons.front();
         if (const auto button = ButtonFromName(line);
             button && std::find(buttons.begin(), buttons.end(), *button) != buttons.end())
             return button;
@@ -124,7 +133,8 @@ int TTerminalUserAgent::MessageBox(const std::string& text, const std::string& c
 
 int TTerminalUserAgent::ShowModal(vcl::TCustomForm& form)
 {
-    if (FModalRunner) return FModalRunner(form);
+    if (FModalRunner)
+        return FModalRunner(form);
     FOutput.Line("modal: " + OneLine(form.Caption()) + " -> Cancel");
     return vcl::mrCancel;
 }

@@ -25,9 +25,11 @@ constexpr const char* kStandInClass = "(stand-in)";
 std::optional<std::string> ErrorMessageOf(std::string_view answer)
 {
     const std::size_t start = answer.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos) return std::nullopt;
+    if (start == std::string_view::npos)
+        return std::nullopt;
     const std::string_view rest = answer.substr(start);
-    if (rest.substr(0, 6) != "<ERROR" || rest.size() < 7 || std::string_view(" \t\r\n/>").find(rest[6]) == std::string_view::npos)
+    if (rest.substr(0, 6) != "<ERROR" || rest.size() < 7 ||
+        std::string_view(" \t\r\n/>").find(rest[6]) == std::string_view::npos)
         return std::nullopt;
     pugi::xml_document doc;
     if (!doc.load_buffer(answer.data(), answer.size()) || std::string_view(doc.document_element().name()) != "ERROR")
@@ -42,13 +44,17 @@ std::vector<std::string> SplitPath(const std::string& path)
     for (;;) {
         const std::size_t slash = path.find('/', start);
         parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return parts;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
+bool SameName(std::string_view a, std::string_view b)
+{
+    return UpperAscii(a) == UpperAscii(b);
+}
 
 } // namespace
 
@@ -59,8 +65,10 @@ std::string UnsupportedReferenceText(const std::string& refName)
 
 bool SameObject(com::IUnknown* a, com::IUnknown* b)
 {
-    if (a == b) return true;
-    if (!a || !b) return false;
+    if (a == b)
+        return true;
+    if (!a || !b)
+        return false;
     com::ComPtr<com::IUnknown> ia, ib;
     if (com::FAILED(a->QueryInterface(com::IID_IUnknown, reinterpret_cast<void**>(ia.ReleaseAndGetAddressOf()))) ||
         com::FAILED(b->QueryInterface(com::IID_IUnknown, reinterpret_cast<void**>(ib.ReleaseAndGetAddressOf()))))
@@ -70,10 +78,12 @@ bool SameObject(com::IUnknown* a, com::IUnknown* b)
 
 THostKernel::THostKernel(appserver::TAppServer& server, TClassTable classes)
     : FServer(server), FClasses(std::move(classes))
-{
-}
+{}
 
-THostKernel::~THostKernel() { DropAll(); }
+THostKernel::~THostKernel()
+{
+    DropAll();
+}
 
 com::ComPtr<host::IClientObject> THostKernel::Activate(const TClassEntry& entry, const std::string& objName,
                                                        host::IClientObject* parent, const std::string& childName,
@@ -92,10 +102,12 @@ com::ComPtr<host::IClientObject> THostKernel::Activate(const TClassEntry& entry,
 void THostKernel::AddChild(host::IClientObject* parent, const std::string& childName, const std::string& coClass,
                            host::IClientObject* obj)
 {
-    if (!parent) return;
+    if (!parent)
+        return;
     com::OleCheck(parent->Set_Children(childName, obj));
     const std::string parentPath = PathOf(parent);
-    if (parentPath.empty()) return;
+    if (parentPath.empty())
+        return;
     std::erase_if(FChildren, [&](const TChild& child) {
         return SameName(child.ParentPath, parentPath) && SameName(child.ChildName, childName);
     });
@@ -106,7 +118,8 @@ com::ComPtr<host::IClientObject> THostKernel::CreateStandIn(const std::string& o
                                                             const std::string& childName, const std::string& params)
 {
     const TStandInBook* book = FindStandIn(objName);
-    if (!book) return nullptr;
+    if (!book)
+        return nullptr;
     com::ComPtr<host::IClientObject> obj = MakeStandInReference(*book);
     com::OleCheck(obj->Init(this, parent, book->RefName, childName, params));
     AddChild(parent, childName, kStandInClass, obj.Get());
@@ -117,7 +130,8 @@ com::HRESULT THostKernel::Create(TObjectKind kind, const std::string& objName, h
                                  const std::string& childName, const std::string& params, const com::IID& iid,
                                  void** out)
 {
-    if (!out) return com::E_POINTER;
+    if (!out)
+        return com::E_POINTER;
     *out = nullptr;
     return com::SafeCall(
         [&]() -> com::HRESULT {
@@ -159,8 +173,7 @@ com::HRESULT THostKernel::Create(TObjectKind kind, const std::string& objName, h
 }
 
 com::HRESULT THostKernel::CreateDocument(const std::string& objName, host::IClientObject* parent,
-                                         const std::string& childName, const std::string& params,
-                                         host::IDocument** doc)
+                                         const std::string& childName, const std::string& params, host::IDocument** doc)
 {
     return Create(TObjectKind::Document, objName, parent, childName, params, host::IID_IDocument,
                   reinterpret_cast<void**>(doc));
@@ -180,19 +193,22 @@ com::HRESULT THostKernel::CreateProcessor(const std::string& objName, host::ICli
 {
     // A class of the module serving the name (a client object that also is
     // a processor), else a processor of the host, else a refusal.
-    if (!proc) return com::E_POINTER;
+    if (!proc)
+        return com::E_POINTER;
     *proc = nullptr;
     return com::SafeCall(
         [&]() -> com::HRESULT {
             const TClassEntry* entry = FClasses.Find(TObjectKind::Processor, objName);
-            if (!entry) entry = FClasses.Find(TObjectKind::Module, objName);
+            if (!entry)
+                entry = FClasses.Find(TObjectKind::Module, objName);
             com::CLSID clsid{};
             if (entry && com::SUCCEEDED(com::CLSIDFromProgID(FClasses.ProgIDOf(*entry), &clsid))) {
                 com::ComPtr<host::IClientObject> obj;
                 const com::HRESULT hr = com::CoCreateInstance(clsid, nullptr, host::IID_IClientObject,
                                                               reinterpret_cast<void**>(obj.ReleaseAndGetAddressOf()));
                 // A class this build has no book for does not serve the name.
-                if (com::FAILED(hr) && hr != com::CLASS_E_CLASSNOTAVAILABLE) return hr;
+                if (com::FAILED(hr) && hr != com::CLASS_E_CLASSNOTAVAILABLE)
+                    return hr;
                 // Only an object that is a processor as well serves the name.
                 if (com::ComPtr<host::IProcessor> processor = obj ? obj.As<host::IProcessor>() : nullptr) {
                     com::OleCheck(obj->Init(this, parent, objName, childName, params));
@@ -228,8 +244,8 @@ bool THostKernel::Available(const TClassEntry& entry) const
         return false;
     }
     com::ComPtr<com::IUnknown> probe;
-    const com::HRESULT hr =
-        com::CoCreateInstance(clsid, nullptr, com::IID_IUnknown, reinterpret_cast<void**>(probe.ReleaseAndGetAddressOf()));
+    const com::HRESULT hr = com::CoCreateInstance(clsid, nullptr, com::IID_IUnknown,
+                                                  reinterpret_cast<void**>(probe.ReleaseAndGetAddressOf()));
     com::ClearErrorInfo();
     return hr != com::CLASS_E_CLASSNOTAVAILABLE;
 }
@@ -244,14 +260,16 @@ com::HRESULT THostKernel::CreateModule(const std::string& objName, host::IClient
 
 com::HRESULT THostKernel::FindObject(const std::string& name, host::IClientObject** obj)
 {
-    if (!obj) return com::E_POINTER;
+    if (!obj)
+        return com::E_POINTER;
     *obj = nullptr;
     return com::SafeCall(
         [&] {
             com::ComPtr<host::IClientObject> found = Resolve(name);
             if (!found) {
                 for (auto it = FChildren.rbegin(); it != FChildren.rend() && !found; ++it)
-                    if (SameName(it->ChildName, name)) found = Resolve(it->ParentPath + "/" + it->ChildName);
+                    if (SameName(it->ChildName, name))
+                        found = Resolve(it->ParentPath + "/" + it->ChildName);
             }
             *obj = found.Detach();
         },
@@ -260,7 +278,8 @@ com::HRESULT THostKernel::FindObject(const std::string& name, host::IClientObjec
 
 com::HRESULT THostKernel::ExecXML(const std::string& request, std::string* reply)
 {
-    if (!reply) return com::E_POINTER;
+    if (!reply)
+        return com::E_POINTER;
     reply->clear();
     return com::SafeCall(
         [&]() -> com::HRESULT {
@@ -277,7 +296,8 @@ com::HRESULT THostKernel::ExecXML(const std::string& request, std::string* reply
 
 com::HRESULT THostKernel::ExecXMLRows(const std::string& request, host::IXMLRowSink* sink, std::string* head)
 {
-    if (!sink || !head) return com::E_POINTER;
+    if (!sink || !head)
+        return com::E_POINTER;
     head->clear();
     return com::SafeCall(
         [&]() -> com::HRESULT {
@@ -306,7 +326,8 @@ com::ComPtr<host::IClientObject> THostKernel::CreateTopLevel(const std::string& 
 {
     if (name.empty() || name.find('/') != std::string::npos)
         throw rtl::EInvalidOperation("Имя объекта не может быть пустым или содержать \"/\": " + name);
-    if (Resolve(name)) throw rtl::EInvalidOperation("Объект " + name + " уже открыт");
+    if (Resolve(name))
+        throw rtl::EInvalidOperation("Объект " + name + " уже открыт");
     // A book a shared class serves, by its name: the module of that class.
     std::string progId = classOrBook;
     std::string params = bookParams;
@@ -328,7 +349,7 @@ com::ComPtr<host::IClientObject> THostKernel::CreateTopLevel(const std::string& 
                                         reinterpret_cast<void**>(obj.ReleaseAndGetAddressOf())));
     const std::string dot = progId.substr(progId.find('.') == std::string::npos ? 0 : progId.find('.') + 1);
     const std::string coClass = entry ? entry->CoClass : dot;
-    const std::string objName = shared ? std::string(shared->Name)
+    const std::string objName = shared  ? std::string(shared->Name)
                                 : entry ? entry->RefName
                                         : ReferenceNameOfClass(coClass);
     // Kept before Init, so that what Init creates finds its parent's path.
@@ -362,7 +383,7 @@ com::ComPtr<host::IClientObject> THostKernel::CreateChild(host::IClientObject* p
     if (!kind) {
         kind = FClasses.Find(TObjectKind::Module, name) || FindSharedBook(name)   ? TObjectKind::Module
                : FClasses.Find(TObjectKind::Reference, name) || FindStandIn(name) ? TObjectKind::Reference
-                                                                                   : TObjectKind::Document;
+                                                                                  : TObjectKind::Document;
     }
     com::ComPtr<host::IClientObject> obj;
     switch (*kind) {
@@ -385,8 +406,8 @@ com::ComPtr<host::IClientObject> THostKernel::CreateChild(host::IClientObject* p
         com::OleCheck(CreateProcessor(name, parent, childName, params, &proc));
         std::string result;
         host::WordBool confirmed = host::WordFalse;
-        com::OleCheck(proc->Process(rtl::Variant(params), rtl::Variant::Null(), rtl::Variant::Null(), &result,
-                                    &confirmed));
+        com::OleCheck(
+            proc->Process(rtl::Variant(params), rtl::Variant::Null(), rtl::Variant::Null(), &result, &confirmed));
         if (*FProcessorReport)
             (*FProcessorReport)(confirmed ? "processed: " + result : std::string("processed: cancelled"));
         break;
@@ -401,7 +422,8 @@ com::ComPtr<host::IClientObject> THostKernel::Resolve(const std::string& path) c
     const std::vector<std::string> parts = SplitPath(path);
     com::ComPtr<host::IClientObject> current;
     for (const TTopLevel& top : FTop)
-        if (SameName(top.Name, parts.front())) current = top.Obj;
+        if (SameName(top.Name, parts.front()))
+            current = top.Obj;
     for (std::size_t i = 1; current && i < parts.size(); ++i) {
         com::ComPtr<host::IClientObject> child;
         if (com::FAILED(current->Get_Children(parts[i], &child))) {
@@ -415,9 +437,11 @@ com::ComPtr<host::IClientObject> THostKernel::Resolve(const std::string& path) c
 
 std::string THostKernel::PathOf(host::IClientObject* obj) const
 {
-    if (!obj) return {};
+    if (!obj)
+        return {};
     for (const TTopLevel& top : FTop)
-        if (SameObject(top.Obj.Get(), obj)) return top.Name;
+        if (SameObject(top.Obj.Get(), obj))
+            return top.Name;
     for (auto it = FChildren.rbegin(); it != FChildren.rend(); ++it) {
         const std::string path = it->ParentPath + "/" + it->ChildName;
         if (com::ComPtr<host::IClientObject> resolved = Resolve(path); resolved && SameObject(resolved.Get(), obj))
@@ -429,10 +453,12 @@ std::string THostKernel::PathOf(host::IClientObject* obj) const
 void THostKernel::AddChildren(const std::string& path, std::vector<TOpenObject>& out) const
 {
     for (const TChild& child : FChildren) {
-        if (!SameName(child.ParentPath, path)) continue;
+        if (!SameName(child.ParentPath, path))
+            continue;
         const std::string childPath = path + "/" + child.ChildName;
         com::ComPtr<host::IClientObject> resolved = Resolve(childPath);
-        if (!resolved) continue;
+        if (!resolved)
+            continue;
         out.push_back({childPath, SameObject(resolved.Get(), child.Obj) ? child.CoClass : "?", resolved});
         AddChildren(childPath, out);
     }
@@ -451,12 +477,14 @@ std::vector<THostKernel::TOpenObject> THostKernel::OpenObjects() const
 bool THostKernel::Drop(const std::string& name)
 {
     auto it = std::find_if(FTop.begin(), FTop.end(), [&](const TTopLevel& top) { return SameName(top.Name, name); });
-    if (it == FTop.end()) return false;
+    if (it == FTop.end())
+        return false;
     com::ComPtr<host::IClientObject> obj = std::move(it->Obj);
     const std::string topName = it->Name;
     FTop.erase(it);
     std::erase_if(FChildren, [&](const TChild& child) {
-        return SameName(child.ParentPath, topName) || UpperAscii(child.ParentPath).starts_with(UpperAscii(topName) + "/");
+        return SameName(child.ParentPath, topName) ||
+               UpperAscii(child.ParentPath).starts_with(UpperAscii(topName) + "/");
     });
     obj = nullptr;
     return true;

@@ -33,17 +33,15 @@ public:
     // ---- ILocalKernel
     com::HRESULT CreateDocument(const std::string& objName, host::IClientObject* parent, const std::string& childName,
                                 const std::string& params, host::IDocument** doc) override;
-    com::HRESULT CreateReference(const std::string& objName, host::IClientObject* parent,
-                                 const std::string& childName, const std::string& params,
-                                 host::IReference** ref) override;
+    com::HRESULT CreateReference(const std::string& objName, host::IClientObject* parent, const std::string& childName,
+                                 const std::string& params, host::IReference** ref) override;
     // References of names no book of the module serves: the host's stand-in
     // list when it has one (StandIn.h). Processors: a class of the name (by
     // the naming rule and the irregular names) whose object is a processor
     // too, else the host's dialog or a queued answer (Processors.h), else
     // "Обработка <NAME> не поддерживается".
-    com::HRESULT CreateProcessor(const std::string& objName, host::IClientObject* parent,
-                                 const std::string& childName, const std::string& params,
-                                 host::IProcessor** proc) override;
+    com::HRESULT CreateProcessor(const std::string& objName, host::IClientObject* parent, const std::string& childName,
+                                 const std::string& params, host::IProcessor** proc) override;
     com::HRESULT CreateModule(const std::string& objName, host::IClientObject* parent, const std::string& childName,
                               const std::string& params, host::IClientObject** obj) override;
     // By path ("LIST/Insert") or, failing that, by child name.

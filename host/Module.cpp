@@ -18,10 +18,14 @@ namespace {
 
 std::optional<TObjectKind> KindOfInterface(const com::IID& iid)
 {
-    if (iid == host::IID_IDocument) return TObjectKind::Document;
-    if (iid == host::IID_IReference) return TObjectKind::Reference;
-    if (iid == host::IID_IClientObject) return TObjectKind::Module;
-    if (iid == host::IID_IProcessor) return TObjectKind::Processor;
+    if (iid == host::IID_IDocument)
+        return TObjectKind::Document;
+    if (iid == host::IID_IReference)
+        return TObjectKind::Reference;
+    if (iid == host::IID_IClientObject)
+        return TObjectKind::Module;
+    if (iid == host::IID_IProcessor)
+        return TObjectKind::Processor;
     return std::nullopt;
 }
 
@@ -46,14 +50,19 @@ std::string UpperAscii(std::string_view text)
     return result;
 }
 
-std::string ReferenceNameOfClass(std::string_view coClassName) { return host::ReferenceNameByRule(coClassName); }
+std::string ReferenceNameOfClass(std::string_view coClassName)
+{
+    return host::ReferenceNameByRule(coClassName);
+}
 
 TClassTable::TClassTable(const com::TTypeLibInfo& lib) : FServerName(lib.Name)
 {
     for (const com::TTypeLibCoClass& coClass : lib.CoClasses) {
-        if (!coClass.CanCreate()) continue;
+        if (!coClass.CanCreate())
+            continue;
         const std::optional<TObjectKind> kind = KindOfInterface(coClass.DefaultInterface);
-        if (!kind) continue;
+        if (!kind)
+            continue;
         FEntries.push_back(TClassEntry{coClass.Name, coClass.ClassID, *kind, host::ReferenceNameOf(coClass)});
     }
 }
@@ -62,7 +71,8 @@ const TClassEntry* TClassTable::Find(TObjectKind kind, std::string_view refName)
 {
     const std::string key = UpperAscii(refName);
     for (const TClassEntry& entry : FEntries)
-        if (entry.Kind == kind && entry.RefName == key) return &entry;
+        if (entry.Kind == kind && entry.RefName == key)
+            return &entry;
     return nullptr;
 }
 
@@ -70,14 +80,16 @@ const TClassEntry* TClassTable::FindClass(std::string_view coClassName) const
 {
     const std::string key = UpperAscii(coClassName);
     for (const TClassEntry& entry : FEntries)
-        if (UpperAscii(entry.CoClass) == key) return &entry;
+        if (UpperAscii(entry.CoClass) == key)
+            return &entry;
     return nullptr;
 }
 
 const TClassEntry* TClassTable::FindClass(const com::CLSID& clsid) const
 {
     for (const TClassEntry& entry : FEntries)
-        if (entry.ClassID == clsid) return &entry;
+        if (entry.ClassID == clsid)
+            return &entry;
     return nullptr;
 }
 
@@ -85,7 +97,8 @@ bool TClassTable::Serves(std::string_view refName) const
 {
     const std::string key = UpperAscii(refName);
     for (const TClassEntry& entry : FEntries)
-        if (entry.RefName == key) return true;
+        if (entry.RefName == key)
+            return true;
     return false;
 }
 
@@ -100,11 +113,13 @@ std::string DefaultModulePath()
 {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
+    if (error)
+        return {};
     const std::filesystem::path folder = exe.parent_path();
-    for (const std::filesystem::path& candidate :
-         {folder / ".." / "lib" / "libkadref.so", folder / "libkadref.so", folder / ".." / "lib" / "kadref" / "libkadref.so"}) {
-        if (std::filesystem::is_regular_file(candidate, error)) return CanonicalPath(candidate.string());
+    for (const std::filesystem::path& candidate : {folder / ".." / "lib" / "libkadref.so", folder / "libkadref.so",
+                                                   folder / ".." / "lib" / "kadref" / "libkadref.so"}) {
+        if (std::filesystem::is_regular_file(candidate, error))
+            return CanonicalPath(candidate.string());
     }
     return {};
 }
@@ -138,8 +153,8 @@ bool IsModuleRegistered(const std::string& modulePath, const com::TTypeLibInfo& 
     try {
         const com::TRegistryFile registry = com::TRegistryFile::OpenDefault();
         std::string path;
-        if (com::FAILED(com::QueryPathOfRegTypeLib(registry, lib.LibID, lib.MajorVersion, lib.MinorVersion, lib.LCID,
-                                                   &path)) ||
+        if (com::FAILED(
+                com::QueryPathOfRegTypeLib(registry, lib.LibID, lib.MajorVersion, lib.MinorVersion, lib.LCID, &path)) ||
             CanonicalPath(path) != file)
             return false;
         // Every class the type library lets create and the registry holds
@@ -149,7 +164,8 @@ bool IsModuleRegistered(const std::string& modulePath, const com::TTypeLibInfo& 
         // leaves no trace there.
         int registered = 0;
         for (const com::TTypeLibCoClass& coClass : lib.CoClasses) {
-            if (!coClass.CanCreate()) continue;
+            if (!coClass.CanCreate())
+                continue;
             const std::string progId = lib.Name + "." + coClass.Name;
             if (com::FAILED(com::InprocServerPathOf(registry, coClass.ClassID, &path))) {
                 if (registry.KeyExists(com::TRootKey::ClassesRoot, "CLSID\\" + com::GUIDToString(coClass.ClassID)) ||
@@ -157,14 +173,15 @@ bool IsModuleRegistered(const std::string& modulePath, const com::TTypeLibInfo& 
                     return false;
                 continue;
             }
-            if (CanonicalPath(path) != file) return false;
+            if (CanonicalPath(path) != file)
+                return false;
             com::CLSID clsid{};
-            if (com::FAILED(com::CLSIDFromProgID(registry, progId, &clsid)) ||
-                clsid != coClass.ClassID)
+            if (com::FAILED(com::CLSIDFromProgID(registry, progId, &clsid)) || clsid != coClass.ClassID)
                 return false;
             ++registered;
         }
-        if (registered == 0) return false;
+        if (registered == 0)
+            return false;
     } catch (const com::ERegistryError&) {
         com::ClearErrorInfo();
         return false;

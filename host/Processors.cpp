@@ -21,15 +21,18 @@ class THostProcessor : public com::TComObject<host::IProcessor> {
 public:
     THostProcessor(std::string name, const THostDialog* dialog, TProcessorAnswers& answers,
                    std::shared_ptr<const TProcessorReport> report, std::string params)
-        : FName(std::move(name)), FDialog(dialog), FAnswers(answers), FReport(std::move(report)),
+        : FName(std::move(name)),
+          FDialog(dialog),
+          FAnswers(answers),
+          FReport(std::move(report)),
           FParams(std::move(params))
-    {
-    }
+    {}
 
     com::HRESULT Process(const rtl::Variant& a, const rtl::Variant& b, const rtl::Variant& c, std::string* result,
                          host::WordBool* confirmed) override
     {
-        if (!result || !confirmed) return com::E_POINTER;
+        if (!result || !confirmed)
+            return com::E_POINTER;
         result->clear();
         *confirmed = host::WordFalse;
         return com::SafeCall(
@@ -37,7 +40,8 @@ public:
                 std::optional<std::string> answer;
                 if (FDialog) {
                     vcl::TOwnedPtr<vcl::TCustomForm> form = FDialog->CreateForm({a, b, c, FParams});
-                    if (form->ShowModal() == vcl::mrOk) answer = FDialog->Params(*form);
+                    if (form->ShowModal() == vcl::mrOk)
+                        answer = FDialog->Params(*form);
                 } else {
                     answer = FAnswers.Take(FName);
                 }
@@ -45,7 +49,8 @@ public:
                     *result = *answer;
                     *confirmed = host::WordTrue;
                 }
-                if (FReport && *FReport) (*FReport)("processor: " + FName + " -> " + (answer ? *answer : std::string("Cancel")));
+                if (FReport && *FReport)
+                    (*FReport)("processor: " + FName + " -> " + (answer ? *answer : std::string("Cancel")));
             },
             "Kadref host");
     }
@@ -60,9 +65,15 @@ private:
 
 } // namespace
 
-void RegisterHostDialog(const std::string& name, THostDialog dialog) { Dialogs()[UpperAscii(name)] = std::move(dialog); }
+void RegisterHostDialog(const std::string& name, THostDialog dialog)
+{
+    Dialogs()[UpperAscii(name)] = std::move(dialog);
+}
 
-void UnregisterHostDialog(const std::string& name) { Dialogs().erase(UpperAscii(name)); }
+void UnregisterHostDialog(const std::string& name)
+{
+    Dialogs().erase(UpperAscii(name));
+}
 
 const THostDialog* FindHostDialog(std::string_view name)
 {
@@ -74,8 +85,7 @@ void TProcessorAnswers::Queue(const std::string& name, std::optional<std::string
 {
     if (xml) {
         pugi::xml_document doc;
-        if (!doc.load_string(xml->c_str()) || !doc.document_element() ||
-            doc.document_element().next_sibling())
+        if (!doc.load_string(xml->c_str()) || !doc.document_element() || doc.document_element().next_sibling())
             throw rtl::EConvertError("Ответ обработки " + name + " должен быть одним XML-элементом: " + *xml);
     }
     FAnswers[UpperAscii(name)].push_back(std::move(xml));
@@ -90,7 +100,8 @@ bool TProcessorAnswers::Has(std::string_view name) const
 std::optional<std::string> TProcessorAnswers::Take(std::string_view name)
 {
     auto it = FAnswers.find(UpperAscii(name));
-    if (it == FAnswers.end() || it->second.empty()) return std::nullopt;
+    if (it == FAnswers.end() || it->second.empty())
+        return std::nullopt;
     std::optional<std::string> answer = std::move(it->second.front());
     it->second.pop_front();
     return answer;
@@ -99,7 +110,8 @@ std::optional<std::string> TProcessorAnswers::Take(std::string_view name)
 std::size_t TProcessorAnswers::Pending() const
 {
     std::size_t count = 0;
-    for (const auto& [name, answers] : FAnswers) count += answers.size();
+    for (const auto& [name, answers] : FAnswers)
+        count += answers.size();
     return count;
 }
 
@@ -108,7 +120,8 @@ com::ComPtr<host::IProcessor> MakeHostProcessor(const std::string& name, TProces
                                                 const std::string& params)
 {
     const THostDialog* dialog = FindHostDialog(name);
-    if (!dialog && !answers.Has(name)) return nullptr;
+    if (!dialog && !answers.Has(name))
+        return nullptr;
     return com::MakeComObject<THostProcessor>(UpperAscii(name), dialog, answers, std::move(report), params);
 }
 

@@ -42,8 +42,7 @@ class TStreamSource : public ICommandSource {
 public:
     TStreamSource(std::istream& in, std::string name, bool interactive)
         : FIn(in), FName(std::move(name)), FInteractive(interactive)
-    {
-    }
+    {}
     std::optional<std::string> NextLine(const std::string& prompt) override;
     bool Interactive() const override { return FInteractive; }
     int LineNumber() const override { return FLine; }

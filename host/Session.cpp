@@ -91,8 +91,10 @@ const TCommandInfo* FindCommand(std::string_view name)
 {
     const std::string key = Lower(name);
     for (const TCommandInfo& info : kCommands)
-        if (key == info.Name) return &info;
-    if (key == "exit") return FindCommand("quit");
+        if (key == info.Name)
+            return &info;
+    if (key == "exit")
+        return FindCommand("quit");
     return nullptr;
 }
 
@@ -109,22 +111,26 @@ std::int64_t ParseInt64(const std::string& text, const char* what)
 bool ParseOnOff(const std::string& text)
 {
     const std::string value = Lower(text);
-    if (value == "on" || value == "1" || value == "yes" || value == "true") return true;
-    if (value == "off" || value == "0" || value == "no" || value == "false") return false;
+    if (value == "on" || value == "1" || value == "yes" || value == "true")
+        return true;
+    if (value == "off" || value == "0" || value == "no" || value == "false")
+        return false;
     throw EUsageError("on or off expected, not \"" + text + "\"");
 }
 
 vcl::TCustomForm* FindWindow(host::IClientObject* obj)
 {
-    if (!obj) return nullptr;
+    if (!obj)
+        return nullptr;
     com::ComPtr<host::IObjectWindow> window;
-    if (com::FAILED(obj->QueryInterface(host::IID_IObjectWindow,
-                                        reinterpret_cast<void**>(window.ReleaseAndGetAddressOf())))) {
+    if (com::FAILED(
+            obj->QueryInterface(host::IID_IObjectWindow, reinterpret_cast<void**>(window.ReleaseAndGetAddressOf())))) {
         com::ClearErrorInfo();
         return nullptr;
     }
     vcl::TCustomForm* form = nullptr;
-    if (window) com::OleCheck(window->Get_Window(&form));
+    if (window)
+        com::OleCheck(window->Get_Window(&form));
     return form;
 }
 
@@ -140,9 +146,11 @@ vcl::TComponent* FindComponentDeep(const vcl::TComponent& root, std::string_view
     while (!queue.empty()) {
         const vcl::TComponent* owner = queue.front();
         queue.pop_front();
-        if (vcl::TComponent* found = owner->FindComponent(name)) return found;
+        if (vcl::TComponent* found = owner->FindComponent(name))
+            return found;
         for (int i = 0; i < owner->ComponentCount(); ++i)
-            if (owner->Components(i)->ComponentCount() > 0) queue.push_back(owner->Components(i));
+            if (owner->Components(i)->ComponentCount() > 0)
+                queue.push_back(owner->Components(i));
     }
     return nullptr;
 }
@@ -152,8 +160,10 @@ void CollectShowing(vcl::TWinControl& parent, std::vector<T*>& out)
 {
     for (int i = 0; i < parent.ControlCount(); ++i) {
         vcl::TControl* control = parent.Controls(i);
-        if (auto* typed = dynamic_cast<T*>(control); typed && typed->IsShowing()) out.push_back(typed);
-        if (auto* win = dynamic_cast<vcl::TWinControl*>(control)) CollectShowing(*win, out);
+        if (auto* typed = dynamic_cast<T*>(control); typed && typed->IsShowing())
+            out.push_back(typed);
+        if (auto* win = dynamic_cast<vcl::TWinControl*>(control))
+            CollectShowing(*win, out);
     }
 }
 
@@ -163,9 +173,11 @@ int RowOfRecord(grid::TCustomGrid& grid, const std::string& id)
 {
     for (int c = 0; c < grid.Columns().Count(); ++c) {
         const grid::TGridColumn& column = grid.Columns()[c];
-        if (!grid::SameFieldName(column.FieldName(), "ID")) continue;
+        if (!grid::SameFieldName(column.FieldName(), "ID"))
+            continue;
         for (int row = 0; row < grid.RowCount(); ++row)
-            if (grid.CellValueText(row, column) == id) return row;
+            if (grid.CellValueText(row, column) == id)
+                return row;
         return -1;
     }
     if (auto* dbGrid = dynamic_cast<nucpack::TNDBGrid*>(&grid); dbGrid && dbGrid->DataSet()) {
@@ -194,7 +206,8 @@ THostSession::~THostSession()
 std::string THostSession::HelpText()
 {
     std::string text = "Commands (NAME is an object of `create`, PARENT/CHILD a child a book created, or modal):\n";
-    for (const TCommandInfo& info : kCommands) text += std::string("  ") + info.Usage + "\n";
+    for (const TCommandInfo& info : kCommands)
+        text += std::string("  ") + info.Usage + "\n";
     return text;
 }
 
@@ -203,7 +216,8 @@ int THostSession::Run(ICommandSource& source)
     ICommandSource* previous = std::exchange(FSource, &source);
     while (!FStopped) {
         std::optional<std::string> line = source.NextLine("kadref> ");
-        if (!line) break;
+        if (!line)
+            break;
         RunLine(*line);
     }
     if (!source.Interactive() && !FStopped) {
@@ -245,10 +259,12 @@ THostSession::TLineResult THostSession::RunLine(const std::string& line)
         FOutput.Error(std::string("usage: ") + error.what());
         return interactive ? TLineResult::Failed : stop(2);
     }
-    if (args.empty()) return TLineResult::Done;
+    if (args.empty())
+        return TLineResult::Done;
     const bool isExpect = Lower(args[0]) == "expect";
     if (!isExpect) {
-        if (FPendingFailure && !interactive) return stop(1);
+        if (FPendingFailure && !interactive)
+            return stop(1);
         FPendingFailure = false;
         FOutput.BeginCommand();
     }
@@ -263,15 +279,18 @@ THostSession::TLineResult THostSession::RunLine(const std::string& line)
     } catch (const std::exception& error) {
         Fail(OneLine(error.what()));
     }
-    for (const std::string& failure : FAgent.TakeFailures()) Fail(failure);
-    if (FStopped) return TLineResult::Stop;
+    for (const std::string& failure : FAgent.TakeFailures())
+        Fail(failure);
+    if (FStopped)
+        return TLineResult::Stop;
     return FPendingFailure ? TLineResult::Failed : TLineResult::Done;
 }
 
 void THostSession::Execute(const std::vector<std::string>& line)
 {
     const TCommandInfo* info = FindCommand(line[0]);
-    if (!info) throw EUsageError("unknown command \"" + line[0] + "\" (help lists the commands)");
+    if (!info)
+        throw EUsageError("unknown command \"" + line[0] + "\" (help lists the commands)");
     std::vector<std::string> a(line.begin() + 1, line.end());
     if (info->RestFrom >= 0 && static_cast<int>(a.size()) > info->RestFrom + 1) {
         std::string rest;
@@ -281,11 +300,14 @@ void THostSession::Execute(const std::vector<std::string>& line)
         a.push_back(rest);
     }
     const int count = static_cast<int>(a.size());
-    if (count < info->Min || (info->Max >= 0 && count > info->Max)) throw EUsageError(info->Usage);
+    if (count < info->Min || (info->Max >= 0 && count > info->Max))
+        throw EUsageError(info->Usage);
 
     const std::string command = info->Name;
-    if (command == "create") return CmdCreate(a);
-    if (command == "child") return CmdChild(a);
+    if (command == "create")
+        return CmdCreate(a);
+    if (command == "child")
+        return CmdChild(a);
     if (command == "record") {
         com::OleCheck(Interface<host::IDocument>(a[0])->SetRecordXML(a[1]));
         return;
@@ -312,13 +334,20 @@ void THostSession::Execute(const std::vector<std::string>& line)
         FOutput.Line("modal result: " + std::to_string(result));
         return;
     }
-    if (command == "close") return CmdClose(a);
-    if (command == "type") return CmdType(a);
-    if (command == "pick") return CmdPick(a);
-    if (command == "press") return CmdPress(a);
-    if (command == "popup") return CmdPopup(a);
-    if (command == "preselect") return CmdPreselect(a);
-    if (command == "find") return CmdFind(a);
+    if (command == "close")
+        return CmdClose(a);
+    if (command == "type")
+        return CmdType(a);
+    if (command == "pick")
+        return CmdPick(a);
+    if (command == "press")
+        return CmdPress(a);
+    if (command == "popup")
+        return CmdPopup(a);
+    if (command == "preselect")
+        return CmdPreselect(a);
+    if (command == "find")
+        return CmdFind(a);
     if (command == "processor") {
         if (Lower(a[1]) == "cancel")
             FKernel.QueueProcessorAnswer(a[0], std::nullopt);
@@ -336,12 +365,16 @@ void THostSession::Execute(const std::vector<std::string>& line)
         FOutput.Line("clipboard: " + vcl::Application().ClipboardText());
         return;
     }
-    if (command == "select") return CmdSelect(a, false);
-    if (command == "mark") return CmdSelect(a, true);
-    if (command == "objects") return CmdObjects();
+    if (command == "select")
+        return CmdSelect(a, false);
+    if (command == "mark")
+        return CmdSelect(a, true);
+    if (command == "objects")
+        return CmdObjects();
     if (command == "answer") {
         const std::optional<int> button = TTerminalUserAgent::ButtonFromName(a[0]);
-        if (!button) throw EUsageError("answer OK, Cancel, Yes, No, Abort, Retry or Ignore, not \"" + a[0] + "\"");
+        if (!button)
+            throw EUsageError("answer OK, Cancel, Yes, No, Abort, Retry or Ignore, not \"" + a[0] + "\"");
         FAgent.QueueAnswer(*button);
         return;
     }
@@ -349,7 +382,8 @@ void THostSession::Execute(const std::vector<std::string>& line)
         if (!rtl::TApplicationClock::Instance().IsManual())
             throw rtl::EInvalidOperation("Часы идут сами: таймеры срабатывают, пока ждёт приглашение");
         const std::int64_t ms = ParseInt64(a[0], "MS");
-        if (ms < 0) throw rtl::EConvertError("Время не может быть отрицательным: " + a[0]);
+        if (ms < 0)
+            throw rtl::EConvertError("Время не может быть отрицательным: " + a[0]);
         // The clock stays within the calendar (and its millisecond count far from overflowing).
         if (static_cast<double>(ms) / rtl::MSecsPerDay > rtl::EncodeDate(9999, 12, 31) - rtl::Now())
             throw rtl::EConvertError("Время выходит за 31.12.9999: " + a[0]);
@@ -359,7 +393,8 @@ void THostSession::Execute(const std::vector<std::string>& line)
     }
     if (command == "dump") {
         std::string text = DumpForm(WindowOf(a[0]));
-        if (!text.empty() && text.back() == '\n') text.pop_back();
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
         FOutput.Line(text);
         return;
     }
@@ -379,7 +414,8 @@ void THostSession::Execute(const std::vector<std::string>& line)
             FOutput.Line(row);
         return;
     }
-    if (command == "chosen") return CmdChosen(a);
+    if (command == "chosen")
+        return CmdChosen(a);
     if (command == "xml") {
         std::string xml;
         com::OleCheck(Interface<host::IDocument>(a[0])->GetRecordXML(&xml));
@@ -411,11 +447,14 @@ void THostSession::Execute(const std::vector<std::string>& line)
         return SessionChanged();
     }
     if (command == "requests") {
-        for (const std::string& request : FServer.TakeRequests()) FOutput.Line(OneLine(request));
+        for (const std::string& request : FServer.TakeRequests())
+            FOutput.Line(OneLine(request));
         return;
     }
-    if (command == "reply") return FServer.ReplyOnce(a[0], a[1], a[2]);
-    if (command == "fail") return FServer.FailOnce(a[0], a[1], a[2]);
+    if (command == "reply")
+        return FServer.ReplyOnce(a[0], a[1], a[2]);
+    if (command == "fail")
+        return FServer.FailOnce(a[0], a[1], a[2]);
     if (command == "exec") {
         // A request as a book sends it, through the kernel.
         std::string reply;
@@ -423,7 +462,8 @@ void THostSession::Execute(const std::vector<std::string>& line)
         FOutput.Line(OneLine(reply));
         return;
     }
-    if (command == "expect") return CmdExpect(a);
+    if (command == "expect")
+        return CmdExpect(a);
     if (command == "help") {
         std::string text = HelpText();
         text.pop_back();
@@ -449,8 +489,10 @@ THostSession::TTarget THostSession::Target(const std::string& name)
     TTarget target;
     if (Lower(name) == "modal") {
         // The innermost modal window that is still there.
-        for (auto it = FModal.rbegin(); it != FModal.rend() && !target.Form; ++it) target.Form = *it;
-        if (!target.Form) throw rtl::EInvalidOperation("Нет модального окна");
+        for (auto it = FModal.rbegin(); it != FModal.rend() && !target.Form; ++it)
+            target.Form = *it;
+        if (!target.Form)
+            throw rtl::EInvalidOperation("Нет модального окна");
         target.Path = "modal";
         for (const THostKernel::TOpenObject& open : FKernel.OpenObjects()) {
             if (FindWindow(open.Obj.Get()) == target.Form) {
@@ -462,9 +504,11 @@ THostSession::TTarget THostSession::Target(const std::string& name)
         return target;
     }
     std::string path = name;
-    if (auto alias = FAliases.find(UpperAscii(name)); alias != FAliases.end()) path = alias->second;
+    if (auto alias = FAliases.find(UpperAscii(name)); alias != FAliases.end())
+        path = alias->second;
     target.Obj = FKernel.Resolve(path);
-    if (!target.Obj) throw rtl::EInvalidOperation("Нет открытого объекта " + name);
+    if (!target.Obj)
+        throw rtl::EInvalidOperation("Нет открытого объекта " + name);
     target.Path = path;
     target.Form = FindWindow(target.Obj.Get());
     return target;
@@ -473,7 +517,8 @@ THostSession::TTarget THostSession::Target(const std::string& name)
 vcl::TCustomForm& THostSession::WindowOf(const std::string& name)
 {
     TTarget target = Target(name);
-    if (!target.Form) throw rtl::EInvalidOperation("У объекта " + name + " нет окна");
+    if (!target.Form)
+        throw rtl::EInvalidOperation("У объекта " + name + " нет окна");
     return *target.Form;
 }
 
@@ -499,7 +544,8 @@ int THostSession::RunModal(vcl::TCustomForm& form)
     const std::size_t level = FModal.size();
     FModal.push_back(&form);
     const int token = form.AddDestroyingHandler([this, level](vcl::TComponent*) {
-        if (level < FModal.size()) FModal[level] = nullptr;
+        if (level < FModal.size())
+            FModal[level] = nullptr;
     });
     bool ended = false;
     while (!FStopped && FSource) {
@@ -508,13 +554,16 @@ int THostSession::RunModal(vcl::TCustomForm& form)
             break;
         }
         std::optional<std::string> line = FSource->NextLine("kadref modal> ");
-        if (!line) break;
+        if (!line)
+            break;
         RunLine(*line);
-        if (FModal[level] && form.ModalResult() != vcl::mrNone) form.CheckModalEnd();
+        if (FModal[level] && form.ModalResult() != vcl::mrNone)
+            form.CheckModalEnd();
     }
     const bool alive = FModal[level] != nullptr;
     FModal.resize(level);
-    if (!alive) return vcl::mrCancel;
+    if (!alive)
+        return vcl::mrCancel;
     form.RemoveDestroyingHandler(token);
     if (!ended && !form.ModalEnded()) {
         FOutput.Line("modal: " + OneLine(form.Caption()) + " -> Cancel");
@@ -527,19 +576,23 @@ int THostSession::RunModal(vcl::TCustomForm& form)
 
 void THostSession::CmdCreate(const std::vector<std::string>& a)
 {
-    if (Lower(a[0]) == "modal") throw EUsageError("the name modal stands for the modal window");
+    if (Lower(a[0]) == "modal")
+        throw EUsageError("the name modal stands for the modal window");
     FKernel.CreateTopLevel(a[0], a[1], a.size() > 2 ? a[2] : std::string());
 }
 
 void THostSession::CmdChild(const std::vector<std::string>& a)
 {
     TTarget parent = Target(a[1]);
-    if (!parent.Obj) throw rtl::EInvalidOperation("У окна " + a[1] + " нет объекта");
+    if (!parent.Obj)
+        throw rtl::EInvalidOperation("У окна " + a[1] + " нет объекта");
     com::ComPtr<host::IClientObject> child =
         FKernel.CreateChild(parent.Obj.Get(), a[2], a[3], a.size() > 4 ? a[4] : std::string());
-    if (!child) return; // a processor: it has done its work
+    if (!child)
+        return; // a processor: it has done its work
     std::string path = FKernel.PathOf(child.Get());
-    if (path.empty()) path = parent.Path + "/" + a[3];
+    if (path.empty())
+        path = parent.Path + "/" + a[3];
     FAliases[UpperAscii(a[0])] = path;
 }
 
@@ -565,7 +618,8 @@ void THostSession::CmdType(const std::vector<std::string>& a)
 {
     vcl::TCustomForm& form = WindowOf(a[0]);
     auto* control = dynamic_cast<vcl::TWinControl*>(FindComponentDeep(form, a[1]));
-    if (!control) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
+    if (!control)
+        throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
     vcl::user::TypeInto(*control, a[2]);
 }
 
@@ -574,22 +628,31 @@ void THostSession::CmdPick(const std::vector<std::string>& a)
     vcl::TCustomForm& form = WindowOf(a[0]);
     vcl::TComponent* component = FindComponentDeep(form, a[1]);
     const std::string& item = a[2];
-    if (auto* combo = dynamic_cast<vcl::TComboBox*>(component)) return vcl::user::Choose(*combo, item);
-    if (auto* group = dynamic_cast<vcl::TCustomRadioGroup*>(component)) return vcl::user::Choose(*group, item);
-    if (auto* checks = dynamic_cast<vcl::TCheckListBox*>(component)) return vcl::user::ClickCheck(*checks, item);
-    if (auto* list = dynamic_cast<vcl::TCustomListBox*>(component)) return vcl::user::Choose(*list, item);
-    if (auto* box = dynamic_cast<vcl::TCheckBox*>(component)) return vcl::user::SetChecked(*box, ParseOnOff(item));
+    if (auto* combo = dynamic_cast<vcl::TComboBox*>(component))
+        return vcl::user::Choose(*combo, item);
+    if (auto* group = dynamic_cast<vcl::TCustomRadioGroup*>(component))
+        return vcl::user::Choose(*group, item);
+    if (auto* checks = dynamic_cast<vcl::TCheckListBox*>(component))
+        return vcl::user::ClickCheck(*checks, item);
+    if (auto* list = dynamic_cast<vcl::TCustomListBox*>(component))
+        return vcl::user::Choose(*list, item);
+    if (auto* box = dynamic_cast<vcl::TCheckBox*>(component))
+        return vcl::user::SetChecked(*box, ParseOnOff(item));
     if (auto* radio = dynamic_cast<vcl::TRadioButton*>(component)) {
-        if (!ParseOnOff(item)) throw rtl::EInvalidOperation("Переключатель снимается выбором другого");
+        if (!ParseOnOff(item))
+            throw rtl::EInvalidOperation("Переключатель снимается выбором другого");
         return vcl::user::Click(*radio);
     }
-    if (auto* pages = dynamic_cast<vcl::TPageControl*>(component)) return vcl::user::ChooseTab(*pages, item);
+    if (auto* pages = dynamic_cast<vcl::TPageControl*>(component))
+        return vcl::user::ChooseTab(*pages, item);
     if (auto* tree = dynamic_cast<vcl::TCustomTreeView*>(component)) {
         vcl::TTreeNode* node = tree->Items().FindNodeByText(item);
-        if (!node) throw rtl::EInvalidOperation("В дереве " + a[1] + " нет узла \"" + item + "\"");
+        if (!node)
+            throw rtl::EInvalidOperation("В дереве " + a[1] + " нет узла \"" + item + "\"");
         return vcl::user::Select(*tree, *node);
     }
-    if (!component) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
+    if (!component)
+        throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
     throw rtl::EInvalidOperation("Из поля " + a[1] + " (" + KindOf(*component) + ") не выбирают");
 }
 
@@ -597,10 +660,14 @@ void THostSession::CmdPress(const std::vector<std::string>& a)
 {
     vcl::TCustomForm& form = WindowOf(a[0]);
     vcl::TComponent* component = FindComponentDeep(form, a[1]);
-    if (auto* action = dynamic_cast<vcl::TBasicAction*>(component)) return vcl::user::Execute(*action);
-    if (auto* control = dynamic_cast<vcl::TControl*>(component)) return vcl::user::Click(*control);
-    if (!component && vcl::TextToShortCut(a[1]) != vcl::scNone) return vcl::user::PressShortCut(form, a[1]);
-    if (!component) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет действия или кнопки " + a[1]);
+    if (auto* action = dynamic_cast<vcl::TBasicAction*>(component))
+        return vcl::user::Execute(*action);
+    if (auto* control = dynamic_cast<vcl::TControl*>(component))
+        return vcl::user::Click(*control);
+    if (!component && vcl::TextToShortCut(a[1]) != vcl::scNone)
+        return vcl::user::PressShortCut(form, a[1]);
+    if (!component)
+        throw rtl::EInvalidOperation("На форме " + form.Name() + " нет действия или кнопки " + a[1]);
     throw rtl::EInvalidOperation(a[1] + " (" + KindOf(*component) + ") не нажимается");
 }
 
@@ -608,12 +675,15 @@ void THostSession::CmdPopup(const std::vector<std::string>& a)
 {
     vcl::TCustomForm& form = WindowOf(a[0]);
     vcl::TComponent* component = FindComponentDeep(form, a[1]);
-    if (!component) throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
+    if (!component)
+        throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
     auto* control = dynamic_cast<vcl::TControl*>(component);
     vcl::TPopupMenu* menu = control ? control->PopupMenu() : dynamic_cast<vcl::TPopupMenu*>(component);
-    if (!menu) throw rtl::EInvalidOperation("У " + a[1] + " (" + KindOf(*component) + ") нет контекстного меню");
+    if (!menu)
+        throw rtl::EInvalidOperation("У " + a[1] + " (" + KindOf(*component) + ") нет контекстного меню");
     vcl::TMenuItem* item = menu->Items().Find(a[2]);
-    if (!item) throw rtl::EInvalidOperation("В меню " + a[1] + " нет пункта \"" + a[2] + "\"");
+    if (!item)
+        throw rtl::EInvalidOperation("В меню " + a[1] + " нет пункта \"" + a[2] + "\"");
     vcl::user::PopupClick(*menu, *item, control);
     vcl::user::AfterInput();
 }
@@ -624,9 +694,11 @@ namespace {
 // field (a comma list names several rows), a variant array for several.
 rtl::Variant ReferenceValues(const std::vector<std::string>& fields, const std::string& values)
 {
-    if (fields.size() < 2) return rtl::Variant(values);
+    if (fields.size() < 2)
+        return rtl::Variant(values);
     rtl::VariantArray array;
-    for (std::string& value : rtl::SplitList(values, ';', rtl::soKeepAll)) array.emplace_back(std::move(value));
+    for (std::string& value : rtl::SplitList(values, ';', rtl::soKeepAll))
+        array.emplace_back(std::move(value));
     if (array.size() != fields.size())
         throw EUsageError(std::to_string(fields.size()) + " values expected, separated by \";\"");
     return rtl::Variant(std::move(array));
@@ -635,7 +707,8 @@ rtl::Variant ReferenceValues(const std::vector<std::string>& fields, const std::
 std::string JoinFields(const std::vector<std::string>& fields)
 {
     std::string text;
-    for (const std::string& field : fields) text += (text.empty() ? "" : ";") + field;
+    for (const std::string& field : fields)
+        text += (text.empty() ? "" : ";") + field;
     return text;
 }
 
@@ -645,7 +718,8 @@ void THostSession::CmdPreselect(const std::vector<std::string>& a)
 {
     com::ComPtr<host::IReference> ref = Interface<host::IReference>(a[0]);
     const std::vector<std::string> fields = rtl::SplitList(a[1], ";,", rtl::soNames | rtl::soAnyDelimiter);
-    if (fields.empty()) throw EUsageError("preselect needs a field name");
+    if (fields.empty())
+        throw EUsageError("preselect needs a field name");
     host::WordBool found = host::WordFalse;
     com::OleCheck(ref->Select(JoinFields(fields), ReferenceValues(fields, a[2]), &found));
     FOutput.Line(found ? "found" : "not found");
@@ -658,15 +732,18 @@ void THostSession::CmdFind(const std::vector<std::string>& a)
     // the platform is shared by host and module, so the object is reached as
     // the framework class it is.
     auto* object = dynamic_cast<deskpack::TStdAbstractReference*>(ref.Get());
-    if (!object) throw rtl::EInvalidOperation("Справочник " + a[0] + " не ищет записи (FindRecord)");
+    if (!object)
+        throw rtl::EInvalidOperation("Справочник " + a[0] + " не ищет записи (FindRecord)");
     const std::vector<std::string> fields = rtl::SplitList(a[1], ";,", rtl::soNames | rtl::soAnyDelimiter);
-    if (fields.empty()) throw EUsageError("find needs a field name");
+    if (fields.empty())
+        throw EUsageError("find needs a field name");
     const rtl::Variant key = object->FindRecord(JoinFields(fields), ReferenceValues(fields, a[2]));
     if (rtl::VarIsNull(key) || rtl::VarIsClear(key)) {
         FOutput.Line("not found");
     } else if (key.IsArray()) {
         std::string text;
-        for (const rtl::Variant& part : key.AsArray()) text += (text.empty() ? "" : ";") + rtl::VarToStr(part);
+        for (const rtl::Variant& part : key.AsArray())
+            text += (text.empty() ? "" : ";") + rtl::VarToStr(part);
         FOutput.Line("found: " + text);
     } else {
         FOutput.Line("found: " + rtl::VarToStr(key));
@@ -678,8 +755,10 @@ void THostSession::CmdSelect(const std::vector<std::string>& a, bool mark)
     vcl::TCustomForm& form = WindowOf(a[0]);
     std::vector<grid::TCustomGrid*> grids;
     std::vector<vcl::TCustomTreeView*> trees;
-    if (auto* focused = dynamic_cast<grid::TCustomGrid*>(form.ActiveControl())) grids.push_back(focused);
-    if (auto* focused = dynamic_cast<vcl::TCustomTreeView*>(form.ActiveControl())) trees.push_back(focused);
+    if (auto* focused = dynamic_cast<grid::TCustomGrid*>(form.ActiveControl()))
+        grids.push_back(focused);
+    if (auto* focused = dynamic_cast<vcl::TCustomTreeView*>(form.ActiveControl()))
+        trees.push_back(focused);
     if (grids.empty() && trees.empty()) {
         CollectShowing(form, grids);
         CollectShowing(form, trees);
@@ -687,11 +766,14 @@ void THostSession::CmdSelect(const std::vector<std::string>& a, bool mark)
     const std::vector<std::string> ids(a.begin() + 1, a.end());
     if (!grids.empty()) {
         grid::TCustomGrid& grid = *grids.front();
-        if (mark && !grid.MultiSelect()) throw rtl::EInvalidOperation("В сетке " + grid.Name() + " строки не отмечаются");
-        if (grid.CanFocus() && !grid.Focused()) vcl::user::Focus(grid);
+        if (mark && !grid.MultiSelect())
+            throw rtl::EInvalidOperation("В сетке " + grid.Name() + " строки не отмечаются");
+        if (grid.CanFocus() && !grid.Focused())
+            vcl::user::Focus(grid);
         for (const std::string& id : ids) {
             const int row = RowOfRecord(grid, id);
-            if (row < 0) throw rtl::EInvalidOperation("В сетке " + grid.Name() + " нет строки с ID=" + id);
+            if (row < 0)
+                throw rtl::EInvalidOperation("В сетке " + grid.Name() + " нет строки с ID=" + id);
             grid.ClickRow(row, mark ? vcl::ssCtrl : 0);
         }
         vcl::user::AfterInput();
@@ -701,7 +783,8 @@ void THostSession::CmdSelect(const std::vector<std::string>& a, bool mark)
         vcl::TCustomTreeView& tree = *trees.front();
         for (const std::string& id : ids) {
             vcl::TTreeNode* node = tree.Items().FindNodeByDataInt(ParseInt64(id, "ID"));
-            if (!node) throw rtl::EInvalidOperation("В дереве " + tree.Name() + " нет узла с ID=" + id);
+            if (!node)
+                throw rtl::EInvalidOperation("В дереве " + tree.Name() + " нет узла с ID=" + id);
             if (!mark) {
                 vcl::user::Select(tree, *node);
             } else if (auto* checkTree = dynamic_cast<controls::TQzTreeView*>(&tree)) {
@@ -723,8 +806,10 @@ void THostSession::CmdObjects()
         std::string line = open.Path + "\t" + open.CoClass + "\t";
         if (form) {
             line += Quoted(form->Caption());
-            if (form->Modal()) line += " [modal]";
-            else if (!form->Visible()) line += " [hidden]";
+            if (form->Modal())
+                line += " [modal]";
+            else if (!form->Visible())
+                line += " [hidden]";
         } else {
             line += "(no window)";
         }

@@ -59,7 +59,8 @@ private:
 
     TTarget Target(const std::string& name);
     vcl::TCustomForm& WindowOf(const std::string& name);
-    template <class I> com::ComPtr<I> Interface(const std::string& name);
+    template <class I>
+    com::ComPtr<I> Interface(const std::string& name);
     void SessionChanged();
 
     // ---- commands

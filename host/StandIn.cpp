@@ -63,15 +63,18 @@ constexpr TStandInBook kStandIns[] = {
 // appear (a sample of the rows is enough).
 std::vector<std::string> RowFields(host::ILocalKernel* kernel, const std::string& refName)
 {
-    const std::string reply = nucpack::ExecXML(
-        kernel, "<DATASTORE action=\"load\" provider=\"" + refName + "\" packet_size=\"100\" offset=\"0\"/>");
+    const std::string reply = nucpack::ExecXML(kernel, "<DATASTORE action=\"load\" provider=\"" + refName +
+                                                           "\" packet_size=\"100\" offset=\"0\"/>");
     pugi::xml_document doc;
     std::vector<std::string> fields{"ID", "VERSION"};
-    if (!doc.load_string(reply.c_str())) return fields;
+    if (!doc.load_string(reply.c_str()))
+        return fields;
     for (pugi::xml_node row : doc.document_element().children())
         for (pugi::xml_attribute attr : row.attributes())
-            if (std::find(fields.begin(), fields.end(), attr.name()) == fields.end()) fields.push_back(attr.name());
-    if (fields.size() == 2) fields.push_back("CAPTION");
+            if (std::find(fields.begin(), fields.end(), attr.name()) == fields.end())
+                fields.push_back(attr.name());
+    if (fields.size() == 2)
+        fields.push_back("CAPTION");
     return fields;
 }
 
@@ -124,7 +127,8 @@ const TStandInBook* FindStandIn(std::string_view refName)
 {
     const std::string key = UpperAscii(refName);
     for (const TStandInBook& book : kStandIns)
-        if (key == book.RefName) return &book;
+        if (key == book.RefName)
+            return &book;
     return nullptr;
 }
 

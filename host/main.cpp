@@ -68,17 +68,26 @@ TOptions ParseOptions(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* name) {
-            if (i + 1 >= argc) throw EUsage(std::string(name) + " needs a value");
+            if (i + 1 >= argc)
+                throw EUsage(std::string(name) + " needs a value");
             return std::string(argv[++i]);
         };
-        if (arg == "--db") options.Db = value("--db");
-        else if (arg == "--data") options.Data = value("--data");
-        else if (arg == "--registry") options.Registry = value("--registry");
-        else if (arg == "--module") options.Module = value("--module");
-        else if (arg == "--tour") options.Tour = true;
-        else if (arg == "-h" || arg == "--help") options.Help = true;
-        else if (arg.size() > 1 && arg[0] == '-' && arg != "-") throw EUsage("unknown option " + arg);
-        else positional.push_back(arg);
+        if (arg == "--db")
+            options.Db = value("--db");
+        else if (arg == "--data")
+            options.Data = value("--data");
+        else if (arg == "--registry")
+            options.Registry = value("--registry");
+        else if (arg == "--module")
+            options.Module = value("--module");
+        else if (arg == "--tour")
+            options.Tour = true;
+        else if (arg == "-h" || arg == "--help")
+            options.Help = true;
+        else if (arg.size() > 1 && arg[0] == '-' && arg != "-")
+            throw EUsage("unknown option " + arg);
+        else
+            positional.push_back(arg);
     }
     // `kadref-host help` as `--help`: a script named help is given as ./help.
     if (positional.size() == 1 && positional.front() == "help") {
@@ -88,17 +97,23 @@ TOptions ParseOptions(int argc, char** argv)
     if (!positional.empty() && (positional.front() == "register" || positional.front() == "generate")) {
         options.Command = positional.front();
         positional.erase(positional.begin());
-        if (options.Command == "register" && !positional.empty()) throw EUsage("register takes no arguments");
+        if (options.Command == "register" && !positional.empty())
+            throw EUsage("register takes no arguments");
         if (options.Command == "generate") {
-            if (positional.empty()) throw EUsage("generate needs BOOK=COUNT");
+            if (positional.empty())
+                throw EUsage("generate needs BOOK=COUNT");
             options.Generate = positional;
         }
-        if (options.Tour) throw EUsage("--tour runs no " + options.Command);
+        if (options.Tour)
+            throw EUsage("--tour runs no " + options.Command);
         return options;
     }
-    if (positional.size() > 1) throw EUsage("one script at most");
-    if (!positional.empty()) options.Script = positional.front();
-    if (options.Tour && !options.Script.empty()) throw EUsage("--tour or a script, not both");
+    if (positional.size() > 1)
+        throw EUsage("one script at most");
+    if (!positional.empty())
+        options.Script = positional.front();
+    if (options.Tour && !options.Script.empty())
+        throw EUsage("--tour or a script, not both");
     return options;
 }
 
@@ -107,7 +122,8 @@ std::string ModulePath(const TOptions& options)
     const std::string path = options.Module.empty() ? hostapp::DefaultModulePath() : options.Module;
     if (path.empty())
         throw std::runtime_error("libkadref.so is not found beside the host (../lib/libkadref.so); give --module PATH");
-    if (!std::filesystem::is_regular_file(path)) throw std::runtime_error("the module file is missing: " + path);
+    if (!std::filesystem::is_regular_file(path))
+        throw std::runtime_error("the module file is missing: " + path);
     return hostapp::CanonicalPath(path);
 }
 
@@ -121,7 +137,8 @@ int Register(const TOptions& options)
 
 int Generate(const TOptions& options)
 {
-    if (options.Db.empty()) throw EUsage("generate writes into a database file: give --db FILE");
+    if (options.Db.empty())
+        throw EUsage("generate writes into a database file: give --db FILE");
     appserver::TAppServer server(options.Db, true);
     // On a terminal the count of records written so far, on one line.
     const bool terminal = ::isatty(STDOUT_FILENO);
@@ -134,18 +151,21 @@ int Generate(const TOptions& options)
     }
     for (const std::string& item : options.Generate) {
         const std::size_t eq = item.find('=');
-        if (eq == std::string::npos || eq == 0) throw EUsage("BOOK=COUNT expected, not " + item);
+        if (eq == std::string::npos || eq == 0)
+            throw EUsage("BOOK=COUNT expected, not " + item);
         std::int64_t count = 0;
         try {
             std::size_t used = 0;
             count = std::stoll(item.substr(eq + 1), &used);
-            if (used != item.size() - eq - 1 || count < 0) throw std::invalid_argument(item);
+            if (used != item.size() - eq - 1 || count < 0)
+                throw std::invalid_argument(item);
         } catch (const std::logic_error&) {
             throw EUsage("a count of records expected in " + item);
         }
         book = item.substr(0, eq);
         const std::int64_t written = server.Generate(book, count);
-        if (terminal) std::cout << "\r\x1b[K";
+        if (terminal)
+            std::cout << "\r\x1b[K";
         std::cout << "generated: " << written << " " << item.substr(0, eq) << " into " << options.Db << '\n';
     }
     return 0;
@@ -167,7 +187,8 @@ int RunHost(const TOptions& options)
 {
     // At the prompt the standard input keeps its own buffer, so that the wait
     // for a line sees lines read ahead (before anything is read or written).
-    if (!options.Tour && options.Script.empty() && ::isatty(STDIN_FILENO)) std::ios::sync_with_stdio(false);
+    if (!options.Tour && options.Script.empty() && ::isatty(STDIN_FILENO))
+        std::ios::sync_with_stdio(false);
     if (std::error_code error; !options.Script.empty() && std::filesystem::is_directory(options.Script, error))
         throw EUsage("the script " + options.Script + " is a directory, not a file");
     const std::string module = ModulePath(options);
@@ -180,7 +201,8 @@ int RunHost(const TOptions& options)
     }
 
     appserver::TAppServer server(options.Db, true);
-    if (!options.Data.empty()) server.LoadDataDir(options.Data);
+    if (!options.Data.empty())
+        server.LoadDataDir(options.Data);
 
     std::ifstream file;
     std::istringstream tour;
@@ -193,7 +215,8 @@ int RunHost(const TOptions& options)
         name = "tour";
     } else if (!options.Script.empty() && options.Script != "-") {
         file.open(options.Script);
-        if (!file) throw EUsage("cannot read the script " + options.Script);
+        if (!file)
+            throw EUsage("cannot read the script " + options.Script);
         in = &file;
         name = options.Script;
     } else if (options.Script.empty() && ::isatty(STDIN_FILENO)) {
@@ -204,7 +227,8 @@ int RunHost(const TOptions& options)
     // Timers run on a clock the script moves (`tick`); at the prompt the
     // clock runs in real time and timers fire while the prompt waits.
     std::optional<rtl::TManualClockScope> clock;
-    if (!interactive) clock.emplace(rtl::Now());
+    if (!interactive)
+        clock.emplace(rtl::Now());
     hostapp::TOutput output(std::cout);
     hostapp::TTerminalUserAgent agent(output, interactive ? &std::cin : nullptr);
     vcl::TUserAgentScope agentScope(agent);
@@ -215,7 +239,8 @@ int RunHost(const TOptions& options)
     int code = 0;
     {
         hostapp::THostSession session(server, *kernel, agent, output);
-        if (interactive) std::cout << "Kadref host: " << module << "\nhelp lists the commands, quit ends.\n";
+        if (interactive)
+            std::cout << "Kadref host: " << module << "\nhelp lists the commands, quit ends.\n";
         hostapp::TStreamSource source(*in, name, interactive);
         if (interactive) {
             source.SetIdle([] {
@@ -245,10 +270,13 @@ int main(int argc, char** argv)
         std::cout << Usage() << '\n' << hostapp::THostSession::HelpText();
         return 0;
     }
-    if (!options.Registry.empty()) ::setenv("KADREF_REGISTRY", options.Registry.c_str(), 1);
+    if (!options.Registry.empty())
+        ::setenv("KADREF_REGISTRY", options.Registry.c_str(), 1);
     try {
-        if (options.Command == "register") return Register(options);
-        if (options.Command == "generate") return Generate(options);
+        if (options.Command == "register")
+            return Register(options);
+        if (options.Command == "generate")
+            return Generate(options);
         return RunHost(options);
     } catch (const EUsage& error) {
         std::cerr << "kadref-host: " << error.what() << '\n' << Usage();

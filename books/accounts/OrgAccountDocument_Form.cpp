@@ -27,12 +27,11 @@ namespace {
 constexpr const char* SBudgAccounts = "BUDGACCOUNTS";
 // The account record's attributes in the order they are written.
 constexpr const char* kRecordAttributes[] = {
-    "ORG_ID",         "ACCOUNT_NUMBER",     "DESCRIPTION",     "CURRENCY_NAME",       "ASSETKIND_ID",
-    "ORGACCTYPE_ID",  "OPEN_DATE",          "CLOSE_DATE",      "RESTRUCT_DATE",       "KEEPER_ID",
-    "KEEPERACC_ID",   "BANK_ID",            "FILIAL_ID",       "EXECUTER_ID",         "EXECUTERACC_ID",
-    "SPECIALFUNDSACC_ID", "INCOMEACC_ID",   "CREDENTIALS_ID",  "CREDENTIALS_CODE",    "DEBCARDSACC_ID",
-    "BUDGET_FLAG",    "DISTRIBUTIVE_FLAG",  "CASH_FLAG",       "OTHER_RECEIVER_FLAG", "CREDENTIALS_FLAG",
-    "REMOTE",         "PRIMARY_ID"};
+    "ORG_ID",           "ACCOUNT_NUMBER", "DESCRIPTION",    "CURRENCY_NAME",      "ASSETKIND_ID", "ORGACCTYPE_ID",
+    "OPEN_DATE",        "CLOSE_DATE",     "RESTRUCT_DATE",  "KEEPER_ID",          "KEEPERACC_ID", "BANK_ID",
+    "FILIAL_ID",        "EXECUTER_ID",    "EXECUTERACC_ID", "SPECIALFUNDSACC_ID", "INCOMEACC_ID", "CREDENTIALS_ID",
+    "CREDENTIALS_CODE", "DEBCARDSACC_ID", "BUDGET_FLAG",    "DISTRIBUTIVE_FLAG",  "CASH_FLAG",    "OTHER_RECEIVER_FLAG",
+    "CREDENTIALS_FLAG", "REMOTE",         "PRIMARY_ID"};
 // The organization roles the keeper pickers offer.
 constexpr const char* SFinanceOrganRole = "ROLEMASK=16";
 constexpr const char* STreasuryRole = "ROLEMASK=32";
@@ -142,19 +141,15 @@ TKeeperGroup KeeperGroupOf(int AccType)
 {
     switch (AccType) {
     case 1:
-    case 6:
-        return TKeeperGroup::kgFinanceOrgan;
+    case 6: return TKeeperGroup::kgFinanceOrgan;
     case 2:
-    case 4:
-        return TKeeperGroup::kgBank;
+    case 4: return TKeeperGroup::kgBank;
     case 3:
     case 5:
     case 7:
     case 8:
-    case 9:
-        return TKeeperGroup::kgTreasury;
-    default:
-        return TKeeperGroup::kgNone;
+    case 9: return TKeeperGroup::kgTreasury;
+    default: return TKeeperGroup::kgNone;
     }
 }
 
@@ -176,8 +171,8 @@ TOrgAccountDocumentForm::TOrgAccountDocumentForm(vcl::TComponent* AOwner) : TStd
     OpenEdit = ui.Add<nucpack::TNDateEdit>("OpenEdit", "Открыт:");
     restructEdit = ui.Add<nucpack::TNDateEdit>("restructEdit", "Переоформлен:");
     CloseEdit = ui.Add<nucpack::TNDateEdit>("CloseEdit", "Заблокирован/Закрыт:");
-    CurrencyEdit = ui.RefEdit("CurrencyEdit", "Валюта:",
-                              {"CURRENCY", "NAME", "NAME", "", &product::ClientDM().Currencies()});
+    CurrencyEdit =
+        ui.RefEdit("CurrencyEdit", "Валюта:", {"CURRENCY", "NAME", "NAME", "", &product::ClientDM().Currencies()});
     eCurrency = ui.Edit("eCurrency", "Валюта:");
     BudgetBox = ui.CheckBox("BudgetBox", "Бюджетный");
     DistributiveBox = ui.CheckBox("DistributiveBox", "Распорядительный");
@@ -213,15 +208,16 @@ TOrgAccountDocumentForm::TOrgAccountDocumentForm(vcl::TComponent* AOwner) : TStd
     KeeperEdit->SetBounds(8, 32, 500, 21);
     edtAccount = ui.RefEdit("edtAccount", "Счет организации:", {"ORGACCOUNT", "ID", "ACCOUNT_NUMBER", "", &accounts});
     edtAccount->SetBounds(8, 72, 500, 21);
-    edtCredentials = ui.RefEdit("edtCredentials", {"lblCredentials", "Орган, передавший полномочия ПБС:", &lblCredentials},
-                                {"ORG", "ID", "DESCRIPTION", "", &orgs});
+    edtCredentials =
+        ui.RefEdit("edtCredentials", {"lblCredentials", "Орган, передавший полномочия ПБС:", &lblCredentials},
+                   {"ORG", "ID", "DESCRIPTION", "", &orgs});
     edtCredentials->SetBounds(8, 112, 500, 21);
     edtCredentials->SetReadOnly(true);
     edtCredentials->SetColor(vcl::clBtnFace);
     edtCredentials->SetTabStop(false);
-    edtCredentialsCode = ui.Edit(
-        "edtCredentialsCode",
-        {"lblCredentialsCode", "Код органа, передавшего полномочия ПБС:", &lblCredentialsCode}, 50);
+    edtCredentialsCode =
+        ui.Edit("edtCredentialsCode",
+                {"lblCredentialsCode", "Код органа, передавшего полномочия ПБС:", &lblCredentialsCode}, 50);
     edtCredentialsCode->SetBounds(8, 152, 200, 21);
 
     // The bank group.
@@ -253,11 +249,9 @@ TOrgAccountDocumentForm::TOrgAccountDocumentForm(vcl::TComponent* AOwner) : TStd
     edtOFKAcc->SetBounds(392, 32, 380, 21);
     edtUFK = ui.RefEdit("edtUFK", "УФК:", {"ORG", "ID", "CAPTION", STreasuryRole, &orgs});
     edtUFK->SetBounds(8, 72, 370, 21);
-    edtUFKAcc =
-        ui.RefEdit("edtUFKAcc", "Единый счет бюджета:", {"ORGACCOUNT", "ID", "ACCOUNT_NUMBER", "", &accounts});
+    edtUFKAcc = ui.RefEdit("edtUFKAcc", "Единый счет бюджета:", {"ORGACCOUNT", "ID", "ACCOUNT_NUMBER", "", &accounts});
     edtUFKAcc->SetBounds(392, 72, 380, 21);
-    edtUFKSFAcc = ui.RefEdit("edtUFKSFAcc",
-                             {"lblUFKSFAcc", "Единый счет бюджета для учета спецсредств:", &lblUFKSFAcc},
+    edtUFKSFAcc = ui.RefEdit("edtUFKSFAcc", {"lblUFKSFAcc", "Единый счет бюджета для учета спецсредств:", &lblUFKSFAcc},
                              {"ORGACCOUNT", "ID", "ACCOUNT_NUMBER", "", &accounts});
     edtUFKSFAcc->SetBounds(392, 112, 380, 21);
     edtUFKIncAcc = ui.RefEdit("edtUFKIncAcc", {"lblUFKIncAcc", "Счет для учета поступлений:", &lblUFKIncAcc},
@@ -287,21 +281,18 @@ TOrgAccountDocumentForm::TOrgAccountDocumentForm(vcl::TComponent* AOwner) : TStd
     cdsBudgAccount_->SetName("cdsBudgAccount_");
     // The accounting account's number, book and type; the set is bound when
     // the card is set up.
-    deskpack::AddFields(*cdsBudgAccount_, nullptr,
-                        {
-                            deskpack::Field(cdsBudgAccount_ID, "ID", "ID"),
-                            deskpack::Field(cdsBudgAccount_ACCOUNT_ID, "ACCOUNT_ID", "ACCOUNT_ID").Hidden(),
-                            deskpack::Lookup(cdsBudgAccount_ACCOUNT_NUMBER, "ACCOUNT_NUMBER", "Номер счета",
-                                             "ACCOUNT_ID", nullptr, "ACCOUNT_NUMBER"),
-                            deskpack::Lookup(cdsBudgAccount_ACCBOOK_ID, "ACCBOOK_ID", "ACCBOOK_ID", "ACCOUNT_ID",
-                                             nullptr, "ACCBOOK_ID")
-                                .Hidden(),
-                            deskpack::Calculated(cdsBudgAccount_ACCBOOK_CAPTION, "ACCBOOK_CAPTION",
-                                                 "Бухгалтерская книга")
-                                .Size(100),
-                            deskpack::Lookup(cdsBudgAccount_ACCTYPE_ID, "ACCTYPE_ID", "Тип счета", "ACCOUNT_ID",
-                                             nullptr, "ACCTYPE_ID"),
-                        });
+    deskpack::AddFields(
+        *cdsBudgAccount_, nullptr,
+        {
+            deskpack::Field(cdsBudgAccount_ID, "ID", "ID"),
+            deskpack::Field(cdsBudgAccount_ACCOUNT_ID, "ACCOUNT_ID", "ACCOUNT_ID").Hidden(),
+            deskpack::Lookup(cdsBudgAccount_ACCOUNT_NUMBER, "ACCOUNT_NUMBER", "Номер счета", "ACCOUNT_ID", nullptr,
+                             "ACCOUNT_NUMBER"),
+            deskpack::Lookup(cdsBudgAccount_ACCBOOK_ID, "ACCBOOK_ID", "ACCBOOK_ID", "ACCOUNT_ID", nullptr, "ACCBOOK_ID")
+                .Hidden(),
+            deskpack::Calculated(cdsBudgAccount_ACCBOOK_CAPTION, "ACCBOOK_CAPTION", "Бухгалтерская книга").Size(100),
+            deskpack::Lookup(cdsBudgAccount_ACCTYPE_ID, "ACCTYPE_ID", "Тип счета", "ACCOUNT_ID", nullptr, "ACCTYPE_ID"),
+        });
     cdsBudgAccount_->OnCalcFields = [this](nucpack::TNDataSet*) { cdsBudgAccount_CalcFields(); };
     cdsBudgAccount_->SetDataStore(strBudgAccount);
     cdsBudgAccount_->SetIndexName("ACCOUNT_ID");
@@ -362,7 +353,8 @@ void TOrgAccountDocumentForm::cdsBudgAccount_CalcFields()
 void TOrgAccountDocumentForm::SetUp()
 {
     nucpack::TNDataSet& accounts = product::ClientDM().cds_Account_();
-    for (nucpack::TNField* field : {cdsBudgAccount_ACCOUNT_NUMBER, cdsBudgAccount_ACCBOOK_ID, cdsBudgAccount_ACCTYPE_ID})
+    for (nucpack::TNField* field :
+         {cdsBudgAccount_ACCOUNT_NUMBER, cdsBudgAccount_ACCBOOK_ID, cdsBudgAccount_ACCTYPE_ID})
         field->SetLookupDataSet(&accounts);
     product::ClientDM().AccBooks();
     if (!strBudgAccount->Active())
@@ -422,7 +414,7 @@ void TOrgAccountDocumentForm::XMLToForm(xml::Element& Element)
     NameEdit->SetText(Element.getAttribute("DESCRIPTION"));
     // 6.
     const std::string currency = GetIsNew() && !FChangeRequest ? product::ClientDM().GetDefaultCurrencyName()
-                                                                : Element.getAttribute("CURRENCY_NAME");
+                                                               : Element.getAttribute("CURRENCY_NAME");
     if (deskpack::SysDM().CurrentBudgetID() > 0) {
         if (currency.empty())
             CurrencyEdit->Clear();
@@ -463,7 +455,8 @@ void TOrgAccountDocumentForm::XMLToForm(xml::Element& Element)
     case TKeeperGroup::kgBank:
         SetGivenKey(BicEdit, IdAttr(Element, "BANK_ID"));
         SetGivenKey(edtFilial, IdAttr(Element, "FILIAL_ID"));
-        edtFilial->SetRefParams(BicEdit->IsEmpty() ? std::string() : rtl::CallParamsText({{"BANK_ID", KeyText(BicEdit)}}));
+        edtFilial->SetRefParams(BicEdit->IsEmpty() ? std::string()
+                                                   : rtl::CallParamsText({{"BANK_ID", KeyText(BicEdit)}}));
         SetGivenKey(BankKeeperEdit, IdAttr(Element, "KEEPER_ID"));
         break;
     case TKeeperGroup::kgTreasury:
@@ -478,8 +471,7 @@ void TOrgAccountDocumentForm::XMLToForm(xml::Element& Element)
         if (accType == 5)
             SetGivenKey(edtDebcardsAcc, IdAttr(Element, "DEBCARDSACC_ID"));
         break;
-    case TKeeperGroup::kgNone:
-        break;
+    case TKeeperGroup::kgNone: break;
     }
     // 12. Without a current budget the container stays in the record as it
     // came and goes back to the server with it.
@@ -599,8 +591,8 @@ void TOrgAccountDocumentForm::FormToXML(xml::Element& Element)
 
 std::string TOrgAccountDocumentForm::GetFormCaption()
 {
-    std::string caption = GetIsNew() ? std::string(SNewOrgAccount)
-                                     : std::string(SOrgAccountNumber) + AccountNumber() + SOrgAccountOfOrg;
+    std::string caption =
+        GetIsNew() ? std::string(SNewOrgAccount) : std::string(SOrgAccountNumber) + AccountNumber() + SOrgAccountOfOrg;
     if (!FOrgName.empty())
         caption += " \"" + FOrgName + "\"";
     return caption;
@@ -616,8 +608,7 @@ void TOrgAccountDocumentForm::FormShow(vcl::TObject* Sender)
             AccTypeEdit->SetFocus();
         // The currency of the budget's main accounting book.
         if (deskpack::SysDM().CurrentBudgetID() > 0 && !FChangeRequest) {
-            const std::int64_t book =
-                rtl::VarToInt64Def(product::ExpenseDM().CurrentBudgetValue("MAINBOOK70N_ID"), -1);
+            const std::int64_t book = rtl::VarToInt64Def(product::ExpenseDM().CurrentBudgetValue("MAINBOOK70N_ID"), -1);
             product::TClientDM& client = product::ClientDM();
             client.AccBooks();
             const std::int64_t currency =
@@ -692,18 +683,10 @@ void TOrgAccountDocumentForm::ApplyAccTypeLayout()
 {
     const int type = AccType();
     switch (KeeperGroupOf(type)) {
-    case TKeeperGroup::kgFinanceOrgan:
-        ShowKeeperPage(tshFace);
-        break;
-    case TKeeperGroup::kgBank:
-        ShowKeeperPage(tshBank);
-        break;
-    case TKeeperGroup::kgTreasury:
-        ShowKeeperPage(tshUFK);
-        break;
-    case TKeeperGroup::kgNone:
-        ShowKeeperPage(nullptr);
-        break;
+    case TKeeperGroup::kgFinanceOrgan: ShowKeeperPage(tshFace); break;
+    case TKeeperGroup::kgBank: ShowKeeperPage(tshBank); break;
+    case TKeeperGroup::kgTreasury: ShowKeeperPage(tshUFK); break;
+    case TKeeperGroup::kgNone: ShowKeeperPage(nullptr); break;
     }
     const std::string mask = deskpack::TStdDM::GetAccountMask(type);
     if (AccountEdit->EditMask() != mask)
@@ -726,9 +709,7 @@ void TOrgAccountDocumentForm::AccTypeEditChange(vcl::TObject*)
     const int type = AccType();
     AccountEdit->SetText("");
     ApplyAccTypeLayout();
-    const auto budgetOrg = [] {
-        return rtl::VarToInt64Def(product::ExpenseDM().CurrentBudgetValue("ORG_ID"), -1);
-    };
+    const auto budgetOrg = [] { return rtl::VarToInt64Def(product::ExpenseDM().CurrentBudgetValue("ORG_ID"), -1); };
     if ((type == 1 || type == 6) && KeeperEdit->IsEmpty())
         SetKey(KeeperEdit, budgetOrg());
     if (type == 4 && BankKeeperEdit->IsEmpty())
@@ -941,9 +922,7 @@ void TOrgAccountDocumentForm::Validate()
         deskpack::RequireField(KeeperEdit, "Финансовый орган");
         deskpack::RequireField(edtAccount, "Счет организации");
         break;
-    case TKeeperGroup::kgBank:
-        deskpack::RequireField(BicEdit, "БИК");
-        break;
+    case TKeeperGroup::kgBank: deskpack::RequireField(BicEdit, "БИК"); break;
     case TKeeperGroup::kgTreasury:
         deskpack::RequireField(edtOFK, "Орган федерального казначейства");
         deskpack::RequireField(edtUFK, "Управление федерального казначейства");
@@ -953,8 +932,7 @@ void TOrgAccountDocumentForm::Validate()
         if (type == 7 || type == 8)
             deskpack::RequireField(edtUFKIncAcc, "Счет для учета поступлений");
         break;
-    case TKeeperGroup::kgNone:
-        break;
+    case TKeeperGroup::kgNone: break;
     }
     // 4.
     if (!CloseEdit->IsEmpty() && !OpenEdit->IsEmpty() && OpenEdit->Date() > CloseEdit->Date())

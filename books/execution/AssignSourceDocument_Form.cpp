@@ -35,8 +35,8 @@ TAssignSourceDocumentForm::TAssignSourceDocumentForm(vcl::TComponent* AOwner) : 
     edtCode = ui.Add<controls::TQzDBEdit>("edtCode", {"lblCode", "Код источника:", &lblCode});
     edtCode->SetDataSource(ds_Doc);
     edtCode->SetDataField("CODE");
-    edtDescription = ui.Add<controls::TQzDBMemo>("edtDescription",
-                                                 {"lblDescription", "Наименование источника:", &lblDescription});
+    edtDescription =
+        ui.Add<controls::TQzDBMemo>("edtDescription", {"lblDescription", "Наименование источника:", &lblDescription});
     edtDescription->SetMaxLength(2000);
     edtDescription->SetDataSource(ds_Doc);
     edtDescription->SetDataField("DESCRIPTION");
@@ -224,8 +224,7 @@ void TAssignSourceDocumentForm::rgTypeClick(vcl::TObject*)
         LockExpenseSide(true);
         LockSourceSide(true);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -241,8 +240,8 @@ void TAssignSourceDocumentForm::Validate()
         deskpack::RefuseInput(*this, edtDescription, SAssignSourceNoDescription, TRefusal::Exception);
     if (!cmb_Estimate->ReadOnly() && cmb_Estimate->IsEmpty())
         deskpack::RefuseInput(*this, cmb_Estimate, SAssignSourceNoEstimate, TRefusal::Exception);
-    const char* const expense[] = {"KFSR_CODE", "KCSR_CODE", "KVR_CODE", "KESR_CODE",
-                                   "KADMR_CODE", "KDF_CODE", "KDE_CODE", "KDR_CODE"};
+    const char* const expense[] = {"KFSR_CODE",  "KCSR_CODE", "KVR_CODE", "KESR_CODE",
+                                   "KADMR_CODE", "KDF_CODE",  "KDE_CODE", "KDR_CODE"};
     const char* const source[] = {"KADMI_CODE", "KI_CODE", "KESI_CODE", "KDI_CODE"};
     const int type = rgType->ItemIndex();
     if (type == 0 || type == 1) {

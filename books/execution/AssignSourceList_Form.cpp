@@ -62,7 +62,10 @@ void TAssignSourceFilter::Filter(nucpack::TNDataStore& Store, int Row, bool& Acc
 class TAssignSourceListForm::TRowFilter : public deskpack::TFilter {
 public:
     explicit TRowFilter(TAssignSourceListForm& List) : FList(List) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override { FList.cdsFilterRecord(Store, Row, Accept); }
+    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
+    {
+        FList.cdsFilterRecord(Store, Row, Accept);
+    }
 
 private:
     TAssignSourceListForm& FList;

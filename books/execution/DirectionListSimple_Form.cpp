@@ -13,20 +13,24 @@ namespace execution {
 
 nucpack::TNDataStore& DirectionStore()
 {
-    return product::ClientDM().Store("Direction", deskpack::TableStore("DIRECTION", {{"DIRECTIONTYPE_ID", nucpack::ftLargeint},
-                                                                                   {"BUDGET_ID", nucpack::ftLargeint},
-                                                                                   {"DOC_NUMBER", nucpack::ftString, 15},
-                                                                                   {"DOC_DATE", nucpack::ftDateTime},
-                                                                                   {"DESCRIPTION", nucpack::ftString, 1000},
-                                                                                   {"PURPOSE", nucpack::ftString, 255},
-                                                                                   {"AMOUNT", nucpack::ftCurrency},
-                                                                                   {"ARTICLE_CODE", nucpack::ftLargeint}}));
+    return product::ClientDM().Store("Direction",
+                                     deskpack::TableStore("DIRECTION", {{"DIRECTIONTYPE_ID", nucpack::ftLargeint},
+                                                                        {"BUDGET_ID", nucpack::ftLargeint},
+                                                                        {"DOC_NUMBER", nucpack::ftString, 15},
+                                                                        {"DOC_DATE", nucpack::ftDateTime},
+                                                                        {"DESCRIPTION", nucpack::ftString, 1000},
+                                                                        {"PURPOSE", nucpack::ftString, 255},
+                                                                        {"AMOUNT", nucpack::ftCurrency},
+                                                                        {"ARTICLE_CODE", nucpack::ftLargeint}}));
 }
 
 class TDirectionListSimpleForm::TRowFilter : public deskpack::TFilter {
 public:
     explicit TRowFilter(TDirectionListSimpleForm& List) : FList(List) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override { FList.cdsFilterRecord(Store, Row, Accept); }
+    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
+    {
+        FList.cdsFilterRecord(Store, Row, Accept);
+    }
 
 private:
     TDirectionListSimpleForm& FList;
@@ -54,12 +58,13 @@ TDirectionListSimpleForm::TDirectionListSimpleForm(vcl::TComponent* AOwner) : TS
     cdsAMOUNT->SetDisplayFormat(",0.00;-,0.00;0.00");
 
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);
-    reDirectionType = ui.RefEdit("reDirectionType", {"lblDirectionType", "Типы расходных обязательств:", &lblDirectionType},
-                                 {.RefName = "DIRECTIONTYPE",
-                                  .KeyField = "ID",
-                                  .ResultField = "DESCRIPTION",
-                                  .RefParams = "MULTISELECT=1",
-                                  .LookupStore = nullptr});
+    reDirectionType =
+        ui.RefEdit("reDirectionType", {"lblDirectionType", "Типы расходных обязательств:", &lblDirectionType},
+                   {.RefName = "DIRECTIONTYPE",
+                    .KeyField = "ID",
+                    .ResultField = "DESCRIPTION",
+                    .RefParams = "MULTISELECT=1",
+                    .LookupStore = nullptr});
 
     // Obligations are edited elsewhere: no New, no Delete.
     KeepActionsOff({NewAction, DeleteAction}, true);

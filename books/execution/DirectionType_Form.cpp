@@ -58,7 +58,8 @@ void TDirectionTypeForm::FormToXML(xml::Element& Element)
     Element.setAttribute("ORGNAME", edtOrgName->Text());
     Element.setAttribute("DESCRIPTION", edtDescription->Text());
     Element.setAttribute("BUDGET_ID", std::to_string(deskpack::SysDM().CurrentBudgetID()));
-    Element.setAttribute("PARENT_ID", edtParentType->IsEmpty() ? std::string() : rtl::VarToStr(edtParentType->KeyValue()));
+    Element.setAttribute("PARENT_ID",
+                         edtParentType->IsEmpty() ? std::string() : rtl::VarToStr(edtParentType->KeyValue()));
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TDirectionTypeDocument);

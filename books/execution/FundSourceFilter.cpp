@@ -16,8 +16,7 @@ void TFundSourceFilter::Filter(nucpack::TNDataStore& Store, int Row, bool& Accep
         return;
     const int field = Store.GetFieldIndex("PERMISSION_TYPE_ID");
     std::int64_t type = 0;
-    if (field < 0 ||
-        !nucpack::nd::ParseInt64(rtl::Trim(Store.HandleAsString(Store.HandleOf(Row), field)), type))
+    if (field < 0 || !nucpack::nd::ParseInt64(rtl::Trim(Store.HandleAsString(Store.HandleOf(Row), field)), type))
         type = 0;
     Accept = type == PermissionTypeID;
 }

@@ -13,11 +13,11 @@ namespace execution {
 
 nucpack::TNDataStore& FundSourceStore()
 {
-    return product::ClientDM().Store(
-        "FundSource", deskpack::TableStore("FUNDSOURCE", {{"BUDGET_ID", nucpack::ftLargeint},
-                                                          {"CAPTION", nucpack::ftString, 100},
-                                                          {"CODE", nucpack::ftString, 15},
-                                                          {"PERMISSION_TYPE_ID", nucpack::ftLargeint}}));
+    return product::ClientDM().Store("FundSource",
+                                     deskpack::TableStore("FUNDSOURCE", {{"BUDGET_ID", nucpack::ftLargeint},
+                                                                         {"CAPTION", nucpack::ftString, 100},
+                                                                         {"CODE", nucpack::ftString, 15},
+                                                                         {"PERMISSION_TYPE_ID", nucpack::ftLargeint}}));
 }
 
 // The list's own rows: the permission type's (the book's filter) of the
@@ -111,7 +111,8 @@ void TFundSourceListForm::InitFilterParams()
 
 bool TFundSourceListForm::NewRecordXML(xml::Element& Element)
 {
-    Element.setAttribute("PERMISSION_TYPE_ID", std::to_string(FFilter ? FFilter->PermissionTypeID : AllPermissionTypes));
+    Element.setAttribute("PERMISSION_TYPE_ID",
+                         std::to_string(FFilter ? FFilter->PermissionTypeID : AllPermissionTypes));
     // The card does not write the budget: a new source is of the current
     // one, so that the list shows it once saved.
     Element.setAttribute("BUDGET_ID", std::to_string(deskpack::SysDM().CurrentBudgetID()));
@@ -122,8 +123,7 @@ void TFundSourceListForm::cdsFilterRecord(nucpack::TNDataStore& Store, int Row, 
 {
     const int field = Store.GetFieldIndex("BUDGET_ID");
     std::int64_t budget = 0;
-    if (field < 0 ||
-        !nucpack::nd::ParseInt64(rtl::Trim(Store.HandleAsString(Store.HandleOf(Row), field)), budget))
+    if (field < 0 || !nucpack::nd::ParseInt64(rtl::Trim(Store.HandleAsString(Store.HandleOf(Row), field)), budget))
         budget = 0;
     Accept = budget == deskpack::SysDM().CurrentBudgetID();
 }

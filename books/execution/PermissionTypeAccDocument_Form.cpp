@@ -21,23 +21,22 @@ TPermissionTypeAccDocumentForm::TPermissionTypeAccDocumentForm(vcl::TComponent* 
     deskpack::TFormBuilder ui(*this, this);
     edtPermissionType = ui.RefEdit("edtPermissionType", {"lblPermissionType", "Тип разрешения:", &lblPermissionType},
                                    {"PERMISSION_TYPE", "ID", "CAPTION", "", &dm.PermissionType()});
-    edtKDT_Code =
-        ui.RefEdit("edtKDT_Code", {"lblKDT_Code", "Тип дохода:", &lblKDT_Code}, {"KDT", "CODE", "DESCRIPTION", "", &dm.Kdt()});
+    edtKDT_Code = ui.RefEdit("edtKDT_Code", {"lblKDT_Code", "Тип дохода:", &lblKDT_Code},
+                             {"KDT", "CODE", "DESCRIPTION", "", &dm.Kdt()});
     const deskpack::TRefEditSpec account{"ACCOUNT", "ID", "ACCOUNT_NUMBER", "", nullptr};
-    edt_FinanceAccount = ui.RefEdit(
-        "edt_FinanceAccount", {"lbl_FinanceAccount", "Финансирование - казначейская книга:", &lbl_FinanceAccount},
+    edt_FinanceAccount =
+        ui.RefEdit("edt_FinanceAccount",
+                   {"lbl_FinanceAccount", "Финансирование - казначейская книга:", &lbl_FinanceAccount}, account);
+    edt_IncomeAccount = ui.RefEdit(
+        "edt_IncomeAccount",
+        {"lbl_IncomeAccount", "Результат по кассовым операциям - Поступления спец. средств (Д):", &lbl_IncomeAccount},
         account);
-    edt_IncomeAccount =
-        ui.RefEdit("edt_IncomeAccount",
-                   {"lbl_IncomeAccount", "Результат по кассовым операциям - Поступления спец. средств (Д):",
-                    &lbl_IncomeAccount},
-                   account);
     edt_CashAccount = ui.RefEdit(
         "edt_CashAccount",
         {"lbl_CashAccount", "Результат по кассовым операциям - Выбытия спец. средств (Р):", &lbl_CashAccount}, account);
-    edt_FinanceFKAccount = ui.RefEdit(
-        "edt_FinanceFKAccount",
-        {"lbl_FinanceFKAccount", "Финансирование ФК - казначейская книга:", &lbl_FinanceFKAccount}, account);
+    edt_FinanceFKAccount =
+        ui.RefEdit("edt_FinanceFKAccount",
+                   {"lbl_FinanceFKAccount", "Финансирование ФК - казначейская книга:", &lbl_FinanceFKAccount}, account);
     edt_NoExpAccount = ui.RefEdit(
         "edt_NoExpAccount",
         {"lbl_NoExpAccount", "Средства без права расходования - казначейская книга:", &lbl_NoExpAccount}, account);
@@ -46,8 +45,8 @@ TPermissionTypeAccDocumentForm::TPermissionTypeAccDocumentForm(vcl::TComponent* 
 std::vector<TPermissionTypeAccDocumentForm::TAttrEdit> TPermissionTypeAccDocumentForm::Attrs() const
 {
     return {{"PERMISSION_TYPE_ID", edtPermissionType}, {"KDT_CODE", edtKDT_Code},
-            {"FINANCE_ACCOUNT", edt_FinanceAccount},    {"INCOME_ACCOUNT", edt_IncomeAccount},
-            {"CASH_ACCOUNT", edt_CashAccount},          {"FINANCEFK_ACCOUNT", edt_FinanceFKAccount},
+            {"FINANCE_ACCOUNT", edt_FinanceAccount},   {"INCOME_ACCOUNT", edt_IncomeAccount},
+            {"CASH_ACCOUNT", edt_CashAccount},         {"FINANCEFK_ACCOUNT", edt_FinanceFKAccount},
             {"NOEXP_ACCOUNT", edt_NoExpAccount}};
 }
 

@@ -10,14 +10,14 @@ namespace execution {
 
 nucpack::TNDataStore& PermissionTypeAccStore()
 {
-    return product::ClientDM().Store("PermissionTypeAcc",
-                                     deskpack::TableStore("PERMISSION_TYPE_ACC", {{"PERMISSION_TYPE_ID", nucpack::ftLargeint},
-                                                                                  {"KDT_CODE", nucpack::ftString, 15},
-                                                                                  {"FINANCE_ACCOUNT", nucpack::ftString, 20},
-                                                                                  {"INCOME_ACCOUNT", nucpack::ftString, 20},
-                                                                                  {"CASH_ACCOUNT", nucpack::ftString, 20},
-                                                                                  {"FINANCEFK_ACCOUNT", nucpack::ftString, 20},
-                                                                                  {"NOEXP_ACCOUNT", nucpack::ftString, 20}}));
+    return product::ClientDM().Store(
+        "PermissionTypeAcc", deskpack::TableStore("PERMISSION_TYPE_ACC", {{"PERMISSION_TYPE_ID", nucpack::ftLargeint},
+                                                                          {"KDT_CODE", nucpack::ftString, 15},
+                                                                          {"FINANCE_ACCOUNT", nucpack::ftString, 20},
+                                                                          {"INCOME_ACCOUNT", nucpack::ftString, 20},
+                                                                          {"CASH_ACCOUNT", nucpack::ftString, 20},
+                                                                          {"FINANCEFK_ACCOUNT", nucpack::ftString, 20},
+                                                                          {"NOEXP_ACCOUNT", nucpack::ftString, 20}}));
 }
 
 TPermissionTypeAccListForm::TPermissionTypeAccListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)

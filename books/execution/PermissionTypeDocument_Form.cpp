@@ -20,8 +20,9 @@ TPermissionTypeDocumentForm::TPermissionTypeDocumentForm(vcl::TComponent* AOwner
     edtCaption = ui.Edit("edtCaption", {"lblCaption", "Наименование:", &lblCaption}, 100);
     edtDescription = ui.Memo("edtDescription", {"lblDescription", "Описание:", &lblDescription}, 255);
     edtDescription->SetWantReturns(false);
-    edtEstkind = ui.RefEdit("edtEstkind", {"lblEstkind", "Тип бланка расходов:", &lblEstkind},
-                            {.RefName = "ESTKIND", .KeyField = "ID", .ResultField = "CAPTION", .RefParams = "MULTISELECT=1"});
+    edtEstkind =
+        ui.RefEdit("edtEstkind", {"lblEstkind", "Тип бланка расходов:", &lblEstkind},
+                   {.RefName = "ESTKIND", .KeyField = "ID", .ResultField = "CAPTION", .RefParams = "MULTISELECT=1"});
     cmbAccountType = ui.Combo("cmbAccountType", {"lblAccountType", "Вид счета:", &lblAccountType},
                               {SAccountTypeOffBudget, SAccountTypeBudget});
     edtRemark = ui.Memo("edtRemark", {"lblRemark", "Комментарий:", &lblRemark}, 255);

@@ -27,9 +27,10 @@ std::int64_t RowBudget(nucpack::TNDataStore& Store, int Row)
 
 nucpack::TNDataStore& SourceIndocStore()
 {
-    return product::ClientDM().Store("SourceIndoc", deskpack::TableStore("SOURCE_INDOC", {{"BUDGET_ID", nucpack::ftLargeint},
-                                                                                         {"CODE", nucpack::ftLargeint},
-                                                                                         {"DESCRIPTION", nucpack::ftString, 255}}));
+    return product::ClientDM().Store("SourceIndoc",
+                                     deskpack::TableStore("SOURCE_INDOC", {{"BUDGET_ID", nucpack::ftLargeint},
+                                                                           {"CODE", nucpack::ftLargeint},
+                                                                           {"DESCRIPTION", nucpack::ftString, 255}}));
 }
 
 // ---- the filter
@@ -65,7 +66,10 @@ void TSourceSrcdocFilter::Filter(nucpack::TNDataStore& Store, int Row, bool& Acc
 class TSourceIndocListForm::TRowFilter : public deskpack::TFilter {
 public:
     explicit TRowFilter(TSourceIndocListForm& List) : FList(List) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override { FList.cdsFilterRecord(Store, Row, Accept); }
+    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
+    {
+        FList.cdsFilterRecord(Store, Row, Accept);
+    }
 
 private:
     TSourceIndocListForm& FList;

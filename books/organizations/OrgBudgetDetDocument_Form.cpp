@@ -29,7 +29,8 @@ TOrgBudgetDetDocumentForm::TOrgBudgetDetDocumentForm(vcl::TComponent* AOwner) : 
                            {"BUDGET", "ID", "CAPTION", {}, &deskpack::StdDM().Budget()});
     edtCodeFK = ui.Edit("edtCodeFK", {"lblCodeFK", "Код организации в УФК:", &lblCodeFK}, 50);
     edtCodeFO = ui.Edit("edtCodeFO", {"lblCodeFO", "Код организации в ФО:", &lblCodeFO}, 50);
-    edtKadm = ui.RefEdit("edtKadm", {"lblKadm", "Код адм. подчиненности:", &lblKadm}, {"KADM", "CODE", "CODE", {}, nullptr});
+    edtKadm =
+        ui.RefEdit("edtKadm", {"lblKadm", "Код адм. подчиненности:", &lblKadm}, {"KADM", "CODE", "CODE", {}, nullptr});
     edtManager = ui.RefEdit("edtManager", {"lblManager", "Код вышестоящего ГРБС (РБС):", &lblManager},
                             {"ORG", "ID", "NAME", "ROLEMASK=32770", nullptr});
     for (vcl::TControl* hidden : {static_cast<vcl::TControl*>(edtKadm), static_cast<vcl::TControl*>(lblKadm),

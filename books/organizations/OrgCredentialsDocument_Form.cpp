@@ -61,8 +61,8 @@ TOrgCredentialsDocumentForm::TOrgCredentialsDocumentForm(vcl::TComponent* AOwner
     edtCredentialsCaption->SetDataField("credentialsCaption");
     edtCredentialsCaption->SetReadOnly(true);
     edtCredentialsCaption->SetColor(vcl::clBtnFace);
-    edtCredentialsOrg =
-        ui.Add<deskpack::TDBReferenceEdit>("edtCredentialsOrg", {"lblCredentialsOrg", "Организация:", &lblCredentialsOrg});
+    edtCredentialsOrg = ui.Add<deskpack::TDBReferenceEdit>("edtCredentialsOrg",
+                                                           {"lblCredentialsOrg", "Организация:", &lblCredentialsOrg});
     edtCredentialsOrg->SetRefName("ORG");
     edtCredentialsOrg->SetLookupStore(&product::OrgStore());
     edtCredentialsOrg->SetDataSource(cds_Doc_);
@@ -127,10 +127,9 @@ void TOrgCredentialsDocumentForm::cds_Doc_CalcFields(nucpack::TNDataSet* DataSet
 {
     nucpack::TNField& credential = DataSet->FieldByName("CREDENTIALS_ID");
     DataSet->FieldByName("credentialsCaption")
-        .SetAsString(credential.IsNull()
-                         ? std::string()
-                         : product::QEL2StdDM().LookupText("CREDENTIALS", rtl::StrToInt64Def(credential.AsString(), 0),
-                                                            "CAPTION"));
+        .SetAsString(credential.IsNull() ? std::string()
+                                         : product::QEL2StdDM().LookupText(
+                                               "CREDENTIALS", rtl::StrToInt64Def(credential.AsString(), 0), "CAPTION"));
 }
 
 void TOrgCredentialsDocumentForm::Validate()

@@ -1891,7 +1891,7 @@ void TOrgDocumentForm::CheckKadmCode()
             ref = child.As<host::IReference>();
         if (!ref)
             com::OleCheck(deskpack::ObjectKernel(owner)->CreateReference(KADMEdit->RefName(), owner,
-                                                                          KADMEdit->ChildName(), "", &ref));
+                                                                         KADMEdit->ChildName(), "", &ref));
     }
     if (!ref)
         throw rtl::EInvalidOperation(rtl::Format("Не создан справочник \"%s\"", KADMEdit->RefName()));
@@ -1930,8 +1930,7 @@ void TOrgDocumentForm::CheckTaxCodePpo()
     std::int64_t count = 0;
     if (!rtl::TryStrToInt64(rtl::Trim(result.getAttribute("COUNT")), count) || count <= 0)
         return;
-    const std::string ppo =
-        std::to_string(product::ExpenseDM().GetBudgetPpo(deskpack::SysDM().CurrentBudgetID()));
+    const std::string ppo = std::to_string(product::ExpenseDM().GetBudgetPpo(deskpack::SysDM().CurrentBudgetID()));
     std::int64_t here = 0;
     std::vector<xml::Element> elsewhere;
     for (const xml::Element& row : result.children()) {
@@ -2014,7 +2013,8 @@ void TOrgDocumentForm::CheckOrgSisterLink()
         const std::string caption = q + GetOrgCaption(parent) + q;
         if (edtParentOrg->IsEmpty()) {
             const std::string text =
-                "В организации " + caption + " указано, что данная организация является ее филиалом/представительством." +
+                "В организации " + caption +
+                " указано, что данная организация является ее филиалом/представительством." +
                 " Установить значаение поля \"Учреждение, создавшее обособленное структурное подразделение\" ?";
             if (nucpack::ShowMessage(text, 0x24) == nucpack::NID_YES)
                 edtParentOrg->SetKeyValue(rtl::Variant(static_cast<long long>(rtl::StrToInt64(parent))));

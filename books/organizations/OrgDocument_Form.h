@@ -62,7 +62,8 @@ inline constexpr const char* SNoDescription = "Полное наименован
 inline constexpr const char* SNoDomen = "Домен должно быть заполнено";
 inline constexpr const char* SNoRoles = "Организация должна иметь роли в системе";
 inline constexpr const char* SNoTaxCode = "ИНН организации должен быть заполнен";
-inline constexpr const char* SBadTaxCodeLength = "ИНН организации должен иметь длину 5, 10 или 12 символов, или равняться 0";
+inline constexpr const char* SBadTaxCodeLength =
+    "ИНН организации должен иметь длину 5, 10 или 12 символов, или равняться 0";
 inline constexpr const char* SBadTaxCodeDigits = "Сохранить организацию с неправильным контрольным числом ИНН ?";
 inline constexpr const char* SPersonageTaxCodeLength =
     "Признак организации не соответствует длине ИНН.\rДля Физ.лица - 12 символов или символ 0, для Юр.лица - 10, для "
@@ -71,7 +72,8 @@ inline constexpr const char* SIgnoreSuffix = " Игнорировать?";
 inline constexpr const char* SBadCodeLength =
     "Код организации содержит неправильное количество символов (%d).\r\nПравильное количество символов - %d";
 inline constexpr const char* SNoCode = "Код организации должен быть заполнен";
-inline constexpr const char* SCodeOfFk = "Длина кода организации с ролью \"Орган ФК\" д.б. равна 4 символам. Игнорировать?";
+inline constexpr const char* SCodeOfFk =
+    "Длина кода организации с ролью \"Орган ФК\" д.б. равна 4 символам. Игнорировать?";
 inline constexpr const char* SCodeOfFive =
     "Длина кода организации с ролью \"Бюджетополучатель\", \"Распорядитель\", \"Финорган\", \"Администратор доходов\", "
     "\"Администратор источников\", \"Администрация/Финорган поселения\", \"Обслуживание в УФК\", "
@@ -85,15 +87,16 @@ inline constexpr const char* SNoKpp = "Поле «КПП» должно быть
 inline constexpr const char* SBadKppLength = "Поле \"КПП\" должно иметь значение \"0\" или равно 9 символам";
 inline constexpr const char* SBadKppLengthGoOn =
     "Поле \"КПП\" должно иметь значение \"0\" или равно 9 символам. Продолжить?";
-inline constexpr const char* SForeignDomen = "Организация должна иметь домен пользователя или нижестоящий по отношению к "
-                                             "нему. Присвоить домен пользователя?";
+inline constexpr const char* SForeignDomen =
+    "Организация должна иметь домен пользователя или нижестоящий по отношению к "
+    "нему. Присвоить домен пользователя?";
 inline constexpr const char* SNoPpo = "Поле «Публично - правовое образование» должно быть заполнено.";
 inline constexpr const char* SKadmNotFound =
     "Значение поля Код административной подчиненности не найдено в справочнике";
-inline constexpr const char* SNoSnils =
-    "Поле \"СНИЛС\" на закладке \"Потребитель услуг\" не заполнено. Продолжить?";
+inline constexpr const char* SNoSnils = "Поле \"СНИЛС\" на закладке \"Потребитель услуг\" не заполнено. Продолжить?";
 inline constexpr const char* SBadSnilsLength = "Неверный «СНИЛС». Значение должно иметь длину 11 символов.";
-inline constexpr const char* SSnilsWithGaps = "Неверный «СНИЛС». Значение должно быть введено полностью, без пропусков.";
+inline constexpr const char* SSnilsWithGaps =
+    "Неверный «СНИЛС». Значение должно быть введено полностью, без пропусков.";
 inline constexpr const char* SNoRisouDocNumber = "Поле «Номер документа» должно быть заполнено.";
 inline constexpr const char* SNoCitizenship = "Поле «Гражданство» должно быть заполнено.";
 inline constexpr const char* SCitizenship643 = "В поле «Гражданство» должен быть указан код «643».";
@@ -101,7 +104,8 @@ inline constexpr const char* SNoGisGmpAdbDescription =
     "Поле «Наименование системы участника ГИС ГМП в СМЭВ» должно быть заполнено.";
 inline constexpr const char* SNoGisGmpDescription = "Поле «Наименование системы ГИС ГМП» должно быть заполнено.";
 // The INN in public-law entities.
-inline constexpr const char* STaxCodeInCurrentPpo = "Организация с введенным ИНН уже существует в ППО текущего бюджета.";
+inline constexpr const char* STaxCodeInCurrentPpo =
+    "Организация с введенным ИНН уже существует в ППО текущего бюджета.";
 inline constexpr const char* STaxCodeInOtherPpos =
     "Организация с введенным ИНН не существует в ППО текущего бюджета, но существует в следующих ППО: ";
 inline constexpr const char* STaxCodeInBothPpos =

@@ -39,7 +39,6 @@ std::int64_t Int64Or(std::string_view text, std::int64_t def)
     return nucpack::nd::ParseInt64(text, value) ? value : def;
 }
 
-
 } // namespace
 
 const std::string& detail::TPreparedList::Framed(const std::string& list)
@@ -148,8 +147,7 @@ void TOrgFilter::ParseOrgRefParams(const std::string& Params)
 
 // ---- reading the row
 
-std::int64_t TOrgFilter::Number(const TNDataStore& Store, TNRowHandle Row, const TField& Field,
-                                std::int64_t Bad) const
+std::int64_t TOrgFilter::Number(const TNDataStore& Store, TNRowHandle Row, const TField& Field, std::int64_t Bad) const
 {
     if (Field.Numeric)
         return Store.HandleIsNull(Row, Field.Index) ? Bad : Store.HandleInt(Row, Field.Index);

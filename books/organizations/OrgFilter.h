@@ -123,8 +123,8 @@ private:
     bool HasGisGmpRole(std::int64_t ID) const;
     bool HasAdditionalKpp(std::int64_t ID) const;
 
-    TField FID, FTerritory, FDomen, FPpo, FMainAdmin, FManager, FRoleMask, FTaxCode, FKpp, FOkato, FPersonage,
-        FNubp, FKadm, FCloseDate, FInspector, FPrimary, FDescription, FCaption, FName, FAccessMode;
+    TField FID, FTerritory, FDomen, FPpo, FMainAdmin, FManager, FRoleMask, FTaxCode, FKpp, FOkato, FPersonage, FNubp,
+        FKadm, FCloseDate, FInspector, FPrimary, FDescription, FCaption, FName, FAccessMode;
     // Whether the row is known not to hold the search text: rows that missed
     // an earlier search text which the current one contains, while the store
     // has not changed since.

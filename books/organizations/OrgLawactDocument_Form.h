@@ -17,7 +17,7 @@ inline constexpr const char* SViewOrgLawact = "Просмотр НПА";
 inline constexpr const char* SNoReorgType = "Форма реорганизации не заполнена";
 
 // Kinds of document (TYPE_DOC).
-inline constexpr int TypeDocOther = 5;         // "прочие документы"
+inline constexpr int TypeDocOther = 5;          // "прочие документы"
 inline constexpr int TypeDocReorganization = 7; // "реорганизация"
 
 class TfrmOrgLawactDocument : public deskpack::TStdSimpleDocDBForm {
@@ -30,8 +30,8 @@ public:
     // A new act is of the kind "прочие документы".
     void SetDefaultValues() override;
 
-    vcl::TLabel *lblTypeDoc, *lblLAWACTTYPE, *lblActDate, *lblActNumber, *lblCaption, *lblLAWWRITER,
-        *lblUrlDownloadDoc, *lblReorgType;
+    vcl::TLabel *lblTypeDoc, *lblLAWACTTYPE, *lblActDate, *lblActNumber, *lblCaption, *lblLAWWRITER, *lblUrlDownloadDoc,
+        *lblReorgType;
     vcl::TComboBox* cbTypeDoc;
     deskpack::TReferenceEdit* edtLAWACTTYPE;
     nucpack::TNDBDateEdit* edtActDate;

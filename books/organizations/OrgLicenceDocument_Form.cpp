@@ -39,7 +39,8 @@ TOrgLicenceDocumentForm::TOrgLicenceDocumentForm(vcl::TComponent* AOwner) : TStd
     ExpireDateEdit =
         ui.Add<nucpack::TNDateEdit>("ExpireDateEdit", {"lblExpireDate", "Действительна до:", &lblExpireDate});
     // The issuer is kept as a name: chosen among the organizations or typed.
-    IssuerEdit = ui.RefEdit("IssuerEdit", {"lblIssuer", "Кем выдана:", &lblIssuer}, {"ORG", "CAPTION", "CAPTION", {}, nullptr});
+    IssuerEdit =
+        ui.RefEdit("IssuerEdit", {"lblIssuer", "Кем выдана:", &lblIssuer}, {"ORG", "CAPTION", "CAPTION", {}, nullptr});
     IssuerEdit->SetTypedText(true);
     IssuerEdit->SetMaxLength(2000);
 
@@ -70,7 +71,8 @@ void TOrgLicenceDocumentForm::XMLToForm(xml::Element& Element)
     NumberEdit->SetText(Element.getAttribute("LICENCE_NUMBER"));
     IssueDateEdit->SetDate(nucpack::NStringToDateTime(Element.getAttribute("ISSUE_DATE")));
     ExpireDateEdit->SetDate(nucpack::NStringToDateTime(Element.getAttribute("EXPIRE_DATE")));
-    IssuerEdit->SetValue(rtl::Trim(Element.getAttribute("ISSUER_NAME")), rtl::Trim(Element.getAttribute("ISSUER_NAME")));
+    IssuerEdit->SetValue(rtl::Trim(Element.getAttribute("ISSUER_NAME")),
+                         rtl::Trim(Element.getAttribute("ISSUER_NAME")));
 }
 
 void TOrgLicenceDocumentForm::FormToXML(xml::Element& Element)

@@ -32,7 +32,10 @@ rtl::TStringList ExactParams(const std::string& text)
     return list;
 }
 
-bool HasKey(const rtl::TStringList& list, const char* name) { return list.IndexOfName(name) >= 0; }
+bool HasKey(const rtl::TStringList& list, const char* name)
+{
+    return list.IndexOfName(name) >= 0;
+}
 
 std::int64_t Int64Or(std::string_view text, std::int64_t def)
 {
@@ -40,7 +43,10 @@ std::int64_t Int64Or(std::string_view text, std::int64_t def)
     return nucpack::nd::ParseInt64(text, value) ? value : def;
 }
 
-bool IsRoleBit(std::int64_t id) { return id >= 0 && id <= 62; }
+bool IsRoleBit(std::int64_t id)
+{
+    return id >= 0 && id <= 62;
+}
 
 // The IDs of a reference edit's key (Null: none); items that are not
 // numbers raise.
@@ -139,15 +145,15 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     // ---- the filter panel
     const std::string multi = "MULTISELECT=1";
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);
-    TerritoryEdit = ui.RefEdit("TerritoryEdit", "&Территория:", {"TERRITORY", "ID", "CAPTION", multi,
-                                                                  &product::TerritoryStore()});
+    TerritoryEdit =
+        ui.RefEdit("TerritoryEdit", "&Территория:", {"TERRITORY", "ID", "CAPTION", multi, &product::TerritoryStore()});
     edtTAXCODEEdit = ui.Edit("edtTAXCODEEdit", "&ИНН:");
     edtKPPEdit = ui.Edit("edtKPPEdit", "&КПП:");
     edtOKATOEdit = ui.Edit("edtOKATOEdit", "&ОКТМО:");
     edtKADM = ui.RefEdit("edtKADM", "Код адм. подчиненности:", {"KADM", "CODE", "CODE", multi});
     WO_KADM = ui.CheckBox("WO_KADM", "", "Кроме выбранных значений");
-    edtMainAdmin = ui.RefEdit("edtMainAdmin", "Гл.админ. начислений:", {"ORG", "ID", "CAPTION", multi,
-                                                                         &product::OrgStore()});
+    edtMainAdmin =
+        ui.RefEdit("edtMainAdmin", "Гл.админ. начислений:", {"ORG", "ID", "CAPTION", multi, &product::OrgStore()});
     edtGrbs = ui.RefEdit("edtGrbs", "Код вышестоящего ГРБС:", {"ORG", "ID", "NAME", multi, &product::OrgStore()});
     cmpPersonage = ui.Combo("cmpPersonage", "Признак:", {"", "Юр.лицо", "Физ.лицо", "Нерезидент"});
     cmbNUBP = ui.Combo("cmbNUBP", "Признак НУБП:",
@@ -159,12 +165,11 @@ TOrgListForm::TOrgListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     cmbContractor = ui.Combo("cmbContractor", "Актуальность:", {"все", "неактуальные", "актуальные"});
     cmbPrimaryOnly = ui.Combo("cmbPrimaryOnly", "Первичность:", {"все", "не первичные", "первичные"});
     RoleBox = ui.Add<vcl::TCheckListBox>("RoleBox", "Роли:");
-    pmRoles = ui.PopupMenu("pmRoles",
-                           {{"miSelectAll", "Выделить все", deskpack::Bind(this, &TOrgListForm::miSelectAllClick),
-                             &miSelectAll},
-                            {"miUnselectAll", "Очистить все", deskpack::Bind(this, &TOrgListForm::miUnselectAllClick),
-                             &miUnselectAll}},
-                           RoleBox);
+    pmRoles = ui.PopupMenu(
+        "pmRoles",
+        {{"miSelectAll", "Выделить все", deskpack::Bind(this, &TOrgListForm::miSelectAllClick), &miSelectAll},
+         {"miUnselectAll", "Очистить все", deskpack::Bind(this, &TOrgListForm::miUnselectAllClick), &miUnselectAll}},
+        RoleBox);
 
     SearchEdit = ui.On(ReferencePanel).Edit("SearchEdit", "Найти:");
     SearchEdit->SetHint("Поиск по коду организации, краткому названию, официальному названию");
@@ -267,7 +272,8 @@ void TOrgListForm::Init(const std::string& RefName, host::IClientObject* Obj, co
             cmpPersonage->SetEnabled(false);
         }
         if (HasKey(params, "MANAGER_ID")) {
-            edtGrbs->SetKeyValue(rtl::Variant(static_cast<long long>(Int64Or(rtl::Trim(params.Values("MANAGER_ID")), 0))));
+            edtGrbs->SetKeyValue(
+                rtl::Variant(static_cast<long long>(Int64Or(rtl::Trim(params.Values("MANAGER_ID")), 0))));
             edtGrbs->SetEnabled(false);
         }
         if (params.Values("ContractorReadOnly") == "1")

@@ -27,7 +27,8 @@ TfrmOrgSisterDocument::TfrmOrgSisterDocument(vcl::TComponent* AOwner) : TStdSimp
     cds_Doc_->FieldByName("TYPE_SISTER").SetDisplayLabel("Тип");
 
     deskpack::TFormBuilder ui(*this, this);
-    edtSister = ui.Add<deskpack::TDBReferenceEdit>("edtSister", {"lblSister", "Обособленное подразделение:", &lblSister});
+    edtSister =
+        ui.Add<deskpack::TDBReferenceEdit>("edtSister", {"lblSister", "Обособленное подразделение:", &lblSister});
     edtSister->SetRefName("ORG");
     edtSister->SetLookupStore(&product::OrgStore());
     edtSister->SetDataSource(cds_Doc_);

@@ -51,12 +51,13 @@ TfrmResppersonDocument::TfrmResppersonDocument(vcl::TComponent* AOwner) : TStdDo
     tsDocs = sheet("tsDocs", "Документ, удостоверяющий личность");
 
     deskpack::TFormBuilder ui(*this, tsPerson);
-    CompanyEdit = ui.RefEdit("CompanyEdit", "Организация:", {"ORG", "ID", "CAPTION", "CONTRACTOR=1", &product::OrgStore()});
+    CompanyEdit =
+        ui.RefEdit("CompanyEdit", "Организация:", {"ORG", "ID", "CAPTION", "CONTRACTOR=1", &product::OrgStore()});
     CompanyEdit->SetReadOnly(true);
     CompanyEdit->SetColor(vcl::clBtnFace);
     CompanyEdit->SetTabStop(false);
-    AppointmentEdit = ui.RefEdit("AppointmentEdit", "Тип должности:",
-                                 {"APPOINTMENT", "ID", "CAPTION", {}, &deskpack::StdDM().Appointment()});
+    AppointmentEdit = ui.RefEdit(
+        "AppointmentEdit", "Тип должности:", {"APPOINTMENT", "ID", "CAPTION", {}, &deskpack::StdDM().Appointment()});
     edtAppName = ui.Edit("edtAppName", "Наименование должности:", 255);
     FIOEdit = ui.Edit("FIOEdit", "ФИО:", 255);
     edtFamilyName = ui.Edit("edtFamilyName", "Фамилия:", 255);
@@ -345,8 +346,7 @@ void TfrmResppersonDocument::NotifyEvent(host::IClientObject* Sender, std::uint3
         ResppersonDocs->AddXMLRow(row);
     } else {
         const std::string prefix = std::string(ResppersonDocsChild) + "_";
-        const std::int64_t rowId =
-            name.rfind(prefix, 0) == 0 ? rtl::StrToInt64Def(name.substr(prefix.size()), -1) : -1;
+        const std::int64_t rowId = name.rfind(prefix, 0) == 0 ? rtl::StrToInt64Def(name.substr(prefix.size()), -1) : -1;
         int index = -1;
         if (!ResppersonDocs->GetByRowID(rowId, index))
             throw nucpack::ENError(SResppersonDocNotFound, nucpack::NERR_INPUT);

@@ -30,7 +30,10 @@ TResppersonParams::TResppersonParams(const std::string& Params)
 class TfrmResppersonList::TRowFilter : public deskpack::TFilter {
 public:
     explicit TRowFilter(TfrmResppersonList& List) : FList(List) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override { FList.cdsFilterRecord(Store, Row, Accept); }
+    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
+    {
+        FList.cdsFilterRecord(Store, Row, Accept);
+    }
 
 private:
     TfrmResppersonList& FList;
@@ -179,7 +182,8 @@ void TfrmResppersonList::CheckActionsEnabled()
 {
     TStdListForm::CheckActionsEnabled();
     if (FAccessLevel == 3 && DeleteAction->Enabled())
-        DeleteAction->SetEnabled(cds->Active() && !cds->IsEmpty() && rtl::VarToInt64Def(cdsACCESS_MODE->Value(), 0) == 3);
+        DeleteAction->SetEnabled(cds->Active() && !cds->IsEmpty() &&
+                                 rtl::VarToInt64Def(cdsACCESS_MODE->Value(), 0) == 3);
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TResppersonModule);

@@ -81,7 +81,6 @@ protected:
     void BindDataSets(TfrmResppersonList& List) override { List.SetModuleMode(true); }
 };
 
-using TResppersonReference =
-    deskpack::TListReference<TfrmResppersonList, ResppersonRefName, ResppersonBookStore>;
+using TResppersonReference = deskpack::TListReference<TfrmResppersonList, ResppersonRefName, ResppersonBookStore>;
 
 } // namespace organizations

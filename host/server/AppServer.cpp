@@ -15,7 +15,7 @@ namespace appserver {
 
 namespace {
 
-constexpr std::int64_t kIdRange = 1'000'000'000; // IDs of one installation prefix (ID div 10^9 = prefix)
+constexpr std::int64_t kIdRange = 1'000'000'000;   // IDs of one installation prefix (ID div 10^9 = prefix)
 constexpr std::int64_t kMaxPrefix = 9'223'372'035; // prefix * 10^9 + 10^9 - 1 fits 64 bits
 
 const char* const kStaleVersion = "Запись была изменена другим пользователем. Обновите данные.";
@@ -221,8 +221,7 @@ std::string RowText(pugi::xml_node element, std::int64_t id, std::int64_t versio
     return out;
 }
 
-TAppServer::TAppServer(const std::string& dbPath, bool seedSampleData)
-    : FDb(std::make_unique<TDatabase>(dbPath))
+TAppServer::TAppServer(const std::string& dbPath, bool seedSampleData) : FDb(std::make_unique<TDatabase>(dbPath))
 {
     // Only reads until the file is known to be ours (or empty): neither our
     // tables, nor our journal mode, nor our application id go into a
@@ -285,9 +284,8 @@ std::string TAppServer::Handle(const std::string& requestXml)
     try {
         pugi::xml_document doc;
         const pugi::xml_node request = ParseElement(doc, requestXml, "Неверный запрос");
-        TTransaction tx(*FDb, IsReadRequest(request.name(), request.attribute("action").value())
-                                  ? TTransaction::Read
-                                  : TTransaction::Write);
+        TTransaction tx(*FDb, IsReadRequest(request.name(), request.attribute("action").value()) ? TTransaction::Read
+                                                                                                 : TTransaction::Write);
         std::string reply = Dispatch(request);
         tx.Commit();
         return reply;
@@ -402,8 +400,8 @@ std::string TAppServer::DoReference(pugi::xml_node request, const std::string& b
     const pugi::xml_node record = FirstElement(request);
     if (action == "insert" || action == "update") {
         if (!record)
-            throw EAppServerError("В запросе нет записи: " + RequestName("REFERENCE", action) + " ref_name=" +
-                                  Quote(book));
+            throw EAppServerError("В запросе нет записи: " + RequestName("REFERENCE", action) +
+                                  " ref_name=" + Quote(book));
         return ResultReply(action == "insert" ? InsertRecord(book, record) : UpdateRecord(book, record));
     }
     // get and delete name the record on the request, or on a record element inside it.
@@ -430,13 +428,12 @@ std::string TAppServer::DoDataStore(pugi::xml_node request, const std::string& b
     if (!FRowLoads.count(book))
         return StoreLoad(book, request);
     std::string rows;
-    const std::int64_t count = BookRows(
-        book, request,
-        [&rows](std::string_view row) {
-            rows += row;
-            return true;
-        },
-        {});
+    const std::int64_t count = BookRows(book, request,
+                                        [&rows](std::string_view row) {
+                                            rows += row;
+                                            return true;
+                                        },
+                                        {});
     const std::string head = "<DATA RECORD_COUNT=\"" + std::to_string(count) + "\"";
     return rows.empty() ? head + "/>" : head + ">" + rows + "</DATA>";
 }
@@ -616,8 +613,8 @@ TSaved TAppServer::ChangeParent(const std::string& book, std::int64_t id, std::i
         std::int64_t at = IntText(parentId, "PARENT_ID", book);
         for (int depth = 0; at != 0; ++depth) {
             if (at == id || depth > 100000)
-                throw EAppServerError("Запись нельзя перенести в её собственную ветвь: " + book + " ID=" +
-                                      std::to_string(id));
+                throw EAppServerError("Запись нельзя перенести в её собственную ветвь: " + book +
+                                      " ID=" + std::to_string(id));
             const auto parent = FindRecord(book, at);
             if (!parent)
                 throw EAppServerError(NotFound(book, at));

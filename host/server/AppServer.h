@@ -157,8 +157,8 @@ public:
     // The store load answer for the book: PARAMs of the request (except
     // those in `ownParams`) filter by attribute equality, `accept` (when
     // given) by a test of its own; packet_size and offset page the rows.
-    std::string StoreLoad(const std::string& book, pugi::xml_node request,
-                          const std::set<std::string>& ownParams = {}, const TRowFilter& accept = {});
+    std::string StoreLoad(const std::string& book, pugi::xml_node request, const std::set<std::string>& ownParams = {},
+                          const TRowFilter& accept = {});
     // The same rows, each handed to `visit` as its element text (until it
     // answers false); answers RECORD_COUNT.
     // `expect` (when given) hears the number of rows to come before the
@@ -203,7 +203,8 @@ private:
     void LoadDataNode(pugi::xml_node root, const std::string& sourceName, bool savedOnly);
     void GenerateProgress(std::int64_t done, std::int64_t total) const
     {
-        if (FGenerateProgress && (done % 16384 == 0 || done == total)) FGenerateProgress(done, total);
+        if (FGenerateProgress && (done % 16384 == 0 || done == total))
+            FGenerateProgress(done, total);
     }
     void StoreRecord(const std::string& book, std::int64_t id, std::int64_t version, const std::string& attrs,
                      const std::string& children);

@@ -106,7 +106,8 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
         return "<RESULT EXISTS=\"" + Flag(exists) + "\"/>";
     }
     if (action == "get_exists") {
-        const std::string exists = Flag(HasOtherRecord(*this, book, SelfId(request, book), CompareAttributes(request, book)));
+        const std::string exists =
+            Flag(HasOtherRecord(*this, book, SelfId(request, book), CompareAttributes(request, book)));
         // Both spellings: the readers of this reply ask for either.
         return "<RESULT EXISTS=\"" + exists + "\" exists=\"" + exists + "\"/>";
     }
@@ -191,16 +192,15 @@ void TAppServer::RegisterBuiltInActions()
             const std::int64_t parent = parents.back();
             parents.pop_back();
             std::vector<std::pair<std::int64_t, std::int64_t>> children;
-            server.ForEachRow(
-                book,
-                [&](pugi::xml_node row) {
-                    const auto child = ParseInt64(row.attribute("ID").value());
-                    const auto childVersion = ParseInt64(row.attribute("VERSION").value());
-                    if (child && childVersion && !gone.count(*child))
-                        children.emplace_back(*child, *childVersion);
-                    return true;
-                },
-                {{"PARENT_ID", std::to_string(parent)}});
+            server.ForEachRow(book,
+                              [&](pugi::xml_node row) {
+                                  const auto child = ParseInt64(row.attribute("ID").value());
+                                  const auto childVersion = ParseInt64(row.attribute("VERSION").value());
+                                  if (child && childVersion && !gone.count(*child))
+                                      children.emplace_back(*child, *childVersion);
+                                  return true;
+                              },
+                              {{"PARENT_ID", std::to_string(parent)}});
             for (const auto& [child, childVersion] : children) {
                 server.DeleteRecord(book, child, childVersion);
                 gone.insert(child);
@@ -215,39 +215,39 @@ void TAppServer::RegisterBuiltInActions()
     // card saved, gets the level of "ORG.<id>", else that of "*".
     // Rows are edited as text, one at a time: a stored row is "<ROW" and
     // its attributes, ID first, then "/>".
-    RegisterRowLoad("ORG", [](pugi::xml_node request, TAppServer& server, const TRowVisit& visit,
-                              const TRowCount& expect) {
-        std::map<std::string, std::string> levels;
-        std::string anyLevel = "0";
-        {
-            TStatement st(server.Database(),
-                          "SELECT object, level FROM access WHERE object = '*' OR object LIKE 'ORG.%'");
-            while (st.Step())
-                (st.Text(0) == "*" ? anyLevel : levels[st.Text(0).substr(4)]) = std::to_string(st.Int(1));
-        }
-        std::string edited;
-        pugi::xml_document doc;
-        return server.StoreLoadRows(
-            "ORG", request,
-            [&](std::string_view row) {
-                // A quote inside a value is written &quot;: the text names only attributes.
-                if (row.find(" ACCESS_MODE=\"") != std::string_view::npos)
-                    return visit(row);
-                std::string id;
-                constexpr std::string_view lead = "<ROW ID=\"";
-                if (row.starts_with(lead) && row.find('"', lead.size()) != std::string_view::npos)
-                    id = row.substr(lead.size(), row.find('"', lead.size()) - lead.size());
-                else if (doc.load_buffer(row.data(), row.size()))
-                    id = doc.document_element().attribute("ID").value();
-                const auto it = levels.find(id);
-                edited.assign(row.substr(0, row.size() - 2));
-                edited += " ACCESS_MODE=\"";
-                edited += it == levels.end() ? anyLevel : it->second;
-                edited += "\"/>";
-                return visit(edited);
-            },
-            {}, {}, expect);
-    });
+    RegisterRowLoad(
+        "ORG", [](pugi::xml_node request, TAppServer& server, const TRowVisit& visit, const TRowCount& expect) {
+            std::map<std::string, std::string> levels;
+            std::string anyLevel = "0";
+            {
+                TStatement st(server.Database(),
+                              "SELECT object, level FROM access WHERE object = '*' OR object LIKE 'ORG.%'");
+                while (st.Step())
+                    (st.Text(0) == "*" ? anyLevel : levels[st.Text(0).substr(4)]) = std::to_string(st.Int(1));
+            }
+            std::string edited;
+            pugi::xml_document doc;
+            return server.StoreLoadRows(
+                "ORG", request,
+                [&](std::string_view row) {
+                    // A quote inside a value is written &quot;: the text names only attributes.
+                    if (row.find(" ACCESS_MODE=\"") != std::string_view::npos)
+                        return visit(row);
+                    std::string id;
+                    constexpr std::string_view lead = "<ROW ID=\"";
+                    if (row.starts_with(lead) && row.find('"', lead.size()) != std::string_view::npos)
+                        id = row.substr(lead.size(), row.find('"', lead.size()) - lead.size());
+                    else if (doc.load_buffer(row.data(), row.size()))
+                        id = doc.document_element().attribute("ID").value();
+                    const auto it = levels.find(id);
+                    edited.assign(row.substr(0, row.size() - 2));
+                    edited += " ACCESS_MODE=\"";
+                    edited += it == levels.end() ? anyLevel : it->second;
+                    edited += "\"/>";
+                    return visit(edited);
+                },
+                {}, {}, expect);
+        });
 
     RegisterResppersonActions(*this);
 

@@ -79,26 +79,25 @@ std::string Print(pugi::xml_node request, TAppServer& server)
     answer.append_attribute("IS_RES") = request.attribute("IS_RES").value();
     answer.append_attribute("GROUP_DIR") = request.attribute("GROUP_DIR").value();
     int count = 0;
-    server.ForEachRow(
-        "DIRECTION",
-        [&](pugi::xml_node row) {
-            const long day = DayNumber(row.attribute("DOC_DATE").value());
-            if (day < from || day > to)
-                return true;
-            const std::string id = row.attribute("ID").value();
-            const std::string rowType = row.attribute("DIRECTIONTYPE_ID").value();
-            if (!ids.empty() && !ids.count(id))
-                return true;
-            if (!type.empty() && !types.count(rowType))
-                return true;
-            pugi::xml_node out = answer.append_child("ROW");
-            for (const char* name : {"ID", "DOC_NUMBER", "DOC_DATE", "DESCRIPTION", "PURPOSE", "AMOUNT"})
-                out.append_attribute(name) = row.attribute(name).value();
-            out.append_attribute("DIRECTIONTYPE") = typeNames[rowType].c_str();
-            ++count;
-            return true;
-        },
-        {{"BUDGET_ID", budget}});
+    server.ForEachRow("DIRECTION",
+                      [&](pugi::xml_node row) {
+                          const long day = DayNumber(row.attribute("DOC_DATE").value());
+                          if (day < from || day > to)
+                              return true;
+                          const std::string id = row.attribute("ID").value();
+                          const std::string rowType = row.attribute("DIRECTIONTYPE_ID").value();
+                          if (!ids.empty() && !ids.count(id))
+                              return true;
+                          if (!type.empty() && !types.count(rowType))
+                              return true;
+                          pugi::xml_node out = answer.append_child("ROW");
+                          for (const char* name : {"ID", "DOC_NUMBER", "DOC_DATE", "DESCRIPTION", "PURPOSE", "AMOUNT"})
+                              out.append_attribute(name) = row.attribute(name).value();
+                          out.append_attribute("DIRECTIONTYPE") = typeNames[rowType].c_str();
+                          ++count;
+                          return true;
+                      },
+                      {{"BUDGET_ID", budget}});
     answer.append_attribute("RECORD_COUNT") = count;
     std::ostringstream text;
     doc.save(text, "", pugi::format_raw | pugi::format_no_declaration);

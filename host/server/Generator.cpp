@@ -76,7 +76,8 @@ void TGeneratedRows::Write(std::int64_t index, const std::string& attrs)
 {
     FInsert.Bind(1, FBook).Bind(2, Id(index)).Bind(3, attrs);
     FInsert.Exec();
-    if (FProgress) FProgress(index + 1, FCount);
+    if (FProgress)
+        FProgress(index + 1, FCount);
 }
 
 void RegisterGenerator(std::string name, std::string book, TGeneratorFunction run)
@@ -89,18 +90,20 @@ const TGenerator* FindGenerator(std::string_view name)
 {
     const std::string key = UpperAscii(name);
     const auto& table = GeneratorTable();
-    if (const auto found = table.find(key); found != table.end()) return &found->second;
+    if (const auto found = table.find(key); found != table.end())
+        return &found->second;
     for (const auto& [_, generator] : table)
-        if (UpperAscii(generator.Book) == key) return &generator;
+        if (UpperAscii(generator.Book) == key)
+            return &generator;
     return nullptr;
 }
 
 std::vector<const TGenerator*> Generators()
 {
     std::vector<const TGenerator*> result;
-    for (const auto& [_, generator] : GeneratorTable()) result.push_back(&generator);
-    std::sort(result.begin(), result.end(),
-              [](const TGenerator* a, const TGenerator* b) { return a->Name < b->Name; });
+    for (const auto& [_, generator] : GeneratorTable())
+        result.push_back(&generator);
+    std::sort(result.begin(), result.end(), [](const TGenerator* a, const TGenerator* b) { return a->Name < b->Name; });
     return result;
 }
 
@@ -108,7 +111,8 @@ std::string GeneratorNames()
 {
     std::string names;
     for (const TGenerator* generator : Generators()) {
-        if (!names.empty()) names += ", ";
+        if (!names.empty())
+            names += ", ";
         names += generator->Name;
     }
     return names;

@@ -31,8 +31,7 @@ public:
     TGeneratedRows(TStatement& insert, std::string book, std::int64_t firstId, std::int64_t count,
                    TProgress progress = {})
         : FInsert(insert), FBook(std::move(book)), FFirstId(firstId), FCount(count), FProgress(std::move(progress))
-    {
-    }
+    {}
     std::int64_t Count() const { return FCount; }
     std::int64_t Id(std::int64_t index) const { return FFirstId + index; }
     // Stores row `index` with its attributes ("<ROW ID=... VERSION=\"1\" .../>").

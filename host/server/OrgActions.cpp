@@ -81,19 +81,18 @@ void RegisterOrgActions(TAppServer& server)
         std::string rows;
         int count = 0;
         if (!taxcode.empty())
-            server.ForEachRow(
-                "ORG",
-                [&](pugi::xml_node row) {
-                    if (self && ParseInt64(row.attribute("ID").value()) == self)
-                        return true;
-                    if (Trimmed(row.attribute("TAXCODE").value()) != taxcode)
-                        return true;
-                    ++count;
-                    rows += "<ORG" + AttrText("ID", row.attribute("ID").value()) +
-                            AttrText("PPO_ID", row.attribute("PPO_ID").value()) + "/>";
-                    return true;
-                },
-                {{"TAXCODE", taxcode}});
+            server.ForEachRow("ORG",
+                              [&](pugi::xml_node row) {
+                                  if (self && ParseInt64(row.attribute("ID").value()) == self)
+                                      return true;
+                                  if (Trimmed(row.attribute("TAXCODE").value()) != taxcode)
+                                      return true;
+                                  ++count;
+                                  rows += "<ORG" + AttrText("ID", row.attribute("ID").value()) +
+                                          AttrText("PPO_ID", row.attribute("PPO_ID").value()) + "/>";
+                                  return true;
+                              },
+                              {{"TAXCODE", taxcode}});
         return "<RESULT COUNT=\"" + std::to_string(count) + "\">" + rows + "</RESULT>";
     });
 
@@ -146,15 +145,15 @@ void RegisterOrgActions(TAppServer& server)
         }
 
         std::vector<std::string> add;
-        server.ForEachRow(
-            "ORG",
-            [&](pugi::xml_node row) {
-                const std::string id = row.attribute("ID").value();
-                if (Trimmed(row.attribute("PARENT_ORG_ID").value()) == selfText && id != selfText && !listed.count(id))
-                    add.push_back(id);
-                return true;
-            },
-            {{"PARENT_ORG_ID", selfText}});
+        server.ForEachRow("ORG",
+                          [&](pugi::xml_node row) {
+                              const std::string id = row.attribute("ID").value();
+                              if (Trimmed(row.attribute("PARENT_ORG_ID").value()) == selfText && id != selfText &&
+                                  !listed.count(id))
+                                  add.push_back(id);
+                              return true;
+                          },
+                          {{"PARENT_ORG_ID", selfText}});
 
         return "<RESULT" + AttrText("PARENT_ORG_ID", parent) + AttrText("ERROR_PARENT_ORG_ID_LIST", JoinComma(wrong)) +
                AttrText("ADD_ORG_SISTER_ID_LIST", JoinComma(add)) + "/>";

@@ -82,8 +82,8 @@ std::int64_t IdOf(pugi::xml_node node, const char* name, const std::string& what
 // The person as the organization keeps it: the record's attributes (ID and
 // VERSION as given), its one documents container with each document's
 // RESPPERSON_ID and VERSION.
-void PutPerson(TAppServer& server, pugi::xml_node persons, pugi::xml_node record, std::int64_t id,
-               std::int64_t version, std::int64_t orgId)
+void PutPerson(TAppServer& server, pugi::xml_node persons, pugi::xml_node record, std::int64_t id, std::int64_t version,
+               std::int64_t orgId)
 {
     pugi::xml_node person = persons.append_child("RESPPERSON");
     for (const pugi::xml_attribute a : record.attributes()) {
@@ -226,8 +226,8 @@ void RegisterResppersonActions(TAppServer& server)
         if (found->OrgId == orgId) {
             PutPerson(srv, PersonsOf(org), record, id, next, orgId);
             // The new row goes where the old one was.
-            org.Element.child("RESPPERSONS").insert_move_before(org.Element.child("RESPPERSONS").last_child(),
-                                                                 found->Person);
+            org.Element.child("RESPPERSONS")
+                .insert_move_before(org.Element.child("RESPPERSONS").last_child(), found->Person);
             org.Element.child("RESPPERSONS").remove_child(found->Person);
             SaveOrg(srv, org);
         } else {

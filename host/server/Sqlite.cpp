@@ -25,8 +25,8 @@ bool IsBusy(int code)
 TDatabase::TDatabase(const std::string& path)
 {
     const std::string name = path.empty() ? std::string(":memory:") : path;
-    const int rc = sqlite3_open_v2(name.c_str(), &FDb,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(name.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(rc);
         sqlite3_close(FDb);
@@ -100,9 +100,18 @@ void TDatabase::ExecKept(const char* sql)
     throw EAppServerError("Ошибка базы данных: " + message);
 }
 
-std::int64_t TDatabase::LastInsertRowId() const { return sqlite3_last_insert_rowid(FDb); }
-int TDatabase::Changes() const { return sqlite3_changes(FDb); }
-bool TDatabase::InTransaction() const { return sqlite3_get_autocommit(FDb) == 0; }
+std::int64_t TDatabase::LastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(FDb);
+}
+int TDatabase::Changes() const
+{
+    return sqlite3_changes(FDb);
+}
+bool TDatabase::InTransaction() const
+{
+    return sqlite3_get_autocommit(FDb) == 0;
+}
 
 void TDatabase::Fail(const char* what) const
 {
@@ -182,7 +191,10 @@ void TStatement::Reset()
     sqlite3_clear_bindings(FStmt);
 }
 
-std::int64_t TStatement::Int(int column) const { return sqlite3_column_int64(FStmt, column); }
+std::int64_t TStatement::Int(int column) const
+{
+    return sqlite3_column_int64(FStmt, column);
+}
 
 std::string_view TStatement::TextView(int column) const
 {
@@ -192,9 +204,15 @@ std::string_view TStatement::TextView(int column) const
     return {text, static_cast<std::size_t>(sqlite3_column_bytes(FStmt, column))};
 }
 
-std::string TStatement::Text(int column) const { return std::string(TextView(column)); }
+std::string TStatement::Text(int column) const
+{
+    return std::string(TextView(column));
+}
 
-bool TStatement::IsNull(int column) const { return sqlite3_column_type(FStmt, column) == SQLITE_NULL; }
+bool TStatement::IsNull(int column) const
+{
+    return sqlite3_column_type(FStmt, column) == SQLITE_NULL;
+}
 
 TTransaction::TTransaction(TDatabase& db, TMode mode) : FDb(db)
 {

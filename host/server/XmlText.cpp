@@ -294,7 +294,8 @@ std::string UpperAscii(std::string_view text)
 
 pugi::xml_node ParseElement(pugi::xml_document& doc, std::string_view text, const char* what)
 {
-    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
         throw EAppServerError(std::string(what) + ": " + result.description() + " (позиция " +
                               std::to_string(result.offset) + ")");
@@ -309,8 +310,7 @@ pugi::xml_node ParseElement(pugi::xml_document& doc, std::string_view text, cons
         throw EAppServerError(std::string(what) + ": ожидается один элемент");
     // Everything that reads the tree further walks it recursively.
     if (ElementDepth(root) > kMaxElementDepth)
-        throw EAppServerError(std::string(what) + ": вложенность элементов больше " +
-                              std::to_string(kMaxElementDepth));
+        throw EAppServerError(std::string(what) + ": вложенность элементов больше " + std::to_string(kMaxElementDepth));
     return root;
 }
 

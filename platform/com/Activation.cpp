@@ -34,7 +34,7 @@ std::vector<std::unique_ptr<TLoadedModule>>& Modules()
 // The default registry, parsed again only when its file changed.
 struct TRegistryCache {
     std::string Path;
-    struct timespec MTime{};
+    struct timespec MTime {};
     off_t Size = -1;
     ino_t Inode = 0;
     bool Exists = false;
@@ -46,7 +46,7 @@ std::shared_ptr<const TRegistryFile> DefaultRegistry()
 {
     static TRegistryCache cache;
     const std::string path = TRegistryFile::DefaultPath();
-    struct stat st{};
+    struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     std::lock_guard guard(RegistryCacheLock);
     if (cache.Registry && cache.Path == path && cache.Exists == exists &&
@@ -66,7 +66,8 @@ std::shared_ptr<const TRegistryFile> DefaultRegistry()
 std::string CanonicalPath(const std::string& path)
 {
     char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved)) return resolved;
+    if (realpath(path.c_str(), resolved))
+        return resolved;
     return path;
 }
 
@@ -76,10 +77,10 @@ HRESULT LoadModule(const std::string& registeredPath, const CLSID& clsid, TLoade
     const bool hasFolder = registeredPath.find('/') != std::string::npos;
     const std::string classText = GUIDToString(clsid);
     if (hasFolder) {
-        struct stat st{};
+        struct stat st {};
         if (::stat(registeredPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-            return SetErrorResult(CO_E_DLLNOTFOUND, "The module " + registeredPath + " of class " + classText +
-                                                        " was not found");
+            return SetErrorResult(CO_E_DLLNOTFOUND,
+                                  "The module " + registeredPath + " of class " + classText + " was not found");
     }
     const std::string path = hasFolder ? CanonicalPath(registeredPath) : registeredPath;
     for (const auto& m : Modules())
@@ -93,10 +94,10 @@ HRESULT LoadModule(const std::string& registeredPath, const CLSID& clsid, TLoade
         const char* err = dlerror();
         const std::string reason = err ? err : "unknown error";
         if (!hasFolder)
-            return SetErrorResult(CO_E_DLLNOTFOUND, "The module " + path + " of class " + classText +
-                                                        " was not found: " + reason);
-        return SetErrorResult(CO_E_ERRORINDLL, "Cannot load the module " + path + " of class " + classText + ": " +
-                                                   reason);
+            return SetErrorResult(CO_E_DLLNOTFOUND,
+                                  "The module " + path + " of class " + classText + " was not found: " + reason);
+        return SetErrorResult(CO_E_ERRORINDLL,
+                              "Cannot load the module " + path + " of class " + classText + ": " + reason);
     }
     auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
     if (!getClassObject) {
@@ -117,23 +118,26 @@ HRESULT LoadModule(const std::string& registeredPath, const CLSID& clsid, TLoade
 
 HRESULT CoGetClassObject(const TRegistryFile& registry, REFCLSID clsid, REFIID riid, void** ppv) noexcept
 {
-    if (!ppv) return E_POINTER;
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
     return SafeCall([&]() -> HRESULT {
         std::string path;
         const HRESULT found = InprocServerPathOf(registry, clsid, &path);
-        if (FAILED(found)) return found;
+        if (FAILED(found))
+            return found;
         std::lock_guard guard(ModulesLock);
         TLoadedModule* module = nullptr;
         const HRESULT loaded = LoadModule(path, clsid, module);
-        if (FAILED(loaded)) return loaded;
+        if (FAILED(loaded))
+            return loaded;
         ClearErrorInfo();
         const HRESULT hr = module->GetClassObject(clsid, riid, ppv);
         if (FAILED(hr)) {
             *ppv = nullptr;
             if (!PeekErrorInfo())
-                SetErrorInfo("The module " + module->Path + " gave no class object for " + GUIDToString(clsid) +
-                                 ": " + HResultText(hr),
+                SetErrorInfo("The module " + module->Path + " gave no class object for " + GUIDToString(clsid) + ": " +
+                                 HResultText(hr),
                              {}, hr);
         }
         return hr;
@@ -142,7 +146,8 @@ HRESULT CoGetClassObject(const TRegistryFile& registry, REFCLSID clsid, REFIID r
 
 HRESULT CoGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) noexcept
 {
-    if (!ppv) return E_POINTER;
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
     return SafeCall([&] { return CoGetClassObject(*DefaultRegistry(), clsid, riid, ppv); });
 }
@@ -150,22 +155,27 @@ HRESULT CoGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) noexcept
 HRESULT CoCreateInstance(const TRegistryFile& registry, REFCLSID clsid, IUnknown* outer, REFIID riid,
                          void** ppv) noexcept
 {
-    if (!ppv) return E_POINTER;
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
     std::lock_guard guard(ModulesLock); // the module stays loaded while the object is made
     ComPtr<IClassFactory> factory;
     const HRESULT hr = CoGetClassObject(registry, clsid, IID_IClassFactory, &factory);
-    if (FAILED(hr)) return hr;
-    if (!factory) return SetErrorResult(E_UNEXPECTED, "The module gave a null class factory");
+    if (FAILED(hr))
+        return hr;
+    if (!factory)
+        return SetErrorResult(E_UNEXPECTED, "The module gave a null class factory");
     ClearErrorInfo();
     const HRESULT created = factory->CreateInstance(outer, riid, ppv);
-    if (FAILED(created)) *ppv = nullptr;
+    if (FAILED(created))
+        *ppv = nullptr;
     return created;
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, REFIID riid, void** ppv) noexcept
 {
-    if (!ppv) return E_POINTER;
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
     return SafeCall([&] { return CoCreateInstance(*DefaultRegistry(), clsid, outer, riid, ppv); });
 }
@@ -204,7 +214,8 @@ std::vector<std::string> LoadedModules()
 {
     std::lock_guard guard(ModulesLock);
     std::vector<std::string> out;
-    for (const auto& m : Modules()) out.push_back(m->Path);
+    for (const auto& m : Modules())
+        out.push_back(m->Path);
     return out;
 }
 

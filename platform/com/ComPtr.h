@@ -44,7 +44,10 @@ struct InterfaceID<IClassFactory> {
 };
 
 template <class I>
-concept HasInterfaceID = requires { InterfaceID<I>::Get(); };
+concept HasInterfaceID = requires
+{
+    InterfaceID<I>::Get();
+};
 
 template <class T>
 class ComPtr;
@@ -76,20 +79,17 @@ public:
     // Shares the pointer: AddRef.
     ComPtr(T* p) noexcept : FPtr(p)
     {
-        if (FPtr) FPtr->AddRef();
+        if (FPtr)
+            FPtr->AddRef();
     }
     ComPtr(const ComPtr& other) noexcept : ComPtr(other.FPtr) {}
     ComPtr(ComPtr&& other) noexcept : FPtr(std::exchange(other.FPtr, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    ComPtr(const ComPtr<U>& other) noexcept : ComPtr(static_cast<T*>(other.Get()))
-    {
-    }
+    requires std::is_convertible_v<U*, T*> ComPtr(const ComPtr<U>& other)
+    noexcept : ComPtr(static_cast<T*>(other.Get())) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    ComPtr(ComPtr<U>&& other) noexcept : FPtr(other.Detach())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> ComPtr(ComPtr<U>&& other)
+    noexcept : FPtr(other.Detach()) {}
     ~ComPtr() { Reset(); }
 
     ComPtr& operator=(const ComPtr& other) noexcept
@@ -138,16 +138,19 @@ public:
     [[nodiscard]] T* Detach() noexcept { return std::exchange(FPtr, nullptr); }
     void Reset() noexcept
     {
-        if (T* p = std::exchange(FPtr, nullptr)) p->Release();
+        if (T* p = std::exchange(FPtr, nullptr))
+            p->Release();
     }
     void Swap(ComPtr& other) noexcept { std::swap(FPtr, other.FPtr); }
 
     // Hands out an AddRef'ed copy (for out parameters of interface methods).
     HRESULT CopyTo(T** out) const noexcept
     {
-        if (!out) return E_POINTER;
+        if (!out)
+            return E_POINTER;
         *out = FPtr;
-        if (FPtr) FPtr->AddRef();
+        if (FPtr)
+            FPtr->AddRef();
         return S_OK;
     }
 

@@ -10,13 +10,18 @@
 namespace com {
 
 namespace {
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameTextAscii(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
     return true;
 }
 } // namespace
@@ -25,29 +30,46 @@ bool SameTextAscii(std::string_view a, std::string_view b)
 
 TComServer::TComServer(std::string serverName)
     : FServerName(std::move(serverName)), FClassManager(std::make_unique<TComClassManager>())
-{
-}
+{}
 
 TComServer::~TComServer() = default;
 
-void TComServer::ObjectCreated() noexcept { FObjectCount.fetch_add(1); }
-void TComServer::ObjectDestroyed() noexcept { FObjectCount.fetch_sub(1); }
-void TComServer::Lock() noexcept { FLockCount.fetch_add(1); }
-void TComServer::Unlock() noexcept { FLockCount.fetch_sub(1); }
+void TComServer::ObjectCreated() noexcept
+{
+    FObjectCount.fetch_add(1);
+}
+void TComServer::ObjectDestroyed() noexcept
+{
+    FObjectCount.fetch_sub(1);
+}
+void TComServer::Lock() noexcept
+{
+    FLockCount.fetch_add(1);
+}
+void TComServer::Unlock() noexcept
+{
+    FLockCount.fetch_sub(1);
+}
 
-bool TComServer::CanUnloadNow() const noexcept { return FObjectCount.load() == 0 && FLockCount.load() == 0; }
+bool TComServer::CanUnloadNow() const noexcept
+{
+    return FObjectCount.load() == 0 && FLockCount.load() == 0;
+}
 
-HRESULT TComServer::CanUnloadNowResult() const noexcept { return CanUnloadNow() ? S_OK : S_FALSE; }
+HRESULT TComServer::CanUnloadNowResult() const noexcept
+{
+    return CanUnloadNow() ? S_OK : S_FALSE;
+}
 
 HRESULT TComServer::GetClassObject(REFCLSID clsid, REFIID riid, void** ppv) noexcept
 {
-    if (!ppv) return E_POINTER;
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
     TComObjectFactory* factory = FClassManager->FindFactory(clsid);
     if (!factory)
         return SetErrorResult(CLASS_E_CLASSNOTAVAILABLE,
-                              "Class " + GUIDToString(clsid) + " is not available from this module",
-                              FServerName);
+                              "Class " + GUIDToString(clsid) + " is not available from this module", FServerName);
     return factory->QueryInterface(riid, ppv);
 }
 
@@ -55,29 +77,37 @@ HRESULT TComServer::GetClassObject(REFCLSID clsid, REFIID riid, void** ppv) noex
 
 TComObjectBase::TComObjectBase(TComServer* server) noexcept : FServer(server)
 {
-    if (FServer) FServer->ObjectCreated();
+    if (FServer)
+        FServer->ObjectCreated();
 }
 
 TComObjectBase::~TComObjectBase()
 {
-    if (FServer) FServer->ObjectDestroyed();
+    if (FServer)
+        FServer->ObjectDestroyed();
 }
 
-ULONG TComObjectBase::InternalAddRef() noexcept { return FRefCount.fetch_add(1) + 1; }
+ULONG TComObjectBase::InternalAddRef() noexcept
+{
+    return FRefCount.fetch_add(1) + 1;
+}
 
 ULONG TComObjectBase::InternalRelease() noexcept
 {
     const ULONG count = FRefCount.fetch_sub(1) - 1;
-    if (count == 0) delete this;
+    if (count == 0)
+        delete this;
     return count;
 }
 
 HRESULT TComObjectBase::InternalQueryInterface(REFIID riid, void** ppv) noexcept
 {
-    if (!ppv) return E_POINTER;
+    if (!ppv)
+        return E_POINTER;
     void* p = GetInterface(riid);
     *ppv = p;
-    if (!p) return E_NOINTERFACE;
+    if (!p)
+        return E_NOINTERFACE;
     InternalAddRef();
     return S_OK;
 }
@@ -101,7 +131,8 @@ TComInstanceCreator WrapCreator(TComObjectCreator creator)
 {
     return [creator = std::move(creator)](REFIID riid, void** ppv) -> HRESULT {
         ComPtr<IUnknown> object = creator();
-        if (!object) throw rtl::EInvalidOperation("The class creator returned no object");
+        if (!object)
+            throw rtl::EInvalidOperation("The class creator returned no object");
         return object->QueryInterface(riid, ppv);
     };
 }
@@ -112,24 +143,29 @@ TComObjectFactory::TComObjectFactory(TComServer* server, const CLSID& classID, s
                                      TClassInstancing instancing, TThreadingModel threadingModel)
     : TComObjectFactory(server, classID, std::move(className), std::move(progId), std::move(description),
                         WrapCreator(std::move(creator)), instancing, threadingModel)
-{
-}
+{}
 
 TComObjectFactory::TComObjectFactory(TComServer* server, const CLSID& classID, std::string className,
                                      std::string progId, std::string description, TComInstanceCreator creator,
                                      TClassInstancing instancing, TThreadingModel threadingModel)
-    : FServer(server), FClassID(classID), FClassName(std::move(className)), FProgID(std::move(progId)),
-      FDescription(std::move(description)), FCreator(std::move(creator)), FInstancing(instancing),
+    : FServer(server),
+      FClassID(classID),
+      FClassName(std::move(className)),
+      FProgID(std::move(progId)),
+      FDescription(std::move(description)),
+      FCreator(std::move(creator)),
+      FInstancing(instancing),
       FThreadingModel(threadingModel)
-{
-}
+{}
 
 TComObjectFactory::~TComObjectFactory() = default;
 
 std::string TComObjectFactory::ProgID() const
 {
-    if (!FProgID.empty()) return FProgID;
-    if (FServer && !FServer->ServerName().empty()) return FServer->ServerName() + "." + FClassName;
+    if (!FProgID.empty())
+        return FProgID;
+    if (FServer && !FServer->ServerName().empty())
+        return FServer->ServerName() + "." + FClassName;
     return FClassName;
 }
 
@@ -149,7 +185,8 @@ void TComObjectFactory::UpdateRegistry(bool registerClass, const std::string& mo
 void TComObjectFactory::UpdateRegistry(TRegistryFile& registry, bool registerClass, const std::string& modulePath,
                                        bool perUser)
 {
-    if (FInstancing == TClassInstancing::Internal) return;
+    if (FInstancing == TClassInstancing::Internal)
+        return;
     if (registerClass)
         RegisterInprocServer(registry, FClassID, ProgID(), FDescription, modulePath, perUser,
                              ThreadingModelName(FThreadingModel));
@@ -159,7 +196,8 @@ void TComObjectFactory::UpdateRegistry(TRegistryFile& registry, bool registerCla
 
 HRESULT TComObjectFactory::QueryInterface(REFIID riid, void** ppv)
 {
-    if (!ppv) return E_POINTER;
+    if (!ppv)
+        return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_IClassFactory) {
         *ppv = static_cast<IClassFactory*>(this);
         AddRef();
@@ -169,16 +207,22 @@ HRESULT TComObjectFactory::QueryInterface(REFIID riid, void** ppv)
     return E_NOINTERFACE;
 }
 
-ULONG TComObjectFactory::AddRef() { return FRefCount.fetch_add(1) + 1; }
-ULONG TComObjectFactory::Release() { return FRefCount.fetch_sub(1) - 1; }
+ULONG TComObjectFactory::AddRef()
+{
+    return FRefCount.fetch_add(1) + 1;
+}
+ULONG TComObjectFactory::Release()
+{
+    return FRefCount.fetch_sub(1) - 1;
+}
 
 HRESULT TComObjectFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv)
 {
-    if (!ppv) return E_POINTER;
+    if (!ppv)
+        return E_POINTER;
     *ppv = nullptr;
     if (outer)
-        return SetErrorResult(CLASS_E_NOAGGREGATION, "Class " + FClassName + " does not support aggregation",
-                              ProgID());
+        return SetErrorResult(CLASS_E_NOAGGREGATION, "Class " + FClassName + " does not support aggregation", ProgID());
     const std::string source = FClassName;
     return SafeCall(
         [&]() -> HRESULT {
@@ -186,8 +230,7 @@ HRESULT TComObjectFactory::CreateInstance(IUnknown* outer, REFIID riid, void** p
             if (FAILED(hr)) {
                 *ppv = nullptr;
                 if (!PeekErrorInfo())
-                    SetErrorInfo("Cannot create an object of class " + FClassName + ": " + HResultText(hr), source,
-                                 hr);
+                    SetErrorInfo("Cannot create an object of class " + FClassName + ": " + HResultText(hr), source, hr);
             }
             return hr;
         },
@@ -196,7 +239,8 @@ HRESULT TComObjectFactory::CreateInstance(IUnknown* outer, REFIID riid, void** p
 
 HRESULT TComObjectFactory::LockServer(BOOL lock)
 {
-    if (!FServer) return S_OK;
+    if (!FServer)
+        return S_OK;
     if (lock)
         FServer->Lock();
     else
@@ -211,7 +255,8 @@ TComClassManager::~TComClassManager() = default;
 
 TComObjectFactory& TComClassManager::AddFactory(std::unique_ptr<TComObjectFactory> factory)
 {
-    if (!factory) throw rtl::EInvalidOperation("No class factory given");
+    if (!factory)
+        throw rtl::EInvalidOperation("No class factory given");
     if (FindFactory(factory->ClassID()))
         throw rtl::EInvalidOperation("Class " + GUIDToString(factory->ClassID()) + " (" + factory->ClassName() +
                                      ") already has a factory");
@@ -232,33 +277,38 @@ bool TComClassManager::RemoveFactory(const CLSID& clsid)
 TComObjectFactory* TComClassManager::FindFactory(const CLSID& clsid) const noexcept
 {
     for (const auto& f : FFactories)
-        if (f->ClassID() == clsid) return f.get();
+        if (f->ClassID() == clsid)
+            return f.get();
     return nullptr;
 }
 
 TComObjectFactory* TComClassManager::FindFactoryByProgID(std::string_view progId) const
 {
     for (const auto& f : FFactories)
-        if (SameTextAscii(f->ProgID(), progId)) return f.get();
+        if (SameTextAscii(f->ProgID(), progId))
+            return f.get();
     return nullptr;
 }
 
 TComObjectFactory* TComClassManager::FindFactoryByClassName(std::string_view className) const noexcept
 {
     for (const auto& f : FFactories)
-        if (f->ClassName() == className) return f.get();
+        if (f->ClassName() == className)
+            return f.get();
     return nullptr;
 }
 
 void TComClassManager::ForEachFactory(const std::function<void(TComObjectFactory&)>& fn) const
 {
-    for (const auto& f : FFactories) fn(*f);
+    for (const auto& f : FFactories)
+        fn(*f);
 }
 
 void TComClassManager::ForEachFactoryWhile(const std::function<bool(TComObjectFactory&)>& fn) const
 {
     for (const auto& f : FFactories)
-        if (!fn(*f)) break;
+        if (!fn(*f))
+            break;
 }
 
 // --- Module file name ------------------------------------------------------------
@@ -266,9 +316,11 @@ void TComClassManager::ForEachFactoryWhile(const std::function<bool(TComObjectFa
 std::string ModuleFileNameOf(const void* addressInModule)
 {
     Dl_info info{};
-    if (!dladdr(addressInModule, &info) || !info.dli_fname || !*info.dli_fname) return {};
+    if (!dladdr(addressInModule, &info) || !info.dli_fname || !*info.dli_fname)
+        return {};
     char resolved[PATH_MAX];
-    if (realpath(info.dli_fname, resolved)) return resolved;
+    if (realpath(info.dli_fname, resolved))
+        return resolved;
     return info.dli_fname;
 }
 

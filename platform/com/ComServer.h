@@ -107,7 +107,8 @@ namespace detail {
 template <class I, class Self>
 void* FindInterface(Self* self, REFIID riid) noexcept
 {
-    if (riid == InterfaceID<I>::Get()) return static_cast<I*>(self);
+    if (riid == InterfaceID<I>::Get())
+        return static_cast<I*>(self);
     using Base = typename InterfaceID<I>::Base;
     if constexpr (!std::is_void_v<Base> && !std::is_same_v<Base, IUnknown>) {
         return FindInterface<Base>(static_cast<I*>(self), riid);
@@ -132,7 +133,8 @@ public:
 
     void* GetInterface(REFIID riid) noexcept override
     {
-        if (riid == IID_IUnknown) return static_cast<IUnknown*>(static_cast<First*>(this));
+        if (riid == IID_IUnknown)
+            return static_cast<IUnknown*>(static_cast<First*>(this));
         void* result = detail::FindInterface<First>(this, riid);
         ((result = result ? result : detail::FindInterface<Rest>(this, riid)), ...);
         return result;
@@ -146,9 +148,18 @@ public:
 // TComObject descendant (each added interface's IUnknown slots must be
 // implemented again; they forward to the one reference count).
 #define KADREF_IUNKNOWN_FORWARD                                                                                        \
-    ::com::HRESULT QueryInterface(::com::REFIID riid, void** ppv) override { return InternalQueryInterface(riid, ppv); } \
-    ::com::ULONG AddRef() override { return InternalAddRef(); }                                                        \
-    ::com::ULONG Release() override { return InternalRelease(); }
+    ::com::HRESULT QueryInterface(::com::REFIID riid, void** ppv) override                                             \
+    {                                                                                                                  \
+        return InternalQueryInterface(riid, ppv);                                                                      \
+    }                                                                                                                  \
+    ::com::ULONG AddRef() override                                                                                     \
+    {                                                                                                                  \
+        return InternalAddRef();                                                                                       \
+    }                                                                                                                  \
+    ::com::ULONG Release() override                                                                                    \
+    {                                                                                                                  \
+        return InternalRelease();                                                                                      \
+    }
 
 // Makes a COM object owned by the returned pointer (reference count 1).
 template <class T, class... Args>

@@ -30,18 +30,29 @@ std::string Fold(const std::string& name)
             ascii = false;
             break;
         }
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
-    if (ascii) return out;
+    if (ascii)
+        return out;
     out.clear();
     icu::UnicodeString::fromUTF8(name).foldCase().toUTF8String(out);
     return out;
 }
 
-std::string SysErrorText(int err) { return std::strerror(err); }
+std::string SysErrorText(int err)
+{
+    return std::strerror(err);
+}
 
-[[noreturn]] void RaiseReadError(const std::string& message) { throw ERegistryError(message, REGDB_E_READREGDB); }
-[[noreturn]] void RaiseWriteError(const std::string& message) { throw ERegistryError(message, REGDB_E_WRITEREGDB); }
+[[noreturn]] void RaiseReadError(const std::string& message)
+{
+    throw ERegistryError(message, REGDB_E_READREGDB);
+}
+[[noreturn]] void RaiseWriteError(const std::string& message)
+{
+    throw ERegistryError(message, REGDB_E_WRITEREGDB);
+}
 
 // A name the file format can hold: no control characters (a line break would
 // end the line of the export file).
@@ -49,23 +60,26 @@ void CheckText(const std::string& text, const char* what)
 {
     for (char c : text)
         if (static_cast<unsigned char>(c) < 0x20)
-            throw ERegistryError(std::string("A registry ") + what + " cannot hold control characters or line breaks: \"" +
-                                     text + "\"",
+            throw ERegistryError(std::string("A registry ") + what +
+                                     " cannot hold control characters or line breaks: \"" + text + "\"",
                                  E_INVALIDARG);
 }
 
 std::vector<std::string> SplitKey(const std::string& key)
 {
     std::vector<std::string> parts;
-    if (key.empty()) return parts;
+    if (key.empty())
+        return parts;
     std::size_t start = 0;
     while (true) {
         const std::size_t pos = key.find('\\', start);
         std::string part = key.substr(start, pos == std::string::npos ? std::string::npos : pos - start);
-        if (part.empty()) throw ERegistryError("Invalid registry key name \"" + key + "\"", E_INVALIDARG);
+        if (part.empty())
+            throw ERegistryError("Invalid registry key name \"" + key + "\"", E_INVALIDARG);
         CheckText(part, "key name");
         parts.push_back(std::move(part));
-        if (pos == std::string::npos) break;
+        if (pos == std::string::npos)
+            break;
         start = pos + 1;
     }
     return parts;
@@ -77,7 +91,8 @@ std::string EscapeString(const std::string& s)
     out.reserve(s.size() + 2);
     out += '"';
     for (char c : s) {
-        if (c == '\\' || c == '"') out += '\\';
+        if (c == '\\' || c == '"')
+            out += '\\';
         out += c;
     }
     out += '"';
@@ -85,9 +100,9 @@ std::string EscapeString(const std::string& s)
 }
 
 struct TValue {
-    std::string Name;   // as first written
+    std::string Name; // as first written
     bool IsString = true;
-    std::string Data;   // the string, or the raw text after '=' for other types
+    std::string Data; // the string, or the raw text after '=' for other types
 };
 
 struct TKey {
@@ -114,7 +129,8 @@ struct TKey {
 TKey* FindPath(TKey* root, const std::vector<std::string>& parts, std::size_t from = 0)
 {
     TKey* k = root;
-    for (std::size_t i = from; k && i < parts.size(); ++i) k = k->Find(parts[i]);
+    for (std::size_t i = from; k && i < parts.size(); ++i)
+        k = k->Find(parts[i]);
     return k;
 }
 
@@ -124,7 +140,8 @@ void WriteKey(std::string& out, const TKey& key, const std::string& path)
     out += path;
     out += "]\n";
     std::vector<const TValue*> values;
-    for (const auto& [folded, v] : key.Values) values.push_back(&v);
+    for (const auto& [folded, v] : key.Values)
+        values.push_back(&v);
     // The default value first (its folded name "" sorts first anyway).
     for (const TValue* v : values) {
         if (v->Name.empty())
@@ -136,7 +153,8 @@ void WriteKey(std::string& out, const TKey& key, const std::string& path)
         out += '\n';
     }
     out += '\n';
-    for (const auto& [folded, sub] : key.SubKeys) WriteKey(out, *sub, path + "\\" + sub->Name);
+    for (const auto& [folded, sub] : key.SubKeys)
+        WriteKey(out, *sub, path + "\\" + sub->Name);
 }
 
 // UTF-16LE (after its byte-order mark) to UTF-8, as Windows' own export files come.
@@ -156,7 +174,8 @@ bool ReadWholeFile(const std::string& path, std::string& content)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return false;
+        if (errno == ENOENT)
+            return false;
         RaiseReadError("Cannot read the registry file " + path + ": " + SysErrorText(errno));
     }
     content.clear();
@@ -164,12 +183,14 @@ bool ReadWholeFile(const std::string& path, std::string& content)
     while (true) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             const int err = errno;
             ::close(fd);
             RaiseReadError("Cannot read the registry file " + path + ": " + SysErrorText(err));
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         content.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
@@ -179,17 +200,21 @@ bool ReadWholeFile(const std::string& path, std::string& content)
 std::string DirName(const std::string& path)
 {
     const std::size_t pos = path.find_last_of('/');
-    if (pos == std::string::npos) return ".";
-    if (pos == 0) return "/";
+    if (pos == std::string::npos)
+        return ".";
+    if (pos == 0)
+        return "/";
     return path.substr(0, pos);
 }
 
 void MakeDirs(const std::string& dir)
 {
-    if (dir.empty() || dir == "." || dir == "/") return;
-    struct stat st{};
+    if (dir.empty() || dir == "." || dir == "/")
+        return;
+    struct stat st {};
     if (::stat(dir.c_str(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode)) RaiseWriteError("Not a folder: " + dir);
+        if (!S_ISDIR(st.st_mode))
+            RaiseWriteError("Not a folder: " + dir);
         return;
     }
     MakeDirs(DirName(dir));
@@ -203,7 +228,8 @@ void WriteAll(int fd, const std::string& data, const std::string& path)
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             RaiseWriteError("Cannot write " + path + ": " + SysErrorText(errno));
         }
         done += static_cast<std::size_t>(n);
@@ -218,21 +244,25 @@ void WriteFileAtomically(const std::string& path, const std::string& text)
     MakeDirs(dir);
     std::string tmp = path + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) RaiseWriteError("Cannot create a temporary file next to " + path + ": " + SysErrorText(errno));
+    if (fd < 0)
+        RaiseWriteError("Cannot create a temporary file next to " + path + ": " + SysErrorText(errno));
     bool open = true;
     try {
-        struct stat st{};
+        struct stat st {};
         mode_t mode = 0644;
-        if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
+        if (::stat(path.c_str(), &st) == 0)
+            mode = st.st_mode & 07777;
         WriteAll(fd, text, tmp);
         if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
             RaiseWriteError("Cannot write " + tmp + ": " + SysErrorText(errno));
         open = false;
-        if (::close(fd) != 0) RaiseWriteError("Cannot write " + tmp + ": " + SysErrorText(errno));
+        if (::close(fd) != 0)
+            RaiseWriteError("Cannot write " + tmp + ": " + SysErrorText(errno));
         if (::rename(tmp.c_str(), path.c_str()) != 0)
             RaiseWriteError("Cannot replace " + path + ": " + SysErrorText(errno));
     } catch (...) {
-        if (open) ::close(fd);
+        if (open)
+            ::close(fd);
         ::unlink(tmp.c_str());
         throw;
     }
@@ -282,7 +312,8 @@ struct TRegistryFile::TImpl {
     TTarget WriteTarget(TRootKey root, const std::string& key)
     {
         std::vector<TTarget> targets = Targets(root, key);
-        if (targets.size() > 1 && FindPath(targets[0].Root, targets[0].Parts)) return targets[0];
+        if (targets.size() > 1 && FindPath(targets[0].Root, targets[0].Parts))
+            return targets[0];
         return targets.back();
     }
 
@@ -290,7 +321,8 @@ struct TRegistryFile::TImpl {
     {
         TKey* k = t.Root;
         for (const std::string& p : t.Parts) {
-            if (!k->Find(p)) Modified = true;
+            if (!k->Find(p))
+                Modified = true;
             k = k->Child(p);
         }
         return k;
@@ -308,14 +340,17 @@ namespace {
 // Reads a quoted string at text[pos] ('"'), unescaping \\ and \"; pos ends after the closing quote.
 bool ReadQuoted(const std::string& text, std::size_t& pos, std::string& out)
 {
-    if (pos >= text.size() || text[pos] != '"') return false;
+    if (pos >= text.size() || text[pos] != '"')
+        return false;
     out.clear();
     for (++pos; pos < text.size(); ++pos) {
         const char c = text[pos];
         if (c == '\\') {
-            if (pos + 1 >= text.size()) return false;
+            if (pos + 1 >= text.size())
+                return false;
             const char n = text[++pos];
-            if (n != '\\' && n != '"') return false;
+            if (n != '\\' && n != '"')
+                return false;
             out += n;
         } else if (c == '"') {
             ++pos;
@@ -330,8 +365,10 @@ bool ReadQuoted(const std::string& text, std::size_t& pos, std::string& out)
 std::string Trim(const std::string& s)
 {
     std::size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    while (a < b && (s[a] == ' ' || s[a] == '\t'))
+        ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t'))
+        --b;
     return s.substr(a, b - a);
 }
 } // namespace
@@ -352,9 +389,11 @@ void TRegistryFile::TImpl::Parse(const std::string& input, const std::string& so
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;
     }
@@ -365,7 +404,8 @@ void TRegistryFile::TImpl::Parse(const std::string& input, const std::string& so
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t lineNo = i + 1;
         std::string line = Trim(lines[i]);
-        if (line.empty() || line[0] == ';') continue;
+        if (line.empty() || line[0] == ';')
+            continue;
         if (!sawHeader) {
             if (line != RegistryHeader && line != Regedit4Header)
                 RaiseParseError(source, lineNo, "expected \"" + std::string(RegistryHeader) + "\"");
@@ -378,7 +418,8 @@ void TRegistryFile::TImpl::Parse(const std::string& input, const std::string& so
                 RaiseParseError(source, lineNo, "key line without a closing bracket");
             std::string path = line.substr(1, close - 1);
             const bool remove = !path.empty() && path[0] == '-';
-            if (remove) path.erase(0, 1);
+            if (remove)
+                path.erase(0, 1);
             const std::size_t sep = path.find('\\');
             const std::string rootName = path.substr(0, sep);
             const std::string rest = sep == std::string::npos ? std::string() : path.substr(sep + 1);
@@ -399,23 +440,28 @@ void TRegistryFile::TImpl::Parse(const std::string& input, const std::string& so
                 RaiseParseError(source, lineNo, e.Message());
             }
             TKey* base = root == TRootKey::CurrentUser ? &CurrentUser : &LocalMachine;
-            if (root == TRootKey::ClassesRoot) parts.insert(parts.begin(), {"Software", "Classes"});
+            if (root == TRootKey::ClassesRoot)
+                parts.insert(parts.begin(), {"Software", "Classes"});
             if (remove) {
-                if (parts.empty()) RaiseParseError(source, lineNo, "a root key cannot be deleted");
+                if (parts.empty())
+                    RaiseParseError(source, lineNo, "a root key cannot be deleted");
                 std::vector<std::string> parentParts(parts.begin(), parts.end() - 1);
-                if (TKey* p = FindPath(base, parentParts)) p->SubKeys.erase(Fold(parts.back()));
+                if (TKey* p = FindPath(base, parentParts))
+                    p->SubKeys.erase(Fold(parts.back()));
                 current = nullptr;
                 deletedSection = true;
             } else {
                 current = base;
-                for (const std::string& p : parts) current = current->Child(p);
+                for (const std::string& p : parts)
+                    current = current->Child(p);
                 deletedSection = false;
             }
             continue;
         }
         // A value line: @=... or "name"=...
         if (!current) {
-            if (deletedSection) continue; // values of a deleted key are ignored, as an import does
+            if (deletedSection)
+                continue; // values of a deleted key are ignored, as an import does
             RaiseParseError(source, lineNo, "value outside of a key");
         }
         std::string name;
@@ -425,12 +471,16 @@ void TRegistryFile::TImpl::Parse(const std::string& input, const std::string& so
         } else if (!ReadQuoted(line, pos, name)) {
             RaiseParseError(source, lineNo, "malformed value name");
         }
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-        if (pos >= line.size() || line[pos] != '=') RaiseParseError(source, lineNo, "expected '=' after the value name");
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+            ++pos;
+        if (pos >= line.size() || line[pos] != '=')
+            RaiseParseError(source, lineNo, "expected '=' after the value name");
         ++pos;
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+            ++pos;
         std::string data = line.substr(pos);
-        if (data.empty()) RaiseParseError(source, lineNo, "missing value data");
+        if (data.empty())
+            RaiseParseError(source, lineNo, "missing value data");
         TValue value;
         value.Name = name;
         if (data[0] == '"') {
@@ -448,7 +498,8 @@ void TRegistryFile::TImpl::Parse(const std::string& input, const std::string& so
             const bool known = colon != std::string::npos &&
                                (type == "dword" || type == "qword" || type == "hex" ||
                                 (type.size() > 5 && type.compare(0, 4, "hex(") == 0 && type.back() == ')'));
-            if (!known) RaiseParseError(source, lineNo, "unknown value type in \"" + data + "\"");
+            if (!known)
+                RaiseParseError(source, lineNo, "unknown value type in \"" + data + "\"");
             // Hexadecimal data may continue on the next lines after a trailing backslash.
             while (!data.empty() && data.back() == '\\') {
                 data.pop_back();
@@ -461,7 +512,8 @@ void TRegistryFile::TImpl::Parse(const std::string& input, const std::string& so
         }
         current->Values[Fold(name)] = std::move(value);
     }
-    if (!sawHeader && !Trim(text).empty()) RaiseParseError(source, 1, "not a registry file");
+    if (!sawHeader && !Trim(text).empty())
+        RaiseParseError(source, 1, "not a registry file");
 }
 
 TRegistryFile::TRegistryFile() : F(std::make_unique<TImpl>()) {}
@@ -470,7 +522,8 @@ TRegistryFile::TRegistryFile(std::string path) : F(std::make_unique<TImpl>())
 {
     F->Path = std::move(path);
     std::string content;
-    if (ReadWholeFile(F->Path, content)) F->Parse(content, F->Path);
+    if (ReadWholeFile(F->Path, content))
+        F->Parse(content, F->Path);
 }
 
 TRegistryFile::~TRegistryFile() = default;
@@ -479,10 +532,12 @@ TRegistryFile& TRegistryFile::operator=(TRegistryFile&&) noexcept = default;
 
 std::string TRegistryFile::DefaultPath()
 {
-    if (const char* env = std::getenv("KADREF_REGISTRY"); env && *env) return env;
+    if (const char* env = std::getenv("KADREF_REGISTRY"); env && *env)
+        return env;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && xdg[0] == '/')
         return std::string(xdg) + "/kadref/registry.reg";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/kadref/registry.reg";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/kadref/registry.reg";
     throw ERegistryError("No registry file: neither KADREF_REGISTRY nor HOME is set", REGDB_E_READREGDB);
 }
 
@@ -491,7 +546,8 @@ void TRegistryFile::Update(const std::string& path, const std::function<void(TRe
     MakeDirs(DirName(path));
     const std::string lockPath = path + ".lock";
     const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd < 0) RaiseWriteError("Cannot open the registry lock " + lockPath + ": " + SysErrorText(errno));
+    if (lockFd < 0)
+        RaiseWriteError("Cannot open the registry lock " + lockPath + ": " + SysErrorText(errno));
     struct TUnlock {
         int Fd;
         ~TUnlock()
@@ -501,13 +557,18 @@ void TRegistryFile::Update(const std::string& path, const std::function<void(TRe
         }
     } unlock{lockFd};
     while (::flock(lockFd, LOCK_EX) != 0)
-        if (errno != EINTR) RaiseWriteError("Cannot lock " + lockPath + ": " + SysErrorText(errno));
+        if (errno != EINTR)
+            RaiseWriteError("Cannot lock " + lockPath + ": " + SysErrorText(errno));
     TRegistryFile registry(path);
     fn(registry);
-    if (registry.Modified()) registry.Save();
+    if (registry.Modified())
+        registry.Save();
 }
 
-const std::string& TRegistryFile::Path() const noexcept { return F->Path; }
+const std::string& TRegistryFile::Path() const noexcept
+{
+    return F->Path;
+}
 
 void TRegistryFile::LoadFromText(const std::string& text, const std::string& sourceName)
 {
@@ -523,15 +584,18 @@ std::string TRegistryFile::SaveToText() const
     std::string out = RegistryHeader;
     out += "\n\n";
     for (const TKey* root : {&F->CurrentUser, &F->LocalMachine}) {
-        if (!root->Values.empty()) RaiseWriteError("A root key cannot hold values");
-        for (const auto& [folded, sub] : root->SubKeys) WriteKey(out, *sub, root->Name + "\\" + sub->Name);
+        if (!root->Values.empty())
+            RaiseWriteError("A root key cannot hold values");
+        for (const auto& [folded, sub] : root->SubKeys)
+            WriteKey(out, *sub, root->Name + "\\" + sub->Name);
     }
     return out;
 }
 
 void TRegistryFile::Save()
 {
-    if (F->Path.empty()) RaiseWriteError("The registry is not bound to a file");
+    if (F->Path.empty())
+        RaiseWriteError("The registry is not bound to a file");
     SaveAs(F->Path);
 }
 
@@ -542,14 +606,21 @@ void TRegistryFile::SaveAs(const std::string& path)
     F->Modified = false;
 }
 
-bool TRegistryFile::Modified() const noexcept { return F->Modified; }
+bool TRegistryFile::Modified() const noexcept
+{
+    return F->Modified;
+}
 
-void TRegistryFile::CreateKey(TRootKey root, const std::string& key) { F->Create(F->WriteTarget(root, key)); }
+void TRegistryFile::CreateKey(TRootKey root, const std::string& key)
+{
+    F->Create(F->WriteTarget(root, key));
+}
 
 bool TRegistryFile::KeyExists(TRootKey root, const std::string& key) const
 {
     for (const auto& t : F->Targets(root, key))
-        if (FindPath(t.Root, t.Parts)) return true;
+        if (FindPath(t.Root, t.Parts))
+            return true;
     return false;
 }
 
@@ -557,12 +628,15 @@ bool TRegistryFile::DeleteKey(TRootKey root, const std::string& key)
 {
     bool deleted = false;
     for (const auto& t : F->Targets(root, key)) {
-        if (t.Parts.empty()) throw ERegistryError("A root key cannot be deleted", E_INVALIDARG);
+        if (t.Parts.empty())
+            throw ERegistryError("A root key cannot be deleted", E_INVALIDARG);
         std::vector<std::string> parentParts(t.Parts.begin(), t.Parts.end() - 1);
         if (TKey* parent = FindPath(t.Root, parentParts))
-            if (parent->SubKeys.erase(Fold(t.Parts.back())) > 0) deleted = true;
+            if (parent->SubKeys.erase(Fold(t.Parts.back())) > 0)
+                deleted = true;
     }
-    if (deleted) F->Modified = true;
+    if (deleted)
+        F->Modified = true;
     return deleted;
 }
 
@@ -571,22 +645,27 @@ void TRegistryFile::SetString(TRootKey root, const std::string& key, const std::
     CheckText(name, "value name");
     CheckText(value, "value");
     TImpl::TTarget target = F->WriteTarget(root, key);
-    if (target.Parts.empty()) throw ERegistryError("A root key cannot hold values", E_INVALIDARG);
+    if (target.Parts.empty())
+        throw ERegistryError("A root key cannot hold values", E_INVALIDARG);
     TKey* k = F->Create(target);
     TValue& v = k->Values[Fold(name)];
-    if (v.Name.empty()) v.Name = name;
-    if (!v.IsString || v.Data != value) F->Modified = true;
+    if (v.Name.empty())
+        v.Name = name;
+    if (!v.IsString || v.Data != value)
+        F->Modified = true;
     v.IsString = true;
     v.Data = value;
 }
 
-std::optional<std::string> TRegistryFile::GetString(TRootKey root, const std::string& key, const std::string& name) const
+std::optional<std::string> TRegistryFile::GetString(TRootKey root, const std::string& key,
+                                                    const std::string& name) const
 {
     for (const auto& t : F->Targets(root, key))
         if (TKey* k = FindPath(t.Root, t.Parts)) {
             auto it = k->Values.find(Fold(name));
             if (it != k->Values.end()) {
-                if (!it->second.IsString) return std::nullopt;
+                if (!it->second.IsString)
+                    return std::nullopt;
                 return it->second.Data;
             }
         }
@@ -597,7 +676,8 @@ bool TRegistryFile::ValueExists(TRootKey root, const std::string& key, const std
 {
     for (const auto& t : F->Targets(root, key))
         if (TKey* k = FindPath(t.Root, t.Parts))
-            if (k->Values.count(Fold(name))) return true;
+            if (k->Values.count(Fold(name)))
+                return true;
     return false;
 }
 
@@ -606,8 +686,10 @@ bool TRegistryFile::DeleteValue(TRootKey root, const std::string& key, const std
     bool deleted = false;
     for (const auto& t : F->Targets(root, key))
         if (TKey* k = FindPath(t.Root, t.Parts))
-            if (k->Values.erase(Fold(name)) > 0) deleted = true;
-    if (deleted) F->Modified = true;
+            if (k->Values.erase(Fold(name)) > 0)
+                deleted = true;
+    if (deleted)
+        F->Modified = true;
     return deleted;
 }
 
@@ -616,9 +698,11 @@ std::vector<std::string> TRegistryFile::SubKeys(TRootKey root, const std::string
     std::map<std::string, std::string> merged;
     for (const auto& t : F->Targets(root, key))
         if (TKey* k = FindPath(t.Root, t.Parts))
-            for (const auto& [folded, sub] : k->SubKeys) merged.emplace(folded, sub->Name);
+            for (const auto& [folded, sub] : k->SubKeys)
+                merged.emplace(folded, sub->Name);
     std::vector<std::string> out;
-    for (auto& [folded, name] : merged) out.push_back(name);
+    for (auto& [folded, name] : merged)
+        out.push_back(name);
     return out;
 }
 
@@ -627,22 +711,31 @@ std::vector<std::string> TRegistryFile::ValueNames(TRootKey root, const std::str
     std::map<std::string, std::string> merged;
     for (const auto& t : F->Targets(root, key))
         if (TKey* k = FindPath(t.Root, t.Parts))
-            for (const auto& [folded, v] : k->Values) merged.emplace(folded, v.Name);
+            for (const auto& [folded, v] : k->Values)
+                merged.emplace(folded, v.Name);
     std::vector<std::string> out;
-    for (auto& [folded, name] : merged) out.push_back(name);
+    for (auto& [folded, name] : merged)
+        out.push_back(name);
     return out;
 }
 
 // --- Class registration ----------------------------------------------------------
 
 namespace {
-TRootKey ClassesRootFor(bool perUser) { return perUser ? TRootKey::CurrentUser : TRootKey::LocalMachine; }
-std::string ClassesKey(const std::string& key) { return "Software\\Classes\\" + key; }
+TRootKey ClassesRootFor(bool perUser)
+{
+    return perUser ? TRootKey::CurrentUser : TRootKey::LocalMachine;
+}
+std::string ClassesKey(const std::string& key)
+{
+    return "Software\\Classes\\" + key;
+}
 
 // Deletes the key when it has no subkeys left (its values go with it).
 void DeleteIfNoSubKeys(TRegistryFile& reg, TRootKey root, const std::string& key)
 {
-    if (reg.KeyExists(root, key) && reg.SubKeys(root, key).empty()) reg.DeleteKey(root, key);
+    if (reg.KeyExists(root, key) && reg.SubKeys(root, key).empty())
+        reg.DeleteKey(root, key);
 }
 } // namespace
 
@@ -696,48 +789,55 @@ void RegisterInprocServer(const CLSID& clsid, const std::string& progId, const s
 
 void UnregisterInprocServer(const CLSID& clsid, const std::string& progId, bool perUser)
 {
-    TRegistryFile::UpdateDefault(
-        [&](TRegistryFile& reg) { UnregisterInprocServer(reg, clsid, progId, perUser); });
+    TRegistryFile::UpdateDefault([&](TRegistryFile& reg) { UnregisterInprocServer(reg, clsid, progId, perUser); });
 }
 
 HRESULT CLSIDFromString(const std::string& text, CLSID* clsid) noexcept
 {
-    if (!clsid) return E_POINTER;
-    if (TryStringToGUID(text, *clsid)) return S_OK;
+    if (!clsid)
+        return E_POINTER;
+    if (TryStringToGUID(text, *clsid))
+        return S_OK;
     *clsid = GUID_NULL;
     return SetErrorResult(CO_E_CLASSSTRING, "Invalid class string \"" + text + "\"");
 }
 
 HRESULT CLSIDFromProgID(const TRegistryFile& reg, const std::string& progId, CLSID* clsid) noexcept
 {
-    if (!clsid) return E_POINTER;
+    if (!clsid)
+        return E_POINTER;
     *clsid = GUID_NULL;
     return SafeCall([&]() -> HRESULT {
-        if (!progId.empty() && progId[0] == '{') return CLSIDFromString(progId, clsid);
+        if (!progId.empty() && progId[0] == '{')
+            return CLSIDFromString(progId, clsid);
         std::optional<std::string> text;
         if (!progId.empty() && progId.find('\\') == std::string::npos)
             text = reg.GetString(TRootKey::ClassesRoot, progId + "\\CLSID");
-        if (!text) return SetErrorResult(CO_E_CLASSSTRING, "Invalid class string \"" + progId + "\"");
+        if (!text)
+            return SetErrorResult(CO_E_CLASSSTRING, "Invalid class string \"" + progId + "\"");
         if (!TryStringToGUID(*text, *clsid))
-            return SetErrorResult(CO_E_CLASSSTRING, "The class of \"" + progId + "\" is not a valid class identifier: \"" +
-                                                        *text + "\"");
+            return SetErrorResult(CO_E_CLASSSTRING,
+                                  "The class of \"" + progId + "\" is not a valid class identifier: \"" + *text + "\"");
         return S_OK;
     });
 }
 
 HRESULT CLSIDFromProgID(const std::string& progId, CLSID* clsid) noexcept
 {
-    if (!clsid) return E_POINTER;
+    if (!clsid)
+        return E_POINTER;
     *clsid = GUID_NULL;
     return SafeCall([&] { return CLSIDFromProgID(TRegistryFile::OpenDefault(), progId, clsid); });
 }
 
 HRESULT ProgIDFromCLSID(const TRegistryFile& reg, const CLSID& clsid, std::string* progId) noexcept
 {
-    if (!progId) return E_POINTER;
+    if (!progId)
+        return E_POINTER;
     return SafeCall([&]() -> HRESULT {
         progId->clear();
-        std::optional<std::string> text = reg.GetString(TRootKey::ClassesRoot, "CLSID\\" + GUIDToString(clsid) + "\\ProgID");
+        std::optional<std::string> text =
+            reg.GetString(TRootKey::ClassesRoot, "CLSID\\" + GUIDToString(clsid) + "\\ProgID");
         if (!text || text->empty())
             return SetErrorResult(REGDB_E_CLASSNOTREG, "Class " + GUIDToString(clsid) + " has no ProgID");
         *progId = *text;
@@ -747,13 +847,15 @@ HRESULT ProgIDFromCLSID(const TRegistryFile& reg, const CLSID& clsid, std::strin
 
 HRESULT ProgIDFromCLSID(const CLSID& clsid, std::string* progId) noexcept
 {
-    if (!progId) return E_POINTER;
+    if (!progId)
+        return E_POINTER;
     return SafeCall([&] { return ProgIDFromCLSID(TRegistryFile::OpenDefault(), clsid, progId); });
 }
 
 HRESULT InprocServerPathOf(const TRegistryFile& reg, const CLSID& clsid, std::string* modulePath) noexcept
 {
-    if (!modulePath) return E_POINTER;
+    if (!modulePath)
+        return E_POINTER;
     return SafeCall([&]() -> HRESULT {
         modulePath->clear();
         std::optional<std::string> text =

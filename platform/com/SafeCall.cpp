@@ -41,7 +41,10 @@ void SetErrorInfo(const std::string& description, const std::string& source, HRE
     ThreadErrorInfo = TErrorInfo{description, source, code};
 }
 
-void SetErrorInfo(TErrorInfo info) { ThreadErrorInfo = std::move(info); }
+void SetErrorInfo(TErrorInfo info)
+{
+    ThreadErrorInfo = std::move(info);
+}
 
 std::optional<TErrorInfo> GetErrorInfo()
 {
@@ -50,9 +53,15 @@ std::optional<TErrorInfo> GetErrorInfo()
     return result;
 }
 
-std::optional<TErrorInfo> PeekErrorInfo() { return ThreadErrorInfo; }
+std::optional<TErrorInfo> PeekErrorInfo()
+{
+    return ThreadErrorInfo;
+}
 
-void ClearErrorInfo() noexcept { ThreadErrorInfo.reset(); }
+void ClearErrorInfo() noexcept
+{
+    ThreadErrorInfo.reset();
+}
 
 std::string HResultText(HRESULT hr)
 {
@@ -70,18 +79,22 @@ std::string HResultText(HRESULT hr)
     std::optional<TErrorInfo> info = GetErrorInfo();
     // Error information left by an earlier, unrelated failure carries another
     // code; it must not be shown for this one.
-    if (info && info->Code != 0 && info->Code != hr) info.reset();
+    if (info && info->Code != 0 && info->Code != hr)
+        info.reset();
     if (hr == E_ABORT) {
-        if (info && !info->Description.empty()) throw rtl::EAbort(info->Description);
+        if (info && !info->Description.empty())
+            throw rtl::EAbort(info->Description);
         throw rtl::EAbort();
     }
-    if (info && !info->Description.empty()) throw EOleException(info->Description, hr, info->Source);
+    if (info && !info->Description.empty())
+        throw EOleException(info->Description, hr, info->Source);
     throw EOleException(HResultText(hr), hr, info ? info->Source : std::string());
 }
 
 void OleCheck(HRESULT hr)
 {
-    if (FAILED(hr)) RaiseOleError(hr);
+    if (FAILED(hr))
+        RaiseOleError(hr);
 }
 
 HRESULT SetErrorResult(HRESULT hr, const std::string& description, const std::string& source)
@@ -104,7 +117,8 @@ HRESULT HandleSafeCallException(std::exception_ptr error, const std::string& sou
         } catch (const EOleException& e) {
             hr = e.ErrorCode();
             message = e.Message();
-            if (!e.Source().empty()) errorSource = e.Source();
+            if (!e.Source().empty())
+                errorSource = e.Source();
         } catch (const EOleSysError& e) {
             hr = e.ErrorCode();
             message = e.Message();
@@ -119,12 +133,14 @@ HRESULT HandleSafeCallException(std::exception_ptr error, const std::string& sou
             hr = E_UNEXPECTED;
             message = "Unknown exception";
         }
-        if (!FAILED(hr)) hr = E_UNEXPECTED; // an exception is never a success
+        if (!FAILED(hr))
+            hr = E_UNEXPECTED; // an exception is never a success
         SetErrorInfo(message, errorSource, hr);
     } catch (...) {
         // Storing the message itself failed (out of memory): the code still tells.
         ClearErrorInfo();
-        if (!FAILED(hr)) hr = E_UNEXPECTED;
+        if (!FAILED(hr))
+            hr = E_UNEXPECTED;
     }
     return hr;
 }

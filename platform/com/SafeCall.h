@@ -62,8 +62,7 @@ class EOleException : public EOleSysError {
 public:
     EOleException(std::string message, HRESULT errorCode, std::string source = {})
         : EOleSysError(std::move(message), errorCode), FSource(std::move(source))
-    {
-    }
+    {}
     const std::string& Source() const noexcept { return FSource; }
 
 private:

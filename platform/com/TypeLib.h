@@ -144,7 +144,8 @@ struct TCountSink {
     std::size_t Size = 0;
     constexpr void Put(char) { ++Size; }
 };
-template <std::size_t N> struct TArraySink {
+template <std::size_t N>
+struct TArraySink {
     std::array<char, N>& Out;
     std::size_t Pos;
     constexpr void Put(char c) { Out[Pos++] = c; }
@@ -154,16 +155,21 @@ struct TStringSink {
     void Put(char c) { Out += c; }
 };
 
-template <class Sink> constexpr void AppendText(Sink& out, std::string_view text)
+template <class Sink>
+constexpr void AppendText(Sink& out, std::string_view text)
 {
-    for (char c : text) out.Put(c);
+    for (char c : text)
+        out.Put(c);
 }
-template <class Sink> constexpr void AppendHex(Sink& out, std::uint64_t value, int digits)
+template <class Sink>
+constexpr void AppendHex(Sink& out, std::uint64_t value, int digits)
 {
     constexpr char hex[] = "0123456789ABCDEF";
-    for (int i = digits - 1; i >= 0; --i) out.Put(hex[(value >> (4 * i)) & 0xF]);
+    for (int i = digits - 1; i >= 0; --i)
+        out.Put(hex[(value >> (4 * i)) & 0xF]);
 }
-template <class Sink> constexpr void AppendDec(Sink& out, std::uint64_t value)
+template <class Sink>
+constexpr void AppendDec(Sink& out, std::uint64_t value)
 {
     char buf[24]{};
     int n = 0;
@@ -171,9 +177,11 @@ template <class Sink> constexpr void AppendDec(Sink& out, std::uint64_t value)
         buf[n++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value);
-    while (n) out.Put(buf[--n]);
+    while (n)
+        out.Put(buf[--n]);
 }
-template <class Sink> constexpr void AppendGUID(Sink& out, const GUID& g)
+template <class Sink>
+constexpr void AppendGUID(Sink& out, const GUID& g)
 {
     out.Put('{');
     AppendHex(out, g.Data1, 8);
@@ -185,10 +193,12 @@ template <class Sink> constexpr void AppendGUID(Sink& out, const GUID& g)
     AppendHex(out, g.Data4[0], 2);
     AppendHex(out, g.Data4[1], 2);
     out.Put('-');
-    for (int i = 2; i < 8; ++i) AppendHex(out, g.Data4[i], 2);
+    for (int i = 2; i < 8; ++i)
+        AppendHex(out, g.Data4[i], 2);
     out.Put('}');
 }
-template <class Sink> constexpr void AppendField(Sink& out, std::string_view text)
+template <class Sink>
+constexpr void AppendField(Sink& out, std::string_view text)
 {
     out.Put('\t');
     for (char c : text) {
@@ -201,7 +211,8 @@ template <class Sink> constexpr void AppendField(Sink& out, std::string_view tex
         }
     }
 }
-template <class Sink> constexpr void AppendVersion(Sink& out, std::uint16_t major, std::uint16_t minor)
+template <class Sink>
+constexpr void AppendVersion(Sink& out, std::uint16_t major, std::uint16_t minor)
 {
     out.Put('\t');
     AppendDec(out, major);
@@ -209,7 +220,8 @@ template <class Sink> constexpr void AppendVersion(Sink& out, std::uint16_t majo
     AppendDec(out, minor);
 }
 
-template <class Sink> constexpr void WriteTypeLib(Sink& out, const TTypeLibDesc& d)
+template <class Sink>
+constexpr void WriteTypeLib(Sink& out, const TTypeLibDesc& d)
 {
     AppendText(out, TypeLibTextMagic);
     AppendText(out, "\nlibrary");
@@ -291,7 +303,10 @@ inline constexpr char TypeLibSectionName[] = ".kadref_typelib";
 inline constexpr char ResourceMagic[8] = {'K', 'D', 'R', 'F', 'R', 'S', 'R', 'C'};
 inline constexpr std::size_t ResourceHeaderSize = 20;
 
-constexpr std::size_t TypeLibResourceSize(const TTypeLibDesc& d) { return ResourceHeaderSize + SerializedTypeLibSize(d); }
+constexpr std::size_t TypeLibResourceSize(const TTypeLibDesc& d)
+{
+    return ResourceHeaderSize + SerializedTypeLibSize(d);
+}
 
 template <std::size_t N>
 constexpr std::array<char, N> MakeTypeLibResource(const TTypeLibDesc& d, std::uint32_t id)
@@ -299,9 +314,11 @@ constexpr std::array<char, N> MakeTypeLibResource(const TTypeLibDesc& d, std::ui
     std::array<char, N> out{};
     const std::size_t textSize = SerializedTypeLibSize(d);
     auto put32 = [&out](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     };
-    for (std::size_t i = 0; i < 8; ++i) out[i] = ResourceMagic[i];
+    for (std::size_t i = 0; i < 8; ++i)
+        out[i] = ResourceMagic[i];
     put32(8, 0x42494C54u); // "TLIB"
     put32(12, id);
     put32(16, static_cast<std::uint32_t>(textSize));
@@ -310,7 +327,7 @@ constexpr std::array<char, N> MakeTypeLibResource(const TTypeLibDesc& d, std::ui
     return out;
 }
 
-inline constexpr std::uint32_t ResourceTypeTypeLib = 0x42494C54u;   // "TLIB"
+inline constexpr std::uint32_t ResourceTypeTypeLib = 0x42494C54u;  // "TLIB"
 inline constexpr std::uint32_t ResourceTypeCustData = 0x54535543u; // "CUST"
 
 namespace detail {
@@ -338,9 +355,11 @@ constexpr std::array<char, N> MakeCustDataResource(std::string_view coClass, std
 {
     std::array<char, N> out{};
     auto put32 = [&out](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     };
-    for (std::size_t i = 0; i < 8; ++i) out[i] = ResourceMagic[i];
+    for (std::size_t i = 0; i < 8; ++i)
+        out[i] = ResourceMagic[i];
     put32(8, ResourceTypeCustData);
     put32(12, id);
     put32(16, static_cast<std::uint32_t>(N - ResourceHeaderSize));
@@ -354,17 +373,16 @@ constexpr std::array<char, N> MakeCustDataResource(std::string_view coClass, std
 
 // Embeds the constant description desc as type-library resource `id` of the module.
 #define KADREF_TYPELIB_RESOURCE_ID(desc, id)                                                                           \
-    [[gnu::used, gnu::section(".kadref_typelib"), gnu::aligned(8)]] constinit static const auto                      \
-        KADREF_TYPELIB_CONCAT(kadrefTypeLibResource_, id) =                                                            \
-            ::com::MakeTypeLibResource<::com::TypeLibResourceSize(desc)>(desc, id)
+    [[gnu::used, gnu::section(".kadref_typelib"), gnu::aligned(8)]] constinit static const auto KADREF_TYPELIB_CONCAT( \
+        kadrefTypeLibResource_, id) = ::com::MakeTypeLibResource<::com::TypeLibResourceSize(desc)>(desc, id)
 // Embeds it as resource 1, the one LoadTypeLib reads.
 #define KADREF_TYPELIB_RESOURCE(desc) KADREF_TYPELIB_RESOURCE_ID(desc, 1)
 
 // Adds custom datum `name` = `value` to coclass `coClass` of type-library resource `id` (constant texts).
-#define KADREF_TYPELIB_CUSTDATA_ID(coClass, name, value, id)                                                          \
-    [[gnu::used, gnu::section(".kadref_typelib"), gnu::aligned(8)]] constinit static const auto                      \
-        KADREF_TYPELIB_CONCAT(kadrefTypeLibCustData_, __COUNTER__) =                                                   \
-            ::com::MakeCustDataResource<::com::CustDataResourceSize(coClass, name, value)>(coClass, name, value, id)
+#define KADREF_TYPELIB_CUSTDATA_ID(coClass, name, value, id)                                                           \
+    [[gnu::used, gnu::section(".kadref_typelib"), gnu::aligned(8)]] constinit static const auto KADREF_TYPELIB_CONCAT( \
+        kadrefTypeLibCustData_, __COUNTER__) =                                                                         \
+        ::com::MakeCustDataResource<::com::CustDataResourceSize(coClass, name, value)>(coClass, name, value, id)
 // ... of the library LoadTypeLib reads.
 #define KADREF_TYPELIB_CUSTDATA(coClass, name, value) KADREF_TYPELIB_CUSTDATA_ID(coClass, name, value, 1)
 

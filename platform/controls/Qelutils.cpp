@@ -3,7 +3,8 @@
 namespace controls::Qelutils {
 
 namespace {
-template <class Range> void Apply(bool flag, const Range& controls)
+template <class Range>
+void Apply(bool flag, const Range& controls)
 {
     for (vcl::TControl* c : controls) {
         if (!c)

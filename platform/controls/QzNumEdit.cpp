@@ -20,7 +20,10 @@ rtl::TFormatSettings DotSettings()
     return fs;
 }
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
 
 // A blank of any kind or the thousand separator: ignored in number texts.
 bool IsIgnorable(char32_t c)
@@ -32,7 +35,8 @@ bool IsIgnorable(char32_t c)
 
 bool IsSeparator(char32_t c)
 {
-    return c == U'.' || c == U',' || c == static_cast<char32_t>(static_cast<unsigned char>(rtl::FormatSettings.DecimalSeparator));
+    return c == U'.' || c == U',' ||
+           c == static_cast<char32_t>(static_cast<unsigned char>(rtl::FormatSettings.DecimalSeparator));
 }
 
 // Fraction digits of a canonical number.
@@ -42,7 +46,10 @@ int FractionDigits(const std::string& canonical)
     return dot == std::string::npos ? 0 : static_cast<int>(canonical.size() - dot - 1);
 }
 
-std::string RangeText(double v) { return rtl::FloatToStr(v); }
+std::string RangeText(double v)
+{
+    return rtl::FloatToStr(v);
+}
 
 } // namespace
 
@@ -95,12 +102,9 @@ std::optional<std::string> TQzNumEdit::CanonicalNumber(std::string_view text)
 int TQzNumEdit::Decimals() const
 {
     switch (FKind) {
-    case TQzNumKind::nkInteger:
-        return 0;
-    case TQzNumKind::nkMoney:
-        return FDecimals < 0 || FDecimals > 4 ? 4 : FDecimals;
-    case TQzNumKind::nkFloat:
-        break;
+    case TQzNumKind::nkInteger: return 0;
+    case TQzNumKind::nkMoney: return FDecimals < 0 || FDecimals > 4 ? 4 : FDecimals;
+    case TQzNumKind::nkFloat: break;
     }
     return FDecimals;
 }
@@ -287,12 +291,9 @@ rtl::Variant TQzNumEdit::AsVariant() const
     if (IsEmpty())
         return rtl::Variant::Null();
     switch (FKind) {
-    case TQzNumKind::nkInteger:
-        return rtl::Variant(static_cast<long long>(AsInteger()));
-    case TQzNumKind::nkMoney:
-        return rtl::Variant(AsCurrency());
-    case TQzNumKind::nkFloat:
-        break;
+    case TQzNumKind::nkInteger: return rtl::Variant(static_cast<long long>(AsInteger()));
+    case TQzNumKind::nkMoney: return rtl::Variant(AsCurrency());
+    case TQzNumKind::nkFloat: break;
     }
     return rtl::Variant(Value());
 }

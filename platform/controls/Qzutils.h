@@ -66,7 +66,8 @@ void RestoreRequiredField(nucpack::TNDataSet& dataSet, const TRequiredFieldInfo&
 class TRequiredFieldsOff {
 public:
     explicit TRequiredFieldsOff(nucpack::TNDataSet& dataSet)
-        : FDataSet(dataSet), FInfo(ClearAndGetRequiredFieldInfo(dataSet)) {}
+        : FDataSet(dataSet), FInfo(ClearAndGetRequiredFieldInfo(dataSet))
+    {}
     ~TRequiredFieldsOff() { RestoreRequiredField(FDataSet, FInfo); }
     TRequiredFieldsOff(const TRequiredFieldsOff&) = delete;
     TRequiredFieldsOff& operator=(const TRequiredFieldsOff&) = delete;

@@ -169,8 +169,7 @@ void TClientObjectCore::DispatchEvent(std::uint32_t Event, const rtl::Variant& D
     std::optional<com::TErrorInfo> firstInfo;
     for (host::IClientObject* target : targets) {
         // A target that went meanwhile is no longer parent nor sink.
-        const bool stillThere =
-            target == FParent || std::find(FSinks.begin(), FSinks.end(), target) != FSinks.end();
+        const bool stillThere = target == FParent || std::find(FSinks.begin(), FSinks.end(), target) != FSinks.end();
         if (!stillThere)
             continue;
         host::WordBool handled = host::WordFalse;

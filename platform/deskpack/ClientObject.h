@@ -48,8 +48,7 @@ public:
     // The help context of the window (nothing by default).
     virtual void InitCtxHelp();
     // An event for this object: it reaches the window's NotifyEvent.
-    virtual void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
-                             bool& Handled);
+    virtual void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data, bool& Handled);
     // The child registered under the name (case-insensitive), or null.
     virtual com::ComPtr<host::IClientObject> Get_Children(const std::string& Name);
     // Registers the child under the name, holding a reference; null detaches
@@ -169,8 +168,8 @@ public:
         TClientObjectCore::DispatchEvent(Event, Data);
     }
 
-    using TClientObjectCore::NotifyEvent;
     using TClientObjectCore::Get_Children;
+    using TClientObjectCore::NotifyEvent;
     using TClientObjectCore::Set_Children;
 
     // ---- IClientObject

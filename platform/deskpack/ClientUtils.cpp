@@ -184,8 +184,7 @@ void RequireField(vcl::TControl* control, const std::string& caption, bool focus
         return;
     if (focus)
         FocusIfPossible(control);
-    throw nucpack::ENError(rtl::StringReplace(SRequiredFieldEmpty, "%s", CleanCaption(caption)),
-                           nucpack::NERR_INPUT);
+    throw nucpack::ENError(rtl::StringReplace(SRequiredFieldEmpty, "%s", CleanCaption(caption)), nucpack::NERR_INPUT);
 }
 
 const char* EditButtonGlyphName(TEditButtonKind kind)

@@ -86,8 +86,8 @@ vcl::TSpeedButton* AddButtonToEdit(vcl::TWinControl* edit, vcl::TNotifyEvent han
 // The same with a glyph kind and no handler yet (set the button's OnClick
 // or action); with an action the button follows its Enabled, Visible and
 // Hint and runs it on click.
-vcl::TSpeedButton* AddButtonToEditExt(vcl::TWinControl* edit, TEditButtonKind kind,
-                                      vcl::TBasicAction* action = nullptr, const std::string& hint = {});
+vcl::TSpeedButton* AddButtonToEditExt(vcl::TWinControl* edit, TEditButtonKind kind, vcl::TBasicAction* action = nullptr,
+                                      const std::string& hint = {});
 // The buttons put into the edit, in the order they were added.
 std::vector<vcl::TSpeedButton*> EditButtons(const vcl::TWinControl* edit);
 

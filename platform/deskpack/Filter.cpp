@@ -62,9 +62,15 @@ bool IsInFramedList(std::string_view Framed, std::int64_t Key)
     return Framed.find(std::string_view(key, static_cast<std::size_t>(n))) != std::string_view::npos;
 }
 
-bool IsInCommaList(std::string_view List, std::string_view Key) { return IsInFramedList(FrameCommaList(List), Key); }
+bool IsInCommaList(std::string_view List, std::string_view Key)
+{
+    return IsInFramedList(FrameCommaList(List), Key);
+}
 
-bool IsInCommaList(std::string_view List, std::int64_t Key) { return IsInFramedList(FrameCommaList(List), Key); }
+bool IsInCommaList(std::string_view List, std::int64_t Key)
+{
+    return IsInFramedList(FrameCommaList(List), Key);
+}
 
 std::string RestoreFilterText(std::string_view Params, std::string_view KeyName)
 {

@@ -41,8 +41,7 @@ namespace {
 
 // The store fields a field reads: its own for a data field, its key fields
 // for a lookup one.
-std::vector<std::string> StoreFieldsOf(nucpack::TFieldKind Kind, const std::string& Name,
-                                       const std::string& KeyFields)
+std::vector<std::string> StoreFieldsOf(nucpack::TFieldKind Kind, const std::string& Name, const std::string& KeyFields)
 {
     if (Kind == nucpack::fkData)
         return {Name};

@@ -138,8 +138,7 @@ struct TCaption {
     TCaption(const std::string& Caption) : Text(Caption) {}
     TCaption(const char* LabelName, const char* Caption, vcl::TLabel** Into = nullptr)
         : Text(Caption), Name(LabelName), Target(Into)
-    {
-    }
+    {}
 };
 
 // What a reference edit picks and shows.
@@ -240,9 +239,8 @@ auto BindShowingErrors(Self* Window, void (C::*Method)(Args...))
 {
     static_assert(std::is_base_of_v<C, Self>, "a method of the window");
     C* target = Window;
-    return [target, Method](Args... args) {
-        RunShowingErrors([&] { (target->*Method)(std::forward<Args>(args)...); });
-    };
+    return
+        [target, Method](Args... args) { RunShowingErrors([&] { (target->*Method)(std::forward<Args>(args)...); }); };
 }
 
 } // namespace deskpack

@@ -59,9 +59,15 @@ void Tfr_List::Init(const std::string& RefName, host::IClientObject* Obj, const 
     UpdateActions();
 }
 
-host::IClientObject* Tfr_List::Owner() const { return FObj ? FObj : GetObj(); }
+host::IClientObject* Tfr_List::Owner() const
+{
+    return FObj ? FObj : GetObj();
+}
 
-std::string Tfr_List::ChildPrefix() const { return Name().empty() ? FRefName : Name(); }
+std::string Tfr_List::ChildPrefix() const
+{
+    return Name().empty() ? FRefName : Name();
+}
 
 void Tfr_List::SetEditEnabled(bool Value)
 {
@@ -158,8 +164,7 @@ void Tfr_List::DeleteRecord()
     UpdateActions();
 }
 
-void Tfr_List::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
-                           bool& Handled)
+void Tfr_List::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data, bool& Handled)
 {
     TStdFrame::NotifyEvent(Sender, Event, Data, Handled);
     if (Handled || Event != host::EVENT_SAVED || !Sender)

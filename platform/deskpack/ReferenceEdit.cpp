@@ -93,7 +93,10 @@ void TReferenceEdit::SetValue(const rtl::Variant& Key, const std::string& Text)
     }
 }
 
-void TReferenceEdit::Clear() { SetValue(rtl::Variant::Null(), ""); }
+void TReferenceEdit::Clear()
+{
+    SetValue(rtl::Variant::Null(), "");
+}
 
 void TReferenceEdit::SetReadOnly(bool Value)
 {
@@ -136,12 +139,11 @@ void TReferenceEdit::OpenReference()
     host::IClientObject* obj = ClientObject();
     if (!obj)
         throw rtl::EInvalidOperation("Окно не связано с объектом");
-    FRefObject = OpenChildReference(obj, FRefName, ChildName(), FRefParams,
-                                    IsEmpty() ? std::string() : FKeyFieldName, FKeyValue);
+    FRefObject = OpenChildReference(obj, FRefName, ChildName(), FRefParams, IsEmpty() ? std::string() : FKeyFieldName,
+                                    FKeyValue);
 }
 
-void TReferenceEdit::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant&,
-                                 bool& Handled)
+void TReferenceEdit::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant&, bool& Handled)
 {
     if (Handled || Event != host::EVENT_SAVED || !Sender)
         return;
@@ -336,19 +338,19 @@ void TDBReferenceEdit::DataEvent(nucpack::TNDataSet&, nucpack::TDataEvent Event,
         return;
     switch (Event) {
     case nucpack::TDataEvent::deDataSetChange:
-    case nucpack::TDataEvent::deDataSetScroll:
-        ShowField();
-        break;
+    case nucpack::TDataEvent::deDataSetScroll: ShowField(); break;
     case nucpack::TDataEvent::deRecordChange:
     case nucpack::TDataEvent::deFieldChange:
         if (!EventField || EventField == Field() || rtl::SameText(EventField->FieldName(), FResultDataField))
             ShowField();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void TDBReferenceEdit::DataSetDestroying(nucpack::TNDataSet&) { FDataSet = nullptr; }
+void TDBReferenceEdit::DataSetDestroying(nucpack::TNDataSet&)
+{
+    FDataSet = nullptr;
+}
 
 } // namespace deskpack

@@ -17,13 +17,12 @@ void DefineBank(nucpack::TNDataStore& s)
         const char* Name;
         int Size; // 0: a 64-bit integer
     };
-    for (const TSpec& f : {TSpec{"ID", 0},          TSpec{"VERSION", 0},     TSpec{"BIC", 9},
-                           TSpec{"CORACCOUNT", 20}, TSpec{"BANK_TYPE", 10},  TSpec{"STATUS", 10},
-                           TSpec{"DESCRIPTION", 255}, TSpec{"CITY_TYPE", 10}, TSpec{"CITY_NAME", 30},
-                           TSpec{"ZIP", 6},         TSpec{"ADDRESS", 40},    TSpec{"REGION", 40},
-                           TSpec{"INTUSE", 0},      TSpec{"EXTUSE", 0},      TSpec{"IS_ACTIVE", 0},
-                           TSpec{"PHONE", 40},      TSpec{"FAX", 40},        TSpec{"EMAIL", 40},
-                           TSpec{"REGN", 10},       TSpec{"CONTACTFIO", 50}})
+    for (const TSpec& f :
+         {TSpec{"ID", 0},         TSpec{"VERSION", 0}, TSpec{"BIC", 9},           TSpec{"CORACCOUNT", 20},
+          TSpec{"BANK_TYPE", 10}, TSpec{"STATUS", 10}, TSpec{"DESCRIPTION", 255}, TSpec{"CITY_TYPE", 10},
+          TSpec{"CITY_NAME", 30}, TSpec{"ZIP", 6},     TSpec{"ADDRESS", 40},      TSpec{"REGION", 40},
+          TSpec{"INTUSE", 0},     TSpec{"EXTUSE", 0},  TSpec{"IS_ACTIVE", 0},     TSpec{"PHONE", 40},
+          TSpec{"FAX", 40},       TSpec{"EMAIL", 40},  TSpec{"REGN", 10},         TSpec{"CONTACTFIO", 50}})
         s.AddField(f.Name, f.Size ? nucpack::ftString : nucpack::ftLargeint, f.Size);
     s.SetKeyFields("ID");
     // The bank list's filter compares these upper-cased.
@@ -81,17 +80,50 @@ nucpack::TNDataStore& TStdDM::StoreOf(const std::string& providerName)
     return DataModuleStore(ModuleName, providerName, TypedDefinition(providerName));
 }
 
-nucpack::TNDataStore& TStdDM::OrgRole() { return StoreOf("ORGROLE"); }
-nucpack::TNDataStore& TStdDM::LicType() { return StoreOf("LICTYPE"); }
-nucpack::TNDataStore& TStdDM::Bank() { return StoreOf("BANK"); }
-nucpack::TNDataStore& TStdDM::Filial() { return StoreOf("FILIAL"); }
-nucpack::TNDataStore& TStdDM::OrgAccType() { return StoreOf("ORGACCTYPE"); }
-nucpack::TNDataStore& TStdDM::Org() { return StoreOf("ORG"); }
-nucpack::TNDataStore& TStdDM::OrgAccount() { return StoreOf("ORGACCOUNT"); }
-nucpack::TNDataStore& TStdDM::Budget() { return StoreOf("BUDGET"); }
-nucpack::TNDataStore& TStdDM::Appointment() { return StoreOf("APPOINTMENT"); }
-nucpack::TNDataStore& TStdDM::OperKind() { return StoreOf("OPERKIND"); }
-nucpack::TNDataStore& TStdDM::AssetKind() { return StoreOf("ASSETKIND"); }
+nucpack::TNDataStore& TStdDM::OrgRole()
+{
+    return StoreOf("ORGROLE");
+}
+nucpack::TNDataStore& TStdDM::LicType()
+{
+    return StoreOf("LICTYPE");
+}
+nucpack::TNDataStore& TStdDM::Bank()
+{
+    return StoreOf("BANK");
+}
+nucpack::TNDataStore& TStdDM::Filial()
+{
+    return StoreOf("FILIAL");
+}
+nucpack::TNDataStore& TStdDM::OrgAccType()
+{
+    return StoreOf("ORGACCTYPE");
+}
+nucpack::TNDataStore& TStdDM::Org()
+{
+    return StoreOf("ORG");
+}
+nucpack::TNDataStore& TStdDM::OrgAccount()
+{
+    return StoreOf("ORGACCOUNT");
+}
+nucpack::TNDataStore& TStdDM::Budget()
+{
+    return StoreOf("BUDGET");
+}
+nucpack::TNDataStore& TStdDM::Appointment()
+{
+    return StoreOf("APPOINTMENT");
+}
+nucpack::TNDataStore& TStdDM::OperKind()
+{
+    return StoreOf("OPERKIND");
+}
+nucpack::TNDataStore& TStdDM::AssetKind()
+{
+    return StoreOf("ASSETKIND");
+}
 
 nucpack::TNDataSet& TStdDM::DataSetOf(const std::string& name, nucpack::TNDataStore& store)
 {
@@ -107,12 +139,30 @@ nucpack::TNDataSet& TStdDM::DataSetOf(const std::string& name, nucpack::TNDataSt
     return *it->second;
 }
 
-nucpack::TNDataSet& TStdDM::cds_Org_() { return DataSetOf("cds_Org_", Org()); }
-nucpack::TNDataSet& TStdDM::cds_Bank_() { return DataSetOf("cds_Bank_", Bank()); }
-nucpack::TNDataSet& TStdDM::cds_Filial_() { return DataSetOf("cds_Filial_", Filial()); }
-nucpack::TNDataSet& TStdDM::cds_OrgAccType_() { return DataSetOf("cds_OrgAccType_", OrgAccType()); }
-nucpack::TNDataSet& TStdDM::cds_OrgRole_() { return DataSetOf("cds_OrgRole_", OrgRole()); }
-nucpack::TNDataSet& TStdDM::cdsBudget_() { return DataSetOf("cdsBudget_", Budget()); }
+nucpack::TNDataSet& TStdDM::cds_Org_()
+{
+    return DataSetOf("cds_Org_", Org());
+}
+nucpack::TNDataSet& TStdDM::cds_Bank_()
+{
+    return DataSetOf("cds_Bank_", Bank());
+}
+nucpack::TNDataSet& TStdDM::cds_Filial_()
+{
+    return DataSetOf("cds_Filial_", Filial());
+}
+nucpack::TNDataSet& TStdDM::cds_OrgAccType_()
+{
+    return DataSetOf("cds_OrgAccType_", OrgAccType());
+}
+nucpack::TNDataSet& TStdDM::cds_OrgRole_()
+{
+    return DataSetOf("cds_OrgRole_", OrgRole());
+}
+nucpack::TNDataSet& TStdDM::cdsBudget_()
+{
+    return DataSetOf("cdsBudget_", Budget());
+}
 
 std::string TStdDM::LookupText(nucpack::TNDataStore& store, std::int64_t id, const std::string& fieldName)
 {
@@ -158,15 +208,12 @@ std::string TStdDM::GetAccountMask(int accType)
     switch (accType) {
     case 2:
     case 3:
-    case 4:
-        return bank;
+    case 4: return bank;
     case 5:
     case 7:
     case 8:
-    case 9:
-        return treasury;
-    default:
-        return {};
+    case 9: return treasury;
+    default: return {};
     }
 }
 

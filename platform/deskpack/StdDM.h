@@ -31,8 +31,8 @@ public:
     static constexpr const char* ModuleName = "StdDM";
 
     // Stores (not opened; a data set bound to one opens it).
-    nucpack::TNDataStore& OrgRole();     // ORGROLE
-    nucpack::TNDataStore& LicType();     // LICTYPE
+    nucpack::TNDataStore& OrgRole(); // ORGROLE
+    nucpack::TNDataStore& LicType(); // LICTYPE
     // BANK, every row at once; key ID, index BIC: ID, VERSION, INTUSE,
     // EXTUSE, IS_ACTIVE (64-bit); BIC (9), CORACCOUNT (20, without dots),
     // BANK_TYPE (10), STATUS (10), DESCRIPTION (255), CITY_TYPE (10),

@@ -134,7 +134,10 @@ std::string TStdObjectForm::GetFormCaption()
     return GetIsNew() ? FNewCaption : FEditCaption;
 }
 
-void TStdObjectForm::Save() { SaveRecord(GetIsNew()); }
+void TStdObjectForm::Save()
+{
+    SaveRecord(GetIsNew());
+}
 
 void TStdObjectForm::SaveRecord(bool AsNew)
 {
@@ -158,9 +161,15 @@ void TStdObjectForm::SaveRecord(bool AsNew)
 
 void TStdObjectForm::Validate() {}
 
-void TStdObjectForm::Insert(xml::Element& Element) { SendRecord("insert", Element); }
+void TStdObjectForm::Insert(xml::Element& Element)
+{
+    SendRecord("insert", Element);
+}
 
-void TStdObjectForm::Update(xml::Element& Element) { SendRecord("update", Element); }
+void TStdObjectForm::Update(xml::Element& Element)
+{
+    SendRecord("update", Element);
+}
 
 xml::Element TStdObjectForm::RequestRecord(const xml::Element& Element) const
 {
@@ -204,7 +213,10 @@ void TStdObjectForm::Init(const std::string& RefName, host::IClientObject* Obj, 
     DoInit(RefName, Obj, Params);
 }
 
-void TStdObjectForm::Init(const std::string& RefName, host::IClientObject* Obj) { DoInit(RefName, Obj, {}); }
+void TStdObjectForm::Init(const std::string& RefName, host::IClientObject* Obj)
+{
+    DoInit(RefName, Obj, {});
+}
 
 void TStdObjectForm::Load(std::int64_t ID)
 {
@@ -266,7 +278,10 @@ void TStdObjectForm::OpenRecord(const xml::Element& Record)
         ShowFormCaption();
 }
 
-std::string TStdObjectForm::GetRecordXML() const { return FRecord.xml(); }
+std::string TStdObjectForm::GetRecordXML() const
+{
+    return FRecord.xml();
+}
 
 void TStdObjectForm::StoreChanged()
 {
@@ -305,9 +320,15 @@ void TStdObjectForm::SetCurMode(int Mode)
         ShowFormCaption();
 }
 
-void TStdObjectForm::DisableInput() { SetInputEnabled(false); }
+void TStdObjectForm::DisableInput()
+{
+    SetInputEnabled(false);
+}
 
-void TStdObjectForm::EnableInput() { SetInputEnabled(true); }
+void TStdObjectForm::EnableInput()
+{
+    SetInputEnabled(true);
+}
 
 void TStdObjectForm::SetInputEnabled(bool Enabled)
 {
@@ -344,9 +365,15 @@ bool TStdObjectForm::DoSave(bool CloseCard)
     return true;
 }
 
-bool TStdObjectForm::OKClick() { return DoSave(true); }
+bool TStdObjectForm::OKClick()
+{
+    return DoSave(true);
+}
 
-bool TStdObjectForm::ApplyClick() { return DoSave(false); }
+bool TStdObjectForm::ApplyClick()
+{
+    return DoSave(false);
+}
 
 void TStdObjectForm::CancelClick()
 {
@@ -356,7 +383,10 @@ void TStdObjectForm::CancelClick()
         Close();
 }
 
-void TStdObjectForm::FormShow(vcl::TObject*) { ShowFormCaption(); }
+void TStdObjectForm::FormShow(vcl::TObject*)
+{
+    ShowFormCaption();
+}
 
 void TStdObjectForm::ShowFormCaption()
 {

@@ -182,8 +182,7 @@ enum class TRefusal { ENError, Exception };
 
 // Refuses the save with the message: the control, when one is given, gets
 // the focus first; then the error of the kind is raised.
-[[noreturn]] void RefuseInput(TStdObjectForm& Card, vcl::TWinControl* Focus, const std::string& Message,
-                              TRefusal Kind);
+[[noreturn]] void RefuseInput(TStdObjectForm& Card, vcl::TWinControl* Focus, const std::string& Message, TRefusal Kind);
 
 // A text attribute of the record and the edit or memo that shows it;
 // Trimmed: read and written without the blanks around it.

@@ -73,7 +73,10 @@ TStdFrame::TStdFrame(vcl::TComponent* AOwner) : vcl::TFrame(AOwner) {}
 
 TStdFrame::~TStdFrame() = default;
 
-bool TStdFrame::GetReadOnly() { return FReadOnly; }
+bool TStdFrame::GetReadOnly()
+{
+    return FReadOnly;
+}
 
 void TStdFrame::SetReadOnly(bool Value)
 {
@@ -88,8 +91,7 @@ void TStdFrame::SetReadOnly(bool Value)
     }
 }
 
-void TStdFrame::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
-                            bool& Handled)
+void TStdFrame::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data, bool& Handled)
 {
     // Reference edits and frames inside the frame take their own children's
     // answers.

@@ -22,8 +22,7 @@ std::vector<TInputChange> DisableInputControls(const std::vector<vcl::TComponent
                                                const std::vector<const vcl::TComponent*>& Except = {});
 // Gives back what DisableInputControls changed (components still in
 // `alive` only).
-void RestoreInputControls(const std::vector<TInputChange>& Changes,
-                          const std::vector<vcl::TComponent*>& Alive);
+void RestoreInputControls(const std::vector<TInputChange>& Changes, const std::vector<vcl::TComponent*>& Alive);
 
 class TStdFrame : public vcl::TFrame, public INotifyHandler {
 public:

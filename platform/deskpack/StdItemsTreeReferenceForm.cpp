@@ -109,8 +109,8 @@ void TStdItemsTreeReferenceForm::GetFormParams(rtl::TStringList&) {}
 
 void TStdItemsTreeReferenceForm::SetFormParams(const rtl::TStringList&) {}
 
-void TStdItemsTreeReferenceForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event,
-                                             const rtl::Variant& Data, bool& Handled)
+void TStdItemsTreeReferenceForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                                             bool& Handled)
 {
     TStdCustomForm::NotifyEvent(Sender, Event, Data, Handled);
     com::ComPtr<host::IDocument> doc = TakeOwnCardAnswer(Sender, Event, Handled);
@@ -129,8 +129,8 @@ void TStdItemsTreeReferenceForm::NotifyEvent(host::IClientObject* Sender, std::u
     }
 }
 
-void TStdItemsTreeReferenceForm::Init(const std::string& RefName, host::IClientObject* Obj,
-                                      const std::string& Params, bool SelectMode)
+void TStdItemsTreeReferenceForm::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
+                                      bool SelectMode)
 {
     CheckFieldsInStore(*cds);
     TStdCustomForm::Init(Obj, Params);
@@ -153,7 +153,10 @@ void TStdItemsTreeReferenceForm::Init(const std::string& RefName, host::IClientO
     Show();
 }
 
-std::string TStdItemsTreeReferenceForm::GetFieldNames() { return FieldNamesOf(*cds); }
+std::string TStdItemsTreeReferenceForm::GetFieldNames()
+{
+    return FieldNamesOf(*cds);
+}
 
 void TStdItemsTreeReferenceForm::CollectChosen(std::vector<TStdRefTreeNode*>& Nodes)
 {
@@ -246,9 +249,15 @@ bool TStdItemsTreeReferenceForm::DeleteRecordQuery()
                                 nucpack::NMB_YESNO | nucpack::NMB_ICONQUESTION) == nucpack::NID_YES;
 }
 
-bool TStdItemsTreeReferenceForm::CanSelectItem() { return CanSelectItem(TreeView->Selected()); }
+bool TStdItemsTreeReferenceForm::CanSelectItem()
+{
+    return CanSelectItem(TreeView->Selected());
+}
 
-bool TStdItemsTreeReferenceForm::CanSelectItem(vcl::TTreeNode* Node) { return Node != nullptr; }
+bool TStdItemsTreeReferenceForm::CanSelectItem(vcl::TTreeNode* Node)
+{
+    return Node != nullptr;
+}
 
 void TStdItemsTreeReferenceForm::ApplyFilter()
 {
@@ -257,11 +266,20 @@ void TStdItemsTreeReferenceForm::ApplyFilter()
     RefreshTree();
 }
 
-std::string TStdItemsTreeReferenceForm::GetProcessorName() { return RefName(); }
+std::string TStdItemsTreeReferenceForm::GetProcessorName()
+{
+    return RefName();
+}
 
-std::string TStdItemsTreeReferenceForm::GetDocumentName() { return RefName(); }
+std::string TStdItemsTreeReferenceForm::GetDocumentName()
+{
+    return RefName();
+}
 
-std::int64_t TStdItemsTreeReferenceForm::NewRecordParentID() { return GetID(); }
+std::int64_t TStdItemsTreeReferenceForm::NewRecordParentID()
+{
+    return GetID();
+}
 
 void TStdItemsTreeReferenceForm::RefreshTree()
 {
@@ -307,7 +325,10 @@ bool TStdItemsTreeReferenceForm::SelectItem(std::int64_t ID)
     return TreeView->Selected() == node;
 }
 
-std::int64_t TStdItemsTreeReferenceForm::GetID() const { return NodeID(TreeView->Selected()); }
+std::int64_t TStdItemsTreeReferenceForm::GetID() const
+{
+    return NodeID(TreeView->Selected());
+}
 
 void TStdItemsTreeReferenceForm::UncheckNode(vcl::TTreeNode* Node)
 {

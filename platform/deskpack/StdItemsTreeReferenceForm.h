@@ -46,9 +46,7 @@ private:
     std::string FFieldText;
 };
 
-class TStdItemsTreeReferenceForm : public TStdCustomForm,
-                                   public IAdvancedReferenceHandler,
-                                   public TStdRefWindowParts {
+class TStdItemsTreeReferenceForm : public TStdCustomForm, public IAdvancedReferenceHandler, public TStdRefWindowParts {
 public:
     explicit TStdItemsTreeReferenceForm(vcl::TComponent* AOwner = nullptr);
     ~TStdItemsTreeReferenceForm() override;
@@ -64,8 +62,7 @@ public:
     // Binds (store index PARENT_ID;ID when the data set has both fields),
     // loads, fills and shows. A field of the data set that its store lacks
     // raises EDataSetError (SNoStoreField) before anything is loaded.
-    virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
-                      bool SelectMode);
+    virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params, bool SelectMode);
     using TStdCustomForm::Init;
     // The data set's field names joined by ";".
     virtual std::string GetFieldNames();

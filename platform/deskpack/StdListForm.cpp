@@ -103,7 +103,10 @@ void TStdListForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event,
     }
 }
 
-bool TStdListForm::GetAutoOpen() { return true; }
+bool TStdListForm::GetAutoOpen()
+{
+    return true;
+}
 
 void TStdListForm::SetParamsDataStore() {}
 
@@ -129,23 +132,40 @@ void TStdListForm::KeepActionsOff(std::initializer_list<vcl::TAction*> Actions, 
     }
 }
 
-bool TStdListForm::NewRecordXML(xml::Element&) { return true; }
+bool TStdListForm::NewRecordXML(xml::Element&)
+{
+    return true;
+}
 
-bool TStdListForm::IsControlClearable(vcl::TControl*) { return true; }
+bool TStdListForm::IsControlClearable(vcl::TControl*)
+{
+    return true;
+}
 
-bool TStdListForm::NeedSaveFilterControl(vcl::TControl*) { return true; }
+bool TStdListForm::NeedSaveFilterControl(vcl::TControl*)
+{
+    return true;
+}
 
-bool TStdListForm::IsMultiselect() { return FMultiSelect || Params().Value("MULTISELECT") == "1"; }
+bool TStdListForm::IsMultiselect()
+{
+    return FMultiSelect || Params().Value("MULTISELECT") == "1";
+}
 
 bool TStdListForm::DeleteRecordQuery()
 {
-    return nucpack::ShowMessage(SDeleteRecordQuery, nucpack::NMB_YESNO | nucpack::NMB_ICONQUESTION) ==
-           nucpack::NID_YES;
+    return nucpack::ShowMessage(SDeleteRecordQuery, nucpack::NMB_YESNO | nucpack::NMB_ICONQUESTION) == nucpack::NID_YES;
 }
 
-void TStdListForm::AddFields(std::initializer_list<TFieldSpec> Fields) { deskpack::AddFields(*cds, Grid, Fields); }
+void TStdListForm::AddFields(std::initializer_list<TFieldSpec> Fields)
+{
+    deskpack::AddFields(*cds, Grid, Fields);
+}
 
-void TStdListForm::FormShow(vcl::TObject*) { FChoiceMade = false; }
+void TStdListForm::FormShow(vcl::TObject*)
+{
+    FChoiceMade = false;
+}
 
 void TStdListForm::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
                         bool SelectMode)
@@ -162,9 +182,15 @@ void TStdListForm::Init(const std::string& RefName, host::IClientObject* Obj, co
     Show();
 }
 
-std::string TStdListForm::GetProcessorName() { return RefName(); }
+std::string TStdListForm::GetProcessorName()
+{
+    return RefName();
+}
 
-std::string TStdListForm::GetDocumentName() { return RefName(); }
+std::string TStdListForm::GetDocumentName()
+{
+    return RefName();
+}
 
 // ---- loading and filtering
 
@@ -290,7 +316,10 @@ void TStdListForm::RestoreFilter()
     FilterControlClick(nullptr);
 }
 
-std::string TStdListForm::SettingsKey() const { return WindowSettingsKey(*this, "List"); }
+std::string TStdListForm::SettingsKey() const
+{
+    return WindowSettingsKey(*this, "List");
+}
 
 void TStdListForm::SaveParams()
 {
@@ -415,7 +444,10 @@ std::vector<std::int64_t> TStdListForm::ChosenRowIDs() const
     return {cds->GetRowID()};
 }
 
-std::string TStdListForm::GetFieldNames() { return FieldNamesOf(*cds); }
+std::string TStdListForm::GetFieldNames()
+{
+    return FieldNamesOf(*cds);
+}
 
 rtl::Variant TStdListForm::GetFieldValues(const std::string& FieldName)
 {

@@ -92,8 +92,7 @@ public:
     // A field of the data set that its store lacks raises EDataSetError
     // (SNoStoreField) before anything is loaded.
     // The last virtual operation of the base: books add theirs after it.
-    virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
-                      bool SelectMode);
+    virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params, bool SelectMode);
     using TStdCustomForm::Init;
 
     // ---- operations

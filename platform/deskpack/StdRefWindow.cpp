@@ -9,7 +9,10 @@
 
 namespace deskpack {
 
-std::string TStdRefWindowParts::EditChildName(std::int64_t ID) { return "Edit_" + std::to_string(ID); }
+std::string TStdRefWindowParts::EditChildName(std::int64_t ID)
+{
+    return "Edit_" + std::to_string(ID);
+}
 
 void TStdRefWindowParts::CreateReferencePanel(TStdCustomForm& Window)
 {
@@ -100,7 +103,7 @@ void TStdRefWindowParts::EnableRefActions(bool HasItem, bool CanChoose)
 }
 
 com::ComPtr<host::IDocument> TStdRefWindowParts::TakeOwnCardAnswer(host::IClientObject* Sender, std::uint32_t Event,
-                                                                    bool& Handled)
+                                                                   bool& Handled)
 {
     if (Handled || Event != host::EVENT_SAVED || !Sender)
         return nullptr;
@@ -231,9 +234,8 @@ void TStdRefWindowParts::RowFiltersChanged()
         return;
     // Without a filter the data set tests no row.
     if (FOwnRowFilter || FReferenceRowFilter)
-        FRowFilterDataSet->SetOnFilter([this](nucpack::TNDataStore& Store, int Row, bool& Accept) {
-            Accept = RowFiltersAccept(Store, Row);
-        });
+        FRowFilterDataSet->SetOnFilter(
+            [this](nucpack::TNDataStore& Store, int Row, bool& Accept) { Accept = RowFiltersAccept(Store, Row); });
     else
         FRowFilterDataSet->SetOnFilter({});
     if (FReapplyRowFilters)

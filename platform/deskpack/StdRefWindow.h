@@ -27,7 +27,7 @@
 namespace nucpack {
 class TNDataSet;
 class TNDataStore;
-}
+} // namespace nucpack
 
 namespace deskpack {
 

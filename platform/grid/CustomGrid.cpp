@@ -70,7 +70,10 @@ TCustomGrid::TCustomGrid(vcl::TComponent* AOwner) : vcl::TWinControl(AOwner)
     };
 }
 
-TCustomGrid::~TCustomGrid() { FSelection.OnChange = nullptr; }
+TCustomGrid::~TCustomGrid()
+{
+    FSelection.OnChange = nullptr;
+}
 
 void TCustomGrid::SetOptions(TGridOptions options)
 {
@@ -106,7 +109,10 @@ int TCustomGrid::FrozenCols() const
     return std::min(FFrozenCols, visible);
 }
 
-void TCustomGrid::SetFrozenCols(int count) { FFrozenCols = count < 0 ? 0 : count; }
+void TCustomGrid::SetFrozenCols(int count)
+{
+    FFrozenCols = count < 0 ? 0 : count;
+}
 
 int TCustomGrid::RowOfID(std::int64_t rowId) const
 {
@@ -333,11 +339,15 @@ void TCustomGrid::MoveColumn(int from, int to)
 bool TCustomGrid::WantsKey(std::uint16_t key) const
 {
     switch (key) {
-    case vcl::VK_UP: case vcl::VK_DOWN: case vcl::VK_PRIOR: case vcl::VK_NEXT:
-    case vcl::VK_HOME: case vcl::VK_END: case vcl::VK_LEFT: case vcl::VK_RIGHT:
-        return true;
-    default:
-        return false;
+    case vcl::VK_UP:
+    case vcl::VK_DOWN:
+    case vcl::VK_PRIOR:
+    case vcl::VK_NEXT:
+    case vcl::VK_HOME:
+    case vcl::VK_END:
+    case vcl::VK_LEFT:
+    case vcl::VK_RIGHT: return true;
+    default: return false;
     }
 }
 
@@ -353,8 +363,14 @@ void TCustomGrid::KeyDownDefault(std::uint16_t key, vcl::TShiftState shift)
     case vcl::VK_DOWN: row = std::min(row + 1, n - 1); break;
     case vcl::VK_PRIOR: row = std::max(row - PageRows, 0); break;
     case vcl::VK_NEXT: row = std::min(row + PageRows, n - 1); break;
-    case vcl::VK_HOME: if (shift & vcl::ssCtrl) row = 0; break;
-    case vcl::VK_END: if (shift & vcl::ssCtrl) row = n - 1; break;
+    case vcl::VK_HOME:
+        if (shift & vcl::ssCtrl)
+            row = 0;
+        break;
+    case vcl::VK_END:
+        if (shift & vcl::ssCtrl)
+            row = n - 1;
+        break;
     case vcl::VK_SPACE:
         if (MultiSelect() && row >= 0)
             FSelection.Toggle(RowIDAt(row));
@@ -363,8 +379,7 @@ void TCustomGrid::KeyDownDefault(std::uint16_t key, vcl::TShiftState shift)
         if (shift & vcl::ssCtrl)
             SelectAll();
         return;
-    default:
-        return;
+    default: return;
     }
     if (row < 0)
         row = 0;
@@ -373,8 +388,7 @@ void TCustomGrid::KeyDownDefault(std::uint16_t key, vcl::TShiftState shift)
 
 // ------------------------------------------------------ TGridColumnsSetupForm
 
-TGridColumnsSetupForm::TGridColumnsSetupForm(vcl::TComponent* AOwner, const TCustomGrid& grid)
-    : vcl::TForm(AOwner)
+TGridColumnsSetupForm::TGridColumnsSetupForm(vcl::TComponent* AOwner, const TCustomGrid& grid) : vcl::TForm(AOwner)
 {
     SetName("GridColumnsSetupForm");
     SetCaption("Настройка колонок");
@@ -416,11 +430,13 @@ void TCustomGrid::Describe(vcl::TControlDescription& description) const
     description.Add("current", CurrentRow());
     std::string titles;
     for (const std::string& title : DisplayTitles()) {
-        if (!titles.empty()) titles += " | ";
+        if (!titles.empty())
+            titles += " | ";
         titles += title;
     }
     description.AddText("columns", titles);
-    if (MultiSelect()) description.Add("marked", static_cast<long long>(GetSelection().size()));
+    if (MultiSelect())
+        description.Add("marked", static_cast<long long>(GetSelection().size()));
 }
 
 } // namespace grid

@@ -20,8 +20,7 @@ namespace grid {
 class TCustomGrid;
 
 using TGridColumnEvent = std::function<void(vcl::TObject* Sender, TGridColumn& Column)>;
-using TGetFooterParamsEvent =
-    std::function<void(vcl::TObject* Sender, TGridColumn& Column, TGridFooterParams& Params)>;
+using TGetFooterParamsEvent = std::function<void(vcl::TObject* Sender, TGridColumn& Column, TGridFooterParams& Params)>;
 
 class TCustomGrid : public vcl::TWinControl {
 public:

@@ -11,7 +11,10 @@ namespace {
 const char* const LayoutHeader = "GRIDLAYOUT 1";
 constexpr int MaxWidth = 1000000;
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Field names are written with '%', ';', CR and LF escaped as %XX so that a
 // line always splits into exactly three parts.
@@ -33,9 +36,11 @@ std::string EscapeName(std::string_view name)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= '0' && c <= '9')
+        return c - '0';
     c = AsciiUpper(c);
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -81,9 +86,15 @@ bool SameFieldName(std::string_view a, std::string_view b)
 
 TGridColumn::TGridColumn(TGridColumns& owner) : FOwner(&owner) {}
 
-int TGridColumn::Index() const { return FOwner->IndexOf(*this); }
+int TGridColumn::Index() const
+{
+    return FOwner->IndexOf(*this);
+}
 
-void TGridColumn::SetIndex(int index) { FOwner->Move(Index(), index); }
+void TGridColumn::SetIndex(int index)
+{
+    FOwner->Move(Index(), index);
+}
 
 void TGridColumn::SetWidth(int width)
 {
@@ -116,7 +127,10 @@ TGridColumn& TGridColumns::Items(int index) const
     return *FItems[static_cast<std::size_t>(index)];
 }
 
-TGridColumn& TGridColumns::Add() { return Insert(Count()); }
+TGridColumn& TGridColumns::Add()
+{
+    return Insert(Count());
+}
 
 TGridColumn& TGridColumns::Add(std::string fieldName, std::string caption, int width)
 {
@@ -285,8 +299,8 @@ std::vector<TColumnLayout> TGridColumns::ParseLayout(std::string_view text)
         if (line.empty())
             continue;
         std::size_t second = line.rfind(';');
-        std::size_t first = second == std::string_view::npos || second == 0 ? std::string_view::npos
-                                                                               : line.rfind(';', second - 1);
+        std::size_t first =
+            second == std::string_view::npos || second == 0 ? std::string_view::npos : line.rfind(';', second - 1);
         if (first == std::string_view::npos)
             LayoutError(lineNo, "ожидалось \"поле;ширина;видимость\"");
         TColumnLayout entry;
@@ -310,7 +324,10 @@ std::vector<TColumnLayout> TGridColumns::ParseLayout(std::string_view text)
     return result;
 }
 
-void TGridColumns::RestoreLayout(std::string_view text) { ApplyLayout(ParseLayout(text)); }
+void TGridColumns::RestoreLayout(std::string_view text)
+{
+    ApplyLayout(ParseLayout(text));
+}
 
 void TGridColumns::ApplyLayout(const std::vector<TColumnLayout>& layout)
 {

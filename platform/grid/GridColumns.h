@@ -26,8 +26,8 @@ struct TColumnTitle {
 
 struct TColumnFooter {
     TFooterValueType ValueType = TFooterValueType::fvtNon;
-    std::string Value;     // static text, or the prefix of a count
-    std::string FieldName; // field summed; empty: the column's own field
+    std::string Value;         // static text, or the prefix of a count
+    std::string FieldName;     // field summed; empty: the column's own field
     std::string DisplayFormat; // printf-style format of a sum or average ("" = plain)
 };
 

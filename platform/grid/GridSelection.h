@@ -40,7 +40,7 @@ private:
     void Changed();
 
     std::uint64_t FNext = 0;
-    std::map<std::uint64_t, std::int64_t> FOrder;          // sequence -> row ID
+    std::map<std::uint64_t, std::int64_t> FOrder;           // sequence -> row ID
     std::unordered_map<std::int64_t, std::uint64_t> FPlace; // row ID -> sequence
 };
 

@@ -47,10 +47,10 @@ enum class TGridOption : std::uint32_t {
     goAlwaysShowSelection = 1u << 8,
     goConfirmDelete = 1u << 9,
     goCancelOnExit = 1u << 10,
-    goMultiSelect = 1u << 11,     // rows can be marked (bookmarks)
-    goMultiSort = 1u << 12,       // several columns carry sort marks at once
-    goColumnMove = 1u << 13,      // the user may reorder columns
-    goAutoSortMarking = 1u << 14  // a title click cycles the column's sort mark
+    goMultiSelect = 1u << 11,    // rows can be marked (bookmarks)
+    goMultiSort = 1u << 12,      // several columns carry sort marks at once
+    goColumnMove = 1u << 13,     // the user may reorder columns
+    goAutoSortMarking = 1u << 14 // a title click cycles the column's sort mark
 };
 
 // A set of grid options.
@@ -63,8 +63,16 @@ public:
             FBits |= static_cast<std::uint32_t>(o);
     }
     constexpr bool Contains(TGridOption o) const { return (FBits & static_cast<std::uint32_t>(o)) != 0; }
-    constexpr TGridOptions& Include(TGridOption o) { FBits |= static_cast<std::uint32_t>(o); return *this; }
-    constexpr TGridOptions& Exclude(TGridOption o) { FBits &= ~static_cast<std::uint32_t>(o); return *this; }
+    constexpr TGridOptions& Include(TGridOption o)
+    {
+        FBits |= static_cast<std::uint32_t>(o);
+        return *this;
+    }
+    constexpr TGridOptions& Exclude(TGridOption o)
+    {
+        FBits &= ~static_cast<std::uint32_t>(o);
+        return *this;
+    }
     constexpr TGridOptions& Set(TGridOption o, bool on) { return on ? Include(o) : Exclude(o); }
     constexpr std::uint32_t Bits() const { return FBits; }
     friend constexpr bool operator==(TGridOptions a, TGridOptions b) { return a.FBits == b.FBits; }
@@ -72,8 +80,8 @@ public:
     // The options a new grid starts with.
     static constexpr TGridOptions Default()
     {
-        return {TGridOption::goTitles, TGridOption::goIndicator, TGridOption::goColumnResize,
-                TGridOption::goColLines, TGridOption::goRowLines, TGridOption::goTabs,
+        return {TGridOption::goTitles,        TGridOption::goIndicator,    TGridOption::goColumnResize,
+                TGridOption::goColLines,      TGridOption::goRowLines,     TGridOption::goTabs,
                 TGridOption::goConfirmDelete, TGridOption::goCancelOnExit, TGridOption::goColumnMove};
     }
 
@@ -83,7 +91,7 @@ private:
 
 // What a cell handler may change before a cell is shown.
 struct TGridCellParams {
-    std::string Text;                                       // the text shown
+    std::string Text;                                        // the text shown
     TCheckBoxState CheckState = TCheckBoxState::cbUnchecked; // for check-box columns
     bool ReadOnly = false;
     std::uint32_t Background = 0xFFFFFFFFu; // 0xFFFFFFFF: the grid's colour

@@ -37,11 +37,11 @@ extern const com::IID IID_IRowKernel;
 
 // Event numbers of NotifyEvent.
 enum : std::uint32_t {
-    EVENT_SAVED = 0,            // a child card saved / a child reference selected
-    EVENT_LAWACT_CHANGED = 1,   // the legal-act book reports a change
-    EVENT_CHILD_PARAMS = 4,     // a card hands an open child list new parameters
-    EVENT_DOCS_CHANGED = 8,     // the document notifier reports changed documents
-    EVENT_PRICE_CHANGED = 12,   // a price book reports a changed price
+    EVENT_SAVED = 0,          // a child card saved / a child reference selected
+    EVENT_LAWACT_CHANGED = 1, // the legal-act book reports a change
+    EVENT_CHILD_PARAMS = 4,   // a card hands an open child list new parameters
+    EVENT_DOCS_CHANGED = 8,   // the document notifier reports changed documents
+    EVENT_PRICE_CHANGED = 12, // a price book reports a changed price
 };
 
 struct ILocalKernel;
@@ -107,8 +107,8 @@ protected:
 struct IProcessor : com::IUnknown {
     // True (WordTrue in *confirmed) when the user confirmed; the result text
     // then holds one XML element whose attributes carry the choice.
-    virtual HRESULT Process(const rtl::Variant& a, const rtl::Variant& b, const rtl::Variant& c,
-                            std::string* result, WordBool* confirmed) = 0;
+    virtual HRESULT Process(const rtl::Variant& a, const rtl::Variant& b, const rtl::Variant& c, std::string* result,
+                            WordBool* confirmed) = 0;
 
 protected:
     ~IProcessor() = default;
@@ -155,18 +155,14 @@ protected:
 struct ILocalKernel : com::IUnknown {
     // Creation by reference name (the host object name); the child is
     // registered on the parent under childName.
-    virtual HRESULT CreateDocument(const std::string& objName, IClientObject* parent,
-                                   const std::string& childName, const std::string& params,
-                                   IDocument** doc) = 0;
-    virtual HRESULT CreateReference(const std::string& objName, IClientObject* parent,
-                                    const std::string& childName, const std::string& params,
-                                    IReference** ref) = 0;
-    virtual HRESULT CreateProcessor(const std::string& objName, IClientObject* parent,
-                                    const std::string& childName, const std::string& params,
-                                    IProcessor** proc) = 0;
-    virtual HRESULT CreateModule(const std::string& objName, IClientObject* parent,
-                                 const std::string& childName, const std::string& params,
-                                 IClientObject** obj) = 0;
+    virtual HRESULT CreateDocument(const std::string& objName, IClientObject* parent, const std::string& childName,
+                                   const std::string& params, IDocument** doc) = 0;
+    virtual HRESULT CreateReference(const std::string& objName, IClientObject* parent, const std::string& childName,
+                                    const std::string& params, IReference** ref) = 0;
+    virtual HRESULT CreateProcessor(const std::string& objName, IClientObject* parent, const std::string& childName,
+                                    const std::string& params, IProcessor** proc) = 0;
+    virtual HRESULT CreateModule(const std::string& objName, IClientObject* parent, const std::string& childName,
+                                 const std::string& params, IClientObject** obj) = 0;
     // An open object by its name, or null.
     virtual HRESULT FindObject(const std::string& name, IClientObject** obj) = 0;
     // Sends a request to the application server and gives its reply; a

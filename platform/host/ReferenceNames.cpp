@@ -12,13 +12,15 @@ std::string ReferenceNameByRule(std::string_view coClassName)
     }
     std::string result(coClassName);
     for (char& c : result)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return result;
 }
 
 std::string ReferenceNameOf(const com::TTypeLibCoClass& coClass)
 {
-    if (const std::string* name = coClass.FindCustData(ReferenceNameCustData)) return *name;
+    if (const std::string* name = coClass.FindCustData(ReferenceNameCustData))
+        return *name;
     return ReferenceNameByRule(coClass.Name);
 }
 

@@ -31,7 +31,10 @@ constexpr void CivilOfDay(std::int64_t day, std::int64_t& y, unsigned& m, unsign
     y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
 }
 
-constexpr bool IsLeapYear(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+constexpr bool IsLeapYear(std::int64_t y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 // 28..31 for month 1..12.
 constexpr unsigned DaysInMonth(std::int64_t y, unsigned m)

@@ -27,12 +27,27 @@ bool TMemoryGridLayoutStorage::LoadLayout(const TGridLayoutKey& key, std::string
     return true;
 }
 
-void TMemoryGridLayoutStorage::SaveLayout(const TGridLayoutKey& key, const std::string& text) { FLayouts[key] = text; }
+void TMemoryGridLayoutStorage::SaveLayout(const TGridLayoutKey& key, const std::string& text)
+{
+    FLayouts[key] = text;
+}
 
-void SetGridLayoutStorage(IGridLayoutStorage* storage) { GStorage = storage; }
-IGridLayoutStorage& GridLayoutStorage() { return GStorage ? *GStorage : DefaultStorage(); }
-void SetGridLayoutUser(const std::string& user) { GUser = user; }
-const std::string& GridLayoutUser() { return GUser; }
+void SetGridLayoutStorage(IGridLayoutStorage* storage)
+{
+    GStorage = storage;
+}
+IGridLayoutStorage& GridLayoutStorage()
+{
+    return GStorage ? *GStorage : DefaultStorage();
+}
+void SetGridLayoutUser(const std::string& user)
+{
+    GUser = user;
+}
+const std::string& GridLayoutUser()
+{
+    return GUser;
+}
 
 // ------------------------------------------------------------------ TNDBGrid
 
@@ -99,7 +114,10 @@ grid::TGridColumn& TNDBGrid::ColumnByName(const std::string& fieldName) const
     return Columns().ColumnByName(fieldName);
 }
 
-int TNDBGrid::RowCount() const { return FDataSet && FDataSet->Active() ? FDataSet->RecordCount() : 0; }
+int TNDBGrid::RowCount() const
+{
+    return FDataSet && FDataSet->Active() ? FDataSet->RecordCount() : 0;
+}
 
 std::int64_t TNDBGrid::RowIDAt(int row) const
 {

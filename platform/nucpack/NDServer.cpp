@@ -4,6 +4,9 @@
 
 namespace nucpack::nd {
 
-std::string ExecServerRequest(const std::string& request) { return nucpack::ExecXML(request); }
+std::string ExecServerRequest(const std::string& request)
+{
+    return nucpack::ExecXML(request);
+}
 
 } // namespace nucpack::nd

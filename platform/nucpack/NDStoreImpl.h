@@ -91,8 +91,14 @@ struct Column {
     std::vector<std::uint64_t> Upper; // upper-case text cells
 };
 
-inline bool IsTextType(TNFieldType t) { return t == ftString || t == ftMemo || t == ftUnknown; }
-inline bool IsFloatType(TNFieldType t) { return t == ftFloat || t == ftDate || t == ftDateTime; }
+inline bool IsTextType(TNFieldType t)
+{
+    return t == ftString || t == ftMemo || t == ftUnknown;
+}
+inline bool IsFloatType(TNFieldType t)
+{
+    return t == ftFloat || t == ftDate || t == ftDateTime;
+}
 
 } // namespace nucpack::nd
 
@@ -185,7 +191,7 @@ struct TNDataStore::Impl {
     int UpdateDepth = 0;
     bool PendingReset = false;
     mutable std::string Scratch;
-    std::string UpperScratch; // upper case of a text being written
+    std::string UpperScratch;      // upper case of a text being written
     std::uint64_t ChangeCount = 0; // raised with every notification
 
     // ---- cells

@@ -40,7 +40,10 @@ bool ReadNumber(std::string_view& s, std::size_t minDigits, std::size_t maxDigit
     return true;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool Expect(std::string_view& s, char c)
 {
@@ -346,7 +349,8 @@ std::size_t FindBytes(std::string_view text, std::string_view needle)
     for (; i + 16 <= last + 1; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k1));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k2));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
+        unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
         while (mask != 0) {
             const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
             if (std::memcmp(p + at, needle.data(), n) == 0)

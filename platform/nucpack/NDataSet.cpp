@@ -11,7 +11,10 @@ namespace nucpack {
 
 namespace {
 
-bool IsText(TNFieldType t) { return t == ftString || t == ftMemo || t == ftUnknown; }
+bool IsText(TNFieldType t)
+{
+    return t == ftString || t == ftMemo || t == ftUnknown;
+}
 
 // The wire text of a value kept for a field of the type.
 std::string WireText(const rtl::Variant& v, TNFieldType type)
@@ -113,9 +116,15 @@ void TNField::SetValue(const rtl::Variant& value)
     FDataSet->WriteField(*this, value);
 }
 
-bool TNField::IsNull() const { return rtl::VarIsClear(Value()); }
+bool TNField::IsNull() const
+{
+    return rtl::VarIsClear(Value());
+}
 
-std::string TNField::AsString() const { return WireText(Value(), DataType()); }
+std::string TNField::AsString() const
+{
+    return WireText(Value(), DataType());
+}
 
 void TNField::SetAsString(const std::string& value)
 {
@@ -421,11 +430,17 @@ void TNDataSet::AddLink(INDataSetLink* link)
         FLinks.push_back(link);
 }
 
-void TNDataSet::RemoveLink(INDataSetLink* link) { FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), link), FLinks.end()); }
+void TNDataSet::RemoveLink(INDataSetLink* link)
+{
+    FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), link), FLinks.end());
+}
 
 // ---- rows
 
-int TNDataSet::RecNo() const { return FCur < 0 ? 0 : FCur + 1; }
+int TNDataSet::RecNo() const
+{
+    return FCur < 0 ? 0 : FCur + 1;
+}
 
 void TNDataSet::SetRecNo(int value)
 {
@@ -572,7 +587,10 @@ int TNDataSet::ViewPos(TNRowHandle h) const
 
 // ---- filters, order, range
 
-void TNDataSet::SetOnFilter(TNFilterEvent filter) { FOnFilter = std::move(filter); }
+void TNDataSet::SetOnFilter(TNFilterEvent filter)
+{
+    FOnFilter = std::move(filter);
+}
 
 void TNDataSet::SetFiltered(bool value)
 {
@@ -1110,8 +1128,8 @@ void TNDataSet::Calculate(TNRowHandle h)
 
 rtl::Variant TNDataSet::ReadField(const TNField& field)
 {
-    const bool editing = FReadRow == NoRowHandle &&
-                         (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert);
+    const bool editing =
+        FReadRow == NoRowHandle && (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert);
     const TNRowHandle h = FReadRow != NoRowHandle ? FReadRow : CurrentHandle();
     switch (field.FieldKind()) {
     case fkData: {
@@ -1277,7 +1295,10 @@ void TNDataSet::Insert()
     Event(TDataEvent::deRecordChange);
 }
 
-void TNDataSet::Append() { Insert(); }
+void TNDataSet::Append()
+{
+    Insert();
+}
 
 void TNDataSet::Post()
 {

@@ -32,12 +32,12 @@ using TDataSetState = vcl::TDataSetState;
 // What INDataSetLink links hear (vcl data sources get the same as
 // vcl::TDataEvent, plus deActiveChange on open and close).
 enum class TDataEvent {
-    deDataSetChange,   // rows, order or filter changed (or the view opened/closed)
-    deRecordChange,    // values of the current row changed (field: which; nullptr: several)
-    deDataSetScroll,   // another row became current
-    deUpdateState,     // State changed
-    deLayoutChange,    // fields added, removed or their display changed
-    deFieldChange,     // a field value in the edit buffer changed
+    deDataSetChange, // rows, order or filter changed (or the view opened/closed)
+    deRecordChange,  // values of the current row changed (field: which; nullptr: several)
+    deDataSetScroll, // another row became current
+    deUpdateState,   // State changed
+    deLayoutChange,  // fields added, removed or their display changed
+    deFieldChange,   // a field value in the edit buffer changed
 };
 enum TFieldKind { fkData, fkLookup, fkCalculated };
 
@@ -263,8 +263,7 @@ public:
     bool Locate(const std::string& fields, const rtl::Variant& values, unsigned options = 0);
     // The result field of the first visible row with the key; Null when
     // there is none. The current row does not move.
-    rtl::Variant Lookup(const std::string& keyFields, const rtl::Variant& keyValues,
-                        const std::string& resultFields);
+    rtl::Variant Lookup(const std::string& keyFields, const rtl::Variant& keyValues, const std::string& resultFields);
     bool HasRow(const std::string& fields, const rtl::Variant& values, unsigned options = 0);
     // The 0-based view position of the first visible row matching, or -1.
     int FindRow(const std::string& fields, const rtl::Variant& values, unsigned options = 0);
@@ -372,7 +371,7 @@ private:
     TNRow FRangeLow, FRangeHigh;
 
     std::vector<TNField*> FFields;
-    TNRow FBuffer;                 // edit buffer by store field
+    TNRow FBuffer;                         // edit buffer by store field
     std::vector<rtl::Variant> FCalcValues; // by view field, for FCalcRow
     TNRowHandle FCalcRow = NoRowHandle;
     TNRowHandle FReadRow = NoRowHandle; // a row read outside the current one

@@ -72,8 +72,8 @@ std::uint64_t TextArena::Add(std::string_view text)
         FBytes += BlockSize;
     }
     std::memcpy(FBlocks[FSharedBlock].get() + FUsed, text.data(), n);
-    const std::uint64_t cell = (static_cast<std::uint64_t>(n) << 40) |
-                               (static_cast<std::uint64_t>(FSharedBlock) << BlockBits) | FUsed;
+    const std::uint64_t cell =
+        (static_cast<std::uint64_t>(n) << 40) | (static_cast<std::uint64_t>(FSharedBlock) << BlockBits) | FUsed;
     FUsed += n;
     return cell;
 }
@@ -218,12 +218,30 @@ TNParam& TNParams::CreateParam(const std::string& name, TNFieldType type)
 
 TNIndex::TNIndex(std::unique_ptr<Impl> impl) : FImpl(std::move(impl)) {}
 TNIndex::~TNIndex() = default;
-const std::string& TNIndex::Name() const { return FImpl->Name; }
-const std::vector<int>& TNIndex::Fields() const { return FImpl->Fields; }
-bool TNIndex::Unique() const { return FImpl->Unique; }
-bool TNIndex::CaseInsensitive() const { return FImpl->CaseInsensitive; }
-bool TNIndex::Descending(int keyPosition) const { return FImpl->Desc.at(static_cast<std::size_t>(keyPosition)); }
-std::size_t TNIndex::Count() const { return FImpl->Set.size(); }
+const std::string& TNIndex::Name() const
+{
+    return FImpl->Name;
+}
+const std::vector<int>& TNIndex::Fields() const
+{
+    return FImpl->Fields;
+}
+bool TNIndex::Unique() const
+{
+    return FImpl->Unique;
+}
+bool TNIndex::CaseInsensitive() const
+{
+    return FImpl->CaseInsensitive;
+}
+bool TNIndex::Descending(int keyPosition) const
+{
+    return FImpl->Desc.at(static_cast<std::size_t>(keyPosition));
+}
+std::size_t TNIndex::Count() const
+{
+    return FImpl->Set.size();
+}
 
 std::string TNIndex::FieldNames() const
 {
@@ -388,7 +406,8 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
         }
         std::vector<std::uint32_t> order(unique.size());
         std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(), [&unique](std::uint32_t a, std::uint32_t b) { return unique[a] < unique[b]; });
+        std::sort(order.begin(), order.end(),
+                  [&unique](std::uint32_t a, std::uint32_t b) { return unique[a] < unique[b]; });
         std::vector<std::uint32_t> rank(unique.size());
         for (std::size_t r = 0; r < order.size(); ++r)
             rank[order[r]] = static_cast<std::uint32_t>(r);
@@ -472,7 +491,10 @@ private:
 
 } // namespace
 
-std::vector<TNRowHandle> TNIndex::FindRange(const TNRow& values) const { return FindRange(values, values); }
+std::vector<TNRowHandle> TNIndex::FindRange(const TNRow& values) const
+{
+    return FindRange(values, values);
+}
 
 std::vector<TNRowHandle> TNIndex::FindRange(const TNRow& low, const TNRow& high) const
 {
@@ -921,8 +943,8 @@ void TNDataStore::Impl::EnsurePositions() const
 TNRowHandle TNDataStore::Impl::SlotAt(int index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= Order.size())
-        throw EDataStoreError("Индекс строки " + std::to_string(index) + " вне диапазона (строк: " +
-                              std::to_string(Order.size()) + ")");
+        throw EDataStoreError("Индекс строки " + std::to_string(index) +
+                              " вне диапазона (строк: " + std::to_string(Order.size()) + ")");
     return Order[static_cast<std::size_t>(index)];
 }
 
@@ -1168,7 +1190,10 @@ TNDataStore::~TNDataStore()
         l->DataStoreDestroying(*this);
 }
 
-int TNDataStore::FieldCount() const { return static_cast<int>(FImpl->Defs.size()); }
+int TNDataStore::FieldCount() const
+{
+    return static_cast<int>(FImpl->Defs.size());
+}
 
 const TNFieldDef& TNDataStore::FieldDefs(int field) const
 {
@@ -1177,14 +1202,20 @@ const TNFieldDef& TNDataStore::FieldDefs(int field) const
     return FImpl->Defs[static_cast<std::size_t>(field)];
 }
 
-int TNDataStore::AddField(const TNFieldDef& def) { return FImpl->AddFieldDef(def); }
+int TNDataStore::AddField(const TNFieldDef& def)
+{
+    return FImpl->AddFieldDef(def);
+}
 
 int TNDataStore::AddField(const std::string& name, TNFieldType type, int size, bool required)
 {
     return FImpl->AddFieldDef(TNFieldDef{name, type, size, required});
 }
 
-int TNDataStore::GetFieldIndex(std::string_view name) const { return FImpl->FieldIndex(name); }
+int TNDataStore::GetFieldIndex(std::string_view name) const
+{
+    return FImpl->FieldIndex(name);
+}
 
 int TNDataStore::FieldIndexByName(std::string_view name) const
 {
@@ -1232,9 +1263,15 @@ rtl::Variant TNDataStore::GetHeadValue(std::string_view name) const
     return rtl::Variant::Null();
 }
 
-std::int64_t TNDataStore::ServerRecordCount() const { return FImpl->ServerCount; }
+std::int64_t TNDataStore::ServerRecordCount() const
+{
+    return FImpl->ServerCount;
+}
 
-std::uint64_t TNDataStore::ChangeCount() const { return FImpl->ChangeCount; }
+std::uint64_t TNDataStore::ChangeCount() const
+{
+    return FImpl->ChangeCount;
+}
 
 // ---- indexes
 
@@ -1293,9 +1330,15 @@ void TNDataStore::DeleteIndex(std::string_view name)
     FImpl->Notify(TNStoreChange::Structure, NoRowHandle);
 }
 
-int TNDataStore::IndexCount() const { return static_cast<int>(FImpl->Indexes.size()); }
+int TNDataStore::IndexCount() const
+{
+    return static_cast<int>(FImpl->Indexes.size());
+}
 
-TNIndex& TNDataStore::Indexes(int i) const { return *FImpl->Indexes.at(static_cast<std::size_t>(i)); }
+TNIndex& TNDataStore::Indexes(int i) const
+{
+    return *FImpl->Indexes.at(static_cast<std::size_t>(i));
+}
 
 TNIndex* TNDataStore::FindIndex(std::string_view name) const
 {
@@ -1373,7 +1416,10 @@ void TNDataStore::SetKeyFields(const std::string& fields)
     FImpl->KeyFields = fields;
 }
 
-const std::string& TNDataStore::KeyFields() const { return FImpl->KeyFields; }
+const std::string& TNDataStore::KeyFields() const
+{
+    return FImpl->KeyFields;
+}
 
 void TNDataStore::SetIndexName(const std::string& name)
 {
@@ -1383,7 +1429,10 @@ void TNDataStore::SetIndexName(const std::string& name)
     FImpl->Notify(TNStoreChange::Structure, NoRowHandle);
 }
 
-const std::string& TNDataStore::IndexName() const { return FImpl->IndexName; }
+const std::string& TNDataStore::IndexName() const
+{
+    return FImpl->IndexName;
+}
 
 bool TNDataStore::FindKey(std::string_view indexName, const TNRow& values, int& index) const
 {
@@ -1399,10 +1448,22 @@ bool TNDataStore::FindKey(std::string_view indexName, const TNRow& values, int& 
 
 // ---- parameters and provider
 
-TNParam& TNDataStore::GetParam(const std::string& name) { return FParams.CreateParam(name); }
-const std::string& TNDataStore::ProviderName() const { return FImpl->Provider; }
-void TNDataStore::SetProviderName(const std::string& value) { FImpl->Provider = value; }
-int TNDataStore::PacketSize() const { return FImpl->PacketSize; }
+TNParam& TNDataStore::GetParam(const std::string& name)
+{
+    return FParams.CreateParam(name);
+}
+const std::string& TNDataStore::ProviderName() const
+{
+    return FImpl->Provider;
+}
+void TNDataStore::SetProviderName(const std::string& value)
+{
+    FImpl->Provider = value;
+}
+int TNDataStore::PacketSize() const
+{
+    return FImpl->PacketSize;
+}
 
 void TNDataStore::SetPacketSize(int value)
 {
@@ -1411,15 +1472,30 @@ void TNDataStore::SetPacketSize(int value)
     FImpl->PacketSize = value;
 }
 
-void TNDataStore::SetRequestHandler(TNRequestHandler handler) { FImpl->Handler = std::move(handler); }
-bool TNDataStore::Active() const { return FImpl->Active; }
-bool TNDataStore::HasMore() const { return FImpl->Active && FImpl->More; }
+void TNDataStore::SetRequestHandler(TNRequestHandler handler)
+{
+    FImpl->Handler = std::move(handler);
+}
+bool TNDataStore::Active() const
+{
+    return FImpl->Active;
+}
+bool TNDataStore::HasMore() const
+{
+    return FImpl->Active && FImpl->More;
+}
 
 // ---- rows
 
-int TNDataStore::GetRecordCount() const { return static_cast<int>(FImpl->Order.size()); }
+int TNDataStore::GetRecordCount() const
+{
+    return static_cast<int>(FImpl->Order.size());
+}
 
-std::int64_t TNDataStore::GetRowID(int index) const { return FImpl->RowIdOfSlot[FImpl->SlotAt(index)]; }
+std::int64_t TNDataStore::GetRowID(int index) const
+{
+    return FImpl->RowIdOfSlot[FImpl->SlotAt(index)];
+}
 
 bool TNDataStore::GetByRowID(std::int64_t rowId, int& index) const
 {
@@ -1489,7 +1565,10 @@ void TNDataStore::SetAsString(int index, int field, std::string_view text)
     SetValue(index, field, rtl::Variant(std::string(text)));
 }
 
-int TNDataStore::AddRow() { return AddRow(TNRow{}); }
+int TNDataStore::AddRow()
+{
+    return AddRow(TNRow{});
+}
 
 int TNDataStore::AddRow(const TNRow& values)
 {
@@ -1551,7 +1630,10 @@ void TNDataStore::Clear()
 
 // ---- notifications
 
-void TNDataStore::BeginUpdate() { ++FImpl->UpdateDepth; }
+void TNDataStore::BeginUpdate()
+{
+    ++FImpl->UpdateDepth;
+}
 
 void TNDataStore::EndUpdate()
 {
@@ -1563,7 +1645,10 @@ void TNDataStore::EndUpdate()
     }
 }
 
-bool TNDataStore::Updating() const { return FImpl->UpdateDepth > 0; }
+bool TNDataStore::Updating() const
+{
+    return FImpl->UpdateDepth > 0;
+}
 
 void TNDataStore::AddListener(INDataStoreListener* listener)
 {
@@ -1579,7 +1664,10 @@ void TNDataStore::RemoveListener(INDataStoreListener* listener)
 
 // ---- handles
 
-TNRowHandle TNDataStore::HandleOf(int index) const { return FImpl->SlotAt(index); }
+TNRowHandle TNDataStore::HandleOf(int index) const
+{
+    return FImpl->SlotAt(index);
+}
 
 bool TNDataStore::IsLiveHandle(TNRowHandle handle) const
 {
@@ -1599,11 +1687,20 @@ std::int64_t TNDataStore::RowIdOfHandle(TNRowHandle handle) const
     return IsLiveHandle(handle) ? FImpl->RowIdOfSlot[handle] : 0;
 }
 
-TNRowHandle TNDataStore::HandleOfRowID(std::int64_t rowId) const { return FImpl->SlotOfRowId.Get(rowId); }
+TNRowHandle TNDataStore::HandleOfRowID(std::int64_t rowId) const
+{
+    return FImpl->SlotOfRowId.Get(rowId);
+}
 
-bool TNDataStore::HandleIsNull(TNRowHandle handle, int field) const { return FImpl->IsNullCell(handle, field); }
+bool TNDataStore::HandleIsNull(TNRowHandle handle, int field) const
+{
+    return FImpl->IsNullCell(handle, field);
+}
 
-rtl::Variant TNDataStore::HandleValue(TNRowHandle handle, int field) const { return FImpl->ValueOf(handle, field); }
+rtl::Variant TNDataStore::HandleValue(TNRowHandle handle, int field) const
+{
+    return FImpl->ValueOf(handle, field);
+}
 
 std::string TNDataStore::HandleAsString(TNRowHandle handle, int field) const
 {

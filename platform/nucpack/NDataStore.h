@@ -61,7 +61,7 @@ const char* FieldTypeName(TNFieldType type);
 struct TNFieldDef {
     std::string Name;
     TNFieldType DataType = ftString;
-    int Size = 0;          // characters; 0 = unlimited (text fields only)
+    int Size = 0; // characters; 0 = unlimited (text fields only)
     bool Required = false;
 };
 
@@ -123,7 +123,8 @@ private:
 class EIndexViolation : public rtl::Exception {
 public:
     EIndexViolation(std::string message, std::string indexName)
-        : rtl::Exception(std::move(message)), FIndexName(std::move(indexName)) {}
+        : rtl::Exception(std::move(message)), FIndexName(std::move(indexName))
+    {}
     const std::string& IndexName() const { return FIndexName; }
 
 private:

@@ -23,8 +23,8 @@ namespace {
 // by one into the same buffer), so the map keeps copies.
 class AttributeMap {
 public:
-    explicit AttributeMap(const TNDataStore::Impl& store, bool transient = false)
-        : FStore(store), FTransient(transient) {}
+    explicit AttributeMap(const TNDataStore::Impl& store, bool transient = false) : FStore(store), FTransient(transient)
+    {}
 
     int Field(std::size_t position, const char* name)
     {
@@ -140,8 +140,7 @@ std::vector<TNRowHandle> CandidatesOf(TNDataStore::Impl& s, const pugi::xml_node
     s.ReserveSlots(s.SlotCount + count);
     AttributeMap map(s);
     try {
-        for (pugi::xml_node row = FirstElement(container.first_child()); row;
-             row = FirstElement(row.next_sibling())) {
+        for (pugi::xml_node row = FirstElement(container.first_child()); row; row = FirstElement(row.next_sibling())) {
             rows.push_back(s.AllocSlot());
             FillFromAttributes(s, rows.back(), row, map, nullptr);
         }
@@ -237,7 +236,10 @@ void TNDataStore::UpdateXMLRow(int index, const pugi::xml_node& element)
     s.CommitUpdate(h, c, fields);
 }
 
-void TNDataStore::PutXMLData(const xml::Element& element) { PutXMLData(NodeOf(element, "PutXMLData")); }
+void TNDataStore::PutXMLData(const xml::Element& element)
+{
+    PutXMLData(NodeOf(element, "PutXMLData"));
+}
 
 void TNDataStore::PutXMLData(const pugi::xml_node& element)
 {

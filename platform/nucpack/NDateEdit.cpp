@@ -13,7 +13,10 @@ namespace nucpack {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '.' || c == '/' || c == '-'; }
+bool IsSeparator(char c)
+{
+    return c == '.' || c == '/' || c == '-';
+}
 
 bool OnlyBlanksAndSeparators(std::string_view text)
 {
@@ -96,13 +99,17 @@ bool TNDateEdit::TextToDate(std::string_view text, rtl::TDateTime& value)
         y += y < 50 ? 2000 : 1900;
     else if (yearDigits == 3)
         return false;
-    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || static_cast<unsigned>(d) > calendar::DaysInMonth(y, static_cast<unsigned>(m)))
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 ||
+        static_cast<unsigned>(d) > calendar::DaysInMonth(y, static_cast<unsigned>(m)))
         return false;
     value = static_cast<rtl::TDateTime>(calendar::DayOfCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)));
     return true;
 }
 
-TNDateEdit::TNDateEdit(vcl::TComponent* AOwner) : vcl::TEdit(AOwner) { SetMaxLength(10); }
+TNDateEdit::TNDateEdit(vcl::TComponent* AOwner) : vcl::TEdit(AOwner)
+{
+    SetMaxLength(10);
+}
 
 rtl::TDateTime TNDateEdit::Date() const
 {
@@ -112,9 +119,15 @@ rtl::TDateTime TNDateEdit::Date() const
     return value;
 }
 
-void TNDateEdit::SetDate(rtl::TDateTime value) { SetText(DateToText(value)); }
+void TNDateEdit::SetDate(rtl::TDateTime value)
+{
+    SetText(DateToText(value));
+}
 
-bool TNDateEdit::IsEmpty() const { return OnlyBlanksAndSeparators(Text()); }
+bool TNDateEdit::IsEmpty() const
+{
+    return OnlyBlanksAndSeparators(Text());
+}
 
 bool TNDateEdit::IsValid() const
 {

@@ -4,7 +4,6 @@ namespace nucpack {
 
 ENServerError::ENServerError(std::string message, std::int32_t errorCode, std::string source)
     : ENError(std::move(message), 0), FErrorCode(errorCode), FSource(std::move(source))
-{
-}
+{}
 
 } // namespace nucpack

@@ -122,8 +122,9 @@ void BuildTree(vcl::TCustomTreeView* tree, TNDataSet* dataSet, const std::string
         std::vector<vcl::TTreeNode*> nodes(static_cast<std::size_t>(n), nullptr);
         for (int row : links.Order) {
             vcl::TTreeNode* parentNode = links.Parent[row] >= 0 ? nodes[links.Parent[row]] : nullptr;
-            vcl::TTreeNode* node = items.AddNode(tree->NewNode(), parentNode,
-                                                 parentNode ? vcl::TNodeAttachMode::naAddChild : vcl::TNodeAttachMode::naAdd);
+            vcl::TTreeNode* node =
+                items.AddNode(tree->NewNode(), parentNode,
+                              parentNode ? vcl::TNodeAttachMode::naAddChild : vcl::TNodeAttachMode::naAdd);
             node->SetText(dataSet->DisplayTextAt(row, *text));
             std::int64_t value = 0;
             node->SetDataInt(nd::ParseInt64(keys[row], value) ? value : 0);

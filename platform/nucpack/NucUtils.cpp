@@ -81,7 +81,8 @@ TParts Decode(rtl::TDateTime value)
 
 bool Encode(const TParts& p, rtl::TDateTime& value)
 {
-    if (p.Year < 1 || p.Year > 9999 || p.Month < 1 || p.Month > 12 || p.Day < 1 || p.Day > static_cast<int>(calendar::DaysInMonth(p.Year, static_cast<unsigned>(p.Month))))
+    if (p.Year < 1 || p.Year > 9999 || p.Month < 1 || p.Month > 12 || p.Day < 1 ||
+        p.Day > static_cast<int>(calendar::DaysInMonth(p.Year, static_cast<unsigned>(p.Month))))
         return false;
     if (p.Hour < 0 || p.Hour > 23 || p.Min < 0 || p.Min > 59 || p.Sec < 0 || p.Sec > 59)
         return false;
@@ -211,8 +212,7 @@ bool ReadNString(std::string_view text, rtl::TDateTime& value)
     if (!sc.AtEnd()) {
         if (!sc.Skip(' '))
             return false;
-        while (sc.Skip(' '))
-        {
+        while (sc.Skip(' ')) {
         }
         if (!ReadTime(sc, p))
             return false;

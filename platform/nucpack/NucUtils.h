@@ -20,8 +20,7 @@ class TNDataStore;
 
 // Flags (as the Windows API): buttons in the low nibble, icon in the next.
 constexpr unsigned NMB_OK = 0x00, NMB_OKCANCEL = 0x01, NMB_YESNOCANCEL = 0x03, NMB_YESNO = 0x04;
-constexpr unsigned NMB_ICONERROR = 0x10, NMB_ICONQUESTION = 0x20, NMB_ICONWARNING = 0x30,
-                   NMB_ICONINFORMATION = 0x40;
+constexpr unsigned NMB_ICONERROR = 0x10, NMB_ICONQUESTION = 0x20, NMB_ICONWARNING = 0x30, NMB_ICONINFORMATION = 0x40;
 // Buttons given back.
 constexpr int NID_OK = 1, NID_CANCEL = 2, NID_YES = 6, NID_NO = 7;
 

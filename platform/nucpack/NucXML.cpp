@@ -64,22 +64,22 @@ namespace {
     try {
         com::OleCheck(hr); // EAbort for an aborted call passes through
     } catch (const com::EOleException& e) {
-        throw ENServerError(e.Message().empty() ? std::string(SServerError) : e.Message(), e.ErrorCode(),
-                            e.Source());
+        throw ENServerError(e.Message().empty() ? std::string(SServerError) : e.Message(), e.ErrorCode(), e.Source());
     }
     throw ENServerError(SServerError, hr); // OleCheck always raises for a failure
 }
 
 } // namespace
 
-bool ExecXMLRows(const std::string& request, const std::function<void(std::string_view row)>& row,
-                 std::string& head, const std::function<void(std::size_t rows)>& expect)
+bool ExecXMLRows(const std::string& request, const std::function<void(std::string_view row)>& row, std::string& head,
+                 const std::function<void(std::size_t rows)>& expect)
 {
     host::ILocalKernel* kernel = GetKernel();
     if (!kernel)
         return false;
     com::ComPtr<host::IRowKernel> rows;
-    if (com::FAILED(kernel->QueryInterface(host::IID_IRowKernel, reinterpret_cast<void**>(rows.ReleaseAndGetAddressOf()))) ||
+    if (com::FAILED(
+            kernel->QueryInterface(host::IID_IRowKernel, reinterpret_cast<void**>(rows.ReleaseAndGetAddressOf()))) ||
         !rows)
         return false;
     struct TSink : host::IXMLRowSink {

@@ -63,8 +63,8 @@ std::string ExecXML(const xml::Element& request);
 // answers the request only as text. Raises as ExecXML does; an exception of
 // `row` stops the load and passes through.
 // `expect` hears the number of rows to come when the host knows it first.
-bool ExecXMLRows(const std::string& request, const std::function<void(std::string_view row)>& row,
-                 std::string& head, const std::function<void(std::size_t rows)>& expect = {});
+bool ExecXMLRows(const std::string& request, const std::function<void(std::string_view row)>& row, std::string& head,
+                 const std::function<void(std::size_t rows)>& expect = {});
 
 // Reads a reply. A reply that is not XML raises ENServerError ("Неверный
 // ответ сервера: ..." with the parse error); an <ERROR MESSAGE=".."/> reply
@@ -80,7 +80,10 @@ xml::Document ExecXMLResult(const xml::Element& request);
 using xml::XMLEncode;
 
 // "1" / "0".
-inline const char* BoolTo01Str(bool value) { return value ? "1" : "0"; }
+inline const char* BoolTo01Str(bool value)
+{
+    return value ? "1" : "0";
+}
 
 // Reads a Boolean attribute: "1", "-1" and "True" (any case) are true, "0"
 // and "False" false; absent, empty or anything else gives the default.

@@ -58,38 +58,38 @@ void TSearchForm::Advance()
 TSearchForm::TSearchRoutine TSearchForm::GridSearchRoutine(TNDBGrid& grid, std::string text, std::string fieldName,
                                                            bool matchCase)
 {
-    return [&grid, text = std::move(text), fieldName = std::move(fieldName), matchCase](TSearchForm& form,
-                                                                                         bool& found) {
-        found = false;
-        if (text.empty())
-            return;
-        const std::string needle = matchCase ? text : vcl::detail::UpperText(text);
-        std::vector<grid::TGridColumn*> columns;
-        if (fieldName.empty())
-            columns = grid.ShownColumns();
-        else
-            columns.push_back(&grid.ColumnByName(fieldName));
-        const int n = grid.RowCount();
-        int sinceAdvance = 0;
-        for (int row = grid.CurrentRow() + 1; row < n; ++row) {
-            if (form.Cancelled())
+    return
+        [&grid, text = std::move(text), fieldName = std::move(fieldName), matchCase](TSearchForm& form, bool& found) {
+            found = false;
+            if (text.empty())
                 return;
-            for (grid::TGridColumn* c : columns) {
-                std::string cell = grid.CellDisplayText(row, *c);
-                if (!matchCase)
-                    cell = vcl::detail::UpperText(cell);
-                if (cell.find(needle) != std::string::npos) {
-                    grid.SetCurrentRow(row);
-                    found = true;
+            const std::string needle = matchCase ? text : vcl::detail::UpperText(text);
+            std::vector<grid::TGridColumn*> columns;
+            if (fieldName.empty())
+                columns = grid.ShownColumns();
+            else
+                columns.push_back(&grid.ColumnByName(fieldName));
+            const int n = grid.RowCount();
+            int sinceAdvance = 0;
+            for (int row = grid.CurrentRow() + 1; row < n; ++row) {
+                if (form.Cancelled())
                     return;
+                for (grid::TGridColumn* c : columns) {
+                    std::string cell = grid.CellDisplayText(row, *c);
+                    if (!matchCase)
+                        cell = vcl::detail::UpperText(cell);
+                    if (cell.find(needle) != std::string::npos) {
+                        grid.SetCurrentRow(row);
+                        found = true;
+                        return;
+                    }
+                }
+                if (++sinceAdvance == form.Step()) {
+                    sinceAdvance = 0;
+                    form.Advance();
                 }
             }
-            if (++sinceAdvance == form.Step()) {
-                sinceAdvance = 0;
-                form.Advance();
-            }
-        }
-    };
+        };
 }
 
 } // namespace nucpack

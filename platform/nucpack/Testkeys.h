@@ -18,10 +18,10 @@ namespace nucpack {
 // user go on).
 namespace account_key {
 inline constexpr char16_t kWrongKey = u'K';
-inline constexpr char16_t kNoInput = u'\u0000';       // no BIC or no number
-inline constexpr char16_t kBadBic = u'\u0001';        // a BIC not of nine digits
-inline constexpr char16_t kBadLength = u'\u044E';     // a number not of twenty characters
-inline constexpr char16_t kNotDigit = u'\u044F';      // a letter where a digit belongs
+inline constexpr char16_t kNoInput = u'\u0000';   // no BIC or no number
+inline constexpr char16_t kBadBic = u'\u0001';    // a BIC not of nine digits
+inline constexpr char16_t kBadLength = u'\u044E'; // a number not of twenty characters
+inline constexpr char16_t kNotDigit = u'\u044F';  // a letter where a digit belongs
 } // namespace account_key
 
 // Whether a failure kind only says the input could not be checked.

@@ -13,9 +13,18 @@ deskpack::TStoreDefinition Provider(const char* provider)
 }
 } // namespace
 
-nucpack::TNDataStore& TPlanningDM::LawActs() { return Store("LawActs", Provider("LAWACT")); }
-nucpack::TNDataStore& TPlanningDM::LawActTypes() { return Store("LawActTypes", Provider("LAWACTTYPE")); }
-nucpack::TNDataStore& TPlanningDM::LawActOrgans() { return Store("LawActOrgans", Provider("LAWACTORGAN")); }
+nucpack::TNDataStore& TPlanningDM::LawActs()
+{
+    return Store("LawActs", Provider("LAWACT"));
+}
+nucpack::TNDataStore& TPlanningDM::LawActTypes()
+{
+    return Store("LawActTypes", Provider("LAWACTTYPE"));
+}
+nucpack::TNDataStore& TPlanningDM::LawActOrgans()
+{
+    return Store("LawActOrgans", Provider("LAWACTORGAN"));
+}
 
 TPlanningDM& PlanningDM()
 {

@@ -27,9 +27,9 @@ std::string Join(const std::vector<std::string>& items, const std::string& separ
 std::optional<nucpack::TNFieldType> TypeOf(const std::string& name)
 {
     static const std::pair<const char*, nucpack::TNFieldType> types[] = {
-        {"string", nucpack::ftString},   {"integer", nucpack::ftInteger},   {"largeint", nucpack::ftLargeint},
-        {"float", nucpack::ftFloat},     {"currency", nucpack::ftCurrency}, {"boolean", nucpack::ftBoolean},
-        {"date", nucpack::ftDate},       {"datetime", nucpack::ftDateTime}, {"memo", nucpack::ftMemo},
+        {"string", nucpack::ftString}, {"integer", nucpack::ftInteger},   {"largeint", nucpack::ftLargeint},
+        {"float", nucpack::ftFloat},   {"currency", nucpack::ftCurrency}, {"boolean", nucpack::ftBoolean},
+        {"date", nucpack::ftDate},     {"datetime", nucpack::ftDateTime}, {"memo", nucpack::ftMemo},
     };
     for (const auto& [text, type] : types)
         if (rtl::SameText(name, text))
@@ -86,7 +86,8 @@ std::vector<TProfileField> GetProfile(const std::string& profileNames)
             } else {
                 field.Size = Budgetcodeutils::CodeLength(Budgetcodeutils::GetCodeMask(field.Name));
             }
-            field.Caption = i < captions.size() && !rtl::Trim(captions[i]).empty() ? rtl::Trim(captions[i]) : field.Name;
+            field.Caption =
+                i < captions.size() && !rtl::Trim(captions[i]).empty() ? rtl::Trim(captions[i]) : field.Name;
             out.push_back(std::move(field));
         }
     }

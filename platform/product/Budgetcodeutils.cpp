@@ -21,10 +21,17 @@ using vcl::detail::ToUtf8;
 bool IsPositionChar(char32_t c)
 {
     switch (c) {
-    case U'9': case U'0': case U'A': case U'a': case U'L': case U'l': case U'C': case U'c': case U'X': case U'x':
-        return true;
-    default:
-        return false;
+    case U'9':
+    case U'0':
+    case U'A':
+    case U'a':
+    case U'L':
+    case U'l':
+    case U'C':
+    case U'c':
+    case U'X':
+    case U'x': return true;
+    default: return false;
     }
 }
 
@@ -45,20 +52,22 @@ std::vector<std::u32string> Groups(std::string_view codeMask)
     return out;
 }
 
-bool IsUnfilled(char32_t c) { return c == U'_' || c == U' '; }
+bool IsUnfilled(char32_t c)
+{
+    return c == U'_' || c == U' ';
+}
 
 bool Accepts(char32_t position, char32_t c)
 {
     const bool digit = c >= U'0' && c <= U'9';
     switch (position) {
-    case U'9': case U'0':
-        return digit;
-    case U'A': case U'a':
-        return digit || vcl::detail::IsLetter(c);
-    case U'L': case U'l':
-        return vcl::detail::IsLetter(c);
-    default:
-        return c >= U' ' && c != U'.';
+    case U'9':
+    case U'0': return digit;
+    case U'A':
+    case U'a': return digit || vcl::detail::IsLetter(c);
+    case U'L':
+    case U'l': return vcl::detail::IsLetter(c);
+    default: return c >= U' ' && c != U'.';
     }
 }
 

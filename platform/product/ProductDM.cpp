@@ -123,8 +123,8 @@ TNDataStore& TClientDM::PermissionType()
 
 TNDataStore& TClientDM::Kdt()
 {
-    return Store("KDT", deskpack::TableStore("KDT", {{"CODE", nucpack::ftString, 15},
-                                                     {"DESCRIPTION", nucpack::ftString, 255}}));
+    return Store(
+        "KDT", deskpack::TableStore("KDT", {{"CODE", nucpack::ftString, 15}, {"DESCRIPTION", nucpack::ftString, 255}}));
 }
 
 nucpack::TNDataSet& TClientDM::cds_Permission_Type_()
@@ -289,15 +289,30 @@ deskpack::TStoreDefinition TClientDM::DefinitionOf(const std::string& storeName)
     return {};
 }
 
-TNDataStore& TClientDM::Currencies() { return Store("CURRENCY"); }
+TNDataStore& TClientDM::Currencies()
+{
+    return Store("CURRENCY");
+}
 
-TNDataStore& TClientDM::AccBooks() { return Store("ACCBOOK"); }
+TNDataStore& TClientDM::AccBooks()
+{
+    return Store("ACCBOOK");
+}
 
-TNDataStore& TClientDM::Accounts() { return Store("ACCOUNT"); }
+TNDataStore& TClientDM::Accounts()
+{
+    return Store("ACCOUNT");
+}
 
-nucpack::TNDataSet& TClientDM::cds_Account_() { return LookupSet("ACCOUNT"); }
+nucpack::TNDataSet& TClientDM::cds_Account_()
+{
+    return LookupSet("ACCOUNT");
+}
 
-nucpack::TNDataSet& TClientDM::cds_AccBook_() { return LookupSet("ACCBOOK"); }
+nucpack::TNDataSet& TClientDM::cds_AccBook_()
+{
+    return LookupSet("ACCBOOK");
+}
 
 std::string TClientDM::GetDefaultCurrencyName()
 {
@@ -327,7 +342,10 @@ deskpack::TStoreDefinition TExpenseDM::DefinitionOf(const std::string& storeName
     return {};
 }
 
-TNDataStore& TExpenseDM::Budgets() { return Store("BUDGET"); }
+TNDataStore& TExpenseDM::Budgets()
+{
+    return Store("BUDGET");
+}
 
 rtl::Variant TExpenseDM::CurrentBudgetValue(const std::string& fieldName)
 {
@@ -420,10 +438,22 @@ std::vector<std::string> TQEL2StdDM::BankValueList(const std::string& kind)
     return values;
 }
 
-std::vector<std::string> TQEL2StdDM::BankTypes() { return BankValueList("BANK_TYPE"); }
-std::vector<std::string> TQEL2StdDM::BankStatuses() { return BankValueList("STATUS"); }
-std::vector<std::string> TQEL2StdDM::CityTypes() { return BankValueList("CITY_TYPE"); }
-std::vector<std::string> TQEL2StdDM::Regions() { return BankValueList("REGION"); }
+std::vector<std::string> TQEL2StdDM::BankTypes()
+{
+    return BankValueList("BANK_TYPE");
+}
+std::vector<std::string> TQEL2StdDM::BankStatuses()
+{
+    return BankValueList("STATUS");
+}
+std::vector<std::string> TQEL2StdDM::CityTypes()
+{
+    return BankValueList("CITY_TYPE");
+}
+std::vector<std::string> TQEL2StdDM::Regions()
+{
+    return BankValueList("REGION");
+}
 
 std::string TQEL2StdDM::GetOrgKPPList(std::int64_t orgId, bool includeMain)
 {

@@ -61,7 +61,8 @@ protected:
     virtual deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const;
 
 private:
-    deskpack::TStoreDefinition ShapeOf(const std::string& storeName, const deskpack::TStoreDefinition& definition) const;
+    deskpack::TStoreDefinition ShapeOf(const std::string& storeName,
+                                       const deskpack::TStoreDefinition& definition) const;
 
     std::string FModuleName;
     std::map<std::string, vcl::TOwnedPtr<nucpack::TNDataSet>> FLookupSets; // by upper-case store name

@@ -43,8 +43,7 @@ std::string SimpleFieldRequiredText(const std::string& fieldCaption)
     return "Заполните поле \"" + fieldCaption + "\"";
 }
 
-TfrmSimpleReferenceDocument::TfrmSimpleReferenceDocument(vcl::TComponent* AOwner)
-    : deskpack::TStdDocumentForm(AOwner)
+TfrmSimpleReferenceDocument::TfrmSimpleReferenceDocument(vcl::TComponent* AOwner) : deskpack::TStdDocumentForm(AOwner)
 {
     SetName("frmSimpleReferenceDocument");
     lblValue = new vcl::TLabel(this);
@@ -64,8 +63,8 @@ void TfrmSimpleReferenceDocument::SetFieldCaption(const std::string& value)
     lblValue->SetCaption(value + ":");
 }
 
-void TfrmSimpleReferenceDocument::Init(const std::string& RefName, host::IClientObject* Obj,
-                                       const std::string& Caption, const std::string& FieldName, int MaxLength)
+void TfrmSimpleReferenceDocument::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Caption,
+                                       const std::string& FieldName, int MaxLength)
 {
     FFieldName = FieldName;
     FCardCaption = Caption;

@@ -25,8 +25,8 @@ public:
     // hidden ID and VERSION when the store has them), sets the caption and
     // runs the framework's Init (load, show, selection mode).
     void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
-              nucpack::TNDataStore* Store, const std::string& Caption, const std::string& FieldName,
-              int MaxLength, bool SelectMode);
+              nucpack::TNDataStore* Store, const std::string& Caption, const std::string& FieldName, int MaxLength,
+              bool SelectMode);
     using deskpack::TStdListForm::Init;
 
     const std::string& FieldName() const { return FFieldName; }

@@ -10,7 +10,10 @@ namespace rtl {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 bool NeedsQuotes(std::string_view s, char delimiter, char quote, bool strictDelimiter)
 {
@@ -91,10 +94,12 @@ std::vector<std::string> ReadDelimited(std::string_view text, char delimiter, ch
 // ---- TStrings -------------------------------------------------------------------
 
 TStrings::TStrings(const TStrings& other)
-    : LineBreak(other.LineBreak), Delimiter(other.Delimiter), QuoteChar(other.QuoteChar),
-      StrictDelimiter(other.StrictDelimiter), NameValueSeparator(other.NameValueSeparator)
-{
-}
+    : LineBreak(other.LineBreak),
+      Delimiter(other.Delimiter),
+      QuoteChar(other.QuoteChar),
+      StrictDelimiter(other.StrictDelimiter),
+      NameValueSeparator(other.NameValueSeparator)
+{}
 
 TStrings& TStrings::operator=(const TStrings& other)
 {
@@ -158,9 +163,15 @@ void TStrings::InsertObject(int index, const std::string& s, void* object)
     InsertItem(index, s, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(object)));
 }
 
-void TStrings::InsertTagged(int index, const std::string& s, std::int64_t tag) { InsertItem(index, s, tag); }
+void TStrings::InsertTagged(int index, const std::string& s, std::int64_t tag)
+{
+    InsertItem(index, s, tag);
+}
 
-bool TStrings::SameItem(std::string_view a, std::string_view b) const { return SameText(a, b); }
+bool TStrings::SameItem(std::string_view a, std::string_view b) const
+{
+    return SameText(a, b);
+}
 
 int TStrings::IndexOf(std::string_view s) const
 {
@@ -457,7 +468,11 @@ void TStrings::SetValues(std::string_view name, const std::string& value)
 
 // ---- TStringList ---------------------------------------------------------------------
 
-TStringList::TStringList(const TStringList& other) : TStrings(other) { CopySettings(other); FItems = other.FItems; }
+TStringList::TStringList(const TStringList& other) : TStrings(other)
+{
+    CopySettings(other);
+    FItems = other.FItems;
+}
 
 TStringList& TStringList::operator=(const TStringList& other)
 {
@@ -502,7 +517,10 @@ void TStringList::CopySettings(const TStringList& other)
     Duplicates = other.Duplicates;
 }
 
-std::string TStringList::Get(int index) const { return At(index); }
+std::string TStringList::Get(int index) const
+{
+    return At(index);
+}
 
 const std::string& TStringList::At(int index) const
 {

@@ -72,7 +72,10 @@ public:
     void InsertObject(int index, const std::string& s, void* object);
     void InsertTagged(int index, const std::string& s, std::int64_t tag);
     void* Objects(int index) const { return reinterpret_cast<void*>(static_cast<std::intptr_t>(GetObjectTag(index))); }
-    void SetObjects(int index, void* object) { PutObjectTag(index, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(object))); }
+    void SetObjects(int index, void* object)
+    {
+        PutObjectTag(index, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(object)));
+    }
     std::int64_t Tags(int index) const { return GetObjectTag(index); }
     void SetTags(int index, std::int64_t tag) { PutObjectTag(index, tag); }
     int IndexOfObject(const void* object) const;

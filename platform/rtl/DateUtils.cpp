@@ -66,7 +66,10 @@ TTimeStamp ToTimeStamp(TDateTime value)
     return ts;
 }
 
-TDateTime Combine(TDateTime date, TDateTime time) { return date < 0 ? date - time : date + time; }
+TDateTime Combine(TDateTime date, TDateTime time)
+{
+    return date < 0 ? date - time : date + time;
+}
 
 void DecodeDay(std::int64_t day, int& y, int& m, int& d)
 {
@@ -83,7 +86,10 @@ std::string Pad(int value, int width)
     return s;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool StartsNoCase(std::string_view s, std::size_t at, std::string_view what)
 {
@@ -231,15 +237,9 @@ void AppendFormatted(std::string& out, std::string_view format, TDateTime value,
                 AppendFormatted(out, fs.LongTimeFormat, value, fs, depth + 1);
             }
             break;
-        case '/':
-            out.append(run, fs.DateSeparator);
-            break;
-        case ':':
-            out.append(run, fs.TimeSeparator);
-            break;
-        default:
-            out.append(format.substr(i, run));
-            break;
+        case '/': out.append(run, fs.DateSeparator); break;
+        case ':': out.append(run, fs.TimeSeparator); break;
+        default: out.append(format.substr(i, run)); break;
         }
         i += run;
     }
@@ -394,7 +394,10 @@ bool ScanTime(TScanner& sc, const TFormatSettings& fs, TDateTime& value)
 
 // ---- encode / decode ------------------------------------------------------------
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year)
+{
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInAMonth(int year, int month)
 {
@@ -519,9 +522,15 @@ int DayOf(TDateTime value)
     return d;
 }
 
-TDateTime DateOf(TDateTime value) { return static_cast<TDateTime>(ToTimeStamp(value).Day); }
+TDateTime DateOf(TDateTime value)
+{
+    return static_cast<TDateTime>(ToTimeStamp(value).Day);
+}
 
-TDateTime TimeOf(TDateTime value) { return static_cast<TDateTime>(ToTimeStamp(value).Ms) / MSecsPerDay; }
+TDateTime TimeOf(TDateTime value)
+{
+    return static_cast<TDateTime>(ToTimeStamp(value).Ms) / MSecsPerDay;
+}
 
 TDateTime IncMonth(TDateTime value, int months)
 {
@@ -548,7 +557,10 @@ std::int64_t TApplicationClock::SteadyMs() const
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::int64_t TApplicationClock::NowMsLocked() const { return FManual ? FManualMs : SteadyMs() + FOffsetMs; }
+std::int64_t TApplicationClock::NowMsLocked() const
+{
+    return FManual ? FManualMs : SteadyMs() + FOffsetMs;
+}
 
 std::int64_t TApplicationClock::NowMs() const
 {
@@ -579,8 +591,8 @@ TDateTime TApplicationClock::Now() const
     std::tm tm{};
     localtime_r(&t, &tm);
     const auto ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                          std::min(tm.tm_sec, 59), ms < 0 ? 0 : ms);
+    return EncodeDateTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59),
+                          ms < 0 ? 0 : ms);
 }
 
 void TApplicationClock::SetManual(TDateTime now)
@@ -653,9 +665,18 @@ void TApplicationClock::Unsubscribe(int id)
     std::erase_if(FListeners, [&](const auto& l) { return l.first == id; });
 }
 
-TDateTime Now() { return TApplicationClock::Instance().Now(); }
-TDateTime Date() { return DateOf(Now()); }
-TDateTime Time() { return TimeOf(Now()); }
+TDateTime Now()
+{
+    return TApplicationClock::Instance().Now();
+}
+TDateTime Date()
+{
+    return DateOf(Now());
+}
+TDateTime Time()
+{
+    return TimeOf(Now());
+}
 
 // ---- texts ------------------------------------------------------------------------------
 
@@ -671,12 +692,30 @@ std::string FormatDateTime(std::string_view format, TDateTime value, const TForm
     return out;
 }
 
-std::string DateToStr(TDateTime value) { return DateToStr(value, FormatSettings); }
-std::string TimeToStr(TDateTime value) { return TimeToStr(value, FormatSettings); }
-std::string DateTimeToStr(TDateTime value) { return DateTimeToStr(value, FormatSettings); }
-std::string DateToStr(TDateTime value, const TFormatSettings& fs) { return FormatDateTime(fs.ShortDateFormat, value, fs); }
-std::string TimeToStr(TDateTime value, const TFormatSettings& fs) { return FormatDateTime(fs.LongTimeFormat, value, fs); }
-std::string DateTimeToStr(TDateTime value, const TFormatSettings& fs) { return FormatDateTime("c", value, fs); }
+std::string DateToStr(TDateTime value)
+{
+    return DateToStr(value, FormatSettings);
+}
+std::string TimeToStr(TDateTime value)
+{
+    return TimeToStr(value, FormatSettings);
+}
+std::string DateTimeToStr(TDateTime value)
+{
+    return DateTimeToStr(value, FormatSettings);
+}
+std::string DateToStr(TDateTime value, const TFormatSettings& fs)
+{
+    return FormatDateTime(fs.ShortDateFormat, value, fs);
+}
+std::string TimeToStr(TDateTime value, const TFormatSettings& fs)
+{
+    return FormatDateTime(fs.LongTimeFormat, value, fs);
+}
+std::string DateTimeToStr(TDateTime value, const TFormatSettings& fs)
+{
+    return FormatDateTime("c", value, fs);
+}
 
 bool TryStrToDate(std::string_view s, TDateTime& value, const TFormatSettings& fs)
 {
@@ -724,13 +763,31 @@ bool TryStrToDateTime(std::string_view s, TDateTime& value, const TFormatSetting
     return true;
 }
 
-bool TryStrToDate(std::string_view s, TDateTime& value) { return TryStrToDate(s, value, FormatSettings); }
-bool TryStrToTime(std::string_view s, TDateTime& value) { return TryStrToTime(s, value, FormatSettings); }
-bool TryStrToDateTime(std::string_view s, TDateTime& value) { return TryStrToDateTime(s, value, FormatSettings); }
+bool TryStrToDate(std::string_view s, TDateTime& value)
+{
+    return TryStrToDate(s, value, FormatSettings);
+}
+bool TryStrToTime(std::string_view s, TDateTime& value)
+{
+    return TryStrToTime(s, value, FormatSettings);
+}
+bool TryStrToDateTime(std::string_view s, TDateTime& value)
+{
+    return TryStrToDateTime(s, value, FormatSettings);
+}
 
-TDateTime StrToDate(std::string_view s) { return StrToDate(s, FormatSettings); }
-TDateTime StrToTime(std::string_view s) { return StrToTime(s, FormatSettings); }
-TDateTime StrToDateTime(std::string_view s) { return StrToDateTime(s, FormatSettings); }
+TDateTime StrToDate(std::string_view s)
+{
+    return StrToDate(s, FormatSettings);
+}
+TDateTime StrToTime(std::string_view s)
+{
+    return StrToTime(s, FormatSettings);
+}
+TDateTime StrToDateTime(std::string_view s)
+{
+    return StrToDateTime(s, FormatSettings);
+}
 
 TDateTime StrToDate(std::string_view s, const TFormatSettings& fs)
 {

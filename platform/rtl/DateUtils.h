@@ -42,8 +42,7 @@ void DecodeDate(TDateTime value, int& year, int& month, int& day);
 void DecodeDate(TDateTime value, Word& year, Word& month, Word& day);
 void DecodeTime(TDateTime value, int& hour, int& min, int& sec, int& msec);
 void DecodeTime(TDateTime value, Word& hour, Word& min, Word& sec, Word& msec);
-void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& min, int& sec,
-                    int& msec);
+void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour, int& min, int& sec, int& msec);
 // 1 = Sunday .. 7 = Saturday.
 int DayOfWeek(TDateTime value);
 int YearOf(TDateTime value);
@@ -54,7 +53,10 @@ TDateTime DateOf(TDateTime value);
 TDateTime TimeOf(TDateTime value);
 // Adds months, clipping the day to the length of the target month.
 TDateTime IncMonth(TDateTime value, int months = 1);
-inline TDateTime IncDay(TDateTime value, int days = 1) { return value + days; }
+inline TDateTime IncDay(TDateTime value, int days = 1)
+{
+    return value + days;
+}
 
 // ---- the application clock -----------------------------------------------
 
@@ -95,10 +97,10 @@ private:
 
     mutable std::mutex FLock;
     bool FManual = false;
-    std::int64_t FOffsetMs = 0;       // real mode: NowMs = steady + offset
-    TDateTime FManualBase = 0;        // manual mode: Now = base + elapsed
-    std::int64_t FManualMs = 0;       // manual mode: NowMs
-    std::int64_t FManualStartMs = 0;  // NowMs when SetManual was called
+    std::int64_t FOffsetMs = 0;      // real mode: NowMs = steady + offset
+    TDateTime FManualBase = 0;       // manual mode: Now = base + elapsed
+    std::int64_t FManualMs = 0;      // manual mode: NowMs
+    std::int64_t FManualStartMs = 0; // NowMs when SetManual was called
     int FNextId = 1;
     std::vector<std::pair<int, std::shared_ptr<TListener>>> FListeners;
 };

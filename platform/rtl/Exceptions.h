@@ -67,7 +67,10 @@ public:
 };
 
 // Raises EAbort.
-[[noreturn]] inline void Abort() { throw EAbort(); }
+[[noreturn]] inline void Abort()
+{
+    throw EAbort();
+}
 
 // Raises EAssertionFailed with the message when the condition does not hold.
 inline void Assert(bool condition, const std::string& message)

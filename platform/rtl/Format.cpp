@@ -77,7 +77,10 @@ double DoubleOf(const Variant& v, std::string_view format)
 
 } // namespace
 
-std::string FormatV(std::string_view format, const VariantArray& args) { return FormatV(format, args, FormatSettings); }
+std::string FormatV(std::string_view format, const VariantArray& args)
+{
+    return FormatV(format, args, FormatSettings);
+}
 
 std::string FormatV(std::string_view format, const VariantArray& args, const TFormatSettings& fs)
 {
@@ -198,9 +201,7 @@ std::string FormatV(std::string_view format, const VariantArray& args, const TFo
                 piece += " " + fs.CurrencyString;
             break;
         }
-        case 'e':
-            piece = FloatToStrF(DoubleOf(arg, format), ffExponent, precision >= 0 ? precision : 15, 3, fs);
-            break;
+        case 'e': piece = FloatToStrF(DoubleOf(arg, format), ffExponent, precision >= 0 ? precision : 15, 3, fs); break;
         case 'g': {
             const double x = DoubleOf(arg, format);
             piece = precision >= 0 ? FloatToStrF(x, ffGeneral, std::max(precision, 1), 3, fs) : FloatToStr(x, fs);
@@ -211,8 +212,7 @@ std::string FormatV(std::string_view format, const VariantArray& args, const TFo
             if (precision >= 0)
                 piece = Copy(piece, 1, precision);
             break;
-        default:
-            RaiseFormat(format);
+        default: RaiseFormat(format);
         }
         out += PadTo(std::move(piece), width, left);
     }

@@ -28,7 +28,10 @@ namespace rtl {
 std::string FormatV(std::string_view format, const VariantArray& args);
 std::string FormatV(std::string_view format, const VariantArray& args, const TFormatSettings& fs);
 
-inline std::string Format(std::string_view format, const VariantArray& args) { return FormatV(format, args); }
+inline std::string Format(std::string_view format, const VariantArray& args)
+{
+    return FormatV(format, args);
+}
 
 template <class... Args>
 std::string Format(std::string_view format, const Args&... args)

@@ -26,13 +26,12 @@ struct TFormatSettings {
     int TwoDigitYearCenturyWindow = 50;
     std::array<std::string, 12> ShortMonthNames{"янв", "фев", "мар", "апр", "май", "июн",
                                                 "июл", "авг", "сен", "окт", "ноя", "дек"};
-    std::array<std::string, 12> LongMonthNames{"Январь", "Февраль", "Март", "Апрель",
-                                               "Май", "Июнь", "Июль", "Август",
-                                               "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+    std::array<std::string, 12> LongMonthNames{"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+                                               "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
     // Index 0 is Sunday, as DayOfWeek counts (1 = Sunday).
     std::array<std::string, 7> ShortDayNames{"Вс", "Пн", "Вт", "Ср", "Чт", "Пт", "Сб"};
     std::array<std::string, 7> LongDayNames{"воскресенье", "понедельник", "вторник", "среда",
-                                            "четверг", "пятница", "суббота"};
+                                            "четверг",     "пятница",     "суббота"};
 };
 
 // The process's default format; number, money and date conversions without

@@ -41,7 +41,8 @@ TDecimal TDecimal::FromCurrency(Currency value)
 {
     TDecimal d;
     d.Negative = value.Value < 0;
-    std::uint64_t u = d.Negative ? ~static_cast<std::uint64_t>(value.Value) + 1 : static_cast<std::uint64_t>(value.Value);
+    std::uint64_t u =
+        d.Negative ? ~static_cast<std::uint64_t>(value.Value) + 1 : static_cast<std::uint64_t>(value.Value);
     if (u == 0)
         return TDecimal{};
     d.Digits = std::to_string(u);
@@ -128,7 +129,10 @@ std::string TDecimal::FractionDigits(int count) const
     return out;
 }
 
-int TDecimal::FractionLength() const { return std::max(0, static_cast<int>(Digits.size()) - Point); }
+int TDecimal::FractionLength() const
+{
+    return std::max(0, static_cast<int>(Digits.size()) - Point);
+}
 
 std::string GroupThousands(const std::string& digits, char separator)
 {
@@ -153,7 +157,10 @@ namespace {
     throw EConvertError("'" + std::string(s) + "' is not a valid floating point value");
 }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 // Reads the number text into exact decimal digits. Accepts blanks, sign,
 // digits, one decimal separator, an exponent, blanks.
@@ -352,17 +359,17 @@ std::vector<std::string> SplitSections(std::string_view pattern)
 // Pattern tokens: a digit placeholder, the decimal point, a literal text.
 struct TToken {
     enum Kind { Zero, Hash, Point, Literal, Exponent } Type;
-    std::string Text;     // literal text; for Exponent: "+" or "-"
-    int ExpDigits = 0;    // Exponent: minimum digits
+    std::string Text;  // literal text; for Exponent: "+" or "-"
+    int ExpDigits = 0; // Exponent: minimum digits
 };
 
 struct TPattern {
     std::vector<TToken> Tokens;
     bool Thousands = false;
-    int MinInt = 0;        // '0' placeholders from the first '0' to the point
-    int MaxDec = 0;        // placeholders after the point
-    int MinDec = 0;        // up to the last '0' after the point
-    int IntPlaces = 0;     // placeholders before the point
+    int MinInt = 0;    // '0' placeholders from the first '0' to the point
+    int MaxDec = 0;    // placeholders after the point
+    int MinDec = 0;    // up to the last '0' after the point
+    int IntPlaces = 0; // placeholders before the point
     bool Scientific = false;
 };
 
@@ -485,9 +492,7 @@ std::string RenderPattern(const TPattern& p, const TDecimal& d, int exponent, co
     };
     for (const TToken& t : p.Tokens) {
         switch (t.Type) {
-        case TToken::Literal:
-            out += t.Text;
-            break;
+        case TToken::Literal: out += t.Text; break;
         case TToken::Zero:
         case TToken::Hash:
             if (!afterPoint && intSlot < slots.size()) {
@@ -580,7 +585,10 @@ std::string FixedText(const TDecimal& d, int decimals, bool thousands, const TFo
 
 // ---- floating point ---------------------------------------------------------------------
 
-std::string FloatToStr(double value) { return FloatToStr(value, FormatSettings); }
+std::string FloatToStr(double value)
+{
+    return FloatToStr(value, FormatSettings);
+}
 
 std::string FloatToStr(double value, const TFormatSettings& fs)
 {
@@ -602,20 +610,19 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
     precision = std::clamp(precision, 1, 18);
     digits = std::clamp(digits, 0, 18);
     switch (format) {
-    case ffGeneral:
-        d.RoundToSignificant(precision);
-        return GeneralText(d, precision, fs);
-    case ffExponent:
-        return ExponentText(d, precision, std::clamp(digits, 0, 4), fs);
+    case ffGeneral: d.RoundToSignificant(precision); return GeneralText(d, precision, fs);
+    case ffExponent: return ExponentText(d, precision, std::clamp(digits, 0, 4), fs);
     case ffFixed:
     case ffNumber:
-    case ffCurrency:
-        return FixedPointText(std::move(d), format, digits, fs);
+    case ffCurrency: return FixedPointText(std::move(d), format, digits, fs);
     }
     return {};
 }
 
-bool TryStrToFloat(std::string_view s, double& value) { return TryStrToFloat(s, value, FormatSettings); }
+bool TryStrToFloat(std::string_view s, double& value)
+{
+    return TryStrToFloat(s, value, FormatSettings);
+}
 
 bool TryStrToFloat(std::string_view s, double& value, const TFormatSettings& fs)
 {
@@ -648,7 +655,10 @@ bool TryStrToFloat(std::string_view s, double& value, const TFormatSettings& fs)
     return true;
 }
 
-double StrToFloat(std::string_view s) { return StrToFloat(s, FormatSettings); }
+double StrToFloat(std::string_view s)
+{
+    return StrToFloat(s, FormatSettings);
+}
 
 double StrToFloat(std::string_view s, const TFormatSettings& fs)
 {
@@ -664,7 +674,10 @@ double StrToFloatDef(std::string_view s, double def)
     return TryStrToFloat(s, v) ? v : def;
 }
 
-std::string FormatFloat(std::string_view pattern, double value) { return FormatFloat(pattern, value, FormatSettings); }
+std::string FormatFloat(std::string_view pattern, double value)
+{
+    return FormatFloat(pattern, value, FormatSettings);
+}
 
 std::string FormatFloat(std::string_view pattern, double value, const TFormatSettings& fs)
 {
@@ -675,7 +688,10 @@ std::string FormatFloat(std::string_view pattern, double value, const TFormatSet
     return FormatDecimal(pattern, TDecimal::FromDouble(value), fs);
 }
 
-std::string FormatCurr(std::string_view pattern, Currency value) { return FormatCurr(pattern, value, FormatSettings); }
+std::string FormatCurr(std::string_view pattern, Currency value)
+{
+    return FormatCurr(pattern, value, FormatSettings);
+}
 
 std::string FormatCurr(std::string_view pattern, Currency value, const TFormatSettings& fs)
 {
@@ -686,7 +702,10 @@ std::string FormatCurr(std::string_view pattern, Currency value, const TFormatSe
 
 // ---- money --------------------------------------------------------------------------------
 
-std::string CurrToStr(Currency value) { return CurrToStr(value, FormatSettings); }
+std::string CurrToStr(Currency value)
+{
+    return CurrToStr(value, FormatSettings);
+}
 
 std::string CurrToStr(Currency value, const TFormatSettings& fs)
 {
@@ -704,19 +723,19 @@ std::string CurrToStrF(Currency value, TFloatFormat format, int digits, const TF
     TDecimal d = TDecimal::FromCurrency(value);
     digits = std::clamp(digits, 0, 4);
     switch (format) {
-    case ffGeneral:
-        return CurrToStr(value, fs);
-    case ffExponent:
-        return ExponentText(d, std::max(digits, 1), 0, fs);
+    case ffGeneral: return CurrToStr(value, fs);
+    case ffExponent: return ExponentText(d, std::max(digits, 1), 0, fs);
     case ffFixed:
     case ffNumber:
-    case ffCurrency:
-        return FixedPointText(std::move(d), format, digits, fs);
+    case ffCurrency: return FixedPointText(std::move(d), format, digits, fs);
     }
     return {};
 }
 
-bool TryStrToCurr(std::string_view s, Currency& value) { return TryStrToCurr(s, value, FormatSettings); }
+bool TryStrToCurr(std::string_view s, Currency& value)
+{
+    return TryStrToCurr(s, value, FormatSettings);
+}
 
 bool TryStrToCurr(std::string_view s, Currency& value, const TFormatSettings& fs)
 {
@@ -726,7 +745,10 @@ bool TryStrToCurr(std::string_view s, Currency& value, const TFormatSettings& fs
     return DecimalToCurrency(std::move(d), value);
 }
 
-Currency StrToCurr(std::string_view s) { return StrToCurr(s, FormatSettings); }
+Currency StrToCurr(std::string_view s)
+{
+    return StrToCurr(s, FormatSettings);
+}
 
 Currency StrToCurr(std::string_view s, const TFormatSettings& fs)
 {
@@ -744,7 +766,10 @@ Currency StrToCurrDef(std::string_view s, Currency def)
 
 // ---- Currency arithmetic -------------------------------------------------------------------
 
-void Currency::RaiseOverflow() { throw EOverflow("Currency value out of range"); }
+void Currency::RaiseOverflow()
+{
+    throw EOverflow("Currency value out of range");
+}
 
 namespace {
 
@@ -802,7 +827,10 @@ Currency operator/(Currency a, Currency b)
     return FromWide(DivRound(static_cast<__int128>(a.Value) * Currency::Scale, b.Value));
 }
 
-Currency operator*(Currency a, std::int64_t n) { return FromWide(static_cast<__int128>(a.Value) * n); }
+Currency operator*(Currency a, std::int64_t n)
+{
+    return FromWide(static_cast<__int128>(a.Value) * n);
+}
 
 Currency operator/(Currency a, std::int64_t n)
 {

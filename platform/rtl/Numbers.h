@@ -23,8 +23,7 @@ std::string FloatToStr(double value, const TFormatSettings& fs);
 // thousand separators; ffCurrency: as ffNumber followed by " " and
 // CurrencyString. Halves round away from zero.
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                        const TFormatSettings& fs);
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& fs);
 
 // Reads blanks, a sign, digits with the decimal separator of the settings,
 // an optional exponent, blanks. Raises EConvertError

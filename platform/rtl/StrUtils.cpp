@@ -20,10 +20,19 @@ namespace {
 using utf8::Decode;
 using utf8::Next;
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 template <class Map>
 std::string MapChars(std::string_view s, Map map)
@@ -71,7 +80,10 @@ TFolded FoldWithOffsets(std::string_view s)
     return f;
 }
 
-std::vector<char32_t> FoldCodes(std::string_view s) { return FoldWithOffsets(s).Codes; }
+std::vector<char32_t> FoldCodes(std::string_view s)
+{
+    return FoldWithOffsets(s).Codes;
+}
 
 // Character index (0-based) of the first occurrence of sub in text at or
 // after character from, or -1.
@@ -79,8 +91,8 @@ long FindFolded(const std::vector<char32_t>& text, const std::vector<char32_t>& 
 {
     if (sub.empty() || sub.size() > text.size())
         return -1;
-    auto it = std::search(text.begin() + static_cast<long>(std::min(from, text.size())), text.end(),
-                          sub.begin(), sub.end());
+    auto it =
+        std::search(text.begin() + static_cast<long>(std::min(from, text.size())), text.end(), sub.begin(), sub.end());
     return it == text.end() ? -1 : static_cast<long>(it - text.begin());
 }
 
@@ -103,9 +115,9 @@ icu::Collator& RussianCollator(bool ignoreCase)
 int Collate(std::string_view a, std::string_view b, bool ignoreCase)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r = RussianCollator(ignoreCase).compareUTF8(
-        icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-        icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    const UCollationResult r = RussianCollator(ignoreCase)
+                                   .compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                                icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
     if (U_FAILURE(status))
         return CompareStr(a, b);
     if (r != UCOL_EQUAL)
@@ -270,7 +282,10 @@ void Insert(std::string_view sub, std::string& s, int index)
     s.insert(utf8::OffsetOfChar(s, index), sub);
 }
 
-std::string LeftStr(std::string_view s, int count) { return Copy(s, 1, count); }
+std::string LeftStr(std::string_view s, int count)
+{
+    return Copy(s, 1, count);
+}
 
 std::string RightStr(std::string_view s, int count)
 {
@@ -280,11 +295,17 @@ std::string RightStr(std::string_view s, int count)
     return Copy(s, length - count + 1, count);
 }
 
-std::string StringOfChar(char c, int count) { return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string(); }
+std::string StringOfChar(char c, int count)
+{
+    return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
+}
 
 // ---- blanks ---------------------------------------------------------------
 
-std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+std::string Trim(std::string_view s)
+{
+    return TrimRight(TrimLeft(s));
+}
 
 std::vector<std::string> SplitList(std::string_view text, std::string_view delimiter, TSplitOptions options)
 {
@@ -397,8 +418,14 @@ bool SameText(std::string_view a, std::string_view b)
     return FoldedPrefix(a, b, true);
 }
 
-int AnsiCompareText(std::string_view a, std::string_view b) { return Collate(a, b, true); }
-int AnsiCompareStr(std::string_view a, std::string_view b) { return Collate(a, b, false); }
+int AnsiCompareText(std::string_view a, std::string_view b)
+{
+    return Collate(a, b, true);
+}
+int AnsiCompareStr(std::string_view a, std::string_view b)
+{
+    return Collate(a, b, false);
+}
 
 int CompareStr(std::string_view a, std::string_view b)
 {
@@ -407,10 +434,19 @@ int CompareStr(std::string_view a, std::string_view b)
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-int CompareText(std::string_view a, std::string_view b) { return CompareStr(FoldKey(a), FoldKey(b)); }
+int CompareText(std::string_view a, std::string_view b)
+{
+    return CompareStr(FoldKey(a), FoldKey(b));
+}
 
-bool AnsiContainsStr(std::string_view text, std::string_view sub) { return text.find(sub) != std::string_view::npos; }
-bool AnsiStartsStr(std::string_view sub, std::string_view text) { return text.substr(0, sub.size()) == sub; }
+bool AnsiContainsStr(std::string_view text, std::string_view sub)
+{
+    return text.find(sub) != std::string_view::npos;
+}
+bool AnsiStartsStr(std::string_view sub, std::string_view text)
+{
+    return text.substr(0, sub.size()) == sub;
+}
 bool AnsiEndsStr(std::string_view sub, std::string_view text)
 {
     return text.size() >= sub.size() && text.substr(text.size() - sub.size()) == sub;
@@ -428,7 +464,10 @@ bool AnsiContainsText(std::string_view text, std::string_view sub)
     return FindFolded(FoldCodes(text), FoldCodes(sub), 0) >= 0;
 }
 
-bool AnsiStartsText(std::string_view sub, std::string_view text) { return FoldedPrefix(text, sub, false); }
+bool AnsiStartsText(std::string_view sub, std::string_view text)
+{
+    return FoldedPrefix(text, sub, false);
+}
 
 bool AnsiEndsText(std::string_view sub, std::string_view text)
 {
@@ -470,8 +509,8 @@ std::string StringReplace(std::string_view s, std::string_view oldPattern, std::
     }
     const TFolded text = FoldWithOffsets(s);
     const std::vector<char32_t> sub = FoldCodes(oldPattern);
-    std::size_t from = 0;     // character index
-    std::size_t copied = 0;   // byte offset copied so far
+    std::size_t from = 0;   // character index
+    std::size_t copied = 0; // byte offset copied so far
     while (true) {
         const long found = FindFolded(text.Codes, sub, from);
         if (found < 0)
@@ -491,7 +530,10 @@ std::string StringReplace(std::string_view s, std::string_view oldPattern, std::
 
 // ---- integers -------------------------------------------------------------------
 
-std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+std::string IntToStr(std::int64_t value)
+{
+    return std::to_string(value);
+}
 
 std::string IntToHex(std::int64_t value, int digits)
 {
@@ -587,7 +629,10 @@ bool StrToBool(std::string_view s)
 
 // ---- quoting ----------------------------------------------------------------------
 
-std::string QuotedStr(std::string_view s) { return AnsiQuotedStr(s, '\''); }
+std::string QuotedStr(std::string_view s)
+{
+    return AnsiQuotedStr(s, '\'');
+}
 
 std::string AnsiQuotedStr(std::string_view s, char quote)
 {

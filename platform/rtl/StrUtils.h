@@ -18,16 +18,25 @@ namespace rtl {
 // Number of characters (code points).
 std::size_t UTF8Length(std::string_view s);
 // Delphi's Length over UTF-8 text: characters, not bytes.
-inline int Length(std::string_view s) { return static_cast<int>(UTF8Length(s)); }
+inline int Length(std::string_view s)
+{
+    return static_cast<int>(UTF8Length(s));
+}
 // True when every byte is below 0x80.
 bool IsAscii(std::string_view s);
 
 // 1-based position of the first occurrence of sub in s at or after the
 // character offset, 0 when absent (or when sub is empty).
 int Pos(std::string_view sub, std::string_view s, int offset = 1);
-inline int PosEx(std::string_view sub, std::string_view s, int offset = 1) { return Pos(sub, s, offset); }
+inline int PosEx(std::string_view sub, std::string_view s, int offset = 1)
+{
+    return Pos(sub, s, offset);
+}
 // Case-sensitive, as Pos.
-inline int AnsiPos(std::string_view sub, std::string_view s) { return Pos(sub, s, 1); }
+inline int AnsiPos(std::string_view sub, std::string_view s)
+{
+    return Pos(sub, s, 1);
+}
 // count characters from the 1-based index; out-of-range parts are clipped
 // (index < 1 reads as 1, as Delphi does).
 std::string Copy(std::string_view s, int index, int count = 0x7fffffff);
@@ -72,8 +81,7 @@ constexpr TSplitOptions operator|(TSplitOptions a, TSplitOptions b)
 // The items of a delimited list ("ID;NAME", "3, 7,12"), without quoting:
 // the one splitter for field lists, key lists and comma lists of IDs. An
 // empty delimiter does not split.
-std::vector<std::string> SplitList(std::string_view text, std::string_view delimiter,
-                                   TSplitOptions options = soNames);
+std::vector<std::string> SplitList(std::string_view text, std::string_view delimiter, TSplitOptions options = soNames);
 inline std::vector<std::string> SplitList(std::string_view text, char delimiter, TSplitOptions options = soNames)
 {
     return SplitList(text, std::string_view(&delimiter, 1), options);
@@ -90,7 +98,10 @@ std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);
 // The upper-case form, computed once, for filters that compare one value
 // against many rows: UpperKey(a) == UpperKey(b) for texts that differ in case.
-inline std::string UpperKey(std::string_view s) { return AnsiUpperCase(s); }
+inline std::string UpperKey(std::string_view s)
+{
+    return AnsiUpperCase(s);
+}
 // The case-folded form that SameText compares: SameText(a, b) holds exactly
 // when FoldKey(a) == FoldKey(b), and for valid UTF-8 AnsiContainsText(t, s)
 // exactly when FoldKey(t) contains FoldKey(s). Fold a filter's value once
@@ -99,9 +110,18 @@ std::string FoldKey(std::string_view s);
 
 // Case-insensitive equality (Unicode case folding).
 bool SameText(std::string_view a, std::string_view b);
-inline bool AnsiSameText(std::string_view a, std::string_view b) { return SameText(a, b); }
-inline bool SameStr(std::string_view a, std::string_view b) { return a == b; }
-inline bool AnsiSameStr(std::string_view a, std::string_view b) { return a == b; }
+inline bool AnsiSameText(std::string_view a, std::string_view b)
+{
+    return SameText(a, b);
+}
+inline bool SameStr(std::string_view a, std::string_view b)
+{
+    return a == b;
+}
+inline bool AnsiSameStr(std::string_view a, std::string_view b)
+{
+    return a == b;
+}
 // Order of texts by the Russian collation of ICU (the order lists sort in):
 // < 0, 0 or > 0. The Text form ignores case, the Str form does not.
 int AnsiCompareText(std::string_view a, std::string_view b);

@@ -59,7 +59,10 @@ inline TChar Decode(std::string_view s, std::size_t i)
     return {code, i + need + 1};
 }
 
-inline std::size_t Next(std::string_view s, std::size_t i) { return Decode(s, i).End; }
+inline std::size_t Next(std::string_view s, std::size_t i)
+{
+    return Decode(s, i).End;
+}
 
 inline void Append(std::string& out, char32_t code)
 {

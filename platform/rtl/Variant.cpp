@@ -58,8 +58,7 @@ const char* VarTypeName(VarType type)
 
 Variant::Variant(VariantArray items)
     : FType(VarType::Array), FValue(std::make_shared<const VariantArray>(std::move(items)))
-{
-}
+{}
 
 Variant::Variant(unsigned long v) : Variant(static_cast<unsigned long long>(v)) {}
 
@@ -239,9 +238,10 @@ bool Variant::operator==(const Variant& other) const
         };
         if ((FType == VarType::Int64 && other.FType == VarType::Currency) ||
             (FType == VarType::Currency && other.FType == VarType::Int64)) {
-            const std::int64_t n = FType == VarType::Int64 ? std::get<std::int64_t>(FValue)
-                                                            : std::get<std::int64_t>(other.FValue);
-            const Currency c = FType == VarType::Currency ? std::get<Currency>(FValue) : std::get<Currency>(other.FValue);
+            const std::int64_t n =
+                FType == VarType::Int64 ? std::get<std::int64_t>(FValue) : std::get<std::int64_t>(other.FValue);
+            const Currency c =
+                FType == VarType::Currency ? std::get<Currency>(FValue) : std::get<Currency>(other.FValue);
             return static_cast<__int128>(n) * Currency::Scale == c.Value;
         }
         return wide(*this) == wide(other);
@@ -276,14 +276,32 @@ std::string VarToStr(const Variant& v)
     return v.AsString();
 }
 
-std::string VarToStrDef(const Variant& v, const std::string& def) { return VarIsClear(v) ? def : VarToStr(v); }
+std::string VarToStrDef(const Variant& v, const std::string& def)
+{
+    return VarIsClear(v) ? def : VarToStr(v);
+}
 
-TDateTime VarToDateTime(const Variant& v) { return v.IsNull() ? 0 : v.AsDate(); }
+TDateTime VarToDateTime(const Variant& v)
+{
+    return v.IsNull() ? 0 : v.AsDate();
+}
 
-bool VarIsNull(const Variant& v) { return v.IsNull(); }
-bool VarIsEmpty(const Variant& v) { return v.IsEmpty(); }
-bool VarIsClear(const Variant& v) { return v.IsNull() || v.IsEmpty(); }
-bool VarIsArray(const Variant& v) { return v.IsArray(); }
+bool VarIsNull(const Variant& v)
+{
+    return v.IsNull();
+}
+bool VarIsEmpty(const Variant& v)
+{
+    return v.IsEmpty();
+}
+bool VarIsClear(const Variant& v)
+{
+    return v.IsNull() || v.IsEmpty();
+}
+bool VarIsArray(const Variant& v)
+{
+    return v.IsArray();
+}
 
 std::int64_t VarToInt64Def(const Variant& v, std::int64_t def)
 {
@@ -315,6 +333,9 @@ double VarToDoubleDef(const Variant& v, double def)
     }
 }
 
-Variant VarArrayOf(VariantArray items) { return Variant(std::move(items)); }
+Variant VarArrayOf(VariantArray items)
+{
+    return Variant(std::move(items));
+}
 
 } // namespace rtl

@@ -134,8 +134,7 @@ public:
 
 private:
     VarType FType = VarType::Empty;
-    std::variant<std::monostate, bool, std::int64_t, double, Currency, std::string,
-                 std::shared_ptr<const VariantArray>>
+    std::variant<std::monostate, bool, std::int64_t, double, Currency, std::string, std::shared_ptr<const VariantArray>>
         FValue;
 };
 

@@ -165,9 +165,9 @@ std::string FreshPath()
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (;;) {
-        const fs::path path = fs::temp_directory_path() /
-                              ("report-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
-                               std::to_string(counter++) + ".xlsx");
+        const fs::path path =
+            fs::temp_directory_path() / ("report-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
+                                         std::to_string(counter++) + ".xlsx");
         if (!fs::exists(path))
             return path.string();
     }
@@ -299,7 +299,7 @@ std::string WriteZip(const std::vector<TZipEntry>& Entries)
         Put16(out, 0x0800); // UTF-8 names
         Put16(out, 0);      // stored
         Put16(out, 0);
-        Put16(out, 0x21);   // 1980-01-01
+        Put16(out, 0x21); // 1980-01-01
         Put32(out, crc);
         Put32(out, size);
         Put32(out, size);

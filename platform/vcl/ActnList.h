@@ -112,8 +112,7 @@ public:
     int ActionCount() const { return static_cast<int>(FActions.size()); }
     TCustomAction* Actions(int index) const;
     // Creates an action owned by the list's owner, named and in this list.
-    TAction* AddAction(const std::string& name, const std::string& caption = {},
-                       std::string_view shortCut = {});
+    TAction* AddAction(const std::string& name, const std::string& caption = {}, std::string_view shortCut = {});
 
     // Every action's update.
     void UpdateActions();

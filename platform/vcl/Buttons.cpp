@@ -20,23 +20,12 @@ void TBitBtn::SetKind(TBitBtnKind v)
         SetModalResult(mrYes);
         SetDefault(true);
         break;
-    case TBitBtnKind::bkNo:
-        SetModalResult(mrNo);
-        break;
-    case TBitBtnKind::bkAbort:
-        SetModalResult(mrAbort);
-        break;
-    case TBitBtnKind::bkRetry:
-        SetModalResult(mrRetry);
-        break;
-    case TBitBtnKind::bkIgnore:
-        SetModalResult(mrIgnore);
-        break;
-    case TBitBtnKind::bkAll:
-        SetModalResult(mrAll);
-        break;
-    default:
-        break;
+    case TBitBtnKind::bkNo: SetModalResult(mrNo); break;
+    case TBitBtnKind::bkAbort: SetModalResult(mrAbort); break;
+    case TBitBtnKind::bkRetry: SetModalResult(mrRetry); break;
+    case TBitBtnKind::bkIgnore: SetModalResult(mrIgnore); break;
+    case TBitBtnKind::bkAll: SetModalResult(mrAll); break;
+    default: break;
     }
 }
 
@@ -49,7 +38,8 @@ void TSpeedButton::SetDown(bool v)
     FDown = v;
     if (v && FGroupIndex > 0 && Parent())
         for (int i = 0; i < Parent()->ControlCount(); ++i)
-            if (auto* b = dynamic_cast<TSpeedButton*>(Parent()->Controls(i)); b && b != this && b->FGroupIndex == FGroupIndex)
+            if (auto* b = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
+                b && b != this && b->FGroupIndex == FGroupIndex)
                 b->FDown = false;
 }
 
@@ -69,7 +59,8 @@ void TSpeedButton::Click()
 void TSpeedButton::Describe(TControlDescription& description) const
 {
     description.Caption = Caption();
-    if (Down()) description.AddFlag("down");
+    if (Down())
+        description.AddFlag("down");
 }
 
 } // namespace vcl

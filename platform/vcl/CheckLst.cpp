@@ -94,12 +94,8 @@ void TCheckListBox::UserToggle(int index)
     case TCheckBoxState::cbUnchecked:
         SetState(index, FAllowGrayed ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
         break;
-    case TCheckBoxState::cbGrayed:
-        SetState(index, TCheckBoxState::cbChecked);
-        break;
-    case TCheckBoxState::cbChecked:
-        SetState(index, TCheckBoxState::cbUnchecked);
-        break;
+    case TCheckBoxState::cbGrayed: SetState(index, TCheckBoxState::cbChecked); break;
+    case TCheckBoxState::cbChecked: SetState(index, TCheckBoxState::cbUnchecked); break;
     }
     if (OnClickCheck && CanFireEvents())
         OnClickCheck(this);
@@ -109,7 +105,8 @@ void TCheckListBox::Describe(TControlDescription& description) const
 {
     std::string items;
     for (int i = 0; i < Count(); ++i) {
-        if (!items.empty()) items += "; ";
+        if (!items.empty())
+            items += "; ";
         items += (Checked(i) ? "[x] " : "[ ] ") + ItemText(i);
     }
     description.Value = items;

@@ -43,7 +43,11 @@ public:
     // An owned component by name, compared without regard to case; nullptr
     // when there is none. Searches only the components this one owns.
     TComponent* FindComponent(std::string_view name) const;
-    template <class T> T* Find(std::string_view name) const { return dynamic_cast<T*>(FindComponent(name)); }
+    template <class T>
+    T* Find(std::string_view name) const
+    {
+        return dynamic_cast<T*>(FindComponent(name));
+    }
 
     std::int64_t Tag() const { return FTag; }
     void SetTag(std::int64_t value) { FTag = value; }
@@ -107,10 +111,12 @@ struct TComponentDeleter {
         }
     }
 };
-template <class T> using TOwnedPtr = std::unique_ptr<T, TComponentDeleter>;
+template <class T>
+using TOwnedPtr = std::unique_ptr<T, TComponentDeleter>;
 
 // Creates a component with no owner, held by the caller.
-template <class T, class... Args> TOwnedPtr<T> MakeComponent(Args&&... args)
+template <class T, class... Args>
+TOwnedPtr<T> MakeComponent(Args&&... args)
 {
     TOwnedPtr<T> p(new T(std::forward<Args>(args)...));
     p->AfterConstruction();

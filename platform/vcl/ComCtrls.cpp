@@ -143,7 +143,8 @@ void TPageControl::ChangeActivePage(TTabSheet* page)
     // the page control first (OnExit fires; an exception there keeps the
     // page).
     if (old)
-        if (TCustomForm* form = ParentForm(); form && form->ActiveControl() && old->ContainsControl(form->ActiveControl())) {
+        if (TCustomForm* form = ParentForm();
+            form && form->ActiveControl() && old->ContainsControl(form->ActiveControl())) {
             if (form->Visible() && CanFocus())
                 form->FocusControl(this);
             else
@@ -714,7 +715,10 @@ TTreeNode* Named(TTreeNode* node, const std::string& text, void* data)
 }
 } // namespace
 
-TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const std::string& text) { return AddObject(sibling, text, nullptr); }
+TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const std::string& text)
+{
+    return AddObject(sibling, text, nullptr);
+}
 
 TTreeNode* TTreeNodes::AddObject(TTreeNode* sibling, const std::string& text, void* data)
 {
@@ -726,7 +730,10 @@ TTreeNode* TTreeNodes::AddFirst(TTreeNode* sibling, const std::string& text)
     return Named(Attach(FOwner->NewNode(), sibling, TNodeAttachMode::naAddFirst), text, nullptr);
 }
 
-TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text) { return AddChildObject(parent, text, nullptr); }
+TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text)
+{
+    return AddChildObject(parent, text, nullptr);
+}
 
 TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const std::string& text, void* data)
 {
@@ -738,7 +745,10 @@ TTreeNode* TTreeNodes::AddChildFirst(TTreeNode* parent, const std::string& text)
     return Named(Attach(FOwner->NewNode(), parent, TNodeAttachMode::naAddChildFirst), text, nullptr);
 }
 
-TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const std::string& text) { return InsertObject(sibling, text, nullptr); }
+TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const std::string& text)
+{
+    return InsertObject(sibling, text, nullptr);
+}
 
 TTreeNode* TTreeNodes::InsertObject(TTreeNode* sibling, const std::string& text, void* data)
 {
@@ -972,14 +982,21 @@ void TCustomTreeView::Describe(TControlDescription& description) const
     description.Add("nodes", Items().Count());
 }
 
-void TProgressBar::Describe(TControlDescription& description) const { description.Value = std::to_string(Position()); }
+void TProgressBar::Describe(TControlDescription& description) const
+{
+    description.Value = std::to_string(Position());
+}
 
 void TToolButton::Describe(TControlDescription& description) const
 {
     description.Caption = Caption();
-    if (Down()) description.AddFlag("down");
+    if (Down())
+        description.AddFlag("down");
 }
 
-void TStatusBar::Describe(TControlDescription& description) const { description.Value = SimpleText(); }
+void TStatusBar::Describe(TControlDescription& description) const
+{
+    description.Value = SimpleText();
+}
 
 } // namespace vcl

@@ -252,7 +252,11 @@ public:
     void Delete(TTreeNode* node);
     void Clear();
     void BeginUpdate() { ++FUpdateCount; }
-    void EndUpdate() { if (FUpdateCount > 0) --FUpdateCount; }
+    void EndUpdate()
+    {
+        if (FUpdateCount > 0)
+            --FUpdateCount;
+    }
     bool Updating() const { return FUpdateCount > 0; }
 
     // The first node (depth-first) for which the predicate holds.
@@ -361,9 +365,17 @@ public:
     using TWinControl::TWinControl;
     void Describe(TControlDescription& description) const override;
     int Min() const { return FMin; }
-    void SetMin(int v) { FMin = v; SetPosition(FPosition); }
+    void SetMin(int v)
+    {
+        FMin = v;
+        SetPosition(FPosition);
+    }
     int Max() const { return FMax; }
-    void SetMax(int v) { FMax = v; SetPosition(FPosition); }
+    void SetMax(int v)
+    {
+        FMax = v;
+        SetPosition(FPosition);
+    }
     int Position() const { return FPosition; }
     void SetPosition(int v) { FPosition = v < FMin ? FMin : (v > FMax ? FMax : v); }
     int Step() const { return FStep; }

@@ -140,7 +140,10 @@ void IActionClient::SwitchAction(TBasicAction*& slot, TBasicAction* action)
     }
 }
 
-void TControl::SetAction(TBasicAction* action) { SwitchAction(FAction, action); }
+void TControl::SetAction(TBasicAction* action)
+{
+    SwitchAction(FAction, action);
+}
 
 void TControl::ActionChanged(TBasicAction* action)
 {
@@ -375,7 +378,8 @@ void TWinControl::EnabledChanged()
 
 void TControl::Describe(TControlDescription& description) const
 {
-    if (!Caption().empty()) description.Caption = Caption();
+    if (!Caption().empty())
+        description.Caption = Caption();
 }
 
 } // namespace vcl

@@ -99,30 +99,14 @@ void TDataSource::Deliver(TDataEvent event, const std::string& fieldName)
         if (std::find(FLinks.begin(), FLinks.end(), l) == FLinks.end())
             continue;
         switch (event) {
-        case TDataEvent::deActiveChange:
-            l->ActiveChanged();
-            break;
-        case TDataEvent::deDataSetChange:
-            l->DataSetChanged();
-            break;
-        case TDataEvent::deDataSetScroll:
-            l->DataSetScrolled(0);
-            break;
-        case TDataEvent::deRecordChange:
-            l->RecordChanged(nullptr);
-            break;
-        case TDataEvent::deFieldChange:
-            l->RecordChanged(&fieldName);
-            break;
-        case TDataEvent::deLayoutChange:
-            l->LayoutChanged();
-            break;
-        case TDataEvent::deUpdateState:
-            l->EditingChanged();
-            break;
-        case TDataEvent::deUpdateRecord:
-            l->UpdateData();
-            break;
+        case TDataEvent::deActiveChange: l->ActiveChanged(); break;
+        case TDataEvent::deDataSetChange: l->DataSetChanged(); break;
+        case TDataEvent::deDataSetScroll: l->DataSetScrolled(0); break;
+        case TDataEvent::deRecordChange: l->RecordChanged(nullptr); break;
+        case TDataEvent::deFieldChange: l->RecordChanged(&fieldName); break;
+        case TDataEvent::deLayoutChange: l->LayoutChanged(); break;
+        case TDataEvent::deUpdateState: l->EditingChanged(); break;
+        case TDataEvent::deUpdateRecord: l->UpdateData(); break;
         }
     }
     if (event == TDataEvent::deUpdateRecord && OnUpdateData)
@@ -130,18 +114,13 @@ void TDataSource::Deliver(TDataEvent event, const std::string& fieldName)
     if (!OnDataChange)
         return;
     switch (event) {
-    case TDataEvent::deFieldChange:
-        OnDataChange(this, &fieldName);
-        break;
+    case TDataEvent::deFieldChange: OnDataChange(this, &fieldName); break;
     case TDataEvent::deRecordChange:
     case TDataEvent::deDataSetChange:
     case TDataEvent::deDataSetScroll:
     case TDataEvent::deLayoutChange:
-    case TDataEvent::deActiveChange:
-        OnDataChange(this, nullptr);
-        break;
-    default:
-        break;
+    case TDataEvent::deActiveChange: OnDataChange(this, nullptr); break;
+    default: break;
     }
 }
 

@@ -16,14 +16,14 @@ class TDataLink;
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter };
 
 enum class TDataEvent {
-    deFieldChange,    // one field of the current record changed
-    deRecordChange,   // the current record changed
-    deDataSetChange,  // rows came or went, the order or filter changed
-    deDataSetScroll,  // another record became current
-    deLayoutChange,   // fields were added or removed
-    deUpdateRecord,   // the record is about to be posted
-    deUpdateState,    // the state changed (browse, edit, insert)
-    deActiveChange,   // opened or closed
+    deFieldChange,   // one field of the current record changed
+    deRecordChange,  // the current record changed
+    deDataSetChange, // rows came or went, the order or filter changed
+    deDataSetScroll, // another record became current
+    deLayoutChange,  // fields were added or removed
+    deUpdateRecord,  // the record is about to be posted
+    deUpdateState,   // the state changed (browse, edit, insert)
+    deActiveChange,  // opened or closed
 };
 
 // What a data set offers the links. The kernel's data set implements it and
@@ -130,11 +130,31 @@ public:
     std::function<void()> OnEditingChanged;
 
 protected:
-    void ActiveChanged() override { if (OnActiveChanged) OnActiveChanged(); }
-    void DataSetChanged() override { if (OnDataSetChanged) OnDataSetChanged(); }
-    void DataSetScrolled(int distance) override { if (OnDataSetScrolled) OnDataSetScrolled(distance); }
-    void RecordChanged(const std::string* fieldName) override { if (OnRecordChanged) OnRecordChanged(fieldName); }
-    void EditingChanged() override { if (OnEditingChanged) OnEditingChanged(); }
+    void ActiveChanged() override
+    {
+        if (OnActiveChanged)
+            OnActiveChanged();
+    }
+    void DataSetChanged() override
+    {
+        if (OnDataSetChanged)
+            OnDataSetChanged();
+    }
+    void DataSetScrolled(int distance) override
+    {
+        if (OnDataSetScrolled)
+            OnDataSetScrolled(distance);
+    }
+    void RecordChanged(const std::string* fieldName) override
+    {
+        if (OnRecordChanged)
+            OnRecordChanged(fieldName);
+    }
+    void EditingChanged() override
+    {
+        if (OnEditingChanged)
+            OnEditingChanged();
+    }
 };
 
 } // namespace vcl

@@ -9,10 +9,9 @@ namespace vcl {
 
 // Dialog options (bits).
 using TOpenOptions = unsigned;
-constexpr TOpenOptions ofReadOnly = 0x1, ofOverwritePrompt = 0x2, ofHideReadOnly = 0x4,
-                       ofNoChangeDir = 0x8, ofAllowMultiSelect = 0x200, ofExtensionDifferent = 0x400,
-                       ofPathMustExist = 0x800, ofFileMustExist = 0x1000, ofCreatePrompt = 0x2000,
-                       ofEnableSizing = 0x800000;
+constexpr TOpenOptions ofReadOnly = 0x1, ofOverwritePrompt = 0x2, ofHideReadOnly = 0x4, ofNoChangeDir = 0x8,
+                       ofAllowMultiSelect = 0x200, ofExtensionDifferent = 0x400, ofPathMustExist = 0x800,
+                       ofFileMustExist = 0x1000, ofCreatePrompt = 0x2000, ofEnableSizing = 0x800000;
 
 // Open dialog: Execute asks the user agent; true and FileName when chosen.
 class TOpenDialog : public TComponent {

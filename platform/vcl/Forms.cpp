@@ -18,7 +18,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
     TControl::SetVisible(false);
     SetColor(clBtnFace);
     Screen().FForms.push_back(this);
-    FSystemMenu = {{SC_RESTORE, "Восстановить"}, {SC_MOVE, "Переместить"}, {SC_SIZE, "Размер"},
+    FSystemMenu = {{SC_RESTORE, "Восстановить"}, {SC_MOVE, "Переместить"},    {SC_SIZE, "Размер"},
                    {SC_MINIMIZE, "Свернуть"},    {SC_MAXIMIZE, "Развернуть"}, {0, ""},
                    {SC_CLOSE, "Закрыть"}};
 }
@@ -262,14 +262,9 @@ void TCustomForm::Close()
     if (OnClose && !Destroying())
         OnClose(this, action);
     switch (action) {
-    case TCloseAction::caNone:
-        break;
-    case TCloseAction::caHide:
-        Hide();
-        break;
-    case TCloseAction::caMinimize:
-        FWindowState = TWindowState::wsMinimized;
-        break;
+    case TCloseAction::caNone: break;
+    case TCloseAction::caHide: Hide(); break;
+    case TCloseAction::caMinimize: FWindowState = TWindowState::wsMinimized; break;
     case TCloseAction::caFree:
         Hide();
         Release();
@@ -390,20 +385,11 @@ void TCustomForm::Dispatch(TMessage& message)
         if (OnSysCommand)
             OnSysCommand(this, static_cast<unsigned>(message.WParam));
         switch (command) {
-        case SC_CLOSE:
-            Close();
-            break;
-        case SC_MINIMIZE:
-            FWindowState = TWindowState::wsMinimized;
-            break;
-        case SC_MAXIMIZE:
-            FWindowState = TWindowState::wsMaximized;
-            break;
-        case SC_RESTORE:
-            FWindowState = TWindowState::wsNormal;
-            break;
-        default:
-            break;
+        case SC_CLOSE: Close(); break;
+        case SC_MINIMIZE: FWindowState = TWindowState::wsMinimized; break;
+        case SC_MAXIMIZE: FWindowState = TWindowState::wsMaximized; break;
+        case SC_RESTORE: FWindowState = TWindowState::wsNormal; break;
+        default: break;
         }
     } else if (message.Msg == WM_CLOSE) {
         Close();

@@ -19,13 +19,21 @@ class IUserAgent;
 class TTimer;
 
 using TModalResult = int;
-constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
-                       mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
+                       mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
-                       poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum class TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
@@ -43,8 +51,8 @@ using TMessageEvent = std::function<void(TObject* Sender, TMessage& Message, boo
 constexpr unsigned WM_SYSCOMMAND = 0x0112;
 constexpr unsigned WM_CLOSE = 0x0010;
 constexpr unsigned WM_USER = 0x0400;
-constexpr unsigned SC_CLOSE = 0xF060, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030,
-                   SC_RESTORE = 0xF120, SC_MOVE = 0xF010, SC_SIZE = 0xF000;
+constexpr unsigned SC_CLOSE = 0xF060, SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030, SC_RESTORE = 0xF120, SC_MOVE = 0xF010,
+                   SC_SIZE = 0xF000;
 
 struct TSizeConstraints {
     int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0; // 0 = no limit
@@ -186,13 +194,15 @@ public:
 
 // Creates a form (of any constructor arguments), fires its OnCreate and
 // hands it over: held by the caller, freed with OnDestroy.
-template <class T, class... Args> TOwnedPtr<T> CreateForm(Args&&... args)
+template <class T, class... Args>
+TOwnedPtr<T> CreateForm(Args&&... args)
 {
     return MakeComponent<T>(std::forward<Args>(args)...);
 }
 
 // The same for a form with an owner, which frees it: gives a plain pointer.
-template <class T, class... Args> T* CreateOwnedForm(TComponent* owner, Args&&... args)
+template <class T, class... Args>
+T* CreateOwnedForm(TComponent* owner, Args&&... args)
 {
     T* form = new T(owner, std::forward<Args>(args)...);
     form->AfterConstruction();
@@ -205,7 +215,8 @@ public:
     int FormCount() const { return static_cast<int>(FForms.size()); }
     TCustomForm* Forms(int index) const;
     TCustomForm* FindForm(std::string_view name) const;
-    template <class T> T* FindForm() const
+    template <class T>
+    T* FindForm() const
     {
         for (TCustomForm* f : FForms)
             if (auto* t = dynamic_cast<T*>(f))

@@ -22,16 +22,12 @@ bool TEditMaskLayout::TPosition::Accepts(char32_t ch) const
         return false;
     switch (Char) {
     case U'0':
-    case U'9':
-        return detail::IsDigit(ch);
-    case U'#':
-        return detail::IsDigit(ch) || ch == U'+' || ch == U'-';
+    case U'9': return detail::IsDigit(ch);
+    case U'#': return detail::IsDigit(ch) || ch == U'+' || ch == U'-';
     case U'L':
-    case U'l':
-        return detail::IsLetter(ch);
+    case U'l': return detail::IsLetter(ch);
     case U'A':
-    case U'a':
-        return detail::IsLetter(ch) || detail::IsDigit(ch);
+    case U'a': return detail::IsLetter(ch) || detail::IsDigit(ch);
     default: // C c
         return true;
     }
@@ -64,9 +60,7 @@ TEditMaskLayout::TEditMaskLayout(std::string_view editMask)
     for (std::size_t i = 0; i < end; ++i) {
         char32_t c = m[i];
         switch (c) {
-        case U'!':
-            FLeadingBlanks = true;
-            continue;
+        case U'!': FLeadingBlanks = true; continue;
         case U'>':
             if (i + 1 < end && m[i + 1] == U'<') {
                 mode = TCase::None;
@@ -74,36 +68,38 @@ TEditMaskLayout::TEditMaskLayout(std::string_view editMask)
             } else
                 mode = TCase::Upper;
             continue;
-        case U'<':
-            mode = TCase::Lower;
-            continue;
+        case U'<': mode = TCase::Lower; continue;
         case U'\\':
             if (i + 1 < end)
                 FPositions.push_back({TKind::Literal, m[++i], TCase::None});
             continue;
-        case U'L': case U'l': case U'A': case U'a': case U'C': case U'c':
-        case U'0': case U'9': case U'#':
-            FPositions.push_back({TKind::Input, c, mode});
-            continue;
+        case U'L':
+        case U'l':
+        case U'A':
+        case U'a':
+        case U'C':
+        case U'c':
+        case U'0':
+        case U'9':
+        case U'#': FPositions.push_back({TKind::Input, c, mode}); continue;
         case U':':
-            FPositions.push_back({TKind::Literal, static_cast<char32_t>(rtl::FormatSettings.TimeSeparator), TCase::None});
+            FPositions.push_back(
+                {TKind::Literal, static_cast<char32_t>(rtl::FormatSettings.TimeSeparator), TCase::None});
             continue;
         case U'/':
-            FPositions.push_back({TKind::Literal, static_cast<char32_t>(rtl::FormatSettings.DateSeparator), TCase::None});
+            FPositions.push_back(
+                {TKind::Literal, static_cast<char32_t>(rtl::FormatSettings.DateSeparator), TCase::None});
             continue;
-        case U'_':
-            FPositions.push_back({TKind::Literal, U' ', TCase::None});
-            continue;
-        default:
-            FPositions.push_back({TKind::Literal, c, TCase::None});
+        case U'_': FPositions.push_back({TKind::Literal, U' ', TCase::None}); continue;
+        default: FPositions.push_back({TKind::Literal, c, TCase::None});
         }
     }
 }
 
 int TEditMaskLayout::InputCount() const
 {
-    return static_cast<int>(std::count_if(FPositions.begin(), FPositions.end(),
-                                          [](const TPosition& p) { return p.Kind == TKind::Input; }));
+    return static_cast<int>(
+        std::count_if(FPositions.begin(), FPositions.end(), [](const TPosition& p) { return p.Kind == TKind::Input; }));
 }
 
 namespace {

@@ -18,7 +18,10 @@ TMenuItem::~TMenuItem()
         i->FParent = nullptr;
 }
 
-void TMenuItem::SetAction(TBasicAction* action) { SwitchAction(FAction, action); }
+void TMenuItem::SetAction(TBasicAction* action)
+{
+    SwitchAction(FAction, action);
+}
 
 void TMenuItem::ActionChanged(TBasicAction* action)
 {
@@ -47,7 +50,10 @@ TMenuItem* TMenuItem::Items(int index) const
     return FItems[static_cast<std::size_t>(index)];
 }
 
-void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+void TMenuItem::Add(TMenuItem* item)
+{
+    Insert(Count(), item);
+}
 
 void TMenuItem::Insert(int index, TMenuItem* item)
 {

@@ -43,12 +43,9 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
 std::string TCustomEdit::ApplyCharCase(const std::string& text) const
 {
     switch (FCharCase) {
-    case TEditCharCase::ecUpperCase:
-        return detail::UpperText(text);
-    case TEditCharCase::ecLowerCase:
-        return detail::LowerText(text);
-    default:
-        return text;
+    case TEditCharCase::ecUpperCase: return detail::UpperText(text);
+    case TEditCharCase::ecLowerCase: return detail::LowerText(text);
+    default: return text;
     }
 }
 
@@ -179,7 +176,8 @@ bool TCustomEdit::UserInsert(const std::u32string& text)
     std::u32string ins = ToU32(ApplyCharCase(ToUtf8(text)));
     if (FMaxLength > 0) {
         std::size_t room = static_cast<std::size_t>(FMaxLength) -
-                           std::min<std::size_t>(static_cast<std::size_t>(FMaxLength), u.size() - static_cast<std::size_t>(FSelLength));
+                           std::min<std::size_t>(static_cast<std::size_t>(FMaxLength),
+                                                 u.size() - static_cast<std::size_t>(FSelLength));
         if (room == 0)
             return false;
         // A paste is cut to what fits, as the window does.
@@ -236,29 +234,18 @@ void TCustomEdit::KeyDownDefault(std::uint16_t key, TShiftState shift)
         else if (shift & ssCtrl)
             CopyToClipboard();
         break;
-    case VK_HOME:
-        SetSelStart(0);
-        break;
-    case VK_END:
-        SetSelStart(len);
-        break;
-    case VK_LEFT:
-        SetSelStart(FSelLength > 0 ? FSelStart : FSelStart - 1);
-        break;
-    case VK_RIGHT:
-        SetSelStart(FSelLength > 0 ? FSelStart + FSelLength : FSelStart + 1);
-        break;
-    default:
-        break;
+    case VK_HOME: SetSelStart(0); break;
+    case VK_END: SetSelStart(len); break;
+    case VK_LEFT: SetSelStart(FSelLength > 0 ? FSelStart : FSelStart - 1); break;
+    case VK_RIGHT: SetSelStart(FSelLength > 0 ? FSelStart + FSelLength : FSelStart + 1); break;
+    default: break;
     }
 }
 
 void TCustomEdit::KeyPressDefault(TKeyChar key)
 {
     switch (key) {
-    case 0x08:
-        UserBackspace();
-        return;
+    case 0x08: UserBackspace(); return;
     case 0x01: // Ctrl+A
         SelectAll();
         return;
@@ -271,8 +258,7 @@ void TCustomEdit::KeyPressDefault(TKeyChar key)
     case 0x18: // Ctrl+X
         CutToClipboard();
         return;
-    default:
-        break;
+    default: break;
     }
     if (key < 0x20)
         return; // Enter, Escape, Tab and other controls type nothing here
@@ -394,12 +380,8 @@ void TCheckBox::Toggle()
     case TCheckBoxState::cbUnchecked:
         SetState(FAllowGrayed ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
         break;
-    case TCheckBoxState::cbChecked:
-        SetState(TCheckBoxState::cbUnchecked);
-        break;
-    case TCheckBoxState::cbGrayed:
-        SetState(TCheckBoxState::cbChecked);
-        break;
+    case TCheckBoxState::cbChecked: SetState(TCheckBoxState::cbUnchecked); break;
+    case TCheckBoxState::cbGrayed: SetState(TCheckBoxState::cbChecked); break;
     }
 }
 
@@ -781,7 +763,8 @@ void TCustomListBox::Describe(TControlDescription& description) const
     std::string chosen;
     for (int i = 0; i < Count(); ++i) {
         if (Selected(i) || i == ItemIndex()) {
-            if (!chosen.empty()) chosen += "; ";
+            if (!chosen.empty())
+                chosen += "; ";
             chosen += ItemText(i);
         }
     }

@@ -68,18 +68,12 @@ TKeyChar CharOfKey(std::uint16_t key, TShiftState shift)
         return 0;
     }
     switch (key) {
-    case VK_RETURN:
-        return U'\r';
-    case VK_ESCAPE:
-        return 0x1B;
-    case VK_BACK:
-        return 0x08;
-    case VK_TAB:
-        return U'\t';
-    case VK_SPACE:
-        return U' ';
-    default:
-        break;
+    case VK_RETURN: return U'\r';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return 0x08;
+    case VK_TAB: return U'\t';
+    case VK_SPACE: return U' ';
+    default: break;
     }
     if (key >= '0' && key <= '9')
         return key;

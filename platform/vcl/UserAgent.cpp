@@ -8,18 +8,12 @@ namespace vcl {
 std::vector<int> MessageBoxButtons(unsigned flags)
 {
     switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE:
-        return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL:
-        return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO:
-        return {IDYES, IDNO};
-    case MB_RETRYCANCEL:
-        return {IDRETRY, IDCANCEL};
-    default:
-        return {IDOK};
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
     }
 }
 
@@ -57,8 +51,14 @@ int TDefaultUserAgent::ShowModal(TCustomForm& form)
     return mrCancel;
 }
 
-std::optional<std::string> TDefaultUserAgent::OpenFile(const TOpenDialog&) { return std::nullopt; }
-std::optional<std::string> TDefaultUserAgent::SaveFile(const TOpenDialog&) { return std::nullopt; }
+std::optional<std::string> TDefaultUserAgent::OpenFile(const TOpenDialog&)
+{
+    return std::nullopt;
+}
+std::optional<std::string> TDefaultUserAgent::SaveFile(const TOpenDialog&)
+{
+    return std::nullopt;
+}
 
 bool TDefaultUserAgent::ShellOpen(const std::string& path)
 {
@@ -128,7 +128,8 @@ int TScriptedUserAgent::MessageBox(const std::string& text, const std::string& c
         offered = offered || b == e.Button;
     if (!offered) {
         FMessages.push_back({text, caption, flags, 0});
-        Fail("the scripted answer " + std::to_string(e.Button) + " is not a button of " + DescribeBox(text, caption, flags));
+        Fail("the scripted answer " + std::to_string(e.Button) + " is not a button of " +
+             DescribeBox(text, caption, flags));
     }
     ++FNextBox;
     FMessages.push_back({text, caption, flags, e.Button});

@@ -108,10 +108,22 @@ int CharCount(std::string_view text)
     return static_cast<int>(ToU32(text).size());
 }
 
-char32_t UpperChar(char32_t ch) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(ch))); }
-char32_t LowerChar(char32_t ch) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(ch))); }
-bool IsLetter(char32_t ch) { return u_isalpha(static_cast<UChar32>(ch)) != 0; }
-bool IsDigit(char32_t ch) { return ch >= U'0' && ch <= U'9'; }
+char32_t UpperChar(char32_t ch)
+{
+    return static_cast<char32_t>(u_toupper(static_cast<UChar32>(ch)));
+}
+char32_t LowerChar(char32_t ch)
+{
+    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(ch)));
+}
+bool IsLetter(char32_t ch)
+{
+    return u_isalpha(static_cast<UChar32>(ch)) != 0;
+}
+bool IsDigit(char32_t ch)
+{
+    return ch >= U'0' && ch <= U'9';
+}
 
 std::string UpperText(std::string_view text)
 {

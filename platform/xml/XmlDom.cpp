@@ -179,10 +179,14 @@ std::size_t FindBadUtf8(std::string_view s)
             return i;
         std::size_t len;
         std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-        else return i;
+        if (c >= 0xC2 && c <= 0xDF)
+            len = 2, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            len = 3, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            len = 4, cp = c & 0x07;
+        else
+            return i;
         if (i + len > n)
             return i;
         for (std::size_t k = 1; k < len; ++k) {
@@ -190,7 +194,8 @@ std::size_t FindBadUtf8(std::string_view s)
                 return i;
             cp = (cp << 6) | (p[i + k] & 0x3F);
         }
-        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+        if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
             return i;
         i += len;
     }
@@ -296,14 +301,14 @@ Element Element::insertBefore(const Element& child, const Element& before)
             return child;
         if (IsAncestorOrSelf(child.FNode, FNode))
             throw EXMLError("XML: an element cannot be appended into itself or its own descendants");
-        pugi::xml_node moved = before.FNode ? FNode.insert_move_before(child.FNode, before.FNode)
-                                            : FNode.append_move(child.FNode);
+        pugi::xml_node moved =
+            before.FNode ? FNode.insert_move_before(child.FNode, before.FNode) : FNode.append_move(child.FNode);
         if (!moved)
             throw EXMLError("XML: cannot move <" + child.nodeName() + "> here");
         return child;
     }
-    pugi::xml_node copy = before.FNode ? FNode.insert_copy_before(child.FNode, before.FNode)
-                                       : FNode.append_copy(child.FNode);
+    pugi::xml_node copy =
+        before.FNode ? FNode.insert_copy_before(child.FNode, before.FNode) : FNode.append_copy(child.FNode);
     if (!copy)
         throw EXMLError("XML: cannot copy <" + child.nodeName() + "> here");
     return Element(FStorage, copy);
@@ -412,7 +417,10 @@ Element Element::childByName(std::string_view name) const
 }
 
 namespace {
-Element MakeElement(const std::shared_ptr<Storage>& s, pugi::xml_node n) { return Storage::Wrap(s, n); }
+Element MakeElement(const std::shared_ptr<Storage>& s, pugi::xml_node n)
+{
+    return Storage::Wrap(s, n);
+}
 
 // Element results of an XPath query that belong to the same tree as the
 // context (the document's content, or one detached element).

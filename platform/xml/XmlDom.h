@@ -97,8 +97,17 @@ public:
         iterator() = default;
         explicit iterator(pugi::xml_attribute a) : FAttr(a) {}
         Attribute operator*() const { return Attribute(FAttr); }
-        iterator& operator++() { FAttr = FAttr.next_attribute(); return *this; }
-        iterator operator++(int) { iterator t = *this; ++*this; return t; }
+        iterator& operator++()
+        {
+            FAttr = FAttr.next_attribute();
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator t = *this;
+            ++*this;
+            return t;
+        }
         friend bool operator==(const iterator& a, const iterator& b) { return a.FAttr == b.FAttr; }
         friend bool operator!=(const iterator& a, const iterator& b) { return !(a == b); }
 
@@ -107,7 +116,8 @@ public:
     };
 
     AttributeRange(std::shared_ptr<detail::Storage> storage, pugi::xml_node node)
-        : FStorage(std::move(storage)), FNode(node) {}
+        : FStorage(std::move(storage)), FNode(node)
+    {}
     iterator begin() const { return iterator(FNode.first_attribute()); }
     iterator end() const { return iterator(); }
 
@@ -141,9 +151,15 @@ public:
     // An existing attribute keeps its position; a new one goes last.
     void setAttribute(std::string_view name, std::string_view value);
     void setAttribute(std::string_view name, const std::string& value) { setAttribute(name, std::string_view(value)); }
-    void setAttribute(std::string_view name, const char* value) { setAttribute(name, std::string_view(value ? value : "")); }
+    void setAttribute(std::string_view name, const char* value)
+    {
+        setAttribute(name, std::string_view(value ? value : ""));
+    }
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
-    void setAttribute(std::string_view name, T value) { setAttribute(name, std::string_view(std::to_string(value))); }
+    void setAttribute(std::string_view name, T value)
+    {
+        setAttribute(name, std::string_view(std::to_string(value)));
+    }
     // Adds an attribute at the end without looking for one of that name: for
     // writers that give each name once to a fresh element (bulk export), as
     // setAttribute costs a search through the element's attributes. Giving a
@@ -219,8 +235,8 @@ public:
 private:
     friend class Document;
     friend struct detail::Storage;
-    Element(std::shared_ptr<detail::Storage> storage, pugi::xml_node node)
-        : FStorage(std::move(storage)), FNode(node) {}
+    Element(std::shared_ptr<detail::Storage> storage, pugi::xml_node node) : FStorage(std::move(storage)), FNode(node)
+    {}
     void CheckNotNull(const char* operation) const;
 
     std::shared_ptr<detail::Storage> FStorage;
@@ -242,12 +258,22 @@ public:
 
         iterator() = default;
         iterator(std::shared_ptr<detail::Storage> storage, pugi::xml_node node)
-            : FStorage(std::move(storage)), FNode(node) {}
+            : FStorage(std::move(storage)), FNode(node)
+        {}
         Element operator*() const { return Element(FStorage, FNode); }
         // The current child as a pugixml node, without a handle.
         pugi::xml_node node() const { return FNode; }
-        iterator& operator++() { FNode = NextElement(FNode.next_sibling()); return *this; }
-        iterator operator++(int) { iterator t = *this; ++*this; return t; }
+        iterator& operator++()
+        {
+            FNode = NextElement(FNode.next_sibling());
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator t = *this;
+            ++*this;
+            return t;
+        }
         friend bool operator==(const iterator& a, const iterator& b) { return a.FNode == b.FNode; }
         friend bool operator!=(const iterator& a, const iterator& b) { return !(a == b); }
 
@@ -272,7 +298,10 @@ private:
     Element FOwner;
 };
 
-inline Element::ChildRange Element::children() const { return ChildRange(*this); }
+inline Element::ChildRange Element::children() const
+{
+    return ChildRange(*this);
+}
 
 // Why the last loadXML failed, with where.
 struct ParseError {

@@ -17,7 +17,8 @@ using frame::TDefaultInterface;
 const TCoClassInfo& Info(const char* coClassName)
 {
     const TCoClassInfo* info = frame::FindCoClassByName(coClassName);
-    if (!info) throw std::runtime_error(std::string("no coclass ") + coClassName);
+    if (!info)
+        throw std::runtime_error(std::string("no coclass ") + coClassName);
     return *info;
 }
 
@@ -73,16 +74,23 @@ TEST(ClassTable, OrderOfTheTypeLibrary)
 {
     auto table = frame::CoClassTable();
     const std::pair<std::size_t, const char*> positions[] = {
-        {0, "TerritoryModule"},          {1, "TerritoryDocument"},
-        {2, "TerritoryReference"},       {5, "OrgModule"},
-        {31, "RefinrateDocument"},       {76, "PurposefulGrantDocument"},
-        {158, "AuBuVornitClassifiersRulesReference"}, {159, "AuBuVornitClassifiersRulesModule"},
-        {185, "PurposefulgrantCodeSelectObject"},     {193, "CredentialsKindReference"},
+        {0, "TerritoryModule"},
+        {1, "TerritoryDocument"},
+        {2, "TerritoryReference"},
+        {5, "OrgModule"},
+        {31, "RefinrateDocument"},
+        {76, "PurposefulGrantDocument"},
+        {158, "AuBuVornitClassifiersRulesReference"},
+        {159, "AuBuVornitClassifiersRulesModule"},
+        {185, "PurposefulgrantCodeSelectObject"},
+        {193, "CredentialsKindReference"},
     };
-    for (auto [index, name] : positions) EXPECT_STREQ(table[index].CoClassName, name) << index;
+    for (auto [index, name] : positions)
+        EXPECT_STREQ(table[index].CoClassName, name) << index;
 
     std::set<std::string> names;
-    for (const TCoClassInfo& info : table) EXPECT_TRUE(names.insert(info.CoClassName).second) << info.CoClassName;
+    for (const TCoClassInfo& info : table)
+        EXPECT_TRUE(names.insert(info.CoClassName).second) << info.CoClassName;
 }
 
 TEST(ClassTable, ObjectClassNamesWithTheirExceptions)
@@ -166,7 +174,8 @@ TEST(ClassTable, UnitStepsGroupListAndCardUnits)
         auto [it, fresh] = stepOfUnit.emplace(info->UnitName, info->UnitStep);
         EXPECT_EQ(it->second, info->UnitStep) << info->UnitName << " spans two steps";
     }
-    for (const TCoClassInfo* info : order) EXPECT_TRUE(info->HasFactory);
+    for (const TCoClassInfo* info : order)
+        EXPECT_TRUE(info->HasFactory);
 }
 
 } // namespace

@@ -30,7 +30,8 @@ struct IFakeThing : com::IUnknown {
 protected:
     ~IFakeThing() = default;
 };
-inline constexpr com::IID IID_IFakeThing = {0x6A1F0C3E, 0x2B7D, 0x4E58, {0x91, 0x0C, 0x5D, 0x3E, 0x7A, 0x22, 0x18, 0xB4}};
+inline constexpr com::IID IID_IFakeThing = {
+    0x6A1F0C3E, 0x2B7D, 0x4E58, {0x91, 0x0C, 0x5D, 0x3E, 0x7A, 0x22, 0x18, 0xB4}};
 KADREF_DECLARE_INTERFACE_ID(IFakeThing, IID_IFakeThing);
 
 namespace {
@@ -61,7 +62,8 @@ const com::IID kUnknownIID = {0x0BADF00D, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 
 const com::CLSID& ClassOf(const char* coClassName)
 {
     const frame::TCoClassInfo* info = frame::FindCoClassByName(coClassName);
-    if (!info) throw std::runtime_error(coClassName);
+    if (!info)
+        throw std::runtime_error(coClassName);
     return info->ClassID;
 }
 
@@ -199,9 +201,8 @@ TEST(ComServer, AClassRegisteredByItsUnitAtLoadTime)
 
 TEST(ComServer, AFailingCreatorReportsItsMessage)
 {
-    TObjectClassScope scope("TRefinRateModule", [](com::REFIID, void**) -> com::HRESULT {
-        throw rtl::Exception("Модуль отключён");
-    });
+    TObjectClassScope scope("TRefinRateModule",
+                            [](com::REFIID, void**) -> com::HRESULT { throw rtl::Exception("Модуль отключён"); });
     auto factory = FactoryOf("RefinRateModule");
     com::ClearErrorInfo();
     void* object = &object;
@@ -249,10 +250,7 @@ protected:
     {
         return "Software\\Classes\\CLSID\\" + com::GUIDToString(ClassOf(coClassName));
     }
-    static std::string TypeLibKey()
-    {
-        return "Software\\Classes\\TypeLib\\" + com::GUIDToString(frame::LIBID_Kadref);
-    }
+    static std::string TypeLibKey() { return "Software\\Classes\\TypeLib\\" + com::GUIDToString(frame::LIBID_Kadref); }
 
     TempFolder FDir;
     std::string FRegistryPath;
@@ -314,7 +312,7 @@ TEST_F(Registration, PerUserWhenTheSettingAsks)
 TEST(RegistrationSetting, ValuesOfThePerUserSwitch)
 {
     const std::pair<std::optional<std::string>, bool> cases[] = {
-        {std::nullopt, false}, {"", false}, {"0", false}, {"no", false},
+        {std::nullopt, false}, {"", false},    {"0", false},   {"no", false},
         {"1", true},           {"true", true}, {"TRUE", true}, {"yes", true},
     };
     for (const auto& [value, expected] : cases) {

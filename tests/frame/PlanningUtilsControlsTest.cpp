@@ -39,9 +39,13 @@ struct TLookCase {
 };
 
 // Cases print as their names (test listings, failure messages).
-void PrintTo(const TLookCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TLookCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-template <class T> std::function<vcl::TOwnedPtr<vcl::TControl>()> Maker()
+template <class T>
+std::function<vcl::TOwnedPtr<vcl::TControl>()> Maker()
 {
     return [] { return vcl::TOwnedPtr<vcl::TControl>(vcl::MakeComponent<T>().release()); };
 }
@@ -99,7 +103,8 @@ struct TPanelFixture {
         SetChildControlsEnabled(Inner, true, {});
     }
 
-    template <class T> T* Add(vcl::TWinControl* parent)
+    template <class T>
+    T* Add(vcl::TWinControl* parent)
     {
         auto* c = new T(Panel.get()); // owned by the panel
         c->SetParent(parent);

@@ -27,7 +27,10 @@ struct TJoinCase {
 };
 
 // Cases print as their names (test listings, failure messages).
-void PrintTo(const TJoinCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TJoinCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 std::vector<std::string> Items(const rtl::TStrings& list)
 {
@@ -69,8 +72,7 @@ const std::vector<TJoinCase>& JoinCases()
          {"1=1", "2=3", "3=3"}},
         {"QuoteClosedAndReopenedAcrossLines", {"\"a\"\"", "b\";c"}, {"\"a\"\"b\",c"}, {"1=1"}},
         {"NoLines", {}, {}, {}},
-        {"OtherQuoteAndDelimiter", {"'a,b'\t'it''s'", "c\t\"d\""}, {"\"a,b\",it's", "c,\"\"\"d\"\"\""}, {}, '\'',
-         '\t'},
+        {"OtherQuoteAndDelimiter", {"'a,b'\t'it''s'", "c\t\"d\""}, {"\"a,b\",it's", "c,\"\"\"d\"\"\""}, {}, '\'', '\t'},
     };
     return cases;
 }

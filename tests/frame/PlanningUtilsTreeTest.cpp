@@ -47,7 +47,10 @@ struct TTreeFixture {
             row.push_back(version.empty() ? rtl::Variant::Null() : rtl::Variant(version));
         Store->AddRow(row);
     }
-    void Build(const std::string& root = {}) { BuildTreeFromDataSet(Tree.get(), Set.get(), "ID", "PARENT_ID", "CAPTION", "UNIT_GROUP", root); }
+    void Build(const std::string& root = {})
+    {
+        BuildTreeFromDataSet(Tree.get(), Set.get(), "ID", "PARENT_ID", "CAPTION", "UNIT_GROUP", root);
+    }
 
     // "A(B(C) D) E": each node's text, its children in brackets.
     std::string Outline() const { return testsupport::TreeOutline(*Tree); }
@@ -71,7 +74,10 @@ struct TOutlineCase {
 };
 
 // Cases print as their names (test listings, failure messages).
-void PrintTo(const TOutlineCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TOutlineCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 const TOutlineCase kOutlineCases[] = {
     {"RowsInParentOrderHangUnderTheirParents",

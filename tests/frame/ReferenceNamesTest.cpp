@@ -43,12 +43,13 @@ TEST(ReferenceNames, TheNamingRuleDropsOneKindSuffixAndUpperCases)
         {"RefinrateDocument", "REFINRATE"},
         {"OrgModule", "ORG"},
         {"GoodsGRSelectReference", "GOODSGRSELECT"},
-        {"SpawnAccParameters", "SPAWNACCPARAMETERS"},     // no kind suffix
+        {"SpawnAccParameters", "SPAWNACCPARAMETERS"}, // no kind suffix
         {"PurposeFulGrantRecLine", "PURPOSEFULGRANTRECLINE"},
-        {"ModuleDocument", "MODULE"},                     // one suffix only
-        {"Module", "MODULE"},                             // nothing left: kept whole
+        {"ModuleDocument", "MODULE"}, // one suffix only
+        {"Module", "MODULE"},         // nothing left: kept whole
     };
-    for (const auto& [coClass, refName] : cases) EXPECT_EQ(host::ReferenceNameByRule(coClass), refName) << coClass;
+    for (const auto& [coClass, refName] : cases)
+        EXPECT_EQ(host::ReferenceNameByRule(coClass), refName) << coClass;
 }
 
 } // namespace

@@ -86,9 +86,11 @@ TEST(TypeLibrary, LoadsFromTheFileThatCarriesIt)
 TEST(TypeLibrary, LoadsFromTheBuiltModule)
 {
     const char* build = std::getenv("KADREF_BUILD");
-    if (!build) GTEST_SKIP() << "KADREF_BUILD not set";
+    if (!build)
+        GTEST_SKIP() << "KADREF_BUILD not set";
     const std::filesystem::path module = std::filesystem::path(build) / "lib" / "libkadref.so";
-    if (!std::filesystem::exists(module)) GTEST_SKIP() << module << " is not built";
+    if (!std::filesystem::exists(module))
+        GTEST_SKIP() << module << " is not built";
     com::TTypeLibInfo lib;
     ASSERT_EQ(com::LoadTypeLib(module.string(), &lib), com::S_OK);
     ExpectKadrefLibrary(lib);

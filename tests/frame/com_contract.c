@@ -71,22 +71,23 @@ typedef HRESULT (*DllPlainFn)(void);
 static int failures = 0;
 
 /* Records a failure when cond (evaluated once) is false. */
-#define CHECK(cond, ...)                                                                                     \
-    do {                                                                                                       \
-        if (!(cond)) {                                                                                         \
-            ++failures;                                                                                        \
-            fprintf(stderr, "%s:%d: check failed: %s: ", __FILE__, __LINE__, #cond);                           \
-            fprintf(stderr, __VA_ARGS__);                                                                      \
-            fputc('\n', stderr);                                                                               \
-        }                                                                                                      \
+#define CHECK(cond, ...)                                                                                               \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            ++failures;                                                                                                \
+            fprintf(stderr, "%s:%d: check failed: %s: ", __FILE__, __LINE__, #cond);                                   \
+            fprintf(stderr, __VA_ARGS__);                                                                              \
+            fputc('\n', stderr);                                                                                       \
+        }                                                                                                              \
     } while (0)
 
 /* Stops the test when cond (evaluated once) fails. */
-#define REQUIRE(cond, ...)                                                                                   \
-    do {                                                                                                       \
-        int required_ = (cond) ? 1 : 0;                                                                        \
-        CHECK(required_, __VA_ARGS__);                                                                         \
-        if (!required_) return finish();                                                                       \
+#define REQUIRE(cond, ...)                                                                                             \
+    do {                                                                                                               \
+        int required_ = (cond) ? 1 : 0;                                                                                \
+        CHECK(required_, __VA_ARGS__);                                                                                 \
+        if (!required_)                                                                                                \
+            return finish();                                                                                           \
     } while (0)
 
 static char tempDir[4096];
@@ -100,14 +101,16 @@ static int finish(void)
         struct dirent* entry;
         char path[8300];
         while ((entry = readdir(dir)) != NULL) {
-            if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
+            if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+                continue;
             snprintf(path, sizeof path, "%s/%s", tempDir, entry->d_name);
             unlink(path);
         }
         closedir(dir);
         rmdir(tempDir);
     }
-    if (failures) fprintf(stderr, "%d check(s) failed\n", failures);
+    if (failures)
+        fprintf(stderr, "%d check(s) failed\n", failures);
     return failures ? 1 : 0;
 }
 
@@ -119,39 +122,48 @@ static void GuidText(const GUID* g, char out[39])
 
 static int HexValue(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 /* Parses "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" at text; 0 when it is none. */
 static int ParseGuid(const char* text, GUID* g)
 {
-    static const int digits[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 17, 18,
+    static const int digits[] = {1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 15, 16, 17, 18,
                                  20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
     unsigned char nibbles[32];
     if (text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' || text[24] != '-' || text[37] != '}')
         return 0;
     for (int i = 0; i < 32; ++i) {
         int v = HexValue(text[digits[i]]);
-        if (v < 0) return 0;
+        if (v < 0)
+            return 0;
         nibbles[i] = (unsigned char)v;
     }
     g->Data1 = 0;
-    for (int i = 0; i < 8; ++i) g->Data1 = g->Data1 * 16 + nibbles[i];
+    for (int i = 0; i < 8; ++i)
+        g->Data1 = g->Data1 * 16 + nibbles[i];
     g->Data2 = 0;
-    for (int i = 8; i < 12; ++i) g->Data2 = (uint16_t)(g->Data2 * 16 + nibbles[i]);
+    for (int i = 8; i < 12; ++i)
+        g->Data2 = (uint16_t)(g->Data2 * 16 + nibbles[i]);
     g->Data3 = 0;
-    for (int i = 12; i < 16; ++i) g->Data3 = (uint16_t)(g->Data3 * 16 + nibbles[i]);
-    for (int i = 0; i < 8; ++i) g->Data4[i] = (uint8_t)(nibbles[16 + 2 * i] * 16 + nibbles[17 + 2 * i]);
+    for (int i = 12; i < 16; ++i)
+        g->Data3 = (uint16_t)(g->Data3 * 16 + nibbles[i]);
+    for (int i = 0; i < 8; ++i)
+        g->Data4[i] = (uint8_t)(nibbles[16 + 2 * i] * 16 + nibbles[17 + 2 * i]);
     return 1;
 }
 
 static char* ReadWholeFile(const char* path)
 {
     FILE* f = fopen(path, "rb");
-    if (!f) return NULL;
+    if (!f)
+        return NULL;
     size_t cap = 65536, len = 0;
     char* buf = malloc(cap);
     size_t n;
@@ -169,7 +181,8 @@ static char* ReadWholeFile(const char* path)
         }
     }
     fclose(f);
-    if (buf) buf[len] = 0;
+    if (buf)
+        buf[len] = 0;
     return buf;
 }
 
@@ -193,8 +206,10 @@ static int SectionDefaultValue(const char* section, char* out, size_t outSize)
         if (line[0] == '@' && line[1] == '=' && line[2] == '"') {
             size_t n = 0;
             for (const char* p = line + 3; *p && *p != '"' && *p != '\n'; ++p) {
-                if (*p == '\\' && p[1]) ++p;
-                if (n + 1 < outSize) out[n++] = *p;
+                if (*p == '\\' && p[1])
+                    ++p;
+                if (n + 1 < outSize)
+                    out[n++] = *p;
             }
             out[n] = 0;
             return 1;
@@ -214,10 +229,12 @@ static void ForEachSection(const char* registry, SectionVisitor visit, void* con
             const char* close = strchr(line, ']');
             const char* eol = strchr(line, '\n');
             if (close && (!eol || close < eol))
-                if (!visit(line, line + 1, (size_t)(close - line - 1), context)) return;
+                if (!visit(line, line + 1, (size_t)(close - line - 1), context))
+                    return;
         }
         line = strchr(line, '\n');
-        if (line) ++line;
+        if (line)
+            ++line;
     }
 }
 
@@ -287,7 +304,8 @@ static int RegistryMentionsModule(const char* registry, const char* module, cons
     for (int i = 0; i < count; ++i) {
         char text[39];
         GuidText(&classes[i], text);
-        if (strcasestr(registry, text)) return 1;
+        if (strcasestr(registry, text))
+            return 1;
     }
     return 0;
 }
@@ -296,7 +314,8 @@ int main(void)
 {
     const char* module = getenv("KADREF_MODULE");
 #ifdef KADREF_MODULE_FILE
-    if (!module || !*module) module = KADREF_MODULE_FILE;
+    if (!module || !*module)
+        module = KADREF_MODULE_FILE;
 #endif
     REQUIRE(module && *module, "no module file given (KADREF_MODULE)");
     /* The module registers itself under its full path, links resolved. */
@@ -351,10 +370,13 @@ int main(void)
 
     {
         char typeLibPath[4200] = "";
-        const char* typeLibKey = strcasestr(registry, "\\TypeLib\\{3166B6C1-2E66-4A97-8210-7BD3E759338D}\\1.0\\0\\win32]");
-        CHECK(typeLibKey && SectionDefaultValue(typeLibKey, typeLibPath, sizeof typeLibPath) && strcmp(typeLibPath, module) == 0,
+        const char* typeLibKey =
+            strcasestr(registry, "\\TypeLib\\{3166B6C1-2E66-4A97-8210-7BD3E759338D}\\1.0\\0\\win32]");
+        CHECK(typeLibKey && SectionDefaultValue(typeLibKey, typeLibPath, sizeof typeLibPath) &&
+                  strcmp(typeLibPath, module) == 0,
               "the type library must be registered with the module's path (found \"%s\")", typeLibPath);
-        CHECK(strcasestr(registry, "\"ThreadingModel\"") == NULL, "the classes are registered without a threading model");
+        CHECK(strcasestr(registry, "\"ThreadingModel\"") == NULL,
+              "the classes are registered without a threading model");
     }
 
     GUID classes[256];
@@ -368,12 +390,14 @@ int main(void)
         IClassFactory* factory = NULL;
         hr = getClassObject(&classes[i], &IID_IClassFactory, (void**)&factory);
         CHECK(hr == S_OK && factory != NULL, "DllGetClassObject(%s) answered 0x%08X", text, (unsigned)hr);
-        if (hr != S_OK || !factory) continue;
+        if (hr != S_OK || !factory)
+            continue;
 
         IUnknownC* unknown = NULL;
         CHECK(factory->lpVtbl->QueryInterface(factory, &IID_IUnknown, (void**)&unknown) == S_OK && unknown,
               "the factory of %s answers no IUnknown", text);
-        if (unknown) unknown->lpVtbl->Release(unknown);
+        if (unknown)
+            unknown->lpVtbl->Release(unknown);
         void* none = (void*)&none;
         CHECK(factory->lpVtbl->QueryInterface(factory, &IID_Unknown, &none) == E_NOINTERFACE && none == NULL,
               "the factory of %s must refuse an unknown interface", text);
@@ -384,15 +408,16 @@ int main(void)
     {
         void* none = (void*)&none;
         hr = getClassObject(&CLSID_AuBuVornitClassifiersRulesReference, &IID_IClassFactory, &none);
-        CHECK(hr == CLASS_E_CLASSNOTAVAILABLE && none == NULL,
-              "AuBuVornitClassifiersRulesReference answered 0x%08X", (unsigned)hr);
+        CHECK(hr == CLASS_E_CLASSNOTAVAILABLE && none == NULL, "AuBuVornitClassifiersRulesReference answered 0x%08X",
+              (unsigned)hr);
         GUID moduleClass;
         CHECK(RegistryClassOfProgID(registry, "Kadref.AuBuVornitClassifiersRulesModule", &moduleClass),
               "Kadref.AuBuVornitClassifiersRulesModule is not registered");
         IClassFactory* factory = NULL;
         CHECK(getClassObject(&moduleClass, &IID_IClassFactory, (void**)&factory) == S_OK && factory,
               "AuBuVornitClassifiersRulesModule has no class object");
-        if (factory) factory->lpVtbl->Release(factory);
+        if (factory)
+            factory->lpVtbl->Release(factory);
         CHECK(RegistryClassOfProgID(registry, "Kadref.AuBuVornitClassifiersRulesReference", &moduleClass) == 0,
               "AuBuVornitClassifiersRulesReference must not be registered");
     }
@@ -413,7 +438,8 @@ int main(void)
                 IUnknownC* unknown = NULL;
                 CHECK(object->lpVtbl->QueryInterface(object, &IID_IUnknown, (void**)&unknown) == S_OK && unknown,
                       "the module object answers no IUnknown");
-                if (unknown) CHECK(unknown->lpVtbl->Release(unknown) == 1, "QueryInterface took more than one reference");
+                if (unknown)
+                    CHECK(unknown->lpVtbl->Release(unknown) == 1, "QueryInterface took more than one reference");
                 void* none = (void*)&none;
                 CHECK(object->lpVtbl->QueryInterface(object, &IID_Unknown, &none) == E_NOINTERFACE && none == NULL,
                       "the module object must refuse an unknown interface");
@@ -453,7 +479,8 @@ int main(void)
     CHECK(hr == S_OK, "DllUnregisterServer answered 0x%08X", (unsigned)hr);
     registry = ReadWholeFile(registryFile);
     if (registry) {
-        CHECK(RegistryMentionsModule(registry, module, classes, classCount) == 0, "the registry keeps a key of the module:\n%s", registry);
+        CHECK(RegistryMentionsModule(registry, module, classes, classCount) == 0,
+              "the registry keeps a key of the module:\n%s", registry);
         free(registry);
     }
 

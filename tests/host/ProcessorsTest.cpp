@@ -46,11 +46,10 @@ struct TDialogRegistration {
     TDialogRegistration()
     {
         hostapp::RegisterHostDialog(
-            "CODESELECT",
-            {[](const hostapp::TProcessValues& values) -> vcl::TOwnedPtr<vcl::TCustomForm> {
-                 return vcl::CreateForm<TCodeDialog>(values);
-             },
-             [](vcl::TCustomForm& form) { return static_cast<TCodeDialog&>(form).ParamsXML(); }});
+            "CODESELECT", {[](const hostapp::TProcessValues& values) -> vcl::TOwnedPtr<vcl::TCustomForm> {
+                               return vcl::CreateForm<TCodeDialog>(values);
+                           },
+                           [](vcl::TCustomForm& form) { return static_cast<TCodeDialog&>(form).ParamsXML(); }});
     }
     ~TDialogRegistration() { hostapp::UnregisterHostDialog("CODESELECT"); }
 };
@@ -77,10 +76,9 @@ TEST(HostDialogTest, ConfirmsOnlyWhenTheWindowClosesWithOk)
     vcl::TUserAgentScope scope(user);
     TProcessorAnswers answers;
     std::vector<std::string> report;
-    com::ComPtr<host::IProcessor> processor =
-        hostapp::MakeHostProcessor("codeselect", answers,
-                                   std::make_shared<hostapp::TProcessorReport>(
-                                       [&](const std::string& line) { report.push_back(line); }));
+    com::ComPtr<host::IProcessor> processor = hostapp::MakeHostProcessor(
+        "codeselect", answers,
+        std::make_shared<hostapp::TProcessorReport>([&](const std::string& line) { report.push_back(line); }));
     ASSERT_TRUE(processor);
 
     struct TCase {

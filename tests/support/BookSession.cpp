@@ -22,10 +22,11 @@ void ResetFrameworkState()
 
 vcl::TCustomForm* FindWindowOf(host::IClientObject* obj)
 {
-    if (!obj) return nullptr;
+    if (!obj)
+        return nullptr;
     com::ComPtr<host::IObjectWindow> window;
-    if (com::FAILED(obj->QueryInterface(host::IID_IObjectWindow,
-                                        reinterpret_cast<void**>(window.ReleaseAndGetAddressOf()))) ||
+    if (com::FAILED(
+            obj->QueryInterface(host::IID_IObjectWindow, reinterpret_cast<void**>(window.ReleaseAndGetAddressOf()))) ||
         !window)
         return nullptr;
     vcl::TCustomForm* form = nullptr;
@@ -35,7 +36,8 @@ vcl::TCustomForm* FindWindowOf(host::IClientObject* obj)
 
 vcl::TCustomForm& WindowOf(host::IClientObject* obj)
 {
-    if (!obj) throw std::runtime_error("no object");
+    if (!obj)
+        throw std::runtime_error("no object");
     vcl::TCustomForm* form = FindWindowOf(obj);
     if (!form) {
         std::string name;
@@ -67,28 +69,32 @@ void Press(const vcl::TComponent& form, std::string_view name)
 com::ComPtr<host::IClientObject> FindChild(host::IClientObject* parent, const std::string& name)
 {
     com::ComPtr<host::IClientObject> child;
-    if (parent) com::OleCheck(parent->Get_Children(name, &child));
+    if (parent)
+        com::OleCheck(parent->Get_Children(name, &child));
     return child;
 }
 
 com::ComPtr<host::IClientObject> Child(host::IClientObject* parent, const std::string& name)
 {
     auto child = FindChild(parent, name);
-    if (!child) throw std::runtime_error("no child " + name);
+    if (!child)
+        throw std::runtime_error("no child " + name);
     return child;
 }
 
 std::string RequestAttr(const std::string& request, std::string_view name)
 {
     pugi::xml_document doc;
-    if (!doc.load_string(request.c_str())) return {};
+    if (!doc.load_string(request.c_str()))
+        return {};
     return doc.document_element().attribute(std::string(name).c_str()).value();
 }
 
 std::string RecordAttr(const std::string& request, std::string_view name)
 {
     pugi::xml_document doc;
-    if (!doc.load_string(request.c_str())) return {};
+    if (!doc.load_string(request.c_str()))
+        return {};
     return doc.document_element().first_child().attribute(std::string(name).c_str()).value();
 }
 
@@ -100,8 +106,7 @@ TBookSession::TBookSession(bool sampleData)
       kernel(MakeTestKernel(server)),
       FUserScope(user),
       FKernelScope(kernel.Get())
-{
-}
+{}
 
 TBookSession::~TBookSession()
 {
@@ -133,7 +138,8 @@ com::ComPtr<host::IDocument> TBookSession::OpenDocument(const std::string& refNa
 std::vector<std::string> TBookSession::Messages() const
 {
     std::vector<std::string> texts;
-    for (const vcl::TMessageRecord& message : user.Messages()) texts.push_back(message.Text);
+    for (const vcl::TMessageRecord& message : user.Messages())
+        texts.push_back(message.Text);
     return texts;
 }
 

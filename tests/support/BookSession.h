@@ -58,7 +58,8 @@ template <class T = vcl::TComponent>
 T& Find(const vcl::TComponent& form, std::string_view name)
 {
     vcl::TComponent* component = form.FindComponent(name);
-    if (!component) throw std::runtime_error("no component " + std::string(name) + " on " + form.Name());
+    if (!component)
+        throw std::runtime_error("no component " + std::string(name) + " on " + form.Name());
     T* typed = dynamic_cast<T*>(component);
     if (!typed)
         throw std::runtime_error("component " + std::string(name) + " on " + form.Name() + " is no " +

@@ -89,8 +89,8 @@ com::HRESULT TFakeKernel::CreateProcessor(const std::string&, host::IClientObjec
     return NotImplemented(proc);
 }
 
-com::HRESULT TFakeKernel::CreateModule(const std::string&, host::IClientObject*, const std::string&,
-                                       const std::string&, host::IClientObject** obj)
+com::HRESULT TFakeKernel::CreateModule(const std::string&, host::IClientObject*, const std::string&, const std::string&,
+                                       host::IClientObject** obj)
 {
     return NotImplemented(obj);
 }

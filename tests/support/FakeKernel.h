@@ -57,18 +57,14 @@ public:
     com::ULONG AddRef() override { return 1; }
     com::ULONG Release() override { return 1; }
     // E_NOTIMPL with a null result.
-    com::HRESULT CreateDocument(const std::string& objName, host::IClientObject* parent,
-                                const std::string& childName, const std::string& params,
-                                host::IDocument** doc) override;
-    com::HRESULT CreateReference(const std::string& objName, host::IClientObject* parent,
-                                 const std::string& childName, const std::string& params,
-                                 host::IReference** ref) override;
-    com::HRESULT CreateProcessor(const std::string& objName, host::IClientObject* parent,
-                                 const std::string& childName, const std::string& params,
-                                 host::IProcessor** proc) override;
-    com::HRESULT CreateModule(const std::string& objName, host::IClientObject* parent,
-                              const std::string& childName, const std::string& params,
-                              host::IClientObject** obj) override;
+    com::HRESULT CreateDocument(const std::string& objName, host::IClientObject* parent, const std::string& childName,
+                                const std::string& params, host::IDocument** doc) override;
+    com::HRESULT CreateReference(const std::string& objName, host::IClientObject* parent, const std::string& childName,
+                                 const std::string& params, host::IReference** ref) override;
+    com::HRESULT CreateProcessor(const std::string& objName, host::IClientObject* parent, const std::string& childName,
+                                 const std::string& params, host::IProcessor** proc) override;
+    com::HRESULT CreateModule(const std::string& objName, host::IClientObject* parent, const std::string& childName,
+                              const std::string& params, host::IClientObject** obj) override;
     // Finds nothing.
     com::HRESULT FindObject(const std::string& name, host::IClientObject** obj) override;
     com::HRESULT ExecXML(const std::string& request, std::string* reply) override;

@@ -142,13 +142,11 @@ protected:
 private:
     auto FindChild(const std::string& name) const
     {
-        return std::find_if(Children.begin(), Children.end(),
-                            [&](const auto& c) { return SameName(c.first, name); });
+        return std::find_if(Children.begin(), Children.end(), [&](const auto& c) { return SameName(c.first, name); });
     }
     auto FindChild(const std::string& name)
     {
-        return std::find_if(Children.begin(), Children.end(),
-                            [&](const auto& c) { return SameName(c.first, name); });
+        return std::find_if(Children.begin(), Children.end(), [&](const auto& c) { return SameName(c.first, name); });
     }
     static bool SameName(const std::string& a, const std::string& b) { return rtl::SameText(a, b); }
     template <class T, class U>

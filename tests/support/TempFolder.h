@@ -17,7 +17,8 @@ public:
     {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/kadref-test-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
         FPath = pattern;
     }
     ~TempFolder()
@@ -46,7 +47,8 @@ public:
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(FPath)) {
             const std::string n = e.path().filename().string();
-            if (n.size() < 5 || n.compare(n.size() - 5, 5, ".lock") != 0) names.push_back(n);
+            if (n.size() < 5 || n.compare(n.size() - 5, 5, ".lock") != 0)
+                names.push_back(n);
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -60,7 +62,8 @@ class TempEnv {
 public:
     TempEnv(const char* name, const std::optional<std::string>& value) : FName(name)
     {
-        if (const char* old = std::getenv(name)) FOld = old;
+        if (const char* old = std::getenv(name))
+            FOld = old;
         if (value)
             setenv(name, value->c_str(), 1);
         else
@@ -68,8 +71,7 @@ public:
     }
     TempEnv(const char* name, const char* value)
         : TempEnv(name, value ? std::optional<std::string>(value) : std::nullopt)
-    {
-    }
+    {}
     ~TempEnv()
     {
         if (FOld)

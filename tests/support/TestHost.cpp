@@ -59,7 +59,8 @@ public:
     com::HRESULT Process(const rtl::Variant&, const rtl::Variant&, const rtl::Variant&, std::string* result,
                          host::WordBool* confirmed) override
     {
-        if (!result || !confirmed) return com::E_POINTER;
+        if (!result || !confirmed)
+            return com::E_POINTER;
         const std::optional<std::string> answer = FKernel.TakeProcessorAnswer(FName);
         *result = answer.value_or("");
         *confirmed = answer ? host::WordTrue : host::WordFalse;
@@ -116,16 +117,19 @@ std::vector<std::string> TScriptedServer::RequestsTo(std::string_view element, s
 {
     std::vector<std::string> result;
     for (const std::string& request : FRequests)
-        if (RequestMatches(request, element, action)) result.push_back(request);
+        if (RequestMatches(request, element, action))
+            result.push_back(request);
     return result;
 }
 
 bool RequestMatches(const std::string& request, std::string_view element, std::string_view action)
 {
     pugi::xml_document doc;
-    if (!doc.load_string(request.c_str())) return false;
+    if (!doc.load_string(request.c_str()))
+        return false;
     const pugi::xml_node root = doc.document_element();
-    if (!action.empty() && root.attribute("action").value() != action) return false;
+    if (!action.empty() && root.attribute("action").value() != action)
+        return false;
     const std::string want = Upper(element);
     return Upper(root.name()) == want || Upper(root.attribute("ref_name").value()) == want ||
            Upper(root.attribute("provider").value()) == want;
@@ -159,12 +163,16 @@ std::string ReferenceNameOfClass(std::string_view coClassName)
 
 // ---- TTestKernel -------------------------------------------------------------
 
-TTestKernel::~TTestKernel() { CloseAll(); }
+TTestKernel::~TTestKernel()
+{
+    CloseAll();
+}
 
 std::string TTestKernel::CoClassFor(TObjectKind kind, const std::string& refName) const
 {
     const std::string key = Upper(refName);
-    if (auto it = FOverrides.find({kind, key}); it != FOverrides.end()) return it->second;
+    if (auto it = FOverrides.find({kind, key}); it != FOverrides.end())
+        return it->second;
     for (const frame::TCoClassInfo& info : frame::CoClassTable())
         if (info.HasFactory && KindMatches(kind, info.DefaultInterface) &&
             ReferenceNameOfClass(info.CoClassName) == key)
@@ -178,10 +186,11 @@ void TTestKernel::OverrideClass(TObjectKind kind, const std::string& refName, co
 }
 
 com::HRESULT TTestKernel::Create(TObjectKind kind, const std::string& coClass, const std::string& objName,
-                                 host::IClientObject* parent, const std::string& childName,
-                                 const std::string& params, const com::IID& iid, void** out)
+                                 host::IClientObject* parent, const std::string& childName, const std::string& params,
+                                 const com::IID& iid, void** out)
 {
-    if (!out) return com::E_POINTER;
+    if (!out)
+        return com::E_POINTER;
     *out = nullptr;
     const frame::TCoClassInfo* info = frame::FindCoClassByName(coClass);
     if (!info || !info->HasFactory)
@@ -197,18 +206,20 @@ com::HRESULT TTestKernel::Create(TObjectKind kind, const std::string& coClass, c
     com::HRESULT hr = (*creator)(iid, reinterpret_cast<void**>(object.ReleaseAndGetAddressOf()));
     if (com::FAILED(hr)) {
         if (hr == com::E_NOINTERFACE)
-            return com::SetErrorResult(hr, "Class " + coClass + " does not implement the " + KindText(kind) +
-                                               " interface", kSource);
+            return com::SetErrorResult(
+                hr, "Class " + coClass + " does not implement the " + KindText(kind) + " interface", kSource);
         return hr;
     }
     FCreations.push_back({kind, coClass, objName, childName, params, parent});
 
     if (auto client = object.As<host::IClientObject>()) {
         hr = client->Init(this, parent, objName, childName, params);
-        if (com::FAILED(hr)) return hr;
+        if (com::FAILED(hr))
+            return hr;
         if (parent) {
             hr = parent->Set_Children(childName, client.Get());
-            if (com::FAILED(hr)) return hr;
+            if (com::FAILED(hr))
+                return hr;
         }
     }
     *out = object.Detach();
@@ -219,7 +230,8 @@ com::HRESULT TTestKernel::CreateByName(TObjectKind kind, const std::string& objN
                                        const std::string& childName, const std::string& params, const com::IID& iid,
                                        void** out)
 {
-    if (!out) return com::E_POINTER;
+    if (!out)
+        return com::E_POINTER;
     *out = nullptr;
     const std::string coClass = CoClassFor(kind, objName);
     if (coClass.empty())
@@ -231,7 +243,8 @@ com::HRESULT TTestKernel::CreateByName(TObjectKind kind, const std::string& objN
         const rtl::TCallParams table(it->second);
         for (int i = 0; i < table.List().Count(); ++i) {
             const std::string name = table.List().Names(i);
-            if (!given.Has(name)) rtl::AddCallParam(callParams, name, table.Value(name));
+            if (!given.Has(name))
+                rtl::AddCallParam(callParams, name, table.Value(name));
         }
     }
     return Create(kind, coClass, objName, parent, childName, callParams, iid, out);
@@ -243,8 +256,7 @@ void TTestKernel::SetObjectParams(const std::string& refName, const std::string&
 }
 
 com::HRESULT TTestKernel::CreateDocument(const std::string& objName, host::IClientObject* parent,
-                                         const std::string& childName, const std::string& params,
-                                         host::IDocument** doc)
+                                         const std::string& childName, const std::string& params, host::IDocument** doc)
 {
     return CreateByName(TObjectKind::Document, objName, parent, childName, params, host::IID_IDocument,
                         reinterpret_cast<void**>(doc));
@@ -279,7 +291,8 @@ void TTestKernel::QueueProcessorAnswer(const std::string& name, std::optional<st
 std::optional<std::string> TTestKernel::TakeProcessorAnswer(const std::string& name)
 {
     auto it = FProcessorAnswers.find(Upper(name));
-    if (it == FProcessorAnswers.end() || it->second.empty()) return std::nullopt;
+    if (it == FProcessorAnswers.end() || it->second.empty())
+        return std::nullopt;
     std::optional<std::string> answer = std::move(it->second.front());
     it->second.pop_front();
     return answer;
@@ -295,17 +308,20 @@ com::HRESULT TTestKernel::CreateModule(const std::string& objName, host::IClient
 
 com::HRESULT TTestKernel::FindObject(const std::string& name, host::IClientObject** obj)
 {
-    if (!obj) return com::E_POINTER;
+    if (!obj)
+        return com::E_POINTER;
     *obj = nullptr;
     const std::string key = Upper(name);
     for (auto& [openName, open] : FOpen)
-        if (Upper(openName) == key) return open.CopyTo(obj);
+        if (Upper(openName) == key)
+            return open.CopyTo(obj);
     return com::S_OK;
 }
 
 com::HRESULT TTestKernel::ExecXML(const std::string& request, std::string* reply)
 {
-    if (!reply) return com::E_POINTER;
+    if (!reply)
+        return com::E_POINTER;
     std::string answer = FServer.Handle(request);
     pugi::xml_document doc;
     if (doc.load_string(answer.c_str()) && std::string_view(doc.document_element().name()) == "ERROR") {
@@ -316,7 +332,10 @@ com::HRESULT TTestKernel::ExecXML(const std::string& request, std::string* reply
     return com::S_OK;
 }
 
-void TTestKernel::Keep(const std::string& name, host::IClientObject* obj) { FOpen.emplace_back(name, obj); }
+void TTestKernel::Keep(const std::string& name, host::IClientObject* obj)
+{
+    FOpen.emplace_back(name, obj);
+}
 
 com::ComPtr<host::IClientObject> TTestKernel::OpenModule(const std::string& refName, const std::string& params)
 {
@@ -350,10 +369,13 @@ com::ComPtr<host::IClientObject> TTestKernel::OpenClass(std::string_view classOr
     if (coClass.size() > prefix.size() && Upper(coClass.substr(0, prefix.size())) == Upper(prefix))
         coClass.erase(0, prefix.size());
     const frame::TCoClassInfo* info = frame::FindCoClassByName(coClass);
-    if (!info) throw std::invalid_argument("no coclass " + coClass);
+    if (!info)
+        throw std::invalid_argument("no coclass " + coClass);
     TObjectKind kind = TObjectKind::Module;
-    if (info->DefaultInterface == frame::TDefaultInterface::Reference) kind = TObjectKind::Reference;
-    if (info->DefaultInterface == frame::TDefaultInterface::Document) kind = TObjectKind::Document;
+    if (info->DefaultInterface == frame::TDefaultInterface::Reference)
+        kind = TObjectKind::Reference;
+    if (info->DefaultInterface == frame::TDefaultInterface::Document)
+        kind = TObjectKind::Document;
     const std::string name = objName.empty() ? ReferenceNameOfClass(coClass) : objName;
     com::ComPtr<host::IClientObject> obj;
     com::OleCheck(Create(kind, coClass, name, nullptr, name, params, host::IID_IClientObject,
@@ -372,6 +394,9 @@ void TTestKernel::CloseAll()
     }
 }
 
-com::ComPtr<TTestKernel> MakeTestKernel(TScriptedServer& server) { return com::MakeComObject<TTestKernel>(server); }
+com::ComPtr<TTestKernel> MakeTestKernel(TScriptedServer& server)
+{
+    return com::MakeComObject<TTestKernel>(server);
+}
 
 } // namespace testsupport

@@ -88,12 +88,10 @@ public:
     // ---- ILocalKernel
     com::HRESULT CreateDocument(const std::string& objName, host::IClientObject* parent, const std::string& childName,
                                 const std::string& params, host::IDocument** doc) override;
-    com::HRESULT CreateReference(const std::string& objName, host::IClientObject* parent,
-                                 const std::string& childName, const std::string& params,
-                                 host::IReference** ref) override;
-    com::HRESULT CreateProcessor(const std::string& objName, host::IClientObject* parent,
-                                 const std::string& childName, const std::string& params,
-                                 host::IProcessor** proc) override;
+    com::HRESULT CreateReference(const std::string& objName, host::IClientObject* parent, const std::string& childName,
+                                 const std::string& params, host::IReference** ref) override;
+    com::HRESULT CreateProcessor(const std::string& objName, host::IClientObject* parent, const std::string& childName,
+                                 const std::string& params, host::IProcessor** proc) override;
     com::HRESULT CreateModule(const std::string& objName, host::IClientObject* parent, const std::string& childName,
                               const std::string& params, host::IClientObject** obj) override;
     com::HRESULT FindObject(const std::string& name, host::IClientObject** obj) override;
@@ -148,8 +146,7 @@ private:
                         host::IClientObject* parent, const std::string& childName, const std::string& params,
                         const com::IID& iid, void** out);
     com::HRESULT CreateByName(TObjectKind kind, const std::string& objName, host::IClientObject* parent,
-                              const std::string& childName, const std::string& params, const com::IID& iid,
-                              void** out);
+                              const std::string& childName, const std::string& params, const com::IID& iid, void** out);
     void Keep(const std::string& name, host::IClientObject* obj);
 
     TScriptedServer& FServer;

@@ -21,6 +21,9 @@ inline std::string SiblingsOutline(const vcl::TTreeNode* first)
     return out;
 }
 
-inline std::string TreeOutline(const vcl::TTreeView& tree) { return SiblingsOutline(tree.Items().GetFirstNode()); }
+inline std::string TreeOutline(const vcl::TTreeView& tree)
+{
+    return SiblingsOutline(tree.Items().GetFirstNode());
+}
 
 } // namespace testsupport

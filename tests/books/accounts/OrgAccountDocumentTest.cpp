@@ -45,9 +45,9 @@ protected:
     TOrgAccountDocumentForm& StoredCard(int type, const std::string& number, const std::string& extra = {})
     {
         const std::string version = std::to_string(server.AppServer().FindRecord("ORGACCOUNT", 105)->Version);
-        return OpenCard("<ACCOUNT ID=\"105\" VERSION=\"" + version + "\" ORG_ID=\"13\" Org_Name=\"ООО «Северный лес»\" ORGACCTYPE_ID=\"" +
-                        std::to_string(type) + "\" ACCOUNT_NUMBER=\"" + number + "\" " + extra +
-                        " DocAction=\"Edit\"/>");
+        return OpenCard("<ACCOUNT ID=\"105\" VERSION=\"" + version +
+                        "\" ORG_ID=\"13\" Org_Name=\"ООО «Северный лес»\" ORGACCTYPE_ID=\"" + std::to_string(type) +
+                        "\" ACCOUNT_NUMBER=\"" + number + "\" " + extra + " DocAction=\"Edit\"/>");
     }
     static void SetType(TOrgAccountDocumentForm& card, int type)
     {
@@ -119,7 +119,7 @@ TEST_F(OrgAccountDocumentTest, EachTypeShowsItsGroupMaskAndPickers)
         vcl::TTabSheet* shown = card.ShownKeeperPage();
         EXPECT_EQ(shown ? shown->Name() : std::string("none"), c.Page ? c.Page : "none");
         if (c.Page) {
-            vcl::TControl* group = shown == card.tshFace ? static_cast<vcl::TControl*>(card.gbxFO)
+            vcl::TControl* group = shown == card.tshFace   ? static_cast<vcl::TControl*>(card.gbxFO)
                                    : shown == card.tshBank ? static_cast<vcl::TControl*>(card.gbxBank)
                                                            : static_cast<vcl::TControl*>(card.gbxUFK);
             EXPECT_EQ(group->Parent(), card.pnlKeeper);
@@ -157,8 +157,8 @@ TEST_F(OrgAccountDocumentTest, TheRecordIsReadAndWrittenByType)
         "REMOTE=\"1\" PRIMARY_ID=\"107\"";
     struct Case {
         int Type;
-        const char *Keeper, *KeeperAcc, *Bank, *Filial, *Executer, *ExecuterAcc, *Special, *Income, *Cred,
-            *CredCode, *Debit;
+        const char *Keeper, *KeeperAcc, *Bank, *Filial, *Executer, *ExecuterAcc, *Special, *Income, *Cred, *CredCode,
+            *Debit;
     };
     const Case cases[] = {
         {1, "5", "113", "", "", "", "", "", "", "6", "77", ""},
@@ -224,13 +224,20 @@ TEST_F(OrgAccountDocumentTest, TheWrittenRecordKeepsTheTablesOrderAndAnOwnerOfMi
     for (const xml::Attribute& a : e.attributes())
         if (std::string(a.name()) != "ID" && std::string(a.name()) != "VERSION")
             names.push_back(a.name());
-    const std::vector<std::string> table = {
-        "ORG_ID",      "ACCOUNT_NUMBER",     "DESCRIPTION",   "CURRENCY_NAME",      "ASSETKIND_ID",
-        "ORGACCTYPE_ID", "OPEN_DATE",        "CLOSE_DATE",    "RESTRUCT_DATE",      "KEEPER_ID",
-        "KEEPERACC_ID", "BANK_ID",           "FILIAL_ID",     "EXECUTER_ID",        "EXECUTERACC_ID",
-        "SPECIALFUNDSACC_ID", "INCOMEACC_ID", "CREDENTIALS_ID", "CREDENTIALS_CODE", "DEBCARDSACC_ID",
-        "BUDGET_FLAG", "DISTRIBUTIVE_FLAG",  "CASH_FLAG",     "OTHER_RECEIVER_FLAG", "CREDENTIALS_FLAG",
-        "REMOTE",      "PRIMARY_ID"};
+    const std::vector<std::string> table = {"ORG_ID",           "ACCOUNT_NUMBER",
+                                            "DESCRIPTION",      "CURRENCY_NAME",
+                                            "ASSETKIND_ID",     "ORGACCTYPE_ID",
+                                            "OPEN_DATE",        "CLOSE_DATE",
+                                            "RESTRUCT_DATE",    "KEEPER_ID",
+                                            "KEEPERACC_ID",     "BANK_ID",
+                                            "FILIAL_ID",        "EXECUTER_ID",
+                                            "EXECUTERACC_ID",   "SPECIALFUNDSACC_ID",
+                                            "INCOMEACC_ID",     "CREDENTIALS_ID",
+                                            "CREDENTIALS_CODE", "DEBCARDSACC_ID",
+                                            "BUDGET_FLAG",      "DISTRIBUTIVE_FLAG",
+                                            "CASH_FLAG",        "OTHER_RECEIVER_FLAG",
+                                            "CREDENTIALS_FLAG", "REMOTE",
+                                            "PRIMARY_ID"};
     EXPECT_EQ(names, table);
     EXPECT_EQ(e.getAttribute("ORG_ID"), "-1");
     EXPECT_EQ(e.getAttribute("ASSETKIND_ID"), "1") << "a new account's asset kind";
@@ -373,8 +380,7 @@ TEST_F(OrgAccountDocumentTest, TheChecksRefuseInTheirOrder)
         {"closed before opened", 2, kBankAccount, "BANK_ID=\"2\" OPEN_DATE=\"02.05.2016\" CLOSE_DATE=\"01.05.2016\"",
          "Дата закрытия счета должна быть больше даты открытия", "CloseEdit"},
         {"credentials without the organ", 1, "01301000130",
-         "KEEPER_ID=\"1\" KEEPERACC_ID=\"102\" CREDENTIALS_FLAG=\"1\"", accounts::SNoCredentialsOrg,
-         "edtCredentials"},
+         "KEEPER_ID=\"1\" KEEPERACC_ID=\"102\" CREDENTIALS_FLAG=\"1\"", accounts::SNoCredentialsOrg, "edtCredentials"},
         {"two linked accounts of one book and type", 2, kBankAccount,
          "BANK_ID=\"2\"><BUDGACCOUNTS><BUDGACCOUNTS ID=\"1\" ACCOUNT_ID=\"1\"/>"
          "<BUDGACCOUNTS ID=\"2\" ACCOUNT_ID=\"4\"/></BUDGACCOUNTS></ORGACCOUNT",
@@ -500,7 +506,8 @@ TEST_F(OrgAccountDocumentTest, AWrongKeyIsQuestionedOrRefusedAsTheParameterAndAb
         int Answer;
         bool Saved;
     };
-    const std::string wrong = "Неверный ключ счета 40702810100000000105 для БИК 044525101: ключ (9-й разряд) должен быть 0";
+    const std::string wrong =
+        "Неверный ключ счета 40702810100000000105 для БИК 044525101: ключ (9-й разряд) должен быть 0";
     const Case cases[] = {
         {"a right key", "1", false, kBankAccount, nullptr, 0, true},
         {"hard control, no ability: refused", "1", false, kWrongKeyAccount, ".", vcl::IDOK, false},
@@ -508,8 +515,8 @@ TEST_F(OrgAccountDocumentTest, AWrongKeyIsQuestionedOrRefusedAsTheParameterAndAb
          vcl::IDOK, true},
         {"soft control: asked, Cancel", "0", false, kWrongKeyAccount, ". Сохранить счет с неправильным ключом?",
          vcl::IDCANCEL, false},
-        {"unset control: asked, OK", "", false, kWrongKeyAccount, ". Сохранить счет с неправильным ключом?",
-         vcl::IDOK, true},
+        {"unset control: asked, OK", "", false, kWrongKeyAccount, ". Сохранить счет с неправильным ключом?", vcl::IDOK,
+         true},
         {"a number typed in part, hard control: every user may go on", "1", false, "407028101", nullptr, vcl::IDOK,
          true},
     };

@@ -67,7 +67,8 @@ TEST_F(AssignSourceTest, NeedBudgetLimitsTheReferenceFilterToTheCurrentBudget)
         const char* Params;
         std::int64_t Budget;
     };
-    for (const Case& c : {Case{"NEED_BUDGET=1", 12}, Case{"NEED_BUDGET=0", -1}, Case{"", -1}, Case{"NEED_BUDGET=x", -1}}) {
+    for (const Case& c :
+         {Case{"NEED_BUDGET=1", 12}, Case{"NEED_BUDGET=0", -1}, Case{"", -1}, Case{"NEED_BUDGET=x", -1}}) {
         execution::TAssignSourceFilter filter(c.Params);
         EXPECT_EQ(filter.BudgetID, c.Budget) << c.Params;
     }

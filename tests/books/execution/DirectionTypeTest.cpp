@@ -88,8 +88,8 @@ TEST_F(DirectionTypeTest, ClosingTheTreeHidesIt)
 
 TEST_F(DirectionTypeTest, TheTypeCardNeedsANameAndWritesItsParentBackUnchanged)
 {
-    auto doc = OpenDocument("DIRECTIONTYPE",
-                            R"(<R ID="7" VERSION="1" PARENT_ID="5" CODE="11" DESCRIPTION="Закон" ORGNAME="Собрание"/>)");
+    auto doc = OpenDocument(
+        "DIRECTIONTYPE", R"(<R ID="7" VERSION="1" PARENT_ID="5" CODE="11" DESCRIPTION="Закон" ORGNAME="Собрание"/>)");
     auto& card = dynamic_cast<execution::TDirectionTypeForm&>(WindowOf(doc.Get()));
     EXPECT_EQ(card.Caption(), "Тип расходного обязательства");
     EXPECT_TRUE(card.edtParentType->ReadOnly());

@@ -141,8 +141,7 @@ TEST_F(DirectionsReportTest, AnEmptyDateIsRefusedAndNothingIsSent)
 
 TEST_F(DirectionsReportTest, TheWorkbookHoldsTheObligationsOfTheTypeAndItsSubtypes)
 {
-    auto& dialog = Open(Params() + "," +
-                        rtl::CallParamsText({{"DIRECTION_TYPE_ID", "5"}, {"INCLUDE_SUBTYPES", "1"}}));
+    auto& dialog = Open(Params() + "," + rtl::CallParamsText({{"DIRECTION_TYPE_ID", "5"}, {"INCLUDE_SUBTYPES", "1"}}));
     dialog.dtBegin->SetDate(rtl::EncodeDate(2026, 1, 1));
     dialog.dtEnd->SetDate(rtl::EncodeDate(2026, 12, 31));
     Press(dialog, "actOK");

@@ -100,9 +100,8 @@ TEST_F(FundSourceBooksTest, APermissionTypeKeepsItsKindsInItsContainerAndReadsTh
     pugi::xml_document updated;
     ASSERT_TRUE(updated.load_string(SentRecord("update").c_str()));
     pugi::xml_node element = updated.document_element().first_child();
-    EXPECT_EQ(std::distance(element.children("PERMISSIONESTIMATE").begin(),
-                            element.children("PERMISSIONESTIMATE").end()),
-              1);
+    EXPECT_EQ(
+        std::distance(element.children("PERMISSIONESTIMATE").begin(), element.children("PERMISSIONESTIMATE").end()), 1);
 }
 
 TEST_F(FundSourceBooksTest, APermissionTypeRecordWithoutContainerOrAccountKindOpensWithNeither)
@@ -266,7 +265,8 @@ TEST_F(FundSourceBooksTest, AFundSourceCardRefusesInThePartsOrder)
 
 TEST_F(FundSourceBooksTest, ACodeTheMaskRefusesIsShownCleaned)
 {
-    auto doc = OpenDocument("FUNDSOURCE", R"(<R ID="1" VERSION="1" CODE="01" CAPTION="Источник" PERMISSION_TYPE_ID="5"/>)");
+    auto doc =
+        OpenDocument("FUNDSOURCE", R"(<R ID="1" VERSION="1" CODE="01" CAPTION="Источник" PERMISSION_TYPE_ID="5"/>)");
     auto& card = dynamic_cast<execution::TFundSourceDocumentForm&>(WindowOf(doc.Get()));
     EXPECT_EQ(card.Caption(), "Редактирование источника образования средств");
     EXPECT_EQ(card.edtCode->EditText(), "01.00");
@@ -291,13 +291,9 @@ TEST(ClearBadCharFromFormatCode, KeepsWhatTheMaskAccepts)
         const char* Cleaned;
     };
     const Case cases[] = {
-        {"0A.1B", "99.99", "0.1"},
-        {"01.02", "99.99", "01.02"},
-        {"1_.__", "99.99", "1_.__"},
-        {"x12", "999", "12"},
-        {"AB1", "AA9", "AB1"},
-        {"ab?", "", "ab?"},
-        {"12345", "99", "12345"}, // beyond the positions nothing is removed
+        {"0A.1B", "99.99", "0.1"}, {"01.02", "99.99", "01.02"}, {"1_.__", "99.99", "1_.__"}, {"x12", "999", "12"},
+        {"AB1", "AA9", "AB1"},     {"ab?", "", "ab?"},          {"12345", "99", "12345"}, // beyond the positions
+                                                                                          // nothing is removed
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClearBadCharFromFormatCode(c.Text, c.Mask), c.Cleaned) << c.Text << " by " << c.Mask;
@@ -348,8 +344,9 @@ TEST_F(FundSourceBooksTest, AnAccountSettingNeedsItsTypesAndWritesTheSevenKeys)
     std::vector<std::string> names;
     for (pugi::xml_attribute a : doc.document_element().first_child().attributes())
         names.push_back(a.name());
-    const std::vector<std::string> seven = {"PERMISSION_TYPE_ID", "KDT_CODE",          "FINANCE_ACCOUNT", "INCOME_ACCOUNT",
-                                            "CASH_ACCOUNT",       "FINANCEFK_ACCOUNT", "NOEXP_ACCOUNT"};
+    const std::vector<std::string> seven = {"PERMISSION_TYPE_ID", "KDT_CODE",     "FINANCE_ACCOUNT",
+                                            "INCOME_ACCOUNT",     "CASH_ACCOUNT", "FINANCEFK_ACCOUNT",
+                                            "NOEXP_ACCOUNT"};
     std::vector<std::string> written;
     for (const std::string& n : names)
         if (std::find(seven.begin(), seven.end(), n) != seven.end())

@@ -22,13 +22,13 @@
 
 namespace {
 
-using execution::TRefinRateDocumentForm;
 using execution::Tfrm_RefinRateList;
+using execution::TRefinRateDocumentForm;
+using ::testing::HasSubstr;
 using testsupport::Find;
 using testsupport::Press;
 using testsupport::TypeInto;
 using testsupport::WindowOf;
-using ::testing::HasSubstr;
 
 class RefinRateTest : public testsupport::TBookSession {
 protected:
@@ -183,7 +183,7 @@ TEST_F(RefinRateTest, TheListShowsTheSampleRatesWithItsLabelsAndHiddenKeys)
         bool Shown;
     };
     const Column columns[] = {
-        {"ID", "Ключ", false},         {"VERSION", "Версия", false}, {"RATEDATE", "Дата", true},
+        {"ID", "Ключ", false},         {"VERSION", "Версия", false},      {"RATEDATE", "Дата", true},
         {"RATE", "Коэффициент", true}, {"DESCRIPTION", "Описание", true},
     };
     for (const Column& c : columns) {

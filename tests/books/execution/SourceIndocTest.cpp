@@ -42,12 +42,18 @@ TEST_F(SourceIndocTest, BothListsShowTheCurrentBudgetOrEveryBudgetByTheSwitchFou
     };
     const Case cases[] = {
         {"SOURCE_INDOC", "Источники изменения бюджетных назначений по доходам", "", {"1", "2"}, false},
-        {"SOURCE_INDOC", "Источники изменения бюджетных назначений по доходам", "MULTIBUDGET=1", {"1", "2", "3"},
+        {"SOURCE_INDOC",
+         "Источники изменения бюджетных назначений по доходам",
+         "MULTIBUDGET=1",
+         {"1", "2", "3"},
          false},
         {"SOURCE_INDOC", "Источники изменения бюджетных назначений по доходам", "A=1,MULTISELECT=1", {"1", "2"}, true},
         {"SOURCE_SRCDOC", "Источники изменения бюджетных назначений по источникам", "", {"1"}, false},
-        {"SOURCE_SRCDOC", "Источники изменения бюджетных назначений по источникам", "XMULTIBUDGET=1",
-         {"1", "2"}, false},
+        {"SOURCE_SRCDOC",
+         "Источники изменения бюджетных назначений по источникам",
+         "XMULTIBUDGET=1",
+         {"1", "2"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.RefName) + " " + c.Params);

@@ -153,9 +153,8 @@ public:
     {
         const std::string value = rtl::VarToStr(values);
         Selected.push_back(fieldNames + "=" + value);
-        *found = fieldNames == "CODE" && std::find(Codes.begin(), Codes.end(), value) != Codes.end()
-                     ? host::WordTrue
-                     : host::WordFalse;
+        *found = fieldNames == "CODE" && std::find(Codes.begin(), Codes.end(), value) != Codes.end() ? host::WordTrue
+                                                                                                     : host::WordFalse;
         return com::S_OK;
     }
     com::HRESULT Get_FieldNames(std::string* names) override

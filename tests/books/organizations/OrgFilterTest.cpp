@@ -68,8 +68,8 @@ struct TFilterCase {
     const char* Name;
     const char* Params;
     bool SelectMode;
-    std::function<void()> Before;              // the session, before the filter is made
-    std::function<void(TOrgFilter&)> Setup;    // the panel's settings
+    std::function<void()> Before;           // the session, before the filter is made
+    std::function<void(TOrgFilter&)> Setup; // the panel's settings
     Ids Expected;
 };
 
@@ -83,8 +83,12 @@ TEST_F(OrgFilterTest, RowsAgainstParameterTexts)
         {"zero line on demand", "SHOW_ZERO_LINE=1", false, {}, {}, AllBut({24})},
         {"zero line only for 1", "SHOW_ZERO_LINE=0", false, {}, {}, browse},
         {"selection: open ones only, and an INN is required", "", true, {}, {}, AllBut({0, 21, 23, 24})},
-        {"selection without the INN rule", "", true,
-         [] { deskpack::SysDM().SetSysParam("org.require_taxcode", "0"); }, {}, AllBut({0, 21, 24})},
+        {"selection without the INN rule",
+         "",
+         true,
+         [] { deskpack::SysDM().SetSysParam("org.require_taxcode", "0"); },
+         {},
+         AllBut({0, 21, 24})},
         {"INN prefix", "TAXCODE=77", false, {}, {}, {1, 5}},
         {"INN prefix in a selection", "TAXCODE=77", true, {}, {}, {1, 5}},
         {"INN prefix of several", "TAXCODE=35250000", false, {}, {}, {15, 20, 21, 22, 51}},
@@ -92,8 +96,12 @@ TEST_F(OrgFilterTest, RowsAgainstParameterTexts)
         {"an additional KPP counts only with the flag", "KPP=770301001", false, {}, {}, {}},
         {"additional KPP", "KPP=770301001,USE_ADDITIONAL_KPP=1", false, {}, {}, {15}},
         {"KADM list", "KADM_CODE=803", false, {}, {}, {1}},
-        {"KADM list, all but the listed codes (WO_KADM)", "\"KADM_CODE=803,999\"", false, {},
-         [](TOrgFilter& f) { f.AllKadmExcept = true; }, {5}},
+        {"KADM list, all but the listed codes (WO_KADM)",
+         "\"KADM_CODE=803,999\"",
+         false,
+         {},
+         [](TOrgFilter& f) { f.AllKadmExcept = true; },
+         {5}},
         {"view list 5 and 15: not 1 or 51", "\"LIST_VIEW_ID=5,15\"", false, {}, {}, {5, 15}},
         {"except list", "\"LIST_EXCEPT=5, 15\"", false, {}, {}, AllBut({0, 5, 15, 24})},
         {"allowed roles", "ROLEMASK=1", false, {}, {}, {1, 15, 21, 22, 23, 25, 26}},
@@ -105,28 +113,49 @@ TEST_F(OrgFilterTest, RowsAgainstParameterTexts)
         {"actual", "CONTRACTOR=2", false, {}, {}, AllBut({0, 24, 25})},
         {"no access test, forced", "FORCE_IGNORE_ORG_ACCESS=1", false, {}, {}, AllBut({0})},
         {"no access test with the ability", "IGNORE_ORG_ACCESS=1", false, {}, {}, AllBut({0})},
-        {"no access test asked without the ability", "IGNORE_ORG_ACCESS=1", false,
-         [] { deskpack::SysDM().SetAbility("Contractors.All", false); }, {}, browse},
-        {"both abilities skip the access test", "", false,
+        {"no access test asked without the ability",
+         "IGNORE_ORG_ACCESS=1",
+         false,
+         [] { deskpack::SysDM().SetAbility("Contractors.All", false); },
+         {},
+         browse},
+        {"both abilities skip the access test",
+         "",
+         false,
          [] {
              deskpack::SysDM().SetAbility("Orgs.All");
              deskpack::SysDM().SetAbility("Ppo.All");
          },
-         {}, AllBut({0})},
+         {},
+         AllBut({0})},
         {"GIS GMP roles", "ROLEGISGMP=2", false, {}, {}, {5}},
         {"GIS GMP roles, any of the list", "\"ROLEGISGMP=2,3\"", false, {}, {}, {1, 5}},
-        {"search in the short name (upper case)", "", false, {},
-         [](TOrgFilter& f) { f.SearchText = nucpack::nd::UpperText("школа"); }, {1}},
-        {"search in the full name", "", false, {},
-         [](TOrgFilter& f) { f.SearchText = nucpack::nd::UpperText("ОБЩЕОБРАЗОВАТЕЛЬНОЕ"); }, {1}},
+        {"search in the short name (upper case)",
+         "",
+         false,
+         {},
+         [](TOrgFilter& f) { f.SearchText = nucpack::nd::UpperText("школа"); },
+         {1}},
+        {"search in the full name",
+         "",
+         false,
+         {},
+         [](TOrgFilter& f) { f.SearchText = nucpack::nd::UpperText("ОБЩЕОБРАЗОВАТЕЛЬНОЕ"); },
+         {1}},
         {"search in the code", "", false, {}, [](TOrgFilter& f) { f.SearchText = "0100"; }, {1, 5}},
-        {"territory set", "", false, {},
+        {"territory set",
+         "",
+         false,
+         {},
          [](TOrgFilter& f) {
              f.TerritorySet = std::make_unique<nucpack::TInt64List>();
              f.TerritorySet->Add(2);
          },
          {5, 15}},
-        {"domain and PPO sets", "", false, {},
+        {"domain and PPO sets",
+         "",
+         false,
+         {},
          [](TOrgFilter& f) {
              f.DomainSet = std::make_unique<nucpack::TInt64List>();
              f.DomainSet->Add(1);
@@ -134,7 +163,10 @@ TEST_F(OrgFilterTest, RowsAgainstParameterTexts)
              f.PpoSet->Add(1);
          },
          {1}},
-        {"GRBS set", "", false, {},
+        {"GRBS set",
+         "",
+         false,
+         {},
          [](TOrgFilter& f) {
              f.GrbsSet = std::make_unique<nucpack::TInt64List>();
              f.GrbsSet->Add(1);
@@ -147,7 +179,10 @@ TEST_F(OrgFilterTest, RowsAgainstParameterTexts)
         {"closed by the working date", "", false, {}, [](TOrgFilter& f) { f.ClosedState = 1; }, {21}},
         {"OKTMO prefix", "", false, {}, [](TOrgFilter& f) { f.OktmoText = "45"; }, {1, 5}},
         {"no roles chosen", "", false, {}, [](TOrgFilter& f) { f.ChosenRoleMask = 0; }, {}},
-        {"one role chosen: rows without roles go", "", false, {},
+        {"one role chosen: rows without roles go",
+         "",
+         false,
+         {},
          [](TOrgFilter& f) { f.ChosenRoleMask = organizations::AllRoles & ~std::int64_t{4}; },
          AllBut({0, 5, 20, 24})},
     };
@@ -177,8 +212,8 @@ TEST_F(OrgFilterTest, BadCallParametersLeaveTheFilterAsItWas)
 {
     TOrgFilter filter("\"LIST_VIEW_ID=5,15\",TAXCODE=77", false, *store);
     const std::vector<std::pair<const char*, const char*>> bad = {
-        {"\"ROLEMASK=1", ""},                          // an open quote
-        {"\"LIST_VIEW_ID=5,x\"", "LIST_VIEW_ID"},      // an ID that is not a number
+        {"\"ROLEMASK=1", ""},                     // an open quote
+        {"\"LIST_VIEW_ID=5,x\"", "LIST_VIEW_ID"}, // an ID that is not a number
         {"\"LIST_EXCEPT=1;2\"", "LIST_EXCEPT"},
         {"ROLEGISGMP=two", "ROLEGISGMP"},
     };
@@ -239,8 +274,8 @@ TEST_F(OrgFilterTest, StoreWithoutAFieldIsRefusedByName)
 {
     nucpack::TNDataStore bare;
     for (const char* name : {"ID", "TERRITORY_ID", "DOMEN_ID", "PPO_ID", "MAIN_ADMIN_ID", "MANAGER_ID", "ROLEMASK",
-                             "TAXCODE", "KPP", "OKATO", "PERSONAGE", "NUBP", "KADM_CODE", "CLOSE_DATE",
-                             "INSPECTOR_ID", "PRIMARY_ID", "DESCRIPTION", "CAPTION", "NAME"})
+                             "TAXCODE", "KPP", "OKATO", "PERSONAGE", "NUBP", "KADM_CODE", "CLOSE_DATE", "INSPECTOR_ID",
+                             "PRIMARY_ID", "DESCRIPTION", "CAPTION", "NAME"})
         bare.AddField(name, nucpack::ftString);
     try {
         TOrgFilter filter("", false, bare);

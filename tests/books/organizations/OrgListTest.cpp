@@ -24,11 +24,11 @@
 namespace {
 
 using organizations::TOrgListForm;
-using testsupport::Find;
-using testsupport::WindowOf;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using testsupport::Find;
+using testsupport::WindowOf;
 
 using Ids = std::vector<std::int64_t>;
 
@@ -221,8 +221,8 @@ TEST_F(OrgListTest, PersonageAndGrbsKeysThatAreNoNumbersGiveZero)
 {
     struct TCase {
         const char* Params;
-        int Personage;     // -1: the combo stays free
-        const char* Grbs;  // nullptr: the edit stays free
+        int Personage;    // -1: the combo stays free
+        const char* Grbs; // nullptr: the edit stays free
         Ids Shown;
     };
     const Ids browse = {1, 5, 15, 20, 21, 22, 23, 26, 51};
@@ -386,8 +386,8 @@ TEST_F(OrgListTest, EveryCodeFieldRestartsTheDelayTimer)
          "7702"},
         {"edtOKATOEdit", type("edtOKATOEdit"), "4", "45", [](TOrgListForm& l) { return l.OrgFilter()->OktmoText; },
          "45"},
-        {"edtKADM", key(&TOrgListForm::edtKADM), "80", "80б",
-         [](TOrgListForm& l) { return l.OrgFilter()->KadmText; }, "80Б"},
+        {"edtKADM", key(&TOrgListForm::edtKADM), "80", "80б", [](TOrgListForm& l) { return l.OrgFilter()->KadmText; },
+         "80Б"},
         {"edtDomen", key(&TOrgListForm::edtDomen), "1", "2", {}, ""},
         {"edtMainAdmin", key(&TOrgListForm::edtMainAdmin), "1", "5", {}, ""},
     };

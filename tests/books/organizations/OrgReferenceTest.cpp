@@ -18,8 +18,8 @@ namespace {
 
 using organizations::TOrgListForm;
 using organizations::TOrgReference;
-using testsupport::WindowOf;
 using ::testing::HasSubstr;
+using testsupport::WindowOf;
 
 class OrgReferenceTest : public testsupport::TBookSession {
 protected:
@@ -144,10 +144,8 @@ TEST_F(OrgReferenceTest, FindRecordFollowsTheCallParameters)
     EXPECT_EQ(Found(Open("FORCE_IGNORE_ORG_ACCESS=1").FindRecord("NAME", rtl::Variant("01024"))), "24");
     EXPECT_EQ(Found(Open("\"LIST_EXCEPT=26\"").FindRecord("NAME", rtl::Variant("01015"))), "15");
     // Dropping DEFAULTROLEMASK keeps the other pairs, a quoted list too.
-    EXPECT_EQ(Found(Open("\"LIST_VIEW_ID=5,15\",DEFAULTROLEMASK=4").FindRecord("NAME", rtl::Variant("01015"))),
-              "15");
-    EXPECT_EQ(Found(Open("DEFAULTROLEMASK=4,\"LIST_VIEW_ID=5,15\"").FindRecord("NAME", rtl::Variant("01001"))),
-              "Null");
+    EXPECT_EQ(Found(Open("\"LIST_VIEW_ID=5,15\",DEFAULTROLEMASK=4").FindRecord("NAME", rtl::Variant("01015"))), "15");
+    EXPECT_EQ(Found(Open("DEFAULTROLEMASK=4,\"LIST_VIEW_ID=5,15\"").FindRecord("NAME", rtl::Variant("01001"))), "Null");
     EXPECT_EQ(Found(Open("KADM_CODE=803").FindRecord("NAME", rtl::Variant("01001"))), "1");
     EXPECT_EQ(Found(Open("KADM_CODE=803").FindRecord("NAME", rtl::Variant("01005"))), "Null");
 }

@@ -21,8 +21,8 @@
 
 namespace {
 
-using organizations::TOrgFilter;
 using nucpack::nd::UpperText;
+using organizations::TOrgFilter;
 
 using Ids = std::vector<std::int64_t>;
 
@@ -87,7 +87,8 @@ TEST_F(OrgSearchTest, TypedTextsShowWhatThePlainTestShows)
 {
     struct TStep {
         TStep(const char* typed, std::function<void(OrgSearchTest&)> before = {})
-            : Typed(typed), Before(std::move(before)) {}
+            : Typed(typed), Before(std::move(before))
+        {}
         const char* Typed;                          // as typed (upper-cased as the edit does)
         std::function<void(OrgSearchTest&)> Before; // a change of the rows before the re-filter
     };
@@ -96,7 +97,8 @@ TEST_F(OrgSearchTest, TypedTextsShowWhatThePlainTestShows)
         std::vector<TStep> Steps;
     };
     const std::vector<TCase> cases = {
-        {"Cyrillic, extended letter by letter", {{"ш"}, {"шк"}, {"шко"}, {"школа"}, {"школа №"}, {"школа № 12"}, {"школа № 121"}}},
+        {"Cyrillic, extended letter by letter",
+         {{"ш"}, {"шк"}, {"шко"}, {"школа"}, {"школа №"}, {"школа № 12"}, {"школа № 121"}}},
         {"Cyrillic case", {{"ШКОЛА"}, {"школа"}, {"ШкОлА и"}}},
         {"Latin case", {{"s"}, {"sc"}, {"SCHOOL"}, {"school o"}, {"school"}, {"arts"}}},
         {"Ё and Е differ", {{"ё"}, {"ёл"}, {"ёлочка"}, {"елочка"}, {"Ё"}, {"ЁЁ"}, {"ЁЁЁЁ"}}},

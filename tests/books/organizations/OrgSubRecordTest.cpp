@@ -137,9 +137,9 @@ bool IsA(vcl::TCustomForm& Form)
 }
 
 struct TRefusal {
-    const char* Row;      // the row opened
-    const char* Message;  // what the user is told
-    const char* Focused;  // the control that gets the focus ("" for none named)
+    const char* Row;     // the row opened
+    const char* Message; // what the user is told
+    const char* Focused; // the control that gets the focus ("" for none named)
 };
 
 TEST_F(OrgSubRecordTest, EachCardOfThePlainBaseRefusesInTheOrderOfItsChecks)
@@ -198,17 +198,17 @@ TEST_F(OrgSubRecordTest, TheKppLengthRuleByPersonageLengthParameterAndAnswer)
     struct TCase {
         const char* Personage; // nullptr: the row has none
         const char* Kpp;
-        const char* Param;     // nullptr: not set
-        int Answer;            // 0: no question
+        const char* Param; // nullptr: not set
+        int Answer;        // 0: no question
         bool Accepted;
     };
     const TCase cases[] = {
-        {"2", "12345678", nullptr, 0, true},      // an individual: no rule
-        {"1", "123456789", nullptr, 0, true},     // 9 characters
+        {"2", "12345678", nullptr, 0, true},  // an individual: no rule
+        {"1", "123456789", nullptr, 0, true}, // 9 characters
         {"1", "12345678", nullptr, vcl::IDYES, true},
         {"1", "12345678", nullptr, vcl::IDNO, false},
         {nullptr, "12345678", "1", vcl::IDYES, true}, // no PERSONAGE: 0, the rule applies
-        {"-1", "12345678", "x", vcl::IDNO, false},   // not a number: as 1
+        {"-1", "12345678", "x", vcl::IDNO, false},    // not a number: as 1
         {"1", "12345678", "2", 0, false},
         {"1", "1234", "0", 0, true},
         {"3", "1234567890", "3", 0, true},
@@ -282,7 +282,8 @@ TEST_F(OrgSubRecordTest, TheOneRowStoreCardsServeTheirHostNamesAndShowTheirThree
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.ObjName);
-        auto& fresh = Open<deskpack::TStdSimpleDocDBForm>(c.ObjName, "<" + std::string(c.ObjName) + " DocAction=\"Insert\"/>");
+        auto& fresh =
+            Open<deskpack::TStdSimpleDocDBForm>(c.ObjName, "<" + std::string(c.ObjName) + " DocAction=\"Insert\"/>");
         EXPECT_TRUE(c.IsCard(fresh));
         EXPECT_EQ(fresh.RefName(), c.ObjName);
         EXPECT_EQ(fresh.Caption(), c.New);
@@ -353,12 +354,17 @@ TEST_F(OrgSubRecordTest, TheOneRowStoreCardsHandBackWhatTheirPartsAccept)
          {{"TYPE_SISTER", "2"}, {"ID", "3"}, {"VERSION", "2"}}},
         // A new act starts as "прочие документы"; other kinds may leave the form blank.
         {R"(<ORG_LAWACT DocAction="Insert" CAPTION="Устав" LAWACTTYPE="Приказ" LAWWRITER="Минфин"/>)",
-         {{"TYPE_DOC", "5"}, {"REORGTYPE", "0"}, {"CAPTION", "Устав"}, {"LAWACTTYPE", "Приказ"}, {"LAWWRITER", "Минфин"}}},
+         {{"TYPE_DOC", "5"},
+          {"REORGTYPE", "0"},
+          {"CAPTION", "Устав"},
+          {"LAWACTTYPE", "Приказ"},
+          {"LAWWRITER", "Минфин"}}},
         {R"(<ORG_LAWACT ID="8" VERSION="1" DocAction="Edit" TYPE_DOC="7" REORGTYPE="3"/>)",
          {{"TYPE_DOC", "7"}, {"REORGTYPE", "3"}}},
         {R"(<ORGROLESGIS DocAction="Insert" ORG_ID="30" ROLEGISGMP_ID="2" ROLEGISGMP_CODE="АЯ12"/>)",
          {{"ROLEGISGMP_CODE", "АЯ12"}, {"ROLEGISGMP_ID", "2"}, {"ORG_ID", "30"}}},
-        {R"(<ORGROLESGIS DocAction="Insert" ROLEGISGMP_ID="2" ROLEGISGMP_CODE="aZ09я"/>)", {{"ROLEGISGMP_CODE", "aZ09я"}}},
+        {R"(<ORGROLESGIS DocAction="Insert" ROLEGISGMP_ID="2" ROLEGISGMP_CODE="aZ09я"/>)",
+         {{"ROLEGISGMP_CODE", "aZ09я"}}},
         // Equal dates pass; a new row's LineRowId comes back unchanged.
         {R"(<ORG_CREDENTIALS DocAction="Insert" ORG_ID="30" LineRowId="0" CREDENTIALS_ID="1" BEGIN_DATE="01.01.2024" END_DATE="01.01.2024"/>)",
          {{"LineRowId", "0"}, {"ACCEPTED", "0"}, {"ORG_ID", "30"}, {"END_DATE", "01.01.2024"}}},
@@ -395,7 +401,7 @@ TEST_F(OrgSubRecordTest, TheGisGmpCodeRefusesEveryOtherCharacterTypedPastedOrLas
         const char* Typed;
         bool Allowed;
     };
-    const TCase keys[] = {{"А", true}, {"я", true},  {"Z", true},  {"q", true},  {"7", true},
+    const TCase keys[] = {{"А", true},  {"я", true},  {"Z", true},  {"q", true},  {"7", true},
                           {"Ё", false}, {"ё", false}, {"-", false}, {" ", false}, {"@", false}};
     for (const TCase& k : keys) {
         SCOPED_TRACE(k.Typed);

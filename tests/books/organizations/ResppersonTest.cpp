@@ -89,9 +89,15 @@ TEST_F(ResppersonTest, TheCallParametersPresetTheOrganizationAndLockTheFilterOut
         bool Editable;
     };
     const TCase cases[] = {
-        {true, "7", 7, true},         {true, "ORG_ID=7", -1, true},  {true, "SOFT=1,ORG_ID=7", 7, true},
-        {true, "", -1, true},         {false, "7", 7, false},        {false, "ORG_ID=7", -1, false},
-        {false, "SOFT=1,ORG_ID=7", 7, true}, {false, "SOFT=0,ORG_ID=7", 7, false}, {false, "", -1, true},
+        {true, "7", 7, true},
+        {true, "ORG_ID=7", -1, true},
+        {true, "SOFT=1,ORG_ID=7", 7, true},
+        {true, "", -1, true},
+        {false, "7", 7, false},
+        {false, "ORG_ID=7", -1, false},
+        {false, "SOFT=1,ORG_ID=7", 7, true},
+        {false, "SOFT=0,ORG_ID=7", 7, false},
+        {false, "", -1, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Module ? "module " : "selection ") + "\"" + c.Params + "\"");
@@ -185,8 +191,7 @@ TEST_F(ResppersonTest, ANewPersonFromASelectionKeepsTheListsOrganization)
 {
     TfrmResppersonList& list = OpenSelection("7");
     Press(list, "NewAction");
-    auto& card =
-        dynamic_cast<TfrmResppersonDocument&>(WindowOf(testsupport::Child(reference.Get(), "Insert").Get()));
+    auto& card = dynamic_cast<TfrmResppersonDocument&>(WindowOf(testsupport::Child(reference.Get(), "Insert").Get()));
     EXPECT_FALSE(card.FromMenu());
     EXPECT_TRUE(card.CompanyEdit->ReadOnly());
     EXPECT_EQ(rtl::VarToInt64Def(card.CompanyEdit->KeyValue(), -1), 7);

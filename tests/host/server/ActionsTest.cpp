@@ -13,10 +13,10 @@ TEST(ActionsTest, RegisteredHandlerAnswersAndItsFailureRollsBack)
     EXPECT_EQ(server.Handle(R"(<GOODS action="get_amounts" ID="7"/>)"), R"(<RESULT ID="7" AMOUNT="12.50"/>)");
 
     // Registered under a book name, a handler also serves REFERENCE requests with that ref_name.
-    server.RegisterAction("PURPOSEFULGRANT", "get_lawact_id_list", [](pugi::xml_node, TAppServer&) {
-        return std::string("<RESULT LAWACT_ID_LIST=\"3,7\"/>");
-    });
-    EXPECT_EQ(Ask(server, R"(<REFERENCE ref_name="PURPOSEFULGRANT" action="get_lawact_id_list" ID="1"/>)").Attr("LAWACT_ID_LIST"),
+    server.RegisterAction("PURPOSEFULGRANT", "get_lawact_id_list",
+                          [](pugi::xml_node, TAppServer&) { return std::string("<RESULT LAWACT_ID_LIST=\"3,7\"/>"); });
+    EXPECT_EQ(Ask(server, R"(<REFERENCE ref_name="PURPOSEFULGRANT" action="get_lawact_id_list" ID="1"/>)")
+                  .Attr("LAWACT_ID_LIST"),
               "3,7");
 
     // A handler that writes and then fails leaves nothing behind.
@@ -50,9 +50,9 @@ TEST(ActionsTest, ARequestHandledFromAHandlerFailsAlone)
         pugi::xml_document doc;
         doc.load_string(R"(<GOODS ID="1" CAPTION="Первый"/>)");
         s.InsertRecord("GOODS", doc.document_element());
-        const std::string nested = s.Handle(
-            R"(<TASK><REFERENCE action="insert" ref_name="GOODS"><GOODS ID="2"/></REFERENCE>)"
-            R"(<REFERENCE action="delete" ref_name="GOODS" ID="1" VERSION="7"/></TASK>)");
+        const std::string nested =
+            s.Handle(R"(<TASK><REFERENCE action="insert" ref_name="GOODS"><GOODS ID="2"/></REFERENCE>)"
+                     R"(<REFERENCE action="delete" ref_name="GOODS" ID="1" VERSION="7"/></TASK>)");
         return std::string("<RESULT NESTED=\"") + (nested.rfind("<ERROR", 0) == 0 ? "failed" : "done") + "\"/>";
     });
     EXPECT_EQ(Ask(server, R"(<GOODS action="import"/>)").Attr("NESTED"), "failed");
@@ -69,12 +69,12 @@ TEST(ActionsTest, CheckUniqComparesTheGivenAttributesWithOtherRecords)
         const char* Exists;
     } cases[] = {
         {R"(<ORGSTATUS action="check_uniq_code" ID="-1" CODE="2"/>)", "1"},
-        {R"(<ORGSTATUS action="check_uniq_code" ID="2" CODE="2"/>)", "0"},            // the record itself
-        {R"(<ORGSTATUS action="check_uniq_code" id="2" code="2"/>)", "0"},            // names in any case
+        {R"(<ORGSTATUS action="check_uniq_code" ID="2" CODE="2"/>)", "0"},                 // the record itself
+        {R"(<ORGSTATUS action="check_uniq_code" id="2" code="2"/>)", "0"},                 // names in any case
         {R"(<ORGSTATUS action="check_uniq_code" ID="-1" CODE="2" CAPTION="Иная"/>)", "0"}, // all given must agree
         {R"(<ORGSTATUS action="check_uniq_code" ID="-1" CODE="9"/>)", "0"},
         {R"(<REFERENCE ref_name="ORGSTATUS" action="check_uniq_code" ID="-1" CODE="1"/>)", "1"},
-        {R"(<ORGSTATUS action="check_uniq_code" ID="-1"/>)", "0"},                    // nothing to compare
+        {R"(<ORGSTATUS action="check_uniq_code" ID="-1"/>)", "0"}, // nothing to compare
     };
     for (const auto& c : cases)
         EXPECT_EQ(Ask(server, c.Request).Attr("EXISTS"), c.Exists) << c.Request;
@@ -100,30 +100,38 @@ TEST(ActionsTest, CheckUniqOrgRefusesADuplicateOrganization)
 TEST(ActionsTest, GetExistsAndUsedInDocs)
 {
     TAppServer server;
-    ASSERT_EQ(Ask(server, R"(<REFERENCE action="insert" ref_name="LOCALORGACCOUNT"><LOCALORGACCOUNT ID="501" LOCALORG_ID="9" BANK_ID="3" ACCOUNT_NUMBER="40702810900000000001"/></REFERENCE>)")
-                  .Name(),
-              "RESULT");
-    const TReply same = Ask(server, R"(<LOCALORGACCOUNT action="get_exists" ID="-4" LOCALORG_ID="9" LOCALORGACCOUNT_ID="-4" BANK_ID="3" ACCOUNT_NUMBER="40702810900000000001"/>)");
+    ASSERT_EQ(
+        Ask(server,
+            R"(<REFERENCE action="insert" ref_name="LOCALORGACCOUNT"><LOCALORGACCOUNT ID="501" LOCALORG_ID="9" BANK_ID="3" ACCOUNT_NUMBER="40702810900000000001"/></REFERENCE>)")
+            .Name(),
+        "RESULT");
+    const TReply same = Ask(
+        server,
+        R"(<LOCALORGACCOUNT action="get_exists" ID="-4" LOCALORG_ID="9" LOCALORGACCOUNT_ID="-4" BANK_ID="3" ACCOUNT_NUMBER="40702810900000000001"/>)");
     EXPECT_EQ(same.Attr("exists"), "1");
     EXPECT_EQ(same.Attr("EXISTS"), "1");
-    EXPECT_EQ(Ask(server, R"(<LOCALORGACCOUNT action="get_exists" ID="501" LOCALORG_ID="9" LOCALORGACCOUNT_ID="501" BANK_ID="3" ACCOUNT_NUMBER="40702810900000000001"/>)")
-                  .Attr("exists"),
-              "0");
+    EXPECT_EQ(
+        Ask(server,
+            R"(<LOCALORGACCOUNT action="get_exists" ID="501" LOCALORG_ID="9" LOCALORGACCOUNT_ID="501" BANK_ID="3" ACCOUNT_NUMBER="40702810900000000001"/>)")
+            .Attr("exists"),
+        "0");
 
     struct TCase {
         const char* Request;
         const char* Used;
     } cases[] = {
-        {R"(<TERRITORY action="used_in_docs" ID="2"/>)", "1"},      // organizations name TERRITORY_ID="2"
+        {R"(<TERRITORY action="used_in_docs" ID="2"/>)", "1"}, // organizations name TERRITORY_ID="2"
         {R"(<TERRITORY action="used_in_docs" ID="8"/>)", "0"},
         {R"(<ORGACCOUNT action="used_in_docs" ORGACCOUNT_ID="42"/>)", "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Ask(server, c.Request).Attr("USED"), c.Used) << c.Request;
     // A reference inside another record's detail rows counts too.
-    ASSERT_EQ(Ask(server, R"(<REFERENCE action="insert" ref_name="PAYORDER"><PAYORDER><LINES><LINE ORGACCOUNT_ID="42"/></LINES></PAYORDER></REFERENCE>)")
-                  .Name(),
-              "RESULT");
+    ASSERT_EQ(
+        Ask(server,
+            R"(<REFERENCE action="insert" ref_name="PAYORDER"><PAYORDER><LINES><LINE ORGACCOUNT_ID="42"/></LINES></PAYORDER></REFERENCE>)")
+            .Name(),
+        "RESULT");
     EXPECT_EQ(Ask(server, R"(<ORGACCOUNT action="used_in_docs" ORGACCOUNT_ID="42"/>)").Attr("USED"), "1");
     EXPECT_EQ(Ask(server, R"(<ORGACCOUNT action="used_in_docs" ORGACCOUNT_ID="4"/>)").Attr("USED"), "0");
 }

@@ -55,7 +55,8 @@ TEST(GeneratorRegistryTest, AGeneratorRegisteredByABookWritesItsRecords)
     server.Generate("testplanets", 1);
     const TRows more = Ask(server, LoadAll("TESTPLANET")).Rows();
     ASSERT_EQ(more.size(), 4u);
-    for (const pugi::xml_node row : more) ids.insert(row.attribute("ID").as_llong());
+    for (const pugi::xml_node row : more)
+        ids.insert(row.attribute("ID").as_llong());
     EXPECT_EQ(ids.size(), 4u);
 }
 

@@ -25,14 +25,16 @@ TEST(OrgActionsTest, TaxCodeInOtherEntitiesListsEveryOtherOrganizationOfTheInn)
     EXPECT_THAT(RowIds(stranger, "ID"), ::testing::ElementsAre("20", "21"));
     EXPECT_THAT(RowIds(stranger, "PPO_ID"), ::testing::ElementsAre("1", "2"));
     // The organization itself is not counted.
-    const TReply itself = Ask(server, R"(<REFERENCE ref_name="ORG" action="check_taxcode_ppo" ID="20" TAXCODE="3525301243"/>)");
+    const TReply itself =
+        Ask(server, R"(<REFERENCE ref_name="ORG" action="check_taxcode_ppo" ID="20" TAXCODE="3525301243"/>)");
     EXPECT_EQ(itself.Attr("COUNT"), "1");
     EXPECT_THAT(RowIds(itself, "ID"), ::testing::ElementsAre("21"));
     // An empty INN and an INN of nobody count nothing.
     for (const char* taxcode : {"", "7707083893", "352530124"}) {
         SCOPED_TRACE(taxcode);
-        const TReply none = Ask(server, std::string(R"(<REFERENCE ref_name="ORG" action="check_taxcode_ppo" ID="-4" TAXCODE=")") +
-                                            taxcode + "\"/>");
+        const TReply none =
+            Ask(server, std::string(R"(<REFERENCE ref_name="ORG" action="check_taxcode_ppo" ID="-4" TAXCODE=")") +
+                            taxcode + "\"/>");
         EXPECT_EQ(none.Attr("COUNT"), "0");
         EXPECT_TRUE(RowIds(none, "ID").empty());
     }

@@ -23,7 +23,8 @@ protected:
 
 TEST_F(RecordsTest, InsertGetUpdateDeleteCycleTracksVersion)
 {
-    const TReply inserted = Insert(R"(<REFINRATE ID="-7" RATEDATE="01.02.2026" RATE="15.5" DESCRIPTION="Новая ставка"/>)");
+    const TReply inserted =
+        Insert(R"(<REFINRATE ID="-7" RATEDATE="01.02.2026" RATE="15.5" DESCRIPTION="Новая ставка"/>)");
     ASSERT_EQ(inserted.Name(), "RESULT") << inserted.Error();
     const std::int64_t id = std::stoll(inserted.Attr("ID"));
     // Prefix 1 of the sample installation: IDs 1 * 10^9 + sequence (ID div 10^9 is the prefix).
@@ -48,7 +49,8 @@ TEST_F(RecordsTest, InsertGetUpdateDeleteCycleTracksVersion)
     EXPECT_EQ(after.Attr("VERSION"), "2");
     EXPECT_FALSE(after.Root.attribute("DESCRIPTION")) << "an update replaces the whole record";
 
-    const TReply deleted = Ask(Server, "<REFERENCE action=\"delete\" ref_name=\"REFINRATE\" " + ids + " VERSION=\"2\"/>");
+    const TReply deleted =
+        Ask(Server, "<REFERENCE action=\"delete\" ref_name=\"REFINRATE\" " + ids + " VERSION=\"2\"/>");
     ASSERT_EQ(deleted.Name(), "RESULT") << deleted.Error();
     EXPECT_EQ(Get(id).Error(), "Запись не найдена: REFINRATE ID=" + std::to_string(id));
 }
@@ -61,16 +63,20 @@ TEST_F(RecordsTest, StaleVersionIsRefusedAndChangesNothing)
         const char* Request;
         const char* Error;
     } cases[] = {
-        {R"(<REFERENCE action="update" ref_name="REFINRATE"><REFINRATE ID="2" VERSION="5" RATE="1"/></REFERENCE>)", kStale},
-        {R"(<REFERENCE action="update" ref_name="REFINRATE"><REFINRATE ID="2" VERSION="0" RATE="1"/></REFERENCE>)", kStale},
+        {R"(<REFERENCE action="update" ref_name="REFINRATE"><REFINRATE ID="2" VERSION="5" RATE="1"/></REFERENCE>)",
+         kStale},
+        {R"(<REFERENCE action="update" ref_name="REFINRATE"><REFINRATE ID="2" VERSION="0" RATE="1"/></REFERENCE>)",
+         kStale},
         {R"(<REFERENCE action="delete" ref_name="REFINRATE" ID="2" VERSION="3"/>)", kStale},
         {R"(<REFERENCE action="update" ref_name="REFINRATE"><REFINRATE ID="2" RATE="1"/></REFERENCE>)",
          "Не указана версия записи: REFINRATE ID=2"},
         {R"(<REFERENCE action="delete" ref_name="REFINRATE" ID="2"/>)", "Не указана версия записи: REFINRATE ID=2"},
         {R"(<REFERENCE action="update" ref_name="REFINRATE"><REFINRATE ID="999" VERSION="1"/></REFERENCE>)",
          "Запись не найдена: REFINRATE ID=999"},
-        {R"(<REFERENCE action="delete" ref_name="REFINRATE" ID="999" VERSION="1"/>)", "Запись не найдена: REFINRATE ID=999"},
-        {R"(<REFERENCE action="get" ref_name="REFINRATE" ID="abc"/>)", "Неверное значение ID записи REFINRATE: \"abc\""},
+        {R"(<REFERENCE action="delete" ref_name="REFINRATE" ID="999" VERSION="1"/>)",
+         "Запись не найдена: REFINRATE ID=999"},
+        {R"(<REFERENCE action="get" ref_name="REFINRATE" ID="abc"/>)",
+         "Неверное значение ID записи REFINRATE: \"abc\""},
         {R"(<REFERENCE action="insert" ref_name="REFINRATE"/>)",
          "В запросе нет записи: REFERENCE action=\"insert\" ref_name=\"REFINRATE\""},
     };
@@ -82,8 +88,10 @@ TEST_F(RecordsTest, StaleVersionIsRefusedAndChangesNothing)
 TEST_F(RecordsTest, TwoEditorsOfOneRecord)
 {
     // Both read VERSION 1; the first save wins, the second is refused and loses nothing silently.
-    const char* first = R"(<REFERENCE action="update" ref_name="REFINRATE"><REFINRATE ID="3" VERSION="1" RATE="10.75"/></REFERENCE>)";
-    const char* second = R"(<REFERENCE action="update" ref_name="REFINRATE"><REFINRATE ID="3" VERSION="1" RATE="9"/></REFERENCE>)";
+    const char* first =
+        R"(<REFERENCE action="update" ref_name="REFINRATE"><REFINRATE ID="3" VERSION="1" RATE="10.75"/></REFERENCE>)";
+    const char* second =
+        R"(<REFERENCE action="update" ref_name="REFINRATE"><REFINRATE ID="3" VERSION="1" RATE="9"/></REFERENCE>)";
     EXPECT_EQ(Ask(Server, first).Attr("VERSION"), "2");
     EXPECT_EQ(Ask(Server, second).Error(), kStale);
     EXPECT_EQ(Get(3).Attr("RATE"), "10.75");
@@ -96,9 +104,10 @@ TEST_F(RecordsTest, InsertKeepsPositiveIdsAndNumbersNewNestedRows)
     EXPECT_EQ(Insert(R"(<COUNTRY ID="4" CAPTION="Другая"/>)", "COUNTRY").Error(),
               "Запись с таким ID уже существует: COUNTRY ID=4");
 
-    const TReply org = Insert(R"(<ORG ID="-1" CAPTION="Тест"><ACCOUNTS><ACCOUNT ID="-5" ACCOUNT_NUMBER="40102810445370000022"/>)"
-                              R"(<ACCOUNT ID="77" ACCOUNT_NUMBER="03100643000000013000"/></ACCOUNTS><LICENCES/></ORG>)",
-                              "ORG");
+    const TReply org =
+        Insert(R"(<ORG ID="-1" CAPTION="Тест"><ACCOUNTS><ACCOUNT ID="-5" ACCOUNT_NUMBER="40102810445370000022"/>)"
+               R"(<ACCOUNT ID="77" ACCOUNT_NUMBER="03100643000000013000"/></ACCOUNTS><LICENCES/></ORG>)",
+               "ORG");
     ASSERT_EQ(org.Name(), "RESULT") << org.Error();
     const TReply got = Get(std::stoll(org.Attr("ID")), "ORG");
     const pugi::xml_node accounts = got.Root.child("ACCOUNTS");
@@ -219,26 +228,35 @@ TEST_F(RecordsTest, SqlInjectionThroughNamesAndValuesIsInert)
     EXPECT_EQ(Ask(Server, std::string("<DATASTORE action=\"load\" provider=\"REFINRATE' OR '1'='1\"/>")).Error(),
               "Неверное имя справочника: \"REFINRATE' OR '1'='1\"");
     // As a filter value it matches nothing, and a value cannot reach into another attribute.
-    EXPECT_EQ(Ask(Server, R"(<DATASTORE action="load" provider="REFINRATE"><PARAM NAME="RATE" VALUE="1' OR 1=1 --"/></DATASTORE>)")
-                  .Attr("RECORD_COUNT"),
-              "0");
-    EXPECT_EQ(Ask(Server, R"(<DATASTORE action="load" provider="ORG"><PARAM NAME="CAPTION" VALUE="&quot; ID=&quot;1"/></DATASTORE>)")
-                  .Attr("RECORD_COUNT"),
-              "0");
+    EXPECT_EQ(
+        Ask(Server,
+            R"(<DATASTORE action="load" provider="REFINRATE"><PARAM NAME="RATE" VALUE="1' OR 1=1 --"/></DATASTORE>)")
+            .Attr("RECORD_COUNT"),
+        "0");
+    EXPECT_EQ(
+        Ask(Server,
+            R"(<DATASTORE action="load" provider="ORG"><PARAM NAME="CAPTION" VALUE="&quot; ID=&quot;1"/></DATASTORE>)")
+            .Attr("RECORD_COUNT"),
+        "0");
     EXPECT_EQ(Snapshot(), before);
 
     // As a stored value it is kept verbatim.
     const std::string value = "O'Brien\"; DELETE FROM record; -- <&> \n\tend";
     std::string escaped;
     for (const char c : value)
-        escaped += c == '"' ? std::string("&quot;") : c == '<' ? std::string("&lt;") : c == '&' ? std::string("&amp;")
-                 : c == '>' ? std::string("&gt;") : c == '\n' ? std::string("&#10;") : c == '\t' ? std::string("&#9;")
-                 : std::string(1, c);
+        escaped += c == '"'    ? std::string("&quot;")
+                   : c == '<'  ? std::string("&lt;")
+                   : c == '&'  ? std::string("&amp;")
+                   : c == '>'  ? std::string("&gt;")
+                   : c == '\n' ? std::string("&#10;")
+                   : c == '\t' ? std::string("&#9;")
+                               : std::string(1, c);
     const TReply inserted = Insert("<REFINRATE RATE=\"1\" DESCRIPTION=\"" + escaped + "\"/>");
     ASSERT_EQ(inserted.Name(), "RESULT") << inserted.Error();
     EXPECT_EQ(Get(std::stoll(inserted.Attr("ID"))).Attr("DESCRIPTION"), value);
-    const TReply found = Ask(Server, "<DATASTORE action=\"load\" provider=\"REFINRATE\"><PARAM NAME=\"DESCRIPTION\" VALUE=\"" +
-                                         escaped + "\"/></DATASTORE>");
+    const TReply found =
+        Ask(Server, "<DATASTORE action=\"load\" provider=\"REFINRATE\"><PARAM NAME=\"DESCRIPTION\" VALUE=\"" + escaped +
+                        "\"/></DATASTORE>");
     EXPECT_EQ(found.Attr("RECORD_COUNT"), "1");
     EXPECT_EQ(Server.RecordCount("REFINRATE"), 19);
 }
@@ -254,7 +272,7 @@ TEST_F(RecordsTest, ChangeParentMovesARecordAndRefusesItsOwnBranch)
     const std::int64_t leaf = insert(std::to_string(mid));
     auto move = [&](std::int64_t id, const std::string& version, const std::string& parent) {
         return Ask(Server, "<REFERENCE action=\"change_parent\" ref_name=\"TERRITORY\" ID=\"" + std::to_string(id) +
-                   "\" VERSION=\"" + version + "\" PARENT_ID=\"" + parent + "\"/>");
+                               "\" VERSION=\"" + version + "\" PARENT_ID=\"" + parent + "\"/>");
     };
 
     const TReply moved = move(leaf, "1", std::to_string(top));

@@ -19,8 +19,10 @@ TEST(ResppersonActionsTest, TheBookLoadsThePersonsOfTheOrganizationsWithTheUsers
     ASSERT_EQ(all.Rows().size(), 3u);
     EXPECT_EQ(all.Attr("RECORD_COUNT"), "3");
     for (const pugi::xml_node row : all.Rows())
-        EXPECT_STREQ(row.attribute("ACCESS_MODE").value(), std::string(row.attribute("ORG_ID").value()) == "12" ? "1" : "3");
-    const TReply one = Ask(server, R"(<DATASTORE action="load" provider="RESPPERSON"><PARAM NAME="ORG_ID" VALUE="7"/></DATASTORE>)");
+        EXPECT_STREQ(row.attribute("ACCESS_MODE").value(),
+                     std::string(row.attribute("ORG_ID").value()) == "12" ? "1" : "3");
+    const TReply one =
+        Ask(server, R"(<DATASTORE action="load" provider="RESPPERSON"><PARAM NAME="ORG_ID" VALUE="7"/></DATASTORE>)");
     ASSERT_EQ(one.Rows().size(), 1u);
     EXPECT_STREQ(one.Rows()[0].attribute("FIO").value(), "Козлов Петр Андреевич");
     EXPECT_TRUE(one.Rows()[0].children().empty()) << "rows of a load carry no documents";
@@ -29,7 +31,9 @@ TEST(ResppersonActionsTest, TheBookLoadsThePersonsOfTheOrganizationsWithTheUsers
 TEST(ResppersonActionsTest, InsertUpdateMoveAndDeleteWorkOnTheOrganizationsRecords)
 {
     TAppServer server;
-    const TReply inserted = Ask(server, R"(<REFERENCE action="insert" ref_name="RESPPERSON"><RESPPERSON ID="-4" ORG_ID="7" FIO="Новиков" FROM_MENU="True"><RESPPERSONDOCS><RESPPERSONDOCS ID="-1" NAME="Паспорт"/></RESPPERSONDOCS></RESPPERSON></REFERENCE>)");
+    const TReply inserted = Ask(
+        server,
+        R"(<REFERENCE action="insert" ref_name="RESPPERSON"><RESPPERSON ID="-4" ORG_ID="7" FIO="Новиков" FROM_MENU="True"><RESPPERSONDOCS><RESPPERSONDOCS ID="-1" NAME="Паспорт"/></RESPPERSONDOCS></RESPPERSON></REFERENCE>)");
     ASSERT_FALSE(inserted.IsError()) << inserted.Error();
     const std::string id = inserted.Attr("ID");
     EXPECT_EQ(inserted.Attr("VERSION"), "1");
@@ -72,7 +76,8 @@ TEST(ResppersonActionsTest, InsertUpdateMoveAndDeleteWorkOnTheOrganizationsRecor
     for (const TCase& c : refusals)
         EXPECT_EQ(Ask(server, c.Request).Error(), c.Refusal) << c.Request;
 
-    const TReply deleted = Ask(server, "<REFERENCE action=\"delete\" ref_name=\"RESPPERSON\" ID=\"" + id + "\" VERSION=\"2\"/>");
+    const TReply deleted =
+        Ask(server, "<REFERENCE action=\"delete\" ref_name=\"RESPPERSON\" ID=\"" + id + "\" VERSION=\"2\"/>");
     ASSERT_FALSE(deleted.IsError()) << deleted.Error();
     EXPECT_EQ(OrgText(server, 12).find("Новиков"), std::string::npos);
     EXPECT_EQ(Ask(server, R"(<DATASTORE action="load" provider="RESPPERSON"/>)").Rows().size(), 3u);

@@ -56,7 +56,8 @@ TEST(RobustnessFindingsTest, TextThatIsNotUtf8IsRefusedNamingTheBookAndAttribute
     const struct {
         std::string Request, Error;
     } cases[] = {
-        {"<REFERENCE action=\"insert\" ref_name=\"REFINRATE\"><REFINRATE ID=\"-1\" DESCRIPTION=\"a\xff" "b\"/></REFERENCE>",
+        {"<REFERENCE action=\"insert\" ref_name=\"REFINRATE\"><REFINRATE ID=\"-1\" DESCRIPTION=\"a\xff"
+         "b\"/></REFERENCE>",
          "Текст не в кодировке UTF-8: справочник REFINRATE, атрибут DESCRIPTION элемента REFINRATE"},
         {"<REFERENCE action=\"update\" ref_name=\"REFINRATE\"><REFINRATE ID=\"2\" VERSION=\"1\"><ITEMS>"
          "<ROW NOTE=\"\xc3\x28\"/></ITEMS></REFINRATE></REFERENCE>",
@@ -151,7 +152,8 @@ TEST(RobustnessFindingsTest, AStoredRowThatIsNotOneElementIsReportedByAListLoad)
                               "<ROWS ID=\"2\"/>", "<ROW ID=\"2\"><X/></ROW>"}) {
         sqlite3_stmt* st = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(server.Database().Handle(),
-                                     "UPDATE record SET attrs = ? WHERE book = 'REFINRATE' AND id = 2", -1, &st, nullptr),
+                                     "UPDATE record SET attrs = ? WHERE book = 'REFINRATE' AND id = 2", -1, &st,
+                                     nullptr),
                   SQLITE_OK);
         sqlite3_bind_text(st, 1, attrs, -1, SQLITE_TRANSIENT);
         ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
@@ -188,8 +190,9 @@ TEST(RobustnessFindingsTest, ADatabaseOfAnotherProgramWithOurSchemaVersionIsLeft
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.Path.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text TEXT); PRAGMA user_version = 1;", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "CREATE TABLE notes(text TEXT); PRAGMA user_version = 1;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
     const auto size = fs::file_size(file.Path);

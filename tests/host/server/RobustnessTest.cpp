@@ -94,17 +94,15 @@ TEST(RobustnessTest, PagingAtTheEdgesOf64Bits)
         std::string PacketSize, Offset;
         std::size_t Rows;
     } cases[] = {
-        {std::to_string(kMax), "1", 17},
-        {std::to_string(kMax), std::to_string(kMax), 0},
-        {"2", std::to_string(kMax), 0},
-        {std::to_string(kMax), "0", 18},
+        {std::to_string(kMax), "1", 17},   {std::to_string(kMax), std::to_string(kMax), 0},
+        {"2", std::to_string(kMax), 0},    {std::to_string(kMax), "0", 18},
         {"-9223372036854775808", "17", 1},
     };
     for (const TCase& c : cases) {
         for (const std::string& params : {filter, std::string()}) {
-            const TReply reply = Ask(server, "<DATASTORE action=\"load\" provider=\"REFINRATE\" packet_size=\"" +
-                                                 c.PacketSize + "\" offset=\"" + c.Offset + "\">" + params +
-                                                 "</DATASTORE>");
+            const TReply reply =
+                Ask(server, "<DATASTORE action=\"load\" provider=\"REFINRATE\" packet_size=\"" + c.PacketSize +
+                                "\" offset=\"" + c.Offset + "\">" + params + "</DATASTORE>");
             ASSERT_EQ(reply.Name(), "DATA") << reply.Error();
             // Every one of the 18 sample rates is at VERSION 1.
             EXPECT_EQ(reply.Attr("RECORD_COUNT"), "18");
@@ -117,7 +115,8 @@ TEST(RobustnessTest, PagingAtTheEdgesOf64Bits)
 TEST(RobustnessTest, AVersionAtItsLimitIsNotRaisedPastIt)
 {
     TAppServer server;
-    server.LoadDataText("<DATA book=\"LIMITS\"><ROW ID=\"1\" VERSION=\"" + std::to_string(kMax) + "\" CODE=\"a\"/></DATA>",
+    server.LoadDataText("<DATA book=\"LIMITS\"><ROW ID=\"1\" VERSION=\"" + std::to_string(kMax) +
+                            "\" CODE=\"a\"/></DATA>",
                         "limits.xml");
     const std::string before = Snapshot(server);
     const std::string version = std::to_string(kMax);
@@ -131,8 +130,9 @@ TEST(RobustnessTest, AVersionAtItsLimitIsNotRaisedPastIt)
               "Версия записи достигла предела: LIMITS ID=1");
     EXPECT_EQ(Snapshot(server), before);
     // It can still be deleted.
-    EXPECT_EQ(Ask(server, "<REFERENCE action=\"delete\" ref_name=\"LIMITS\" ID=\"1\" VERSION=\"" + version + "\"/>").Name(),
-              "RESULT");
+    EXPECT_EQ(
+        Ask(server, "<REFERENCE action=\"delete\" ref_name=\"LIMITS\" ID=\"1\" VERSION=\"" + version + "\"/>").Name(),
+        "RESULT");
 }
 
 TEST(RobustnessTest, AbsurdCountsOfGeneratedRecordsAreRefusedUpFront)
@@ -162,8 +162,8 @@ TEST(RobustnessTest, FilterNamesThatNoAttributeCanHaveMatchNothing)
     ASSERT_EQ(Ask(server, R"(<REFERENCE action="insert" ref_name="NOTES"><NOTES X="foo A" B="v"/></REFERENCE>)").Name(),
               "RESULT");
     const auto count = [&](const std::string& name, const std::string& value) {
-        return Ask(server, "<DATASTORE action=\"load\" provider=\"NOTES\"><PARAM NAME=\"" + name + "\" VALUE=\"" + value +
-                               "\"/></DATASTORE>")
+        return Ask(server, "<DATASTORE action=\"load\" provider=\"NOTES\"><PARAM NAME=\"" + name + "\" VALUE=\"" +
+                               value + "\"/></DATASTORE>")
             .Attr("RECORD_COUNT");
     };
     EXPECT_EQ(count("B", "v"), "1");
@@ -239,8 +239,9 @@ TEST(RobustnessTest, DefaultActionsOfAStoreDoNotCompareItsProviderName)
     EXPECT_EQ(Ask(server, R"(<DATASTORE action="check_uniq_date" provider="REFINRATE" ID="-1" RATEDATE="14.09.2012"/>)")
                   .Attr("EXISTS"),
               "1");
-    EXPECT_EQ(Ask(server, R"(<DATASTORE action="get_exists" provider="REFINRATE" RATEDATE="15.09.2012"/>)").Attr("EXISTS"),
-              "0");
+    EXPECT_EQ(
+        Ask(server, R"(<DATASTORE action="get_exists" provider="REFINRATE" RATEDATE="15.09.2012"/>)").Attr("EXISTS"),
+        "0");
 }
 
 TEST(RobustnessTest, ADamagedStoredRecordIsReportedNotReadPast)
@@ -249,7 +250,8 @@ TEST(RobustnessTest, ADamagedStoredRecordIsReportedNotReadPast)
     for (const char* attrs : {"x", "", "<ROW", "garbage text here", "<ROW ID=\"2\" VERSION=\"1\""}) {
         sqlite3_stmt* st = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(server.Database().Handle(),
-                                     "UPDATE record SET attrs = ? WHERE book = 'REFINRATE' AND id = 2", -1, &st, nullptr),
+                                     "UPDATE record SET attrs = ? WHERE book = 'REFINRATE' AND id = 2", -1, &st,
+                                     nullptr),
                   SQLITE_OK);
         sqlite3_bind_text(st, 1, attrs, -1, SQLITE_TRANSIENT);
         ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
@@ -257,9 +259,10 @@ TEST(RobustnessTest, ADamagedStoredRecordIsReportedNotReadPast)
         EXPECT_EQ(Ask(server, R"(<REFERENCE action="get" ref_name="REFINRATE" ID="2"/>)").Error(),
                   "Повреждена запись справочника REFINRATE ID=2")
             << attrs;
-        EXPECT_EQ(Ask(server, R"(<REFERENCE action="change_parent" ref_name="REFINRATE" ID="2" VERSION="1" PARENT_ID=""/>)")
-                      .Name(),
-                  "ERROR")
+        EXPECT_EQ(
+            Ask(server, R"(<REFERENCE action="change_parent" ref_name="REFINRATE" ID="2" VERSION="1" PARENT_ID=""/>)")
+                .Name(),
+            "ERROR")
             << attrs;
     }
 }
@@ -281,12 +284,16 @@ TEST(RobustnessTest, ARefusedInsertOrUpdateLeavesNothingForAHandlerThatGoesOn)
         return "<RESULT/>";
     });
     const std::string before = Snapshot(server);
-    EXPECT_EQ(Ask(server, R"(<GOODS action="try" WHAT="insert"><GOODS ID="-1" A="1" A="2"><ITEMS><ROW ID="-2"/></ITEMS></GOODS></GOODS>)")
-                  .Attr("TRIED"),
-              "1");
-    EXPECT_EQ(Ask(server, R"(<GOODS action="try" WHAT="update"><REFINRATE ID="2" VERSION="1" A="1" A="2"><ITEMS><ROW ID="-2"/></ITEMS></REFINRATE></GOODS>)")
-                  .Attr("TRIED"),
-              "1");
+    EXPECT_EQ(
+        Ask(server,
+            R"(<GOODS action="try" WHAT="insert"><GOODS ID="-1" A="1" A="2"><ITEMS><ROW ID="-2"/></ITEMS></GOODS></GOODS>)")
+            .Attr("TRIED"),
+        "1");
+    EXPECT_EQ(
+        Ask(server,
+            R"(<GOODS action="try" WHAT="update"><REFINRATE ID="2" VERSION="1" A="1" A="2"><ITEMS><ROW ID="-2"/></ITEMS></REFINRATE></GOODS>)")
+            .Attr("TRIED"),
+        "1");
     EXPECT_EQ(Snapshot(server), before);
 }
 
@@ -310,8 +317,8 @@ TEST(RobustnessTest, ADatabaseOfAnotherProgramIsLeftAlone)
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES ('mine');", nullptr, nullptr,
-                               nullptr),
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES ('mine');", nullptr,
+                               nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
     }

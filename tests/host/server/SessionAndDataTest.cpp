@@ -38,7 +38,8 @@ public:
     TTempDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FPath = fs::temp_directory_path() / ("kadref_appserver_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        FPath = fs::temp_directory_path() /
+                ("kadref_appserver_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
         fs::remove_all(FPath);
         fs::create_directories(FPath);
     }
@@ -56,8 +57,9 @@ TEST(InnTest, CheckDigitsOfKnownNumbers)
         const char* Inn;
         bool Valid;
     } cases[] = {
-        {"7707083893", true},  {"7707083894", false}, {"500100732259", true}, {"500100732258", false},
-        {"500100732269", false}, {"770708389", false}, {"77070838931", false}, {"77070838a3", false}, {"", false},
+        {"7707083893", true},    {"7707083894", false},   {"500100732259", true},
+        {"500100732258", false}, {"500100732269", false}, {"770708389", false},
+        {"77070838931", false},  {"77070838a3", false},   {"", false},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(IsValidInn(c.Inn), c.Valid) << c.Inn;
@@ -201,7 +203,8 @@ TEST(SessionTest, ParamsRightsAbilitiesAndAccess)
     EXPECT_FALSE(names("get_rights", "RIGHT").count("Orgs.All"));
     EXPECT_TRUE(names("get_abilities", "ABILITY").count("Ppo.All"));
 
-    EXPECT_EQ(Ask(server, R"(<SYSTEM action="get_access" OBJECT="ORG"/>)").Attr("LEVEL"), "3") << "the level of any object";
+    EXPECT_EQ(Ask(server, R"(<SYSTEM action="get_access" OBJECT="ORG"/>)").Attr("LEVEL"), "3")
+        << "the level of any object";
     server.SetAccess("ORG", 2);
     EXPECT_EQ(Ask(server, R"(<SYSTEM action="get_access" OBJECT="ORG"/>)").Attr("LEVEL"), "2");
     EXPECT_EQ(Ask(server, R"(<SYSTEM action="get_access" OBJECT="REFINRATE"/>)").Attr("LEVEL"), "3");
@@ -211,12 +214,15 @@ TEST(SessionTest, LayoutsAreKeptPerUser)
 {
     TAppServer server;
     EXPECT_EQ(Ask(server, R"(<SYSTEM action="load_layout" KEY="OrgList.grid"/>)").Attr("VALUE"), "");
-    EXPECT_EQ(Ask(server, R"(<SYSTEM action="save_layout" KEY="OrgList.grid" VALUE="CAPTION:200;TAXCODE:90"/>)").Name(), "RESULT");
-    EXPECT_EQ(Ask(server, R"(<SYSTEM action="load_layout" KEY="OrgList.grid"/>)").Attr("VALUE"), "CAPTION:200;TAXCODE:90");
+    EXPECT_EQ(Ask(server, R"(<SYSTEM action="save_layout" KEY="OrgList.grid" VALUE="CAPTION:200;TAXCODE:90"/>)").Name(),
+              "RESULT");
+    EXPECT_EQ(Ask(server, R"(<SYSTEM action="load_layout" KEY="OrgList.grid"/>)").Attr("VALUE"),
+              "CAPTION:200;TAXCODE:90");
     server.SetUser(2);
     EXPECT_EQ(Ask(server, R"(<SYSTEM action="load_layout" KEY="OrgList.grid"/>)").Attr("VALUE"), "");
     server.SetUser(1);
-    EXPECT_EQ(Ask(server, R"(<SYSTEM action="load_layout" KEY="OrgList.grid"/>)").Attr("VALUE"), "CAPTION:200;TAXCODE:90");
+    EXPECT_EQ(Ask(server, R"(<SYSTEM action="load_layout" KEY="OrgList.grid"/>)").Attr("VALUE"),
+              "CAPTION:200;TAXCODE:90");
     EXPECT_EQ(Ask(server, R"(<SYSTEM action="save_layout" VALUE="x"/>)").Error(),
               "Не указан ключ раскладки: SYSTEM action=\"save_layout\"");
 }
@@ -227,14 +233,17 @@ TEST(DataFilesTest, FileDatabaseIsSeededOnlyOnce)
     const std::string path = (dir.Path() / "kadref.db").string();
     {
         TAppServer server(path);
-        EXPECT_EQ(Ask(server, R"(<REFERENCE action="delete" ref_name="REFINRATE" ID="1" VERSION="1"/>)").Name(), "RESULT");
-        EXPECT_EQ(Ask(server, R"(<REFERENCE action="insert" ref_name="REFINRATE"><REFINRATE RATE="3"/></REFERENCE>)").Name(),
+        EXPECT_EQ(Ask(server, R"(<REFERENCE action="delete" ref_name="REFINRATE" ID="1" VERSION="1"/>)").Name(),
                   "RESULT");
+        EXPECT_EQ(
+            Ask(server, R"(<REFERENCE action="insert" ref_name="REFINRATE"><REFINRATE RATE="3"/></REFERENCE>)").Name(),
+            "RESULT");
     }
     TAppServer reopened(path);
     EXPECT_EQ(reopened.RecordCount("REFINRATE"), 18) << "one deleted, one added, sample not loaded again";
     EXPECT_FALSE(reopened.FindRecord("REFINRATE", 1));
-    const TReply next = Ask(reopened, R"(<REFERENCE action="insert" ref_name="REFINRATE"><REFINRATE RATE="4"/></REFERENCE>)");
+    const TReply next =
+        Ask(reopened, R"(<REFERENCE action="insert" ref_name="REFINRATE"><REFINRATE RATE="4"/></REFERENCE>)");
     EXPECT_EQ(std::stoll(next.Attr("ID")), 1'000'000'002) << "the ID sequence survives";
 }
 
@@ -261,8 +270,9 @@ TEST(DataFilesTest, LoadDataDirReplacesTheBooksOfItsFiles)
     EXPECT_EQ(session.Prefix, 7);
     EXPECT_EQ(server.Param("org.require_taxcode"), "0");
     EXPECT_FALSE(server.HasRight("Orgs.All"));
-    EXPECT_EQ(Ask(server, R"(<REFERENCE action="insert" ref_name="REFINRATE"><REFINRATE RATE="4"/></REFERENCE>)").Attr("ID"),
-              "7000000001");
+    EXPECT_EQ(
+        Ask(server, R"(<REFERENCE action="insert" ref_name="REFINRATE"><REFINRATE RATE="4"/></REFERENCE>)").Attr("ID"),
+        "7000000001");
 }
 
 TEST(DataFilesTest, ABadDataFileChangesNothing)

@@ -15,8 +15,8 @@ std::vector<std::string> Ids(const TReply& reply)
 std::string Load(const std::string& provider, const std::string& packet, const std::string& offset,
                  const std::string& params = {})
 {
-    return "<DATASTORE action=\"load\" provider=\"" + provider + "\" packet_size=\"" + packet + "\" offset=\"" + offset +
-           "\">" + params + "</DATASTORE>";
+    return "<DATASTORE action=\"load\" provider=\"" + provider + "\" packet_size=\"" + packet + "\" offset=\"" +
+           offset + "\">" + params + "</DATASTORE>";
 }
 
 TEST(StoreLoadTest, PacketSizeAndOffsetPageTheRowsInStoredOrder)
@@ -33,9 +33,9 @@ TEST(StoreLoadTest, PacketSizeAndOffsetPageTheRowsInStoredOrder)
         {"5", "18", {}},
         {"5", "100", {}},
         {"1", "17", {"18"}},
-        {"0", "16", {"17", "18"}},  // 0 asks for every row from the offset
+        {"0", "16", {"17", "18"}}, // 0 asks for every row from the offset
         {"-1", "16", {"17", "18"}},
-        {"", "", {}},               // filled in below: every row
+        {"", "", {}}, // filled in below: every row
     };
     for (const TCase& c : cases) {
         const TReply reply = Ask(server, Load("REFINRATE", c.Packet, c.Offset));
@@ -51,9 +51,11 @@ TEST(StoreLoadTest, PacketSizeAndOffsetPageTheRowsInStoredOrder)
 TEST(StoreLoadTest, RowsCarryEveryStoredAttributeButNoDetailContainers)
 {
     TAppServer server;
-    ASSERT_EQ(Ask(server, R"(<REFERENCE action="insert" ref_name="NOTE"><NOTE ID="5" A="1" B="два"><LINES><LINE X="1"/></LINES></NOTE></REFERENCE>)")
-                  .Name(),
-              "RESULT");
+    ASSERT_EQ(
+        Ask(server,
+            R"(<REFERENCE action="insert" ref_name="NOTE"><NOTE ID="5" A="1" B="два"><LINES><LINE X="1"/></LINES></NOTE></REFERENCE>)")
+            .Name(),
+        "RESULT");
     const TReply reply = Ask(server, LoadAll("NOTE"));
     const auto rows = reply.Rows();
     ASSERT_EQ(rows.size(), 1u);
@@ -86,9 +88,9 @@ TEST(StoreLoadTest, ParamsFilterByAttributeEquality)
         {R"(<PARAM NAME="TERRITORY_ID" VALUE="2"/>)", count([&](auto r) { return is(r, "TERRITORY_ID", "2"); })},
         {R"(<PARAM NAME="TERRITORY_ID" VALUE="2"/><PARAM NAME="PPO_ID" VALUE="2"/>)",
          count([&](auto r) { return is(r, "TERRITORY_ID", "2") && is(r, "PPO_ID", "2"); })},
-        {R"(<PARAM NAME="TERRITORY_ID" VALUE=""/>)", all.Attr("RECORD_COUNT")},  // empty value: no limit
-        {R"(<PARAM NAME="TERRITORY_ID" VALUE="2 "/>)", "0"},                      // equality, not a prefix or a trim
-        {R"(<PARAM NAME="TERRITORY"  VALUE="2"/>)", "0"},                         // a name, not a suffix of one
+        {R"(<PARAM NAME="TERRITORY_ID" VALUE=""/>)", all.Attr("RECORD_COUNT")}, // empty value: no limit
+        {R"(<PARAM NAME="TERRITORY_ID" VALUE="2 "/>)", "0"},                    // equality, not a prefix or a trim
+        {R"(<PARAM NAME="TERRITORY"  VALUE="2"/>)", "0"},                       // a name, not a suffix of one
         {R"(<PARAM NAME="NO_SUCH_FIELD" VALUE="1"/>)", "0"},
         {R"(<PARAM NAME="CAPTION" VALUE="ООО «Северный лес»"/>)", "1"},
     };
@@ -141,7 +143,6 @@ TEST(StoreLoadTest, ProviderHandlerGivesAParameterItsOwnMeaning)
     ASSERT_EQ(reply.Rows().size(), 2u);
     EXPECT_STREQ(reply.Rows()[0].attribute("RATE").value(), "20");
 }
-
 
 // The reply of the row form put back together: its head with the rows inside.
 std::string Joined(const std::string& head, const std::vector<std::string>& rows)
@@ -199,14 +200,16 @@ TEST(StoreLoadTest, RowFormLeavesOtherRequestsToTheText)
     server.ReplyOnce("REFINRATE", "load", R"(<DATA RECORD_COUNT="0"/>)");
     EXPECT_EQ(server.HandleRows(LoadAll("REFINRATE"), count, head), TAppServer::TRowsReply::NotRows);
     EXPECT_EQ(server.Handle(LoadAll("REFINRATE")), R"(<DATA RECORD_COUNT="0"/>)");
-    server.RegisterAction("ORG", "load", [](pugi::xml_node request, TAppServer& s) { return s.StoreLoad("ORG", request); });
+    server.RegisterAction("ORG", "load",
+                          [](pugi::xml_node request, TAppServer& s) { return s.StoreLoad("ORG", request); });
     EXPECT_EQ(server.HandleRows(LoadAll("ORG"), count, head), TAppServer::TRowsReply::NotRows);
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(server.TakeRequests().size(), 1u); // the Handle above
     // A refused load fails with the text's ERROR; a visitor that stops ends it.
     EXPECT_EQ(server.HandleRows(Load("REFINRATE", "ten", "0"), count, head), TAppServer::TRowsReply::Failed);
     EXPECT_EQ(head, server.Handle(Load("REFINRATE", "ten", "0")));
-    EXPECT_EQ(server.HandleRows(LoadAll("REFINRATE"), [&](std::string_view) { return ++rows < 3; }, head),
+    EXPECT_EQ(server.HandleRows(
+                  LoadAll("REFINRATE"), [&](std::string_view) { return ++rows < 3; }, head),
               TAppServer::TRowsReply::Stopped);
     EXPECT_EQ(rows, 3);
 }

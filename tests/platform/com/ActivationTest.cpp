@@ -26,7 +26,8 @@ const std::string TestModulePath = KADREF_COM_TESTMODULE;
 bool ModuleIsLoaded()
 {
     void* h = dlopen(TestModulePath.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (h) dlclose(h);
+    if (h)
+        dlclose(h);
     return h != nullptr;
 }
 
@@ -35,7 +36,8 @@ bool ModuleIsLoaded()
 HRESULT CallEntryPoint(const char* name)
 {
     void* h = dlopen(TestModulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) return E_FAIL;
+    if (!h)
+        return E_FAIL;
     auto fn = reinterpret_cast<HRESULT (*)()>(dlsym(h, name));
     const HRESULT hr = fn ? fn() : E_FAIL;
     dlclose(h);
@@ -67,7 +69,8 @@ struct ActivationTest : ::testing::Test {
     HRESULT ModuleCanUnloadNow()
     {
         void* h = dlopen(TestModulePath.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (!h) return E_UNEXPECTED;
+        if (!h)
+            return E_UNEXPECTED;
         auto fn = reinterpret_cast<DllCanUnloadNowFn>(dlsym(h, "DllCanUnloadNow"));
         const HRESULT hr = fn();
         dlclose(h);

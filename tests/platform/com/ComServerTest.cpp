@@ -59,7 +59,7 @@ TEST(ComObject, QueryInterfaceAnswersListedAndBaseInterfacesWithOneIdentity)
     EXPECT_EQ(square->RefCount(), 1u);
 
     ComPtr<IPolygon> polygon = square.As<IPolygon>();
-    ComPtr<IShape> shape = square.As<IShape>();   // declared base of IPolygon
+    ComPtr<IShape> shape = square.As<IShape>(); // declared base of IPolygon
     ComPtr<INamed> named = square.As<INamed>();
     ASSERT_TRUE(polygon && shape && named);
     EXPECT_EQ(shape->Sides(), 4);
@@ -210,11 +210,11 @@ TEST_F(FactoryTest, FailingCreatorGivesItsHResultAndMessage)
         std::string Message;
     };
     const TCase cases[] = {
-        {"Exception", [] () -> ComPtr<IUnknown> { throw rtl::Exception("Нет прав на справочник"); }, E_FAIL,
+        {"Exception", []() -> ComPtr<IUnknown> { throw rtl::Exception("Нет прав на справочник"); }, E_FAIL,
          "Нет прав на справочник"},
-        {"OleSysError", [] () -> ComPtr<IUnknown> { throw EOleSysError("denied", E_INVALIDARG); }, E_INVALIDARG,
+        {"OleSysError", []() -> ComPtr<IUnknown> { throw EOleSysError("denied", E_INVALIDARG); }, E_INVALIDARG,
          "denied"},
-        {"Abort", [] () -> ComPtr<IUnknown> { rtl::Abort(); }, E_ABORT, "Operation aborted"},
+        {"Abort", []() -> ComPtr<IUnknown> { rtl::Abort(); }, E_ABORT, "Operation aborted"},
         {"Null", [] { return ComPtr<IUnknown>(); }, E_FAIL, "The class creator returned no object"},
     };
     for (const TCase& c : cases) {
@@ -248,9 +248,9 @@ TEST_F(FactoryTest, FailingCreatorGivesItsHResultAndMessage)
 TEST_F(FactoryTest, ClassManagerKeepsOrderAndFindsFactories)
 {
     AddSquare();
-    Server.ClassManager().AddFactory(std::make_unique<TComObjectFactory>(
-        &Server, CLSID_Circle, "Circle", "Other.Round", "A circle",
-        TComObjectCreator([] { return ComPtr<IUnknown>(); })));
+    Server.ClassManager().AddFactory(
+        std::make_unique<TComObjectFactory>(&Server, CLSID_Circle, "Circle", "Other.Round", "A circle",
+                                            TComObjectCreator([] { return ComPtr<IUnknown>(); })));
     // A second factory for a served class is refused.
     EXPECT_THROW(AddSquare(), rtl::EInvalidOperation);
 

@@ -119,7 +119,8 @@ TEST_F(RegistryTest, ClassesRootMergesPerUserOverMachine)
     EXPECT_FALSE(reg.DeleteKey(TRootKey::ClassesRoot, "Kadref.Org"));
 
     // A file section naming HKEY_CLASSES_ROOT is read into the machine part.
-    reg.LoadFromText("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\Kadref.Org]\r\n@=\"imported\"\r\n");
+    reg.LoadFromText(
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CLASSES_ROOT\\Kadref.Org]\r\n@=\"imported\"\r\n");
     EXPECT_EQ(reg.GetString(TRootKey::LocalMachine, "Software\\Classes\\Kadref.Org"), "imported");
 }
 
@@ -164,7 +165,8 @@ TEST_F(RegistryTest, ImportSyntaxAndOtherValueTypesAreKept)
     EXPECT_NE(text.find("\"Blob\"=hex:01,02,03,04\n"), std::string::npos) << text;
 
     // A file written by Windows' own editor (UTF-16 with a byte-order mark) reads too.
-    std::u16string wide = u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Ключ]\r\n@=\"Значение\"\r\n";
+    std::u16string wide =
+        u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Ключ]\r\n@=\"Значение\"\r\n";
     std::string bytes = "\xFF\xFE";
     for (char16_t c : wide) {
         bytes += static_cast<char>(c & 0xFF);
@@ -235,10 +237,11 @@ TEST_F(RegistryTest, UpdateNeverOverwritesAFileItCouldNotParse)
         out << corrupt;
     }
     bool ran = false;
-    EXPECT_THROW(TRegistryFile::Update(Path(), [&](TRegistryFile& reg) {
-                     ran = true;
-                     reg.SetString(TRootKey::CurrentUser, "X", "", "y");
-                 }),
+    EXPECT_THROW(TRegistryFile::Update(Path(),
+                                       [&](TRegistryFile& reg) {
+                                           ran = true;
+                                           reg.SetString(TRootKey::CurrentUser, "X", "", "y");
+                                       }),
                  ERegistryError);
     EXPECT_FALSE(ran);
     EXPECT_EQ(Dir.Read("registry.reg"), corrupt);
@@ -346,9 +349,9 @@ TEST_F(RegistryTest, RegisterInprocServerWritesTheClassAndProgIDKeys)
     EXPECT_TRUE(reg.SubKeys(TRootKey::LocalMachine, "").empty());
 
     RegisterInprocServer(reg, CLSID_B, "Kadref.Apartment", "Apt", "/opt/kadref/libkadref.so", false, "Apartment");
-    EXPECT_EQ(reg.GetString(TRootKey::ClassesRoot, "CLSID\\" + GUIDToString(CLSID_B) + "\\InprocServer32",
-                            "ThreadingModel"),
-              "Apartment");
+    EXPECT_EQ(
+        reg.GetString(TRootKey::ClassesRoot, "CLSID\\" + GUIDToString(CLSID_B) + "\\InprocServer32", "ThreadingModel"),
+        "Apartment");
     EXPECT_TRUE(reg.KeyExists(TRootKey::LocalMachine, "Software\\Classes\\Kadref.Apartment"));
 
     CLSID found{};
@@ -390,8 +393,7 @@ TEST_F(RegistryTest, UnregisterLeavesNoKeyOfTheClassBehind)
         TRegistryFile reg;
         // Something unrelated that must stay.
         reg.SetString(root, "Software\\Classes\\CLSID\\" + GUIDToString(CLSID_B), "", "other");
-        RegisterInprocServer(reg, CLSID_A, "Kadref.OrgModule", "OrgModule Object", "/lib/k.so", perUser,
-                             "Apartment");
+        RegisterInprocServer(reg, CLSID_A, "Kadref.OrgModule", "OrgModule Object", "/lib/k.so", perUser, "Apartment");
         UnregisterInprocServer(reg, CLSID_A, "Kadref.OrgModule", perUser);
         std::set<std::string> keys, values;
         Collect(reg, root, "", keys, values);

@@ -27,8 +27,7 @@ TEST_F(SafeCallTest, ExceptionsBecomeHResultsWithTheirMessage)
         {"rtl::Exception", [] { throw rtl::Exception("Поле \"ИНН\" не заполнено"); }, E_FAIL,
          "Поле \"ИНН\" не заполнено"},
         {"EAbort", [] { rtl::Abort(); }, E_ABORT, "Operation aborted"},
-        {"EOleSysError", [] { throw EOleSysError("no class", REGDB_E_CLASSNOTREG); }, REGDB_E_CLASSNOTREG,
-         "no class"},
+        {"EOleSysError", [] { throw EOleSysError("no class", REGDB_E_CLASSNOTREG); }, REGDB_E_CLASSNOTREG, "no class"},
         {"EOleException", [] { throw EOleException("inner", CO_E_ERRORINDLL, "Inner.Source"); }, CO_E_ERRORINDLL,
          "inner"},
         // An exception is never a success, whatever code it carries.

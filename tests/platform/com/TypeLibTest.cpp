@@ -55,14 +55,17 @@ TEST_F(TypeLibTest, MalformedTextIsRefused)
     const std::string cases[] = {
         "",
         "KADREF-TYPELIB 2\n",
-        good.substr(0, good.size() - 4),                  // truncated: no end line
-        good + "extra\n",                                 // text after the end
-        lib + "library\tL\tH\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\t1.0\t0\t1\nend\n", // two libraries
+        good.substr(0, good.size() - 4),                                                   // truncated: no end line
+        good + "extra\n",                                                                  // text after the end
+        lib + "library\tL\tH\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\t1.0\t0\t1\nend\n",   // two libraries
         "KADREF-TYPELIB 1\nimport\tx\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\t1.0\nend\n", // import first
         lib + "coclass\tA\t{bad}\t1.0\t2\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\tI\t\nend\n",
-        lib + "coclass\tA\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\t1\t2\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\tI\t\nend\n",
-        lib + "coclass\tA\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\t1.0\t99999999999\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\tI\t\nend\n",
-        lib + "coclass\tA\\x\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\t1.0\t2\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\tI\t\nend\n",
+        lib + "coclass\tA\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\t1\t2\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}"
+              "\tI\t\nend\n",
+        lib + "coclass\tA\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\t1.0\t99999999999\t{5B0C7E10-2F4A-4D6E-9A13-"
+              "6C0E44712B90}\tI\t\nend\n",
+        lib + "coclass\tA\\x\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\t1.0\t2\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}"
+              "\tI\t\nend\n",
         lib + "interface\tI\nend\n",
         "KADREF-TYPELIB 1\nlibrary\tL\tH\t{5B0C7E10-2F4A-4D6E-9A13-6C0E44712B90}\t1.0\t0\t7\nend\n", // sys kind
     };
@@ -96,10 +99,12 @@ TEST_F(TypeLibTest, FilesWithoutAUsableLibraryFailWithPathAndReason)
     Dir.Write("text.txt", "hello");
     // An ELF header whose section table lies beyond the end of the file.
     std::string tiny(64, '\0');
-    tiny.replace(0, 6, "\x7f" "ELF\x02\x01");
-    tiny[0x29] = 0x10;  // section table at 0x1000
-    tiny[0x3A] = 64;    // entry size
-    tiny[0x3C] = 1;     // one section
+    tiny.replace(0, 6,
+                 "\x7f"
+                 "ELF\x02\x01");
+    tiny[0x29] = 0x10; // section table at 0x1000
+    tiny[0x3A] = 64;   // entry size
+    tiny[0x3C] = 1;    // one section
     Dir.Write("tiny.so", tiny);
     // The resource section with a damaged record.
     std::string damaged = image;
@@ -143,7 +148,8 @@ std::set<std::string> AllKeys(const TRegistryFile& reg, TRootKey root, const std
     for (const std::string& sub : reg.SubKeys(root, key)) {
         const std::string path = key.empty() ? sub : key + "\\" + sub;
         out.insert(path);
-        for (const std::string& k : AllKeys(reg, root, path)) out.insert(k);
+        for (const std::string& k : AllKeys(reg, root, path))
+            out.insert(k);
     }
     return out;
 }
@@ -177,7 +183,8 @@ TEST_F(TypeLibTest, RegisterWritesTheLibraryKeysAndUnregisterRemovesThem)
         EXPECT_EQ(path, "/opt/k/old.so");
 
         ASSERT_EQ(UnRegisterTypeLib(reg, lib.LibID, 2, 1, 0, TSysKind::Win32, perUser), S_OK);
-        EXPECT_EQ(AllKeys(reg, root), (std::set<std::string>{"Software", "Software\\Classes", "Software\\Classes\\TypeLib"}));
+        EXPECT_EQ(AllKeys(reg, root),
+                  (std::set<std::string>{"Software", "Software\\Classes", "Software\\Classes\\TypeLib"}));
         // Unregistering what is not registered changes nothing and succeeds.
         EXPECT_EQ(UnRegisterTypeLib(reg, lib.LibID, 2, 1, 0, TSysKind::Win32, perUser), S_OK);
     }
@@ -227,7 +234,8 @@ TEST_F(TypeLibTest, CustomDataRecordsOfAModuleJoinItsLibrary)
     EXPECT_EQ(*lib.FindCoClass("BrokenThing")->FindCustData("Note"), "tab\there, line\nthere");
     // Without them it is the library described.
     TTypeLibInfo plain = lib;
-    for (TTypeLibCoClass& c : plain.CoClasses) c.CustData.clear();
+    for (TTypeLibCoClass& c : plain.CoClasses)
+        c.CustData.clear();
     EXPECT_EQ(plain, TTypeLibInfo::FromDesc(comtest::TestTypeLib));
 
     // They survive a ".tlb" file.
@@ -243,9 +251,9 @@ TEST_F(TypeLibTest, CustomDataOfAnUnknownClassOrGivenTwiceIsRefused)
     const std::string cases[] = {
         "custdata\tNoSuchThing\tReferenceName\tX\n", // a class the library does not declare
         "custdata\tTestThing\tReferenceName\tX\ncustdata\tTestThing\tReferenceName\tY\n", // twice
-        "custdata\tTestThing\tReferenceName\n",    // no value
-        "custdata\tTestThing\t\tX\n",              // no name
-        "coclass\tTestThing\tReferenceName\tX\n", // not a custdata line
+        "custdata\tTestThing\tReferenceName\n",                                           // no value
+        "custdata\tTestThing\t\tX\n",                                                     // no name
+        "coclass\tTestThing\tReferenceName\tX\n",                                         // not a custdata line
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);

@@ -30,7 +30,8 @@ struct TCard {
         Source->SetDataSet(Set);
         Form->Show();
     }
-    template <class T> T* Add(const std::string& field)
+    template <class T>
+    T* Add(const std::string& field)
     {
         auto* c = new T(Form.get());
         c->SetParent(Form.get());

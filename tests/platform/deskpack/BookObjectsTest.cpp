@@ -54,8 +54,7 @@ public:
 class TTestList : public TStdListForm {
 public:
     explicit TTestList(vcl::TComponent* AOwner = nullptr) : TStdListForm(AOwner) { cds->SetDataStore(gStore); }
-    void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
-              bool SelectMode) override
+    void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params, bool SelectMode) override
     {
         if (Params.find("BAD=1") != std::string::npos)
             throw rtl::Exception(SBadCallParams);

@@ -38,8 +38,7 @@ public:
         if (Destroyed)
             *Destroyed = true;
     }
-    void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
-                     bool& Handled) override
+    void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data, bool& Handled) override
     {
         TStdCustomForm::NotifyEvent(Sender, Event, Data, Handled);
         Events.push_back(Event);
@@ -329,10 +328,7 @@ public:
 
 class ReferenceTest : public ClientObjectTest {
 protected:
-    void SetUp() override
-    {
-        desktest::FillLetterRows(Store);
-    }
+    void SetUp() override { desktest::FillLetterRows(Store); }
     nucpack::TNDataStore Store;
 };
 
@@ -411,8 +407,7 @@ TEST_F(ReferenceTest, WithoutAWindowSelectLooksTheRowsUpInTheStore)
     host::WordBool found = host::WordTrue;
     ASSERT_EQ(intf->Select("CAPTION", rtl::Variant("Z"), &found), com::S_OK);
     EXPECT_EQ(found, host::WordFalse);
-    ASSERT_EQ(intf->Select("ID;CAPTION", rtl::VarArrayOf({rtl::Variant(3), rtl::Variant("C")}), &found),
-              com::S_OK);
+    ASSERT_EQ(intf->Select("ID;CAPTION", rtl::VarArrayOf({rtl::Variant(3), rtl::Variant("C")}), &found), com::S_OK);
     EXPECT_EQ(found, host::WordTrue);
     rtl::Variant value;
     intf->Get_FieldValues("CAPTION", &value);
@@ -427,7 +422,7 @@ TEST_F(ReferenceTest, WithoutAWindowSelectLooksTheRowsUpInTheStore)
 TEST_F(ReferenceTest, FindRecordGivesTheKeyOfTheOneMatchingRow)
 {
     Store.AddRow({rtl::Variant(6), rtl::Variant("A")}); // "A" twice now
-    TTestReference ref0; // not used through COM: plain C++ calls
+    TTestReference ref0;                                // not used through COM: plain C++ calls
     ref0.SetDataStore(&Store);
     EXPECT_EQ(ref0.FindRecord("CAPTION", rtl::Variant("B")).AsInt64(), 2);
     EXPECT_TRUE(ref0.FindRecord("CAPTION", rtl::Variant("A")).IsNull()); // ambiguous

@@ -94,7 +94,8 @@ TEST_F(ClientUtilsTest, RequireFieldOnAFieldNamesItsDisplayLabel)
     nucpack::TNField* caption = &ds.FieldByName("CAPTION");
     caption->SetDisplayLabel("Наименование");
     int code = 0;
-    EXPECT_EQ(MessageOf([&] { RequireField(caption, false); }, &code), "Не заполнено обязательное поле \"Наименование\"");
+    EXPECT_EQ(MessageOf([&] { RequireField(caption, false); }, &code),
+              "Не заполнено обязательное поле \"Наименование\"");
     EXPECT_EQ(code, -1);
     // Without a label: the field name.
     EXPECT_EQ(MessageOf([&] { RequireField(&ds.FieldByName("KBK_ID"), true); }), "(no error)");

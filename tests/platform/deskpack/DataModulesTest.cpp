@@ -176,7 +176,7 @@ TEST_F(DataModulesTest, StdDMFindsTheOneAccountOfAnOrganizationAndTheAccountMask
         std::int64_t Found;
     };
     const Case cases[] = {
-        {2, {2, 4}, 101}, {2, {2}, 101},  {2, {4}, 0},     {3, {2, 4}, 0},
+        {2, {2, 4}, 101}, {2, {2}, 101},    {2, {4}, 0},    {3, {2, 4}, 0},
         {3, {4}, 103},    {3, {5, 9}, 104}, {4, {2, 4}, 0}, {23, {2}, 105},
     };
     for (const Case& c : cases)

@@ -13,7 +13,10 @@ namespace {
 
 // An object that records the events it gets.
 using TListener = testfakes::TFakeClientObject<host::IClientObject>;
-com::ComPtr<TListener> NewListener() { return com::MakeComObject<TListener>(); }
+com::ComPtr<TListener> NewListener()
+{
+    return com::MakeComObject<TListener>();
+}
 
 TEST(DocProc, ChangedDocumentsReachTheSubscribersOfTheirClassWithEvent8)
 {
@@ -23,7 +26,7 @@ TEST(DocProc, ChangedDocumentsReachTheSubscribersOfTheirClassWithEvent8)
     proc.AddNotifySink(a.Get(), {false, 1022});
     proc.AddNotifySink(a.Get(), {false, 1021}); // kept once
     proc.AddNotifySink(b.Get(), {false, 1022});
-    proc.AddNotifySink(c.Get(), {true, 0});     // every class
+    proc.AddNotifySink(c.Get(), {true, 0}); // every class
     EXPECT_EQ(proc.Sinks(a.Get()).size(), 2u);
 
     EXPECT_EQ(proc.NotifyDocsChanged(1021, rtl::Variant("5,6")), 2);

@@ -33,19 +33,19 @@ TEST(FilterHelpers, RestoreReadsTheKeyOrABareNumber)
         std::int64_t Expected;
     } cases[] = {
         {"PERMISSION_TYPE_ID=5", 5},
-        {"permission_type_id=5,OTHER=1", 5},      // keys without regard to case
+        {"permission_type_id=5,OTHER=1", 5}, // keys without regard to case
         {"OTHER=1,PERMISSION_TYPE_ID=17", 17},
-        {"5", 5},                                  // bare number: as if under the key
+        {"5", 5}, // bare number: as if under the key
         {" 42 ", 42},
-        {"OTHER=1", -1},                           // key absent: no limit
-        {"PERMISSION_TYPE_ID=abc", -1},            // not a number: no limit
+        {"OTHER=1", -1},                // key absent: no limit
+        {"PERMISSION_TYPE_ID=abc", -1}, // not a number: no limit
         {"PERMISSION_TYPE_ID=", -1},
         {"abc", -1},
         {"", -1},
         {"-1", -1},
-        {"9000000000", 9000000000},                // 64-bit
-        {"5,PERMISSION_TYPE_ID=7", -1},            // first item unnamed: the whole text, no number
-        {",PERMISSION_TYPE_ID=7", 7},              // empty items do not count
+        {"9000000000", 9000000000},     // 64-bit
+        {"5,PERMISSION_TYPE_ID=7", -1}, // first item unnamed: the whole text, no number
+        {",PERMISSION_TYPE_ID=7", 7},   // empty items do not count
     };
     for (const Case& c : cases)
         EXPECT_EQ(RestoreFilterKey(c.Params, "PERMISSION_TYPE_ID"), c.Expected) << '"' << c.Params << '"';

@@ -29,13 +29,15 @@ public:
     {
         if (bindFirst)
             cds->SetDataStore(store);
-        deskpack::AddFields(*cds, Grid, {
-            deskpack::Field(cdsID, "ID", "Ключ").Hidden(),
-            deskpack::Field(cdsNAME, nameField, "Наименование").Size(80).CountFooter("Всего: ").SortedUp(),
-            deskpack::Field(cdsOPENED, "OPENED", "Открыт"),
-            deskpack::Lookup(cdsKind_Name, "Kind_Name", "Вид", "KIND_ID", kinds, "CAPTION").Size(40),
-            deskpack::Calculated(cdsTITLE, "TITLE", "Заголовок").Hidden(),
-        });
+        deskpack::AddFields(
+            *cds, Grid,
+            {
+                deskpack::Field(cdsID, "ID", "Ключ").Hidden(),
+                deskpack::Field(cdsNAME, nameField, "Наименование").Size(80).CountFooter("Всего: ").SortedUp(),
+                deskpack::Field(cdsOPENED, "OPENED", "Открыт"),
+                deskpack::Lookup(cdsKind_Name, "Kind_Name", "Вид", "KIND_ID", kinds, "CAPTION").Size(40),
+                deskpack::Calculated(cdsTITLE, "TITLE", "Заголовок").Hidden(),
+            });
         if (!bindFirst)
             cds->SetDataStore(store);
         cds->OnCalcFields = deskpack::Bind(this, &TTableList::cdsCalcFields);
@@ -206,10 +208,11 @@ TEST_F(FormBuilderTest, ALookupKeyTheStoreLacksIsRefused)
     ds->SetDataStore(store.get());
     nucpack::TNField* f = nullptr;
     try {
-        deskpack::AddFields(*ds, nullptr, {
-            deskpack::Field(f, "NAME", "Наименование"),
-            deskpack::Lookup(f, "Owner_Name", "Владелец", "OWNER_ID", nullptr, "CAPTION"),
-        });
+        deskpack::AddFields(*ds, nullptr,
+                            {
+                                deskpack::Field(f, "NAME", "Наименование"),
+                                deskpack::Lookup(f, "Owner_Name", "Владелец", "OWNER_ID", nullptr, "CAPTION"),
+                            });
         FAIL() << "a lookup over a missing key was accepted";
     } catch (const nucpack::EDataSetError& e) {
         EXPECT_STREQ(e.what(), "В хранилище \"BOOK\" нет поля \"OWNER_ID\"");
@@ -266,10 +269,9 @@ TEST_F(FormBuilderTest, ControlsAreMadeOneLineEachWithTheirCaptions)
     EXPECT_EQ(fired, 1);
 
     vcl::TMenuItem* all = nullptr;
-    vcl::TPopupMenu* menu = ui.PopupMenu("pmRoles",
-                                         {{"miAll", "Выделить все", [&](vcl::TObject*) { fired += 10; }, &all},
-                                          {"", "Очистить все", {}}},
-                                         roles);
+    vcl::TPopupMenu* menu = ui.PopupMenu(
+        "pmRoles", {{"miAll", "Выделить все", [&](vcl::TObject*) { fired += 10; }, &all}, {"", "Очистить все", {}}},
+        roles);
     EXPECT_EQ(menu->Name(), "pmRoles");
     EXPECT_EQ(roles->PopupMenu(), menu);
     ASSERT_EQ(menu->Items().Count(), 2);

@@ -55,9 +55,8 @@ TEST_F(ReferenceEditTest, KeyValueIsNullWhenNothingIsChosen)
         bool Null;
     };
     const TCase cases[] = {
-        {rtl::Variant(), true},        {rtl::Variant::Null(), true}, {rtl::Variant(""), true},
-        {rtl::Variant("  "), true},    {rtl::Variant(5), false},     {rtl::Variant("3,7"), false},
-        {rtl::Variant(0), false},
+        {rtl::Variant(), true},   {rtl::Variant::Null(), true}, {rtl::Variant(""), true}, {rtl::Variant("  "), true},
+        {rtl::Variant(5), false}, {rtl::Variant("3,7"), false}, {rtl::Variant(0), false},
     };
     for (const TCase& tc : cases) {
         edit->SetKeyValue(tc.Value);

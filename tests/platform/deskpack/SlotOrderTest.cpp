@@ -64,44 +64,47 @@ void ExpectInOrder(const TNamedSlots& slots)
     }
 }
 
-#define SLOT(Class, Name, ...) {#Name, SlotOf(static_cast<__VA_ARGS__>(&Class::Name))}
+#define SLOT(Class, Name, ...)                                                                                         \
+    {                                                                                                                  \
+#Name, SlotOf(static_cast <__VA_ARGS__>(&Class::Name))                                                         \
+    }
 
 TEST(SlotOrder, ObjectBases)
 {
     using C = deskpack::TClientObjectCore;
     using V = rtl::Variant;
     ExpectInOrder({
-        SLOT(C, InitCtxHelp, void (C::*)()),
-        SLOT(C, NotifyEvent, void (C::*)(host::IClientObject*, std::uint32_t, const V&, bool&)),
-        SLOT(C, Get_Children, com::ComPtr<host::IClientObject> (C::*)(const std::string&)),
-        SLOT(C, Set_Children, void (C::*)(const std::string&, const com::ComPtr<host::IClientObject>&)),
-        SLOT(C, DoShow, void (C::*)()),
-        SLOT(C, DoShowModal, int (C::*)()),
-        SLOT(C, DispatchEvent, void (C::*)(std::uint32_t, const V&)),
-        SLOT(C, InternalInit, void (C::*)()),
+        SLOT(C, InitCtxHelp, void(C::*)()),
+        SLOT(C, NotifyEvent, void(C::*)(host::IClientObject*, std::uint32_t, const V&, bool&)),
+        SLOT(C, Get_Children, com::ComPtr<host::IClientObject>(C::*)(const std::string&)),
+        SLOT(C, Set_Children, void(C::*)(const std::string&, const com::ComPtr<host::IClientObject>&)),
+        SLOT(C, DoShow, void(C::*)()),
+        SLOT(C, DoShowModal, int(C::*)()),
+        SLOT(C, DispatchEvent, void(C::*)(std::uint32_t, const V&)),
+        SLOT(C, InternalInit, void(C::*)()),
     });
 
     using D = deskpack::TStdDocument;
     ExpectInOrder({
-        SLOT(D, Load, void (D::*)(std::int64_t)),
-        SLOT(D, Get_ID, std::int64_t (D::*)()),
+        SLOT(D, Load, void(D::*)(std::int64_t)),
+        SLOT(D, Get_ID, std::int64_t(D::*)()),
     });
 
     using R = deskpack::TStdAbstractReference;
     ExpectInOrder({
-        SLOT(R, Select, bool (R::*)(const std::string&, const V&)),
-        SLOT(R, Get_FieldNames, std::string (R::*)()),
-        SLOT(R, Get_FieldValues, V (R::*)(const std::string&)),
-        SLOT(R, Get_ReadOnly, bool (R::*)()),
-        SLOT(R, Set_ReadOnly, void (R::*)(bool)),
-        SLOT(R, GetFieldValues, V (R::*)(const std::string&)),
-        SLOT(R, FindRecord, V (R::*)(const std::string&, const V&)),
-        SLOT(R, CreateFilter, std::unique_ptr<deskpack::TFilter> (R::*)()),
-        SLOT(R, DestroyFilter, void (R::*)()),
-        SLOT(R, CreateListForm, vcl::TOwnedPtr<deskpack::TStdCustomForm> (R::*)()),
-        SLOT(R, SelectRecord, bool (R::*)()),
-        SLOT(R, HasNext, bool (R::*)()),
-        SLOT(R, SelectNext, bool (R::*)()),
+        SLOT(R, Select, bool(R::*)(const std::string&, const V&)),
+        SLOT(R, Get_FieldNames, std::string(R::*)()),
+        SLOT(R, Get_FieldValues, V(R::*)(const std::string&)),
+        SLOT(R, Get_ReadOnly, bool(R::*)()),
+        SLOT(R, Set_ReadOnly, void(R::*)(bool)),
+        SLOT(R, GetFieldValues, V(R::*)(const std::string&)),
+        SLOT(R, FindRecord, V(R::*)(const std::string&, const V&)),
+        SLOT(R, CreateFilter, std::unique_ptr<deskpack::TFilter>(R::*)()),
+        SLOT(R, DestroyFilter, void(R::*)()),
+        SLOT(R, CreateListForm, vcl::TOwnedPtr<deskpack::TStdCustomForm>(R::*)()),
+        SLOT(R, SelectRecord, bool(R::*)()),
+        SLOT(R, HasNext, bool(R::*)()),
+        SLOT(R, SelectNext, bool(R::*)()),
     });
 
     // Filter is the filter's first virtual operation (after the table's
@@ -116,30 +119,30 @@ TEST(SlotOrder, ListWindowEndsWithInit)
     const TSlot init =
         SlotOf(static_cast<void (B::*)(const std::string&, host::IClientObject*, const std::string&, bool)>(&B::Init));
     ExpectInOrder({
-        SLOT(B, LoadParams, void (B::*)()),
-        SLOT(B, GetFormParams, void (B::*)(rtl::TStringList&)),
-        SLOT(B, SetFormParams, void (B::*)(const rtl::TStringList&)),
-        SLOT(B, SetParamsDataStore, void (B::*)()),
-        SLOT(B, InitFilterParams, void (B::*)()),
-        SLOT(B, NewRecordXML, bool (B::*)(xml::Element&)),
-        SLOT(B, IsMultiselect, bool (B::*)()),
+        SLOT(B, LoadParams, void(B::*)()),
+        SLOT(B, GetFormParams, void(B::*)(rtl::TStringList&)),
+        SLOT(B, SetFormParams, void(B::*)(const rtl::TStringList&)),
+        SLOT(B, SetParamsDataStore, void(B::*)()),
+        SLOT(B, InitFilterParams, void(B::*)()),
+        SLOT(B, NewRecordXML, bool(B::*)(xml::Element&)),
+        SLOT(B, IsMultiselect, bool(B::*)()),
         {"Init", init},
     });
     // Every other operation the base introduces comes before Init.
     const TNamedSlots others = {
-        SLOT(B, GetAutoOpen, bool (B::*)()),
-        SLOT(B, CheckActionsEnabled, void (B::*)()),
-        SLOT(B, IsControlClearable, bool (B::*)(vcl::TControl*)),
-        SLOT(B, NeedSaveFilterControl, bool (B::*)(vcl::TControl*)),
-        SLOT(B, DeleteRecordQuery, bool (B::*)()),
-        SLOT(B, GetProcessorName, std::string (B::*)()),
-        SLOT(B, GetFieldNames, std::string (B::*)()),
-        SLOT(B, GetFieldValues, rtl::Variant (B::*)(const std::string&)),
-        SLOT(B, GetDocumentName, std::string (B::*)()),
-        SLOT(B, SetRefReadOnly, void (B::*)(bool)),
-        SLOT(B, SetRefMultiSelect, void (B::*)(bool)),
-        SLOT(B, SelectRows, bool (B::*)(const rtl::Variant&)),
-        SLOT(B, GetSelectedRows, rtl::Variant (B::*)()),
+        SLOT(B, GetAutoOpen, bool(B::*)()),
+        SLOT(B, CheckActionsEnabled, void(B::*)()),
+        SLOT(B, IsControlClearable, bool(B::*)(vcl::TControl*)),
+        SLOT(B, NeedSaveFilterControl, bool(B::*)(vcl::TControl*)),
+        SLOT(B, DeleteRecordQuery, bool(B::*)()),
+        SLOT(B, GetProcessorName, std::string(B::*)()),
+        SLOT(B, GetFieldNames, std::string(B::*)()),
+        SLOT(B, GetFieldValues, rtl::Variant(B::*)(const std::string&)),
+        SLOT(B, GetDocumentName, std::string(B::*)()),
+        SLOT(B, SetRefReadOnly, void(B::*)(bool)),
+        SLOT(B, SetRefMultiSelect, void(B::*)(bool)),
+        SLOT(B, SelectRows, bool(B::*)(const rtl::Variant&)),
+        SLOT(B, GetSelectedRows, rtl::Variant(B::*)()),
     };
     for (const auto& [name, slot] : others) {
         ASSERT_GE(slot.Index, 0) << name;
@@ -152,18 +155,18 @@ TEST(SlotOrder, TreeWindow)
 {
     using T = deskpack::TStdItemsTreeReferenceForm;
     ExpectInOrder({
-        SLOT(T, GetFormParams, void (T::*)(rtl::TStringList&)),
-        SLOT(T, SetFormParams, void (T::*)(const rtl::TStringList&)),
-        SLOT(T, Init, void (T::*)(const std::string&, host::IClientObject*, const std::string&, bool)),
-        SLOT(T, GetFieldNames, std::string (T::*)()),
-        SLOT(T, GetFieldValues, rtl::Variant (T::*)(const std::string&)),
-        SLOT(T, SelectRows, bool (T::*)(const rtl::Variant&)),
-        SLOT(T, GetSelectedRows, rtl::Variant (T::*)()),
-        SLOT(T, DeleteRecordQuery, bool (T::*)()),
-        SLOT(T, FillTree, void (T::*)()),
-        SLOT(T, CanSelectItem, bool (T::*)()),
-        SLOT(T, CanSelectItem, bool (T::*)(vcl::TTreeNode*)),
-        SLOT(T, ApplyFilter, void (T::*)()),
+        SLOT(T, GetFormParams, void(T::*)(rtl::TStringList&)),
+        SLOT(T, SetFormParams, void(T::*)(const rtl::TStringList&)),
+        SLOT(T, Init, void(T::*)(const std::string&, host::IClientObject*, const std::string&, bool)),
+        SLOT(T, GetFieldNames, std::string(T::*)()),
+        SLOT(T, GetFieldValues, rtl::Variant(T::*)(const std::string&)),
+        SLOT(T, SelectRows, bool(T::*)(const rtl::Variant&)),
+        SLOT(T, GetSelectedRows, rtl::Variant(T::*)()),
+        SLOT(T, DeleteRecordQuery, bool(T::*)()),
+        SLOT(T, FillTree, void(T::*)()),
+        SLOT(T, CanSelectItem, bool(T::*)()),
+        SLOT(T, CanSelectItem, bool(T::*)(vcl::TTreeNode*)),
+        SLOT(T, ApplyFilter, void(T::*)()),
     });
 }
 
@@ -171,27 +174,27 @@ TEST(SlotOrder, Cards)
 {
     using O = deskpack::TStdObjectForm;
     ExpectInOrder({
-        SLOT(O, FormToXML, void (O::*)(xml::Element&)),
-        SLOT(O, XMLToForm, void (O::*)(xml::Element&)),
-        SLOT(O, Paste, void (O::*)(xml::Element&)),
-        SLOT(O, AfterEnabledChange, void (O::*)()),
-        SLOT(O, GetFormCaption, std::string (O::*)()),
-        SLOT(O, Save, void (O::*)()),
-        SLOT(O, Validate, void (O::*)()),
-        SLOT(O, Init, void (O::*)(const std::string&, host::IClientObject*, const std::string&)),
-        SLOT(O, Init, void (O::*)(const std::string&, host::IClientObject*)),
+        SLOT(O, FormToXML, void(O::*)(xml::Element&)),
+        SLOT(O, XMLToForm, void(O::*)(xml::Element&)),
+        SLOT(O, Paste, void(O::*)(xml::Element&)),
+        SLOT(O, AfterEnabledChange, void(O::*)()),
+        SLOT(O, GetFormCaption, std::string(O::*)()),
+        SLOT(O, Save, void(O::*)()),
+        SLOT(O, Validate, void(O::*)()),
+        SLOT(O, Init, void(O::*)(const std::string&, host::IClientObject*, const std::string&)),
+        SLOT(O, Init, void(O::*)(const std::string&, host::IClientObject*)),
     });
 
     using S = deskpack::TStdSimpleDocDBForm;
     ExpectInOrder({
-        SLOT(S, getRequiredMessage, std::string (S::*)(nucpack::TNField*)),
-        SLOT(S, SetDefaultValues, void (S::*)()),
+        SLOT(S, getRequiredMessage, std::string(S::*)(nucpack::TNField*)),
+        SLOT(S, SetDefaultValues, void(S::*)()),
     });
 
     using Fr = deskpack::TStdFrame;
     ExpectInOrder({
-        SLOT(Fr, GetReadOnly, bool (Fr::*)()),
-        SLOT(Fr, SetReadOnly, void (Fr::*)(bool)),
+        SLOT(Fr, GetReadOnly, bool(Fr::*)()),
+        SLOT(Fr, SetReadOnly, void(Fr::*)(bool)),
     });
 }
 

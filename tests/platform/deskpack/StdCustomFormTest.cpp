@@ -188,9 +188,8 @@ TEST_F(MergeTest, RowGoneMeanwhileRaisesTheErrorNamingItsRowID)
 TEST_F(MergeTest, DuplicateUnderTheUniqueKeyIsRefusedWithTheBooksMessage)
 {
     store->OnIndexViolation = [](nucpack::TNDataStore&, const nucpack::TNIndex&, const nucpack::TNRow&,
-                                 std::string& message, bool&) {
-        message = "Строка с такими параметрами уже существует в списке.";
-    };
+                                 std::string& message,
+                                 bool&) { message = "Строка с такими параметрами уже существует в списке."; };
     try {
         deskpack::MergeChildRow(*store, Row(R"(<LINE ID="-8" NAME="Дубль" CODE="A"/>)"), 0);
         FAIL() << "no error";

@@ -75,8 +75,8 @@ protected:
             card = c.get();
             d.Window = std::move(c);
         };
-        com::ComPtr<host::IDocument> doc =
-            deskpack::OpenChildDocument(module->AsObject(), "BOOK", "Edit_5", xml::LoadXMLDocument(record).documentElement());
+        com::ComPtr<host::IDocument> doc = deskpack::OpenChildDocument(module->AsObject(), "BOOK", "Edit_5",
+                                                                       xml::LoadXMLDocument(record).documentElement());
         docObj = Kernel.LastDocument;
         ASSERT_TRUE(card);
     }
@@ -412,4 +412,3 @@ TEST(CardHelpers, TextAttributesAreReadAndWrittenAsTheTableSays)
 }
 
 } // namespace
-

@@ -70,10 +70,7 @@ public:
         e.setAttribute("KIND", "1");
         return NewRecordHook ? NewRecordHook(e) : true;
     }
-    bool IsControlClearable(vcl::TControl* c) override
-    {
-        return c != chkKind && TStdListForm::IsControlClearable(c);
-    }
+    bool IsControlClearable(vcl::TControl* c) override { return c != chkKind && TStdListForm::IsControlClearable(c); }
 };
 
 // A card for the list's book.

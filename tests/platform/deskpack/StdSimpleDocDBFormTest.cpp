@@ -207,7 +207,8 @@ TEST_F(SimpleCardTest, NewLineCardThatAppliesAndThenSavesAddsOneLine)
 
 TEST_F(SimpleCardTest, FrameEditsALineFoundAgainByRowID)
 {
-    Open(R"(<ORDER ID="5" VERSION="1" NAME="З" DocAction="Edit"><LINES><LINE ID="1" CODE="A"/><LINE ID="2" CODE="B"/></LINES></ORDER>)");
+    Open(
+        R"(<ORDER ID="5" VERSION="1" NAME="З" DocAction="Edit"><LINES><LINE ID="1" CODE="A"/><LINE ID="2" CODE="B"/></LINES></ORDER>)");
     card->frLines->cds->Last();
     const std::int64_t rowId = card->frLines->cds->GetRowID();
     vcl::user::Execute(*card->frLines->EditAction);
@@ -222,7 +223,8 @@ TEST_F(SimpleCardTest, FrameEditsALineFoundAgainByRowID)
 
 TEST_F(SimpleCardTest, LineGoneWhileItsCardWasOpenKeepsTheCardWithTheError)
 {
-    Open(R"(<ORDER ID="5" VERSION="1" NAME="З" DocAction="Edit"><LINES><LINE ID="1" CODE="A"/><LINE ID="2" CODE="B"/></LINES></ORDER>)");
+    Open(
+        R"(<ORDER ID="5" VERSION="1" NAME="З" DocAction="Edit"><LINES><LINE ID="1" CODE="A"/><LINE ID="2" CODE="B"/></LINES></ORDER>)");
     card->frLines->cds->Last();
     const std::int64_t rowId = card->frLines->cds->GetRowID();
     vcl::user::Execute(*card->frLines->EditAction);
@@ -249,7 +251,8 @@ TEST_F(SimpleCardTest, DuplicateLineIsRefusedWithTheBooksMessageAndItsCardStays)
 
 TEST_F(SimpleCardTest, FrameCopyDeleteAndReadOnly)
 {
-    Open(R"(<ORDER ID="5" VERSION="1" NAME="З" DocAction="Edit"><LINES><LINE ID="1" CODE="A" AMOUNT="7"/></LINES></ORDER>)");
+    Open(
+        R"(<ORDER ID="5" VERSION="1" NAME="З" DocAction="Edit"><LINES><LINE ID="1" CODE="A" AMOUNT="7"/></LINES></ORDER>)");
     card->frLines->OnCopyRecord = [](xml::Element& e) { e.setAttribute("CODE", "A2"); };
     vcl::user::Execute(*card->frLines->NewCopyAction);
     xml::Element copied = xml::LoadXMLDocument(Kernel.LastDocument->Records.at(0)).documentElement();

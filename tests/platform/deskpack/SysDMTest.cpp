@@ -56,11 +56,9 @@ TEST_F(SysDMTest, SysParamValueGivesTheTextOrTheDefaultWhateverTheFlag)
         const char* Default;
         const char* Expected;
     } cases[] = {
-        {"org.require_taxcode", "0", "1"},
-        {"ORG.REQUIRE_TAXCODE", "", "1"}, // names without regard to case
-        {"planning.full", "", ""},        // set but empty: the default
-        {"planning.full", "0", "0"},
-        {"gisgmp.module.enabled", "0", "0"}, // absent
+        {"org.require_taxcode", "0", "1"}, {"ORG.REQUIRE_TAXCODE", "", "1"},    // names without regard to case
+        {"planning.full", "", ""},                                              // set but empty: the default
+        {"planning.full", "0", "0"},       {"gisgmp.module.enabled", "0", "0"}, // absent
         {"gisgmp.module.enabled", "", ""},
     };
     for (const Case& c : cases)
@@ -91,7 +89,7 @@ TEST_F(SysDMTest, ReferenceAccessModeFollowsTheRightAndTheAccessLevel)
     SysDM().Reset();
     SysDM().SetSysRight("References.All", false);
     EXPECT_EQ(SysDM().GetReferenceAccessMode("GOODSREAL"), ramDelete | ramCreate); // level 3
-    EXPECT_EQ(SysDM().GetReferenceAccessMode("ORG"), 0);                          // level 1: view
+    EXPECT_EQ(SysDM().GetReferenceAccessMode("ORG"), 0);                           // level 1: view
     EXPECT_EQ(SysDM().GetReferenceAccessMode("ORG") & ramSelect, 0);
 }
 

@@ -274,16 +274,13 @@ public:
             (*result)->AddRef();
         });
     }
-    com::HRESULT CreateDocument(const std::string& objName, host::IClientObject* parent,
-                                const std::string& childName, const std::string& params,
-                                host::IDocument** doc) override
+    com::HRESULT CreateDocument(const std::string& objName, host::IClientObject* parent, const std::string& childName,
+                                const std::string& params, host::IDocument** doc) override
     {
-        return Create<TFakeDocument>("document", objName, parent, childName, params, doc, OnNewDocument,
-                                     LastDocument);
+        return Create<TFakeDocument>("document", objName, parent, childName, params, doc, OnNewDocument, LastDocument);
     }
-    com::HRESULT CreateReference(const std::string& objName, host::IClientObject* parent,
-                                 const std::string& childName, const std::string& params,
-                                 host::IReference** ref) override
+    com::HRESULT CreateReference(const std::string& objName, host::IClientObject* parent, const std::string& childName,
+                                 const std::string& params, host::IReference** ref) override
     {
         return Create<TFakeReference>("reference", objName, parent, childName, params, ref, OnNewReference,
                                       LastReference);

@@ -162,7 +162,8 @@ TEST(CustomGrid, FootersByType)
         {TFooterValueType::fvtAvg, "", "%.3f", "4.583"},
     };
     for (const Case& c : cases) {
-        TGridColumn& column = c.Type == TFooterValueType::fvtCount || c.Type == TFooterValueType::fvtStaticText ? code : amount;
+        TGridColumn& column =
+            c.Type == TFooterValueType::fvtCount || c.Type == TFooterValueType::fvtStaticText ? code : amount;
         column.Footer().ValueType = c.Type;
         column.Footer().Value = c.Value;
         column.Footer().DisplayFormat = c.Format;

@@ -32,7 +32,8 @@ struct Fixture {
         const double amounts[] = {1.5, 2, 10.25, 0};
         const int flags[] = {1, 0, 5, 0};
         for (int i = 0; i < 4; ++i) {
-            int r = Store->AddRow({rtl::Variant(static_cast<long long>(100 + i)), codes[i], captions[i], amounts[i], flags[i]});
+            int r = Store->AddRow(
+                {rtl::Variant(static_cast<long long>(100 + i)), codes[i], captions[i], amounts[i], flags[i]});
             Ids.push_back(Store->GetRowID(r));
         }
         Set->SetDataStore(Store);

@@ -16,8 +16,8 @@ using nucpack::nd::UpperText;
 
 TEST(NDTextTest, FindsWhatStringFindFinds)
 {
-    const std::string longText = std::string(40, 'x') + UpperText("Средняя общеобразовательная школа № 12") +
-                                 std::string(33, 'y') + "needle";
+    const std::string longText =
+        std::string(40, 'x') + UpperText("Средняя общеобразовательная школа № 12") + std::string(33, 'y') + "needle";
     struct TCase {
         std::string Text, Needle;
     };

@@ -26,11 +26,11 @@ struct Tree {
             int id, parent;
             const char* name;
             const char* code;
-        } rows[] = {{5, 0, "Пятый", "e"}, {1, 0, "Первый", "a"}, {3, 1, "Третий", "c"},
+        } rows[] = {{5, 0, "Пятый", "e"},  {1, 0, "Первый", "a"},    {3, 1, "Третий", "c"},
                     {2, 1, "Второй", "b"}, {4, 5, "Четвертый", "d"}, {6, 0, "Шестой", "f"}};
         for (const auto& r : rows)
-            Store.AddRow({Variant(r.id), r.parent ? Variant(r.parent) : Variant::Null(), Variant(r.name),
-                          Variant(r.code)});
+            Store.AddRow(
+                {Variant(r.id), r.parent ? Variant(r.parent) : Variant::Null(), Variant(r.name), Variant(r.code)});
         Ds.SetDataStore(&Store);
         Ds.Open();
     }

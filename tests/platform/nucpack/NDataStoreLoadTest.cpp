@@ -93,8 +93,7 @@ TEST_F(NDataStoreLoad, PagesComeOneByOneUntilRecordCount)
     EXPECT_FALSE(Store.HasMore());
     EXPECT_FALSE(Store.FetchNextPacket());
     ASSERT_EQ(Kernel.Requests.size(), 3u);
-    EXPECT_EQ(Kernel.Requests[0],
-              R"(<DATASTORE action="load" provider="ITEMS" packet_size="100" offset="0"/>)");
+    EXPECT_EQ(Kernel.Requests[0], R"(<DATASTORE action="load" provider="ITEMS" packet_size="100" offset="0"/>)");
     EXPECT_NE(Kernel.Requests[2].find("offset=\"200\""), std::string::npos);
     EXPECT_EQ(Store.GetAsString(249, "NAME"), "row 250");
     // Opening again does nothing; closing drops the rows.

@@ -161,9 +161,7 @@ TEST(NDataStoreIndex, UniqueViolationRaisesTheHandlersMessageOrSkipsTheRow)
     EXPECT_EQ(s.GetRecordCount(), 1);
 
     // A handler that raises its own error is not swallowed.
-    s.OnIndexViolation = [](TNDataStore&, const TNIndex&, const TNRow&, std::string&, bool&) {
-        throw rtl::EAbort();
-    };
+    s.OnIndexViolation = [](TNDataStore&, const TNIndex&, const TNRow&, std::string&, bool&) { throw rtl::EAbort(); };
     EXPECT_THROW(s.AddRow({Variant("01"), Variant("100")}), rtl::EAbort);
     EXPECT_EQ(s.GetRecordCount(), 1);
     // Another key is fine.
@@ -498,11 +496,13 @@ TEST(NDataStoreIndexOrder, BuiltIndexesKeepTheOrderOfRowByRowInserts)
     // byte, Null and empty texts, negative and large integers: every index
     // built at once over the rows (and over a load of the same rows) lists
     // them as the index built first and then filled row by row does.
-    const std::vector<const char*> texts = {"МБОУ «Школа № 1»", "МБОУ «Школа № 10»", "мбоу «школа № 2»", "", "Ёж",
-                                            "ёж", "abcdefgh", "abcdefgh1", "ABCDEFGH", "abcdefg", "\xFF\xFE", "Ж"};
+    const std::vector<const char*> texts = {
+        "МБОУ «Школа № 1»", "МБОУ «Школа № 10»", "мбоу «школа № 2»", "",        "Ёж",       "ёж",
+        "abcdefgh",         "abcdefgh1",         "ABCDEFGH",         "abcdefg", "\xFF\xFE", "Ж"};
     const std::vector<long long> numbers = {0, -1, 1, -9223372036854775807LL - 1, 9223372036854775807LL, 42, -42};
     const std::vector<std::pair<std::string, unsigned>> indexes = {
-        {"T", 0}, {"T;N", 0}, {"N", 0}, {"N;T", 0}, {"T", ixCaseInsensitive}, {"T;N", ixCaseInsensitive}, {"N", ixDescending}};
+        {"T", 0},           {"T;N", 0}, {"N", 0}, {"N;T", 0}, {"T", ixCaseInsensitive}, {"T;N", ixCaseInsensitive},
+        {"N", ixDescending}};
     auto define = [&](TNDataStore& s, bool indexesFirst) {
         s.AddField("ID", ftLargeint);
         s.AddField("T", ftString);

@@ -11,7 +11,8 @@ vcl::TOwnedPtr<vcl::TCheckListBox> RoleBox()
 {
     auto box = vcl::MakeComponent<vcl::TCheckListBox>();
     const std::pair<const char*, std::int64_t> roles[] = {
-        {"Бюджет", 5}, {"Банк", 0}, {"Получатель", 40}, {"Прочие", 63}, {"Вне маски", 64}, {"Без роли", -1}, {"Казначейство", 1},
+        {"Бюджет", 5},     {"Банк", 0},      {"Получатель", 40},  {"Прочие", 63},
+        {"Вне маски", 64}, {"Без роли", -1}, {"Казначейство", 1},
     };
     for (auto [caption, id] : roles) {
         int i = box->Items().Add(caption);

@@ -103,12 +103,9 @@ TEST(NucTreeUtils, MissingArgumentsAreRefusedBeforeTheTreeChanges)
     struct Case {
         const char *Id, *Parent, *Text, *Named;
     } cases[] = {
-        {"", "PARENT_ID", "CAPTION", "IDField"},
-        {"ID", "", "CAPTION", "ParentIDField"},
-        {"ID", "PARENT_ID", "", "TextField"},
-        {"NO_ID", "PARENT_ID", "CAPTION", "NO_ID"},
-        {"ID", "NO_PARENT", "CAPTION", "NO_PARENT"},
-        {"ID", "PARENT_ID", "NO_TEXT", "NO_TEXT"},
+        {"", "PARENT_ID", "CAPTION", "IDField"},     {"ID", "", "CAPTION", "ParentIDField"},
+        {"ID", "PARENT_ID", "", "TextField"},        {"NO_ID", "PARENT_ID", "CAPTION", "NO_ID"},
+        {"ID", "NO_PARENT", "CAPTION", "NO_PARENT"}, {"ID", "PARENT_ID", "NO_TEXT", "NO_TEXT"},
     };
     for (const Case& c : cases) {
         try {

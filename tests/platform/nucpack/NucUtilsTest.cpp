@@ -87,9 +87,8 @@ TEST(NucDates, ReadsShortAndISOForms)
 TEST(NucDates, MalformedTextRaisesConvertError)
 {
     for (const char* bad : {"29.02.2023", "31.04.2024", "00.01.2024", "01.13.2024", "01.01.0000", "1.1.24",
-                            "01/01/2024", "01.01.2024x", "01.01.2024 24:00", "01.01.2024 12:60",
-                            "01.01.2024 12:00:61", "01.01.2024 12", "2024-2-01", "2024-02-30", "abc", "01..2024",
-                            "01.01.20245"}) {
+                            "01/01/2024", "01.01.2024x", "01.01.2024 24:00", "01.01.2024 12:60", "01.01.2024 12:00:61",
+                            "01.01.2024 12", "2024-2-01", "2024-02-30", "abc", "01..2024", "01.01.20245"}) {
         EXPECT_THROW(NStringToDateTime(bad), rtl::EConvertError) << bad;
         double v = 123;
         EXPECT_FALSE(TryNStringToDateTime(bad, v)) << bad;

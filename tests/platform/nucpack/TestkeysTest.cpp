@@ -43,7 +43,8 @@ TEST(AccountKey, RightPairsPassAndEveryChangedDigitIsAWrongKey)
         EXPECT_EQ(AccountKeyDigit(p.Bic, p.Account, p.CorrAccountEmpty), p.Account[8] - '0');
         for (int i = 0; i < 20; ++i) {
             std::string account = p.Account;
-            account[static_cast<std::size_t>(i)] = static_cast<char>('0' + (account[static_cast<std::size_t>(i)] - '0' + 1) % 10);
+            account[static_cast<std::size_t>(i)] =
+                static_cast<char>('0' + (account[static_cast<std::size_t>(i)] - '0' + 1) % 10);
             const Pair changed{p.Bic, account.c_str(), p.CorrAccountEmpty};
             EXPECT_FALSE(Check(changed, kind, message)) << "digit " << i + 1;
             EXPECT_EQ(kind, account_key::kWrongKey);

@@ -19,20 +19,20 @@ TEST(Budgetcodeutils, LaysCodesOutByTheMask)
         const char* WithDots;
         const char* NoDots;
     } cases[] = {
-        {"7", "999", '0', "007", "007"},                      // one group: a number, completed on the left
+        {"7", "999", '0', "007", "007"}, // one group: a number, completed on the left
         {"012", "999", '0', "012", "012"},
-        {"01", "99.99", '0', "01.00", "0100"},                // a leading part, completed at the end
+        {"01", "99.99", '0', "01.00", "0100"}, // a leading part, completed at the end
         {"0102", "99.99", '0', "01.02", "0102"},
-        {"1.2", "999.99", '0', "001.02", "00102"},            // laid out text: each group right-aligned
+        {"1.2", "999.99", '0', "001.02", "00102"}, // laid out text: each group right-aligned
         {"01.02", "99.99", '0', "01.02", "0102"},
-        {"", "99.9.99", '0', "00.0.00", "00000"},             // nothing: all blanks
-        {"1_3", "999", '0', "103", "103"},                    // unfilled positions take the blank
-        {"12a45", "99.AAA", '0', "12.A45", "12A45"},          // letters upper-cased where letters go
-        {"0100Y", "99.9.99", '0', "01.0.0Y", "0100Y"},        // the mask says nothing of kinds here
-        {"1234567", "999.99", '0', "123.4567", "1234567"},    // excess kept after the last group
+        {"", "99.9.99", '0', "00.0.00", "00000"},          // nothing: all blanks
+        {"1_3", "999", '0', "103", "103"},                 // unfilled positions take the blank
+        {"12a45", "99.AAA", '0', "12.A45", "12A45"},       // letters upper-cased where letters go
+        {"0100Y", "99.9.99", '0', "01.0.0Y", "0100Y"},     // the mask says nothing of kinds here
+        {"1234567", "999.99", '0', "123.4567", "1234567"}, // excess kept after the last group
         {"001.02.7", "999.99", '0', "001.02.7", "001027"},
         {" 12 ", "999", '_', "_12", "_12"},
-        {"12.5", "", '0', "12.5", "125"},                     // no mask: as it is
+        {"12.5", "", '0', "12.5", "125"}, // no mask: as it is
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatCode(c.Code, c.Mask, c.Blank), c.WithDots) << c.Code << " by " << c.Mask;
@@ -64,17 +64,12 @@ TEST(Budgetcodeutils, ValidatesTypedCodes)
         const char* Mask;
         bool Valid;
     } cases[] = {
-        {"12.3__", "99.999", true},   // unfilled positions are allowed
-        {"12.345", "99.999", true},
-        {"12345", "99.999", true},    // without dots
-        {"123", "99.999", true},
-        {"1a.345", "99.999", false},  // a letter in a digit position
-        {"123.45", "99.999", false},  // the dot in the wrong place
-        {"12.3456", "99.999", false}, // too long
-        {"123456", "99.999", false},
-        {"01.ab1", "99.AAA", true},
-        {"01.a.1", "99.AAA", false},
-        {"anything", "", true},
+        {"12.3__", "99.999", true},                                // unfilled positions are allowed
+        {"12.345", "99.999", true},   {"12345", "99.999", true},   // without dots
+        {"123", "99.999", true},      {"1a.345", "99.999", false}, // a letter in a digit position
+        {"123.45", "99.999", false},                               // the dot in the wrong place
+        {"12.3456", "99.999", false},                              // too long
+        {"123456", "99.999", false},  {"01.ab1", "99.AAA", true},  {"01.a.1", "99.AAA", false}, {"anything", "", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ValidateCharCode(c.Text, c.Mask), c.Valid) << c.Text << " by " << c.Mask;
@@ -167,7 +162,7 @@ TEST(Budgetcodeutils, CodeListsAndCodeKeys)
         {"7, 12,", "999", "007,012"},         // blanks and empty items dropped
         {"01.02,0901", "99.99", "0102,0901"}, // dots of a laid-out code go
         {"", "999", ""},
-        {"a,b", "", "a,b"},                   // no mask: as they are
+        {"a,b", "", "a,b"}, // no mask: as they are
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatCodeList(c.Codes, c.Mask), c.Laid) << c.Codes;

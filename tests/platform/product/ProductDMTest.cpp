@@ -24,8 +24,10 @@ TEST(ProductDM, RefinancingRatesAreOneTypedSharedStore)
         const char* Name;
         nucpack::TNFieldType Type;
         int Size;
-    } fields[] = {{"ID", nucpack::ftLargeint, 0},       {"VERSION", nucpack::ftLargeint, 0},
-                  {"RATEDATE", nucpack::ftDateTime, 0}, {"RATE", nucpack::ftFloat, 0},
+    } fields[] = {{"ID", nucpack::ftLargeint, 0},
+                  {"VERSION", nucpack::ftLargeint, 0},
+                  {"RATEDATE", nucpack::ftDateTime, 0},
+                  {"RATE", nucpack::ftFloat, 0},
                   {"DESCRIPTION", nucpack::ftString, 255}};
     ASSERT_EQ(rates.FieldCount(), 5);
     for (const Field& f : fields) {

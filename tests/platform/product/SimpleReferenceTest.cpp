@@ -46,8 +46,9 @@ TEST(SimpleReferenceDocument, OneEditOfTheFieldWithItsLengthAndCheck)
 TEST(SimpleReferenceList, OneColumnOverTheStore)
 {
     producttest::TProductTest t;
-    t.Kernel.Answer("DATASTORE/STOCKEXCHANGE",
-                    R"(<DATA RECORD_COUNT="2"><ROW ID="1" VERSION="1" NAME="ММВБ"/><ROW ID="2" VERSION="1" NAME="СПБ"/></DATA>)");
+    t.Kernel.Answer(
+        "DATASTORE/STOCKEXCHANGE",
+        R"(<DATA RECORD_COUNT="2"><ROW ID="1" VERSION="1" NAME="ММВБ"/><ROW ID="2" VERSION="1" NAME="СПБ"/></DATA>)");
     deskpack::SysDM().SetSysRight(deskpack::RightReferencesAll);
     vcl::TScriptedUserAgent agent;
     vcl::TUserAgentScope scope(agent);

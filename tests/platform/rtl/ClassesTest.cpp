@@ -8,7 +8,10 @@ using namespace rtl;
 
 namespace {
 
-TStringList ListOf(std::initializer_list<std::string> items) { return TStringList(items); }
+TStringList ListOf(std::initializer_list<std::string> items)
+{
+    return TStringList(items);
+}
 
 } // namespace
 
@@ -68,15 +71,15 @@ TEST(CommaText, ReadingRules)
         {"   ", {}},
         {"a,b,c", {"a", "b", "c"}},
         {" a , b ", {"a", "b"}},
-        {"a b", {"a", "b"}},          // a blank ends an unquoted field
+        {"a b", {"a", "b"}}, // a blank ends an unquoted field
         {"a,,b", {"a", "", "b"}},
-        {"a,", {"a", ""}},            // a delimiter at the end adds an empty item
+        {"a,", {"a", ""}}, // a delimiter at the end adds an empty item
         {",", {"", ""}},
         {"\"a,b\",c", {"a,b", "c"}},
         {"\"a\"\"b\"", {"a\"b"}},
         {"\"\"", {""}},
-        {"\"x\"y", {"x", "y"}},       // text right after a closing quote is the next field
-        {"a\"b", {"a\"b"}},           // a quote inside an unquoted field is kept
+        {"\"x\"y", {"x", "y"}},           // text right after a closing quote is the next field
+        {"a\"b", {"a\"b"}},               // a quote inside an unquoted field is kept
         {"\"open, rest", {"open, rest"}}, // an open quote takes the rest of the text
         {"\"open \"\"q\"\"", {"open \"q\""}},
         {"Иванов Пётр,\"Сидоров Ёж\"", {"Иванов", "Пётр", "Сидоров Ёж"}},
@@ -168,8 +171,16 @@ TEST(CallParams, TypedValuesAddNoKeys)
     // Whatever a person typed into a name or a code, the key keeps it as its
     // one value and no other key appears.
     const char* typed[] = {
-        "7701,MULTISELECT=1", "\",MULTISELECT=1", "\"", "say \"x\",ROLEMASK=0", "a \"\" b", "",
-        " lead", "x\r\nMULTISELECT=1", "=,=", "Ёлка, \"Лес\"",
+        "7701,MULTISELECT=1",
+        "\",MULTISELECT=1",
+        "\"",
+        "say \"x\",ROLEMASK=0",
+        "a \"\" b",
+        "",
+        " lead",
+        "x\r\nMULTISELECT=1",
+        "=,=",
+        "Ёлка, \"Лес\"",
     };
     for (const char* value : typed) {
         const std::string text = CallParamsText({{"TAXCODE", value}, {"ORG_ID", "15"}});

@@ -8,7 +8,10 @@
 using namespace rtl;
 
 namespace {
-Currency C(const char* text) { return StrToCurr(text); }
+Currency C(const char* text)
+{
+    return StrToCurr(text);
+}
 } // namespace
 
 TEST(Currency, ArithmeticIsExactAndRoundsHalfAwayFromZero)
@@ -22,12 +25,12 @@ TEST(Currency, ArithmeticIsExactAndRoundsHalfAwayFromZero)
     const Case cases[] = {
         {"0.1", '+', "0.2", "0.3"},
         {"1000000000.0001", '-', "0.0002", "999999999.9999"},
-        {"1.5", '*', "1.0001", "1.5002"},      // 1.50015 -> away from zero
+        {"1.5", '*', "1.0001", "1.5002"}, // 1.50015 -> away from zero
         {"-1.5", '*', "1.0001", "-1.5002"},
-        {"1.5", '*', "1.0003", "1.5005"},      // 1.50045
-        {"1.2345", '*', "1.2345", "1.524"},    // 1.52399025
-        {"1.5", '*', "1.00005", "1.5002"},     // the text reads as 1.0001 already
-        {"0.0001", '*', "0.5", "0.0001"},      // 0.00005 -> away from zero
+        {"1.5", '*', "1.0003", "1.5005"},   // 1.50045
+        {"1.2345", '*', "1.2345", "1.524"}, // 1.52399025
+        {"1.5", '*', "1.00005", "1.5002"},  // the text reads as 1.0001 already
+        {"0.0001", '*', "0.5", "0.0001"},   // 0.00005 -> away from zero
         {"-0.0001", '*', "0.5", "-0.0001"},
         {"0.0001", '*', "0.4999", "0"},
         {"2", '/', "3", "0.6667"},
@@ -74,7 +77,7 @@ TEST(Currency, RoundTruncAndFromDouble)
         std::int64_t round; // half to even
         std::int64_t trunc;
     };
-    const Case cases[] = {{"2.5", 2, 2},   {"3.5", 4, 3},   {"-2.5", -2, -2}, {"-3.5", -4, -3},
+    const Case cases[] = {{"2.5", 2, 2},    {"3.5", 4, 3},     {"-2.5", -2, -2}, {"-3.5", -4, -3},
                           {"2.5001", 3, 2}, {"-0.4999", 0, 0}, {"7", 7, 7}};
     for (const auto& c : cases) {
         EXPECT_EQ(C(c.value).Round(), c.round) << c.value;

@@ -16,9 +16,8 @@ TEST(Dates, EncodeDecodeKnownDays)
         double value;
     };
     const Case cases[] = {
-        {1899, 12, 30, 0},    {1899, 12, 31, 1},    {1899, 12, 29, -1},  {1900, 1, 1, 2},
-        {1900, 3, 1, 61},     {2000, 1, 1, 36526},  {2000, 2, 29, 36585}, {2024, 2, 29, 45351},
-        {1, 1, 1, -693593},   {9999, 12, 31, 2958465},
+        {1899, 12, 30, 0},   {1899, 12, 31, 1},    {1899, 12, 29, -1},   {1900, 1, 1, 2},    {1900, 3, 1, 61},
+        {2000, 1, 1, 36526}, {2000, 2, 29, 36585}, {2024, 2, 29, 45351}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.value) << c.y << '-' << c.m << '-' << c.d;
@@ -91,7 +90,7 @@ TEST(Dates, FormatDateTimeTokens)
         {"d.m.yy", "5.3.24"},
         {"hh:nn:ss", "14:07:09"},
         {"h:n:s.zzz", "14:7:9.045"},
-        {"hh:mm", "14:07"},           // m right after h is minutes
+        {"hh:mm", "14:07"}, // m right after h is minutes
         {"yyyy-mm-dd\"T\"hh:nn", "2024-03-05T14:07"},
         {"dd/mm/yyyy", "05.03.2024"}, // / is the date separator
         {"d mmmm yyyy", "5 Март 2024"},
@@ -125,8 +124,8 @@ TEST(Dates, StrToDateReadsTheShortFormat)
     };
     for (const auto& c : cases)
         EXPECT_EQ(StrToDate(c.text), EncodeDate(c.y, c.m, c.d)) << c.text;
-    const char* bad[] = {"", "abc", "29.02.2023", "32.01.2024", "1.13.2024", "1/2/2024", "01.02.2024 x",
-                         "1..2024", "1.2.3.4"};
+    const char* bad[] = {"",         "abc",          "29.02.2023", "32.01.2024", "1.13.2024",
+                         "1/2/2024", "01.02.2024 x", "1..2024",    "1.2.3.4"};
     for (const char* b : bad) {
         TDateTime v = 0;
         EXPECT_FALSE(TryStrToDate(b, v)) << b;

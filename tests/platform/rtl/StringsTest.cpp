@@ -25,9 +25,9 @@ TEST(CaseFolding, SameTextAndContainment)
         bool same;
     };
     const Case cases[] = {
-        {"ЁЛКА", "ёлка", true},   {"Ёлка", "елка", false}, {"Организация", "ОРГАНИЗАЦИЯ", true},
-        {"abc", "ABC", true},     {"abc", "abcd", false},  {"", "", true},
-        {"Щ", "щ", true},         {"a\xff", "A\xff", true}, {"a\xff", "a\xfe", false},
+        {"ЁЛКА", "ёлка", true}, {"Ёлка", "елка", false},  {"Организация", "ОРГАНИЗАЦИЯ", true},
+        {"abc", "ABC", true},   {"abc", "abcd", false},   {"", "", true},
+        {"Щ", "щ", true},       {"a\xff", "A\xff", true}, {"a\xff", "a\xfe", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SameText(c.a, c.b), c.same) << c.a << " / " << c.b;
@@ -83,11 +83,13 @@ TEST(Characters, PosCopyLengthCountCodePoints)
 
 TEST(Characters, InvalidBytesCountAsOneCharacterAndSurvive)
 {
-    const std::string s = "a\xd0" "b\xff\xd0\x96"; // a, cut-off lead byte, b, stray byte, Ж
+    const std::string s = "a\xd0"
+                          "b\xff\xd0\x96"; // a, cut-off lead byte, b, stray byte, Ж
     EXPECT_EQ(Length(s), 5);
     EXPECT_EQ(Copy(s, 5, 1), "Ж");
     EXPECT_EQ(Pos("Ж", s), 5);
-    EXPECT_EQ(AnsiUpperCase(s), "A\xd0" "B\xff\xd0\x96");
+    EXPECT_EQ(AnsiUpperCase(s), "A\xd0"
+                                "B\xff\xd0\x96");
     // A pattern starting inside a character does not match there.
     EXPECT_EQ(Pos("\x96", "Ж\x96"), 2);
 }
@@ -168,17 +170,35 @@ TEST(Integers, ReadAndRefuseAsDelphiDoes)
         const char* text;
         std::int64_t value;
     };
-    const Good good[] = {{"0", 0},          {"12", 12},       {"-12", -12},  {"+7", 7},
-                         {"  42", 42},      {"$FF", 255},     {"0x10", 16},  {"-$10", -16},
-                         {"9223372036854775807", INT64_MAX}, {"-9223372036854775808", INT64_MIN},
+    const Good good[] = {{"0", 0},
+                         {"12", 12},
+                         {"-12", -12},
+                         {"+7", 7},
+                         {"  42", 42},
+                         {"$FF", 255},
+                         {"0x10", 16},
+                         {"-$10", -16},
+                         {"9223372036854775807", INT64_MAX},
+                         {"-9223372036854775808", INT64_MIN},
                          {"$FFFFFFFFFFFFFFFF", -1}};
     for (const auto& g : good) {
         EXPECT_EQ(StrToInt64(g.text), g.value) << g.text;
         std::int64_t v = 0;
         EXPECT_TRUE(TryStrToInt64(g.text, v)) << g.text;
     }
-    const char* bad[] = {"", " ", "12 ", "1.5", "abc", "12x", "-", "$", "0x", "9223372036854775808",
-                         "-9223372036854775809", "1 000", "$1FFFFFFFFFFFFFFFF"};
+    const char* bad[] = {"",
+                         " ",
+                         "12 ",
+                         "1.5",
+                         "abc",
+                         "12x",
+                         "-",
+                         "$",
+                         "0x",
+                         "9223372036854775808",
+                         "-9223372036854775809",
+                         "1 000",
+                         "$1FFFFFFFFFFFFFFFF"};
     for (const char* b : bad) {
         EXPECT_EQ(StrToInt64Def(b, -7), -7) << b;
         try {

@@ -54,7 +54,9 @@ protected:
         actDelete->OnExecute = Log("delete");
         edit = Add<TEdit>("edtName");
         edit->OnExit = Log("name.exit");
-        edit->OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) { events.push_back("name.key " + std::to_string(key)); };
+        edit->OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) {
+            events.push_back("name.key " + std::to_string(key));
+        };
         form->Show();
         events.clear();
     }

@@ -15,13 +15,17 @@ std::string Described(const TControl& control)
     TControlDescription d;
     control.Describe(d);
     std::string out;
-    if (d.Caption) out += "caption \"" + *d.Caption + "\"";
-    if (d.Value) out += (out.empty() ? "" : " ") + std::string("= \"") + *d.Value + "\"";
+    if (d.Caption)
+        out += "caption \"" + *d.Caption + "\"";
+    if (d.Value)
+        out += (out.empty() ? "" : " ") + std::string("= \"") + *d.Value + "\"";
     for (const TControlDescription::TItem& item : d.Items) {
         out += (out.empty() ? "" : " ") + item.Name;
-        if (item.Value) out += "=" + (item.Quoted ? "\"" + *item.Value + "\"" : *item.Value);
+        if (item.Value)
+            out += "=" + (item.Quoted ? "\"" + *item.Value + "\"" : *item.Value);
     }
-    if (d.ReadOnly) out += " [read-only]";
+    if (d.ReadOnly)
+        out += " [read-only]";
     return out;
 }
 
@@ -89,7 +93,8 @@ TEST_F(Describe, EachKindTellsItsCaptionValueAndItems)
         {speed, "caption \"Найти\" down"},
         {status, "= \"Записей: 3\""},
     };
-    for (const auto& [control, expected] : cases) EXPECT_EQ(Described(*control), expected) << control->Name();
+    for (const auto& [control, expected] : cases)
+        EXPECT_EQ(Described(*control), expected) << control->Name();
 
     pages->SetActivePage(nullptr);
     EXPECT_EQ(Described(*pages), "active=(none)");

@@ -49,7 +49,8 @@ TEST_F(Forms, SystemMenuItemsAndCommands)
     form->InsertSystemMenuItem(SC_CLOSE, 0x100, "Параметры окна");
     const auto& items = form->SystemMenu();
     auto pos = [&](unsigned c) {
-        return std::find_if(items.begin(), items.end(), [c](const TSystemMenuItem& i) { return i.Command == c; }) - items.begin();
+        return std::find_if(items.begin(), items.end(), [c](const TSystemMenuItem& i) { return i.Command == c; }) -
+               items.begin();
     };
     EXPECT_EQ(pos(0x100) + 1, pos(SC_CLOSE));
     form->Show();

@@ -301,7 +301,9 @@ TEST(TreeNodesModel, RandomEditsKeepOrderIndexesAndDeletionOrder)
             std::vector<TTreeNode*> order;
             model.Deleting(n, order);
             const unsigned pick = rng() % 3;
-            tree->SetSelected(pick == 0 ? nullptr : pick == 1 ? order[rng() % order.size()] : nodes[rng() % nodes.size()]);
+            tree->SetSelected(pick == 0   ? nullptr
+                              : pick == 1 ? order[rng() % order.size()]
+                                          : nodes[rng() % nodes.size()]);
             TTreeNode* selected = tree->Selected();
             std::vector<TTreeNode*> expectedChanges;
             for (TTreeNode* d : order) {
@@ -388,9 +390,9 @@ TEST(TreeNodesModel, RecursiveExpandVisitsChildrenAddedOnExpanding)
     };
     tree->OnCollapsing = [&](TObject*, TTreeNode* n, bool&) { log.push_back("collapsing " + n->Text()); };
     top->Expand(true);
-    EXPECT_EQ(log, (std::vector<std::string>{"expanding top", "expanding top.a", "expanding top.a.a",
-                                             "expanding top.a.b", "expanding top.b", "expanding top.b.a",
-                                             "expanding top.b.b"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"expanding top", "expanding top.a", "expanding top.a.a", "expanding top.a.b",
+                                        "expanding top.b", "expanding top.b.a", "expanding top.b.b"}));
     log.clear();
     items.Item(1)->Collapse(true);
     EXPECT_EQ(log, (std::vector<std::string>{"collapsing top.a", "collapsing top.a.a", "collapsing top.a.b"}));

@@ -116,7 +116,8 @@ TEST_F(Tree, SortsByTextOrByTheCallersOrder)
 {
     tree->AlphaSort(true);
     EXPECT_EQ(Outline(tree->Items()), "Казахстан Россия .Москва .Тверь ");
-    tree->CustomSort([](TTreeNode* a, TTreeNode* b) { return a->Text() < b->Text() ? 1 : (a->Text() == b->Text() ? 0 : -1); });
+    tree->CustomSort(
+        [](TTreeNode* a, TTreeNode* b) { return a->Text() < b->Text() ? 1 : (a->Text() == b->Text() ? 0 : -1); });
     EXPECT_EQ(Outline(tree->Items()), "Россия .Тверь .Москва Казахстан ");
 }
 

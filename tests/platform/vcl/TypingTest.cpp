@@ -84,11 +84,14 @@ TEST_F(Typing, TheFormPreviewsKeysBeforeTheControl)
         if (key == U'x')
             key = 0;
     };
-    edit->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) { seen.push_back("edit.down " + std::to_string(key)); };
+    edit->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {
+        seen.push_back("edit.down " + std::to_string(key));
+    };
     user::Type(*edit, "xy");
     EXPECT_EQ(edit->Text(), "y");
     user::PressKey(*form, VK_F2);
-    EXPECT_EQ(seen, (std::vector<std::string>{"form.down 88", "edit.down 88", "form.down 89", "edit.down 89", "form.down 113"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"form.down 88", "edit.down 88", "form.down 89", "edit.down 89",
+                                              "form.down 113"}));
 }
 
 TEST_F(Typing, ClipboardGoesThroughTheUserAgent)

@@ -26,7 +26,8 @@ protected:
         form.reset();
         Application().ProcessMessages();
     }
-    template <class T> T* Add(const std::string& name, TWinControl* parent = nullptr)
+    template <class T>
+    T* Add(const std::string& name, TWinControl* parent = nullptr)
     {
         auto* c = new T(form.get());
         c->SetName(name);

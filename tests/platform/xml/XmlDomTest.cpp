@@ -232,8 +232,7 @@ TEST(XmlDom, GetElementsByTagNameInDocumentOrder)
 {
     Document doc = Load(R"(<R n="0"><A n="1"><A n="2"/><B n="3"><A n="4"/></B></A><A n="5"/></R>)");
     EXPECT_EQ(Names(doc.getElementsByTagName("A")), (std::vector<std::string>{"A1", "A2", "A4", "A5"}));
-    EXPECT_EQ(Names(doc.getElementsByTagName("*")),
-              (std::vector<std::string>{"R0", "A1", "A2", "B3", "A4", "A5"}));
+    EXPECT_EQ(Names(doc.getElementsByTagName("*")), (std::vector<std::string>{"R0", "A1", "A2", "B3", "A4", "A5"}));
     Element a1 = doc.documentElement().firstChild();
     // From an element: descendants only, not the element itself.
     EXPECT_EQ(Names(a1.getElementsByTagName("A")), (std::vector<std::string>{"A2", "A4"}));
@@ -312,14 +311,10 @@ TEST(XmlDom, FailedLoadLeavesAnEmptyDocumentAndSaysWhere)
         int linepos;
     };
     const Case cases[] = {
-        {"<a><b></a>", 1, 9},
-        {"<a>\n  <b x=1/>\n</a>", 2, 8},
-        {"<a/><b/>", 1, 5},
-        {"", 1, 1},
-        {"   ", 1, 4},
-        {"text<a/>", 1, 1},
-        {"<a>\xD0</a>", 1, 4},
-        {"<ж>\n<b>é\xFF</b></ж>", 2, 5},
+        {"<a><b></a>", 1, 9},  {"<a>\n  <b x=1/>\n</a>", 2, 8},
+        {"<a/><b/>", 1, 5},    {"", 1, 1},
+        {"   ", 1, 4},         {"text<a/>", 1, 1},
+        {"<a>\xD0</a>", 1, 4}, {"<ж>\n<b>é\xFF</b></ж>", 2, 5},
     };
     for (const Case& c : cases) {
         Document doc = Load(R"(<OLD A="1"/>)");
@@ -347,8 +342,10 @@ TEST(XmlDom, FailedLoadLeavesAnEmptyDocumentAndSaysWhere)
 
 TEST(XmlDom, LoadKeepsDeclarationCommentsAndText)
 {
-    Document doc = Load("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\r\n  <A>x &amp; y</A><B><![CDATA[<z>]]></B><!-- note --></R>");
-    EXPECT_EQ(doc.xml(), R"(<?xml version="1.0" encoding="UTF-8"?><R><A>x &amp; y</A><B><![CDATA[<z>]]></B><!-- note --></R>)");
+    Document doc = Load("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<R>\r\n  <A>x &amp; "
+                        "y</A><B><![CDATA[<z>]]></B><!-- note --></R>");
+    EXPECT_EQ(doc.xml(),
+              R"(<?xml version="1.0" encoding="UTF-8"?><R><A>x &amp; y</A><B><![CDATA[<z>]]></B><!-- note --></R>)");
     EXPECT_EQ(doc.documentElement().text(), "x & y<z>");
     EXPECT_EQ(doc.documentElement().firstChild().text(), "x & y");
     // The element's own text has no declaration.

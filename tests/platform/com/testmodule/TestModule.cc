@@ -78,9 +78,8 @@ HRESULT UpdateRegistry(bool registerServer)
             else
                 OleCheck(UnRegisterTypeLib(registry, lib.LibID, lib.MajorVersion, lib.MinorVersion, lib.LCID,
                                            lib.SysKind, perUser));
-            Server().ClassManager().ForEachFactory([&](TComObjectFactory& factory) {
-                factory.UpdateRegistry(registry, registerServer, path, perUser);
-            });
+            Server().ClassManager().ForEachFactory(
+                [&](TComObjectFactory& factory) { factory.UpdateRegistry(registry, registerServer, path, perUser); });
         });
     });
 }
@@ -92,7 +91,10 @@ __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid,
 {
     return Server().GetClassObject(clsid, riid, ppv);
 }
-__attribute__((visibility("default"))) HRESULT DllCanUnloadNow() { return Server().CanUnloadNowResult(); }
+__attribute__((visibility("default"))) HRESULT DllCanUnloadNow()
+{
+    return Server().CanUnloadNowResult();
+}
 __attribute__((visibility("default"))) HRESULT DllRegisterServer()
 {
     Server().SetPerUserRegistration(true);

@@ -137,4 +137,16 @@ void TGoodsPriceListForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t
 KADREF_REGISTER_OBJECT_CLASS(TGoodsPriceModule);
 KADREF_REGISTER_OBJECT_CLASS(TGoodsPriceReference);
 
+TChangedPrice ChangedPriceOf(host::IClientObject* Sender, std::uint32_t Event)
+{
+    if (Event != EVENT_PRICE_CHANGED)
+        return TChangedPrice::None;
+    const std::string name = deskpack::ObjectName(Sender);
+    if (name.find("edtCheckPriceGZ") != std::string::npos)
+        return TChangedPrice::General;
+    if (name.find("edtCheckBudgetPrice") != std::string::npos)
+        return TChangedPrice::Budget;
+    return TChangedPrice::None;
+}
+
 } // namespace goods

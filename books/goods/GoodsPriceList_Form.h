@@ -17,6 +17,12 @@ inline constexpr const char* SGoodsPriceOwnerCaption = "Справочник ц�
 // The event a price book reports to its opener after a price changed.
 inline constexpr std::uint32_t EVENT_PRICE_CHANGED = 12;
 
+// Which check price a card shows again after its child reported Event: the
+// price book opened from the card's general price edit (edtCheckPriceGZ) or
+// from its own-budget price edit (edtCheckBudgetPrice), or none.
+enum class TChangedPrice { None, General, Budget };
+TChangedPrice ChangedPriceOf(host::IClientObject* Sender, std::uint32_t Event);
+
 class TGoodsPriceListForm : public deskpack::TStdListForm {
 public:
     explicit TGoodsPriceListForm(vcl::TComponent* AOwner = nullptr);

@@ -1,5 +1,6 @@
 #include "books/goods/GoodsRealDocument_Form.h"
 
+#include "books/goods/GoodsPriceList_Form.h"
 #include "frame/ClassRegistry.h"
 #include "platform/deskpack/FormBuilder.h"
 #include "platform/deskpack/SysDM.h"
@@ -96,13 +97,11 @@ void TGoodsRealDocumentForm::NotifyEvent(host::IClientObject* Sender, std::uint3
                                          bool& Handled)
 {
     TStdDocumentForm::NotifyEvent(Sender, Event, Data, Handled);
-    if (Event != 12)
-        return;
-    const std::string name = deskpack::ObjectName(Sender);
-    if (name.find("edtCheckPriceGZ") != std::string::npos)
-        RefreshCheckPrice();
-    else if (name.find("edtCheckBudgetPrice") != std::string::npos)
-        RefreshCheckBudgetPrice();
+    switch (ChangedPriceOf(Sender, Event)) {
+    case TChangedPrice::General: RefreshCheckPrice(); break;
+    case TChangedPrice::Budget: RefreshCheckBudgetPrice(); break;
+    case TChangedPrice::None: break;
+    }
 }
 
 void TGoodsRealDocumentForm::Validate()

@@ -55,8 +55,6 @@ constexpr TStandInBook kStandIns[] = {
     {"APPOINTMENT", "Типы должностей"},
     {"PL_LAWACTTYPE", "Виды правовых актов"},
     {"PL_LAWWRITER", "Органы, издающие правовые акты"},
-    // The goods card's unit of measure.
-    {"UNIT", "Единицы измерения"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

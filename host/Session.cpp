@@ -63,7 +63,7 @@ constexpr TCommandInfo kCommands[] = {
     {"type", 3, 3, 2, "type NAME CONTROL TEXT"},
     {"pick", 3, 3, 2, "pick NAME CONTROL ITEM"},
     {"press", 2, 2, -1, "press NAME ACTION|BUTTON|SHORTCUT"},
-    {"post", 2, 2, -1, "post NAME ACTION|BUTTON  (pressed when the next command first lets messages through)"},
+    {"post", 2, 2, -1, "post NAME ACTION|BUTTON  (pressed when the next command but answer first lets messages through)"},
     {"popup", 3, 3, 2, "popup NAME CONTROL ITEM  (an item of the control's pop-up menu)"},
     {"select", 2, 2, -1, "select NAME ROW"},
     {"mark", 2, -1, -1, "mark NAME ROW..."},
@@ -303,7 +303,10 @@ THostSession::TLineResult THostSession::RunLine(const std::string& line)
         FOutput.BeginCommand();
     }
     try {
-        if (Lower(args[0]) != "post")
+        // Commands that only queue answers leave the presses waiting for
+        // the command that does something.
+        const std::string name = Lower(args[0]);
+        if (name != "post" && name != "answer" && name != "processor" && name != "echo")
             PostPresses();
         Execute(args);
         vcl::Application().ProcessMessages();

@@ -127,8 +127,8 @@ std::string MakeFile(std::size_t bytes, std::size_t& records)
         else if (records % 7 == 0)
             name = "\"" + name + "; вариант\"";
         text += std::to_string(level) + ";" + (level < 5 ? "0" : "1") + ";" + name + ";" + n + ";" +
-                (level == 5 ? "125,50" : "") + ";Описание записи " + n + ";" + (level == 5 ? "шт" : "") +
-                ";;" + (level == 5 ? "Товар" : "") + "\r\n";
+                (level == 5 ? "125,50" : "") + ";Описание записи " + n + ";" + (level == 5 ? "шт" : "") + ";;" +
+                (level == 5 ? "Товар" : "") + "\r\n";
     }
     return rtl::Utf8ToAnsi(text);
 }
@@ -145,8 +145,8 @@ void RunImport(benchmark::State& state)
     std::size_t records = 0;
     {
         const std::string bytes = MakeFile(FileBytes, records);
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                      static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     for (auto _ : state) {
         // Through the dialog.

@@ -299,8 +299,8 @@ void TfrmGoodsImport::RunRecords(const std::string& FileName, rtl::TStringList& 
         case srAdded: ++FAdded; break;
         case srDuplicate:
             AddLog(FileName,
-                   "Обнаружен дубликат существующей в справочнике записи. Название товара: \"" +
-                       fields[captionColumn] + "\", ID записи: " + std::to_string(id) + ". Запись будет перезаписана",
+                   "Обнаружен дубликат существующей в справочнике записи. Название товара: \"" + fields[captionColumn] +
+                       "\", ID записи: " + std::to_string(id) + ". Запись будет перезаписана",
                    i, ltWarning, false);
             ++FDuplicates;
             break;

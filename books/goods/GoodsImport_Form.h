@@ -30,9 +30,9 @@ inline constexpr const char* SImportDone = "Импорт завершен";
 inline constexpr int GoodsImportAccessLevel = 2;
 
 // The file's columns, by position, as the attributes they are sent under.
-inline constexpr std::array<const char*, 9> GoodsImportColumns = {
-    "PARENT_ID", "GOODS_FLAG", "CAPTION", "CODE", "CHECK_PRICE", "DESCRIPTION", "unit_name", "unit_description",
-    "GOODS_KIND"};
+inline constexpr std::array<const char*, 9> GoodsImportColumns = {"PARENT_ID", "GOODS_FLAG",       "CAPTION",
+                                                                  "CODE",      "CHECK_PRICE",      "DESCRIPTION",
+                                                                  "unit_name", "unit_description", "GOODS_KIND"};
 // The position of the attribute among the columns (exact name), -1 when
 // it is none of them.
 int ColumnIndex(const std::string& Name);

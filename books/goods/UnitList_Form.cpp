@@ -23,7 +23,10 @@ bool IsOwnUnitRecord(std::int64_t ID)
 class TUnitListForm::TRowFilter : public deskpack::TFilter {
 public:
     explicit TRowFilter(TUnitListForm& List) : FList(List) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override { FList.cdsFilterRecord(Store, Row, Accept); }
+    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
+    {
+        FList.cdsFilterRecord(Store, Row, Accept);
+    }
 
 private:
     TUnitListForm& FList;
@@ -97,8 +100,7 @@ void TUnitListForm::cdsFilterRecord(nucpack::TNDataStore& Store, int Row, bool& 
     const int field = Store.GetFieldIndex("UNITGROUP_ID");
     const std::string group = field < 0 ? std::string() : Store.HandleAsString(Store.HandleOf(Row), field);
     const rtl::Variant& groups = edtGroup->KeyValue();
-    if (!rtl::VarIsNull(groups) && !rtl::VarIsClear(groups) &&
-        !deskpack::IsInCommaList(rtl::VarToStr(groups), group)) {
+    if (!rtl::VarIsNull(groups) && !rtl::VarIsClear(groups) && !deskpack::IsInCommaList(rtl::VarToStr(groups), group)) {
         Accept = false;
         return;
     }

@@ -371,7 +371,8 @@ std::string InsertGoods(pugi::xml_node request, TAppServer& server)
     record.append_attribute("GOODS_KIND") = request.attribute("GOODS_KIND").value();
 
     std::vector<std::pair<std::string, std::string>> equal;
-    for (const auto& [name, value] : {std::pair{"CODE", code}, std::pair{"PARENT_ID", parent}, std::pair{"CAPTION", caption}})
+    for (const auto& [name, value] :
+         {std::pair{"CODE", code}, std::pair{"PARENT_ID", parent}, std::pair{"CAPTION", caption}})
         if (!value.empty())
             equal.emplace_back(name, value);
     std::optional<std::pair<std::int64_t, std::int64_t>> existing; // ID, VERSION

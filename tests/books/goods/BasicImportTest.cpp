@@ -74,9 +74,7 @@ TEST_F(BasicImportTest, ALineEqualToTheLastOneIsAddedAgainOnlyWhenRepeated)
         int Lines;
     };
     const Case cases[] = {
-        {goods::ltWarning, false, 1},
-        {goods::ltWarning, true, 2},
-        {goods::ltError, false, 2}, // another type
+        {goods::ltWarning, false, 1}, {goods::ltWarning, true, 2}, {goods::ltError, false, 2}, // another type
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.SecondType) + (c.Repeat ? " repeated" : ""));
@@ -255,8 +253,8 @@ TEST_F(BasicImportTest, CancelClosesAnIdleWindowAndAsksBeforeStoppingARunningTas
 TEST_F(BasicImportTest, MessageKindsBecomeLogTypes)
 {
     const std::pair<int, goods::TLogType> cases[] = {{1, goods::ltInformation}, {2, goods::ltWarning},
-                                                      {3, goods::ltError},       {4, goods::ltStatus},
-                                                      {0, goods::ltInformation}, {9, goods::ltInformation}};
+                                                     {3, goods::ltError},       {4, goods::ltStatus},
+                                                     {0, goods::ltInformation}, {9, goods::ltInformation}};
     for (const auto& [kind, type] : cases)
         EXPECT_EQ(TfrmBasicImport::MsgTypeToLogType(kind), type) << kind;
 }

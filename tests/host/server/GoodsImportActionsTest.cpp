@@ -63,10 +63,9 @@ TEST(GoodsImportActionsTest, TheSameCodeAndNameUnderTheSameParentIsOverwrittenAn
         bool Same;
     };
     const Case cases[] = {
-        {parent, "Клей", "7701", true},
-        {parent, "Клей", "7702", false},      // another code
-        {parent, "Клей ПВА", "7701", false},  // another name
-        {"", "Клей", "7701", false},          // another parent
+        {parent, "Клей", "7701", true},        {parent, "Клей", "7702", false}, // another code
+        {parent, "Клей ПВА", "7701", false},                                    // another name
+        {"", "Клей", "7701", false},                                            // another parent
         {"1900000001", "Клей", "7701", false},
     };
     for (const Case& c : cases) {
@@ -108,8 +107,9 @@ TEST(GoodsImportActionsTest, WithoutTheRightOrWithAMissingParentNothingIsStored)
 TEST(GoodsImportActionsTest, TheCardsInsertOfTheBookKeepsThePlainAnswer)
 {
     TAppServer server;
-    const TReply reply = Ask(server, "<REFERENCE action=\"insert\" ref_name=\"GOODS\"><GOODS ID=\"-5\" CAPTION=\"Карточка\" "
-                                     "CODE=\"0107\" PARENT_ID=\"1900000001\"/></REFERENCE>");
+    const TReply reply =
+        Ask(server, "<REFERENCE action=\"insert\" ref_name=\"GOODS\"><GOODS ID=\"-5\" CAPTION=\"Карточка\" "
+                    "CODE=\"0107\" PARENT_ID=\"1900000001\"/></REFERENCE>");
     ASSERT_EQ(reply.Name(), "RESULT") << reply.Error();
     EXPECT_EQ(reply.Attr("EXISTS"), "");
     EXPECT_EQ(reply.Attr("VERSION"), "1");

@@ -34,7 +34,9 @@ TEST(CodePageTest, WhatTheCodePageLacksIsWrittenAsAQuestionMark)
 {
     EXPECT_EQ(rtl::Utf8ToAnsi("Z€ü中😀"), "Z\x88???");
     // A byte that is no UTF-8 is no character either.
-    EXPECT_EQ(rtl::Utf8ToAnsi("a\xFF" "b"), "a?b");
+    EXPECT_EQ(rtl::Utf8ToAnsi("a\xFF"
+                              "b"),
+              "a?b");
 }
 
 TEST(CodePageTest, TheByteOrderMarkChoosesTheEncoding)
@@ -49,7 +51,12 @@ TEST(CodePageTest, TheByteOrderMarkChoosesTheEncoding)
         {"UTF-16 LE", std::string("\xFF\xFE\x2F\x04;\x00", 6), "Я;"},
         {"UTF-16 BE", std::string("\xFE\xFF\x04\x2F\x00;", 6), "Я;"},
         {"surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "😀"},
-        {"odd last byte", std::string("\xFF\xFE" "A\x00" "B", 5), "A\xEF\xBF\xBD"},
+        {"odd last byte",
+         std::string("\xFF\xFE"
+                     "A\x00"
+                     "B",
+                     5),
+         "A\xEF\xBF\xBD"},
         {"no mark: ANSI", "\xDF;x", "Я;x"},
         {"no mark, UTF-8 text is read as ANSI", "\xD0\xAF", "РЇ"},
         {"empty", "", ""},

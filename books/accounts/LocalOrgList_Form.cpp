@@ -183,7 +183,9 @@ void TLocalOrgList::FormShow(vcl::TObject* Sender)
     } else if (edtSearchEdit->CanFocus()) {
         edtSearchEdit->SetFocus();
     }
-    FilterPnlAction->Execute();
+    // The filter panel opens with the window.
+    if (!pnl_StdListFilter->Visible())
+        FilterPnlAction->Execute();
     ApplyFilter();
     cmbDate->SetItemIndex(2);
 }

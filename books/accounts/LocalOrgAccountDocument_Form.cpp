@@ -54,8 +54,8 @@ TLocalOrgAccountForm::TLocalOrgAccountForm(vcl::TComponent* AOwner) : TStdDocume
     deskpack::TFormBuilder ui(*this, this);
     edtAccountNumber = ui.Edit("edtAccountNumber", "Номер счета:", 20);
     edtName = ui.Edit("edtName", "Название:", 100);
-    edtOrg = ui.RefEdit("edtOrg", "Организация:",
-                        {LocalOrgRefName, "ID", "DESCRIPTION", "", &product::QEL2StdDM().LocalOrgs()});
+    edtOrg = ui.RefEdit("edtOrg",
+                        "Организация:", {LocalOrgRefName, "ID", "DESCRIPTION", "", &product::QEL2StdDM().LocalOrgs()});
     edtCloseEdit = ui.Add<nucpack::TNDateEdit>("edtCloseEdit", "Заблокирован/Закрыт:");
     edtOpenEdit = ui.Add<nucpack::TNDateEdit>("edtOpenEdit", "Открыт:");
     gbBank = ui.Add<vcl::TGroupBox>("gbBank");
@@ -221,8 +221,7 @@ void TLocalOrgAccountForm::CheckExists()
     if (reply.documentElement().getAttribute("exists") != "1")
         return;
     const std::string text = std::string(SLocalAccountDuplicate) + " " + edtAccountNumber->Text() +
-                             SLocalAccountDuplicateOrg + " \"" + edtOrg->Text() + "\"\r\n" +
-                             SLocalAccountSaveDuplicate;
+                             SLocalAccountDuplicateOrg + " \"" + edtOrg->Text() + "\"\r\n" + SLocalAccountSaveDuplicate;
     if (nucpack::ShowMessage(text, 0x31) != nucpack::NID_OK)
         StopAtNumber();
 }
@@ -235,9 +234,7 @@ void TLocalOrgAccountForm::CheckAccountKey()
                                     rtl::Trim(edtCorrAccEdit->Text()).empty(), kind, message))
         return;
     deskpack::TSysDM& sys = deskpack::SysDM();
-    const auto refuse = [&] {
-        deskpack::RefuseInput(*this, nullptr, message + ".", deskpack::TRefusal::ENError);
-    };
+    const auto refuse = [&] { deskpack::RefuseInput(*this, nullptr, message + ".", deskpack::TRefusal::ENError); };
     const auto ask = [&](const char* Question) {
         if (nucpack::ShowMessage(message + Question, 0x31) != nucpack::NID_OK)
             StopAtNumber();

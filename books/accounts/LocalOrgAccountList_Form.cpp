@@ -70,8 +70,7 @@ TLocalOrgAccountList::TLocalOrgAccountList(vcl::TComponent* AOwner) : TStdListFo
         Field(cdsORG_DESCRIPTION, "ORG_DESCRIPTION", "Организация").Size(2000),
         Lookup(cdsBANK_BIC, "BANK_BIC", "БИК", "BANK_ID", &dm.cds_Bank_(), "BIC").Size(9),
         Lookup(cdsFILIAL_NAME, "FILIAL_NAME", "Доп. офис", "FILIAL_ID", &dm.cds_Filial_(), "NAME").Size(255),
-        Lookup(cdsBANK_NAME, "BANK_NAME", "Кредитная организация", "BANK_ID", &dm.cds_Bank_(), "DESCRIPTION")
-            .Size(255),
+        Lookup(cdsBANK_NAME, "BANK_NAME", "Кредитная организация", "BANK_ID", &dm.cds_Bank_(), "DESCRIPTION").Size(255),
         Lookup(cdsBANK_COR, "BANK_COR", "Коррсчет", "BANK_ID", &dm.cds_Bank_(), "CORACCOUNT").Size(20),
         Field(cdsOPEN_DATE, "OPEN_DATE", "Дата открытия"),
         Field(cdsCLOSE_DATE, "CLOSE_DATE", "Дата закрытия/блокировки"),

@@ -116,11 +116,13 @@ TLocalOrgForm::TLocalOrgForm(vcl::TComponent* AOwner) : TStdDocumentForm(AOwner)
     edtOkpoEdit = ui.Edit("edtOkpoEdit", "ОКПО:", 20);
     edtOkonhEdit = ui.Edit("edtOkonhEdit", "ОКВЭД:", 20);
     edtOkopf = ui.Edit("edtOkopf", "ОКОПФ:", 20);
-    edtTerritoryEdit = ui.RefEdit("edtTerritoryEdit", "Принадлежность к территории:",
-                                  {"TERRITORY", "ID", "CAPTION", "", &product::TerritoryStore()});
-    edtOrgStatusEdit = ui.RefEdit("edtOrgStatusEdit", "Статус организации:",
-                                  {"ORGSTATUS", "ID", "CAPTION", "", &product::OrgStatusStore()});
-    edtCountry = ui.RefEdit("edtCountry", "Страна организации:", {"COUNTRY", "ID", "CAPTION", "", &product::CountryStore()});
+    edtTerritoryEdit =
+        ui.RefEdit("edtTerritoryEdit",
+                   "Принадлежность к территории:", {"TERRITORY", "ID", "CAPTION", "", &product::TerritoryStore()});
+    edtOrgStatusEdit = ui.RefEdit(
+        "edtOrgStatusEdit", "Статус организации:", {"ORGSTATUS", "ID", "CAPTION", "", &product::OrgStatusStore()});
+    edtCountry =
+        ui.RefEdit("edtCountry", "Страна организации:", {"COUNTRY", "ID", "CAPTION", "", &product::CountryStore()});
     edtCloseEdit = ui.Add<nucpack::TNDateEdit>("edtCloseEdit", "Закрыта:");
     edtOpenEdit = ui.Add<nucpack::TNDateEdit>("edtOpenEdit", "Открыта:");
 
@@ -188,16 +190,17 @@ TLocalOrgForm::TLocalOrgForm(vcl::TComponent* AOwner) : TStdDocumentForm(AOwner)
     actDeleteAction->OnExecute = deskpack::BindShowingErrors(this, &TLocalOrgForm::btnDeleteButtonClick);
     actSetupAction->OnExecute = deskpack::ShowingErrors([this] { grdGrid->SetupColumns(); });
 
-    grdGrid->SetPopupMenu(deskpack::TFormBuilder(*this, ts2).PopupMenu(
-        "pmAccounts",
-        {{"miEdit", "Редактировать", [this](vcl::TObject*) { actEditAction->Execute(); }},
-         {"miDelete", "Удалить", [this](vcl::TObject*) { actDeleteAction->Execute(); }},
-         {"miSep1", "-", {}},
-         {"miNew", "Создать", [this](vcl::TObject*) { actNewAction->Execute(); }},
-         {"miRefresh", "Обновить список", [this](vcl::TObject*) { actRefreshAction->Execute(); }},
-         {"miSep2", "-", {}},
-         {"miSetup", "Настроить список ", [this](vcl::TObject*) { actSetupAction->Execute(); }}},
-        grdGrid));
+    grdGrid->SetPopupMenu(
+        deskpack::TFormBuilder(*this, ts2)
+            .PopupMenu("pmAccounts",
+                       {{"miEdit", "Редактировать", [this](vcl::TObject*) { actEditAction->Execute(); }},
+                        {"miDelete", "Удалить", [this](vcl::TObject*) { actDeleteAction->Execute(); }},
+                        {"miSep1", "-", {}},
+                        {"miNew", "Создать", [this](vcl::TObject*) { actNewAction->Execute(); }},
+                        {"miRefresh", "Обновить список", [this](vcl::TObject*) { actRefreshAction->Execute(); }},
+                        {"miSep2", "-", {}},
+                        {"miSetup", "Настроить список ", [this](vcl::TObject*) { actSetupAction->Execute(); }}},
+                       grdGrid));
     grdGrid->OnDblClick = [this](vcl::TObject*) {
         if (cds->Active() && !cds->IsEmpty())
             actEditAction->Execute();
@@ -250,10 +253,8 @@ void TLocalOrgForm::XMLToForm(xml::Element& Element)
     const rtl::TDateTime close = nucpack::NStringToDateTime(Element.getAttribute("CLOSE_DATE"));
     TStdDocumentForm::XMLToForm(Element);
 
-    deskpack::ReadTextAttrs(Element, {{"TAXCODE", edtTaxcode},
-                                      {"KPP", edtKPP},
-                                      {"CAPTION", edtCaption},
-                                      {"DESCRIPTION", edtDescription}});
+    deskpack::ReadTextAttrs(
+        Element, {{"TAXCODE", edtTaxcode}, {"KPP", edtKPP}, {"CAPTION", edtCaption}, {"DESCRIPTION", edtDescription}});
     edtOpenEdit->SetDate(open);
     edtCloseEdit->SetDate(close);
     std::int64_t personage = 0;
@@ -502,8 +503,8 @@ void TLocalOrgForm::btnNewButtonClick(vcl::TObject*)
 {
     const std::string text = "<LOCALORGACCOUNT DocAction=\"Insert\" Org_Name=\"" +
                              nucpack::XMLEncode(edtDescription->Text()) + "\" LOCALORG_ID=\"" +
-                             nucpack::XMLEncode(std::to_string(ID())) + "\" ID=\"" +
-                             std::to_string(nucpack::Gen_ID()) + "\" />";
+                             nucpack::XMLEncode(std::to_string(ID())) + "\" ID=\"" + std::to_string(nucpack::Gen_ID()) +
+                             "\" />";
     const xml::Document doc = xml::LoadXMLDocument(text);
     OpenChildDocument(LocalOrgAccountRefName, AccountChildName, doc.documentElement());
 }

@@ -47,7 +47,8 @@ inline constexpr const char* SLocalOrgBadKpp = "Поле \"КПП\" должно
 inline constexpr const char* SLocalOrgBadKppGoOn =
     "Поле \"КПП\" должно иметь значение \"0\" или равно 9 символам. Продолжить?";
 inline constexpr const char* SLocalOrgCloseBeforeOpen = "Дата закрытия организации должна быть больше даты открытия";
-inline constexpr const char* SLocalOrgBadTaxCodeDigits = "Сохранить организацию с неправильным контрольным числом ИНН ?";
+inline constexpr const char* SLocalOrgBadTaxCodeDigits =
+    "Сохранить организацию с неправильным контрольным числом ИНН ?";
 // The accounts tab.
 inline constexpr const char* SDeleteAccountQuery = "Удалить запись ?";
 inline constexpr const char* SCannotDeleteAccount = "Невозможно удалить счет";

@@ -132,8 +132,8 @@ TLocalOrgList::TLocalOrgList(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     cmbPersonage->SetItemIndex(-1);
     cmbDate = ui.Combo("cmbDate", "Состояние:", {"Открытые", "Закрытые", "Все"});
     cmbDate->SetItemIndex(2);
-    edtTerritoryEdit = ui.RefEdit("edtTerritoryEdit", "Территория:",
-                                  {"TERRITORY", "ID", "CAPTION", "MULTISELECT=1", &product::TerritoryStore()});
+    edtTerritoryEdit = ui.RefEdit(
+        "edtTerritoryEdit", "Территория:", {"TERRITORY", "ID", "CAPTION", "MULTISELECT=1", &product::TerritoryStore()});
 
     edtSearchEdit = ui.On(ReferencePanel).Edit("edtSearchEdit", "Найти:");
     edtSearchEdit->SetHint("Поиск по коду организации, краткому названию, официальному названию");

@@ -18,8 +18,8 @@ namespace {
 const char* const kOrgBook = "LOCALORG";
 const char* const kAccountBook = "LOCALORGACCOUNT";
 // The fields of an account as the organization's container holds them.
-const char* const kAccountFields[] = {"ID",         "ACCOUNT_NUMBER", "BANK_ID", "FILIAL_ID",
-                                      "OPEN_DATE",  "CLOSE_DATE",     "VERSION", "NAME"};
+const char* const kAccountFields[] = {"ID",        "ACCOUNT_NUMBER", "BANK_ID", "FILIAL_ID",
+                                      "OPEN_DATE", "CLOSE_DATE",     "VERSION", "NAME"};
 
 pugi::xml_node RecordOf(pugi::xml_node request)
 {
@@ -42,16 +42,15 @@ std::int64_t IdOf(pugi::xml_node node, const char* name, const std::string& book
 std::vector<std::pair<std::int64_t, std::int64_t>> AccountsOf(TAppServer& server, std::int64_t orgId)
 {
     std::vector<std::pair<std::int64_t, std::int64_t>> accounts;
-    server.ForEachRow(
-        kAccountBook,
-        [&](pugi::xml_node row) {
-            const auto id = ParseInt64(row.attribute("ID").value());
-            const auto version = ParseInt64(row.attribute("VERSION").value());
-            if (id && ParseInt64(row.attribute("LOCALORG_ID").value()) == orgId)
-                accounts.emplace_back(*id, version.value_or(0));
-            return true;
-        },
-        {{"LOCALORG_ID", std::to_string(orgId)}});
+    server.ForEachRow(kAccountBook,
+                      [&](pugi::xml_node row) {
+                          const auto id = ParseInt64(row.attribute("ID").value());
+                          const auto version = ParseInt64(row.attribute("VERSION").value());
+                          if (id && ParseInt64(row.attribute("LOCALORG_ID").value()) == orgId)
+                              accounts.emplace_back(*id, version.value_or(0));
+                          return true;
+                      },
+                      {{"LOCALORG_ID", std::to_string(orgId)}});
     return accounts;
 }
 
@@ -134,18 +133,17 @@ void RegisterLocalOrgActions(TAppServer& server)
         while (pugi::xml_node c = org.child("ACCOUNTS"))
             org.remove_child(c);
         pugi::xml_node accounts = org.append_child("ACCOUNTS");
-        srv.ForEachRow(
-            kAccountBook,
-            [&](pugi::xml_node row) {
-                if (ParseInt64(row.attribute("LOCALORG_ID").value()) != id)
-                    return true;
-                pugi::xml_node account = accounts.append_child("ACCOUNT");
-                for (const char* name : kAccountFields)
-                    if (row.attribute(name))
-                        account.append_attribute(name) = row.attribute(name).value();
-                return true;
-            },
-            {{"LOCALORG_ID", std::to_string(id)}});
+        srv.ForEachRow(kAccountBook,
+                       [&](pugi::xml_node row) {
+                           if (ParseInt64(row.attribute("LOCALORG_ID").value()) != id)
+                               return true;
+                           pugi::xml_node account = accounts.append_child("ACCOUNT");
+                           for (const char* name : kAccountFields)
+                               if (row.attribute(name))
+                                   account.append_attribute(name) = row.attribute(name).value();
+                           return true;
+                       },
+                       {{"LOCALORG_ID", std::to_string(id)}});
         return ElementText(org);
     });
     server.RegisterAction(kOrgBook, "insert", [](pugi::xml_node request, TAppServer& srv) -> std::string {
@@ -168,31 +166,31 @@ void RegisterLocalOrgActions(TAppServer& server)
     });
 
     // Account rows with their organization's official name.
-    server.RegisterRowLoad(kAccountBook, [](pugi::xml_node request, TAppServer& srv, const TRowVisit& visit,
-                                            const TRowCount& expect) {
-        std::map<std::string, std::string> names;
-        srv.ForEachRow(kOrgBook, [&](pugi::xml_node row) {
-            names[row.attribute("ID").value()] = row.attribute("DESCRIPTION").value();
-            return true;
+    server.RegisterRowLoad(
+        kAccountBook, [](pugi::xml_node request, TAppServer& srv, const TRowVisit& visit, const TRowCount& expect) {
+            std::map<std::string, std::string> names;
+            srv.ForEachRow(kOrgBook, [&](pugi::xml_node row) {
+                names[row.attribute("ID").value()] = row.attribute("DESCRIPTION").value();
+                return true;
+            });
+            std::string edited;
+            pugi::xml_document doc;
+            return srv.StoreLoadRows(
+                kAccountBook, request,
+                [&](std::string_view row) {
+                    if (!doc.load_buffer(row.data(), row.size()))
+                        return visit(row);
+                    pugi::xml_node element = doc.document_element();
+                    const auto it = names.find(element.attribute("LOCALORG_ID").value());
+                    pugi::xml_attribute name = element.attribute("ORG_DESCRIPTION");
+                    if (!name)
+                        name = element.append_attribute("ORG_DESCRIPTION");
+                    name.set_value(it == names.end() ? "" : it->second.c_str());
+                    edited = ElementText(element);
+                    return visit(edited);
+                },
+                {}, {}, expect);
         });
-        std::string edited;
-        pugi::xml_document doc;
-        return srv.StoreLoadRows(
-            kAccountBook, request,
-            [&](std::string_view row) {
-                if (!doc.load_buffer(row.data(), row.size()))
-                    return visit(row);
-                pugi::xml_node element = doc.document_element();
-                const auto it = names.find(element.attribute("LOCALORG_ID").value());
-                pugi::xml_attribute name = element.attribute("ORG_DESCRIPTION");
-                if (!name)
-                    name = element.append_attribute("ORG_DESCRIPTION");
-                name.set_value(it == names.end() ? "" : it->second.c_str());
-                edited = ElementText(element);
-                return visit(edited);
-            },
-            {}, {}, expect);
-    });
 }
 
 } // namespace appserver

@@ -412,9 +412,14 @@ TNDataStore& TQEL2StdDM::LocalOrgs()
         s.SetProviderName("LOCALORG");
         s.SetPacketSize(-1);
         const std::pair<const char*, int> texts[] = {
-            {"TAXCODE", 12},       {"KPP", 9},     {"CAPTION", 255}, {"DESCRIPTION", 2000},    {"LAW_ADDRESS", 300},
-            {"POSTAL_ADDRESS", 300}, {"PHONE", 100}, {"WEBSITE", 2000}, {"EMAIL", 2000},       {"PROP_FORM", 200},
-            {"OKPO", 20},          {"OKONH", 20},  {"OKOPF", 20},    {"ORGSTATUS_CAPTION", 255}};
+            {"TAXCODE", 12},      {"KPP", 9},
+            {"CAPTION", 255},     {"DESCRIPTION", 2000},
+            {"LAW_ADDRESS", 300}, {"POSTAL_ADDRESS", 300},
+            {"PHONE", 100},       {"WEBSITE", 2000},
+            {"EMAIL", 2000},      {"PROP_FORM", 200},
+            {"OKPO", 20},         {"OKONH", 20},
+            {"OKOPF", 20},        {"ORGSTATUS_CAPTION", 255},
+        };
         s.AddField("ID", nucpack::ftLargeint);
         s.AddField("VERSION", nucpack::ftLargeint);
         s.AddField("OPEN_DATE", nucpack::ftDate);

@@ -73,10 +73,7 @@ protected:
         }
         return TOutcome::Passes;
     }
-    void Refresh()
-    {
-        deskpack::SysDM().Refresh();
-    }
+    void Refresh() { deskpack::SysDM().Refresh(); }
 
     com::ComPtr<host::IDocument> doc;
     com::ComPtr<host::IClientObject> module;
@@ -103,8 +100,8 @@ TEST_F(LocalOrgAccountTest, AWrongKeyIsAskedAboutOrRefusedAsThisBookWants)
         {"soft kind, the user may not", "4070281000000001923", "0", false, 0, "", TOutcome::Error},
         {"a wrong key under the strict control, even for the user who may ignore", "40702810000000019234", "1", true, 0,
          "", TOutcome::Error},
-        {"a wrong key, the user may ignore it", "40702810000000019234", "0", true, vcl::IDOK,
-         SLocalAccountSaveWrongKey, TOutcome::Passes},
+        {"a wrong key, the user may ignore it", "40702810000000019234", "0", true, vcl::IDOK, SLocalAccountSaveWrongKey,
+         TOutcome::Passes},
         {"a wrong key, the user may not", "40702810000000019234", "", false, 0, "", TOutcome::Error},
     };
     for (const TCase& c : cases) {
@@ -208,8 +205,8 @@ TEST_F(LocalOrgAccountTest, APickerAttributeThatIsNoNumberRefusesTheRecord)
     for (const char* name : {"LOCALORG_ID", "BANK_ID", "FILIAL_ID"}) {
         SCOPED_TRACE(name);
         try {
-            OpenDocument("LOCALORGACCOUNT", std::string(R"(<LOCALORGACCOUNT DocAction="Edit" ID="19001" )") + name +
-                                                R"(="x2"/>)");
+            OpenDocument("LOCALORGACCOUNT",
+                         std::string(R"(<LOCALORGACCOUNT DocAction="Edit" ID="19001" )") + name + R"(="x2"/>)");
             ADD_FAILURE() << "opened";
         } catch (const std::exception& e) {
             EXPECT_EQ(std::string(e.what()), std::string("Неверное значение атрибута ") + name + ": \"x2\"");
@@ -247,7 +244,8 @@ TEST_F(LocalOrgAccountTest, AFixedOrganizationStaysWhenTheFilterIsRestored)
     auto& list = OpenList("ORG=19001");
     EXPECT_TRUE(list.edtOrg->ReadOnly());
     EXPECT_EQ(ShownIDs(list), (std::set<std::int64_t>{19001, 19002, 19025}));
-    EXPECT_EQ(list.cdsORG_DESCRIPTION->AsString(), "Муниципальное казённое учреждение «Расчётный центр бюджетной сферы»");
+    EXPECT_EQ(list.cdsORG_DESCRIPTION->AsString(),
+              "Муниципальное казённое учреждение «Расчётный центр бюджетной сферы»");
     Press(list, "act_RestoreFilter");
     EXPECT_EQ(rtl::VarToStr(list.edtOrg->KeyValue()), "19001");
     EXPECT_EQ(ShownIDs(list), (std::set<std::int64_t>{19001, 19002, 19025}));

@@ -50,24 +50,29 @@ TEST_F(LocalOrgListTest, EachConditionOfThePanelNarrowsTheRows)
     };
     const TCase cases[] = {
         {"the search finds БЮДЖЕТ for бюджет, in the official name only too",
-         [](L& l) { TypeInto(l, "edtSearchEdit", "бюджет"); }, {19001, 19004, 19005, 19015}},
+         [](L& l) { TypeInto(l, "edtSearchEdit", "бюджет"); },
+         {19001, 19004, 19005, 19015}},
         {"the search in short names", [](L& l) { TypeInto(l, "edtSearchEdit", "ооо «в"); }, {19009}},
         {"a part of the INN", [](L& l) { TypeInto(l, "edtTaxcode", "00246"); }, {19008}},
         {"a part of the KPP", [](L& l) { TypeInto(l, "edtKPP", "352801"); }, {19003, 19010}},
         {"a part of the short name, any case", [](L& l) { TypeInto(l, "edtCaption", "минск"); }, {19013}},
         {"non-residents", [](L& l) { vcl::user::Choose(*l.cmbPersonage, 3); }, {19012, 19013}},
-        {"the blank personage sets no condition", [](L& l) { vcl::user::Choose(*l.cmbPersonage, 0); },
+        {"the blank personage sets no condition",
+         [](L& l) { vcl::user::Choose(*l.cmbPersonage, 0); },
          {19001, 19002, 19003, 19004, 19005, 19006, 19007, 19008, 19009, 19010, 19011, 19012, 19013, 19014, 19015}},
         {"closed ones, one on the working date", [](L& l) { vcl::user::Choose(*l.cmbDate, 1); }, {19009, 19010}},
-        {"open INN parts: closing later is open", [](L& l) {
+        {"open INN parts: closing later is open",
+         [](L& l) {
              TypeInto(l, "edtTaxcode", "35250190");
              vcl::user::Choose(*l.cmbDate, 0);
          },
          {19001, 19002, 19003, 19004, 19005, 19006, 19008, 19011, 19013, 19014, 19015}},
-        {"two territories", [](L& l) { l.edtTerritoryEdit->SetValue(rtl::Variant(std::string("12,15")), "две"); },
+        {"two territories",
+         [](L& l) { l.edtTerritoryEdit->SetValue(rtl::Variant(std::string("12,15")), "две"); },
          {19011, 19013}},
         {"a row without territory counts as 0",
-         [](L& l) { l.edtTerritoryEdit->SetValue(rtl::Variant(std::string("0")), "нет"); }, {19012, 19015}},
+         [](L& l) { l.edtTerritoryEdit->SetValue(rtl::Variant(std::string("0")), "нет"); },
+         {19012, 19015}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -85,9 +90,9 @@ TEST_F(LocalOrgListTest, TerritoriesAreMatchedWholeNotByTheirDigits)
     store.AddField("ID", nucpack::ftLargeint);
     store.AddField("TERRITORY_ID", nucpack::ftLargeint);
     store.Open();
-    for (const char* row : {R"(<ROW ID="1" TERRITORY_ID="12"/>)", R"(<ROW ID="2" TERRITORY_ID="15"/>)",
-                            R"(<ROW ID="3" TERRITORY_ID="1"/>)", R"(<ROW ID="4" TERRITORY_ID="125"/>)",
-                            R"(<ROW ID="5"/>)"})
+    for (const char* row :
+         {R"(<ROW ID="1" TERRITORY_ID="12"/>)", R"(<ROW ID="2" TERRITORY_ID="15"/>)",
+          R"(<ROW ID="3" TERRITORY_ID="1"/>)", R"(<ROW ID="4" TERRITORY_ID="125"/>)", R"(<ROW ID="5"/>)"})
         store.AddXMLRow(xml::LoadXMLDocument(row).documentElement());
     TLocalOrgFilter filter;
     filter.Territories = "12,15";

@@ -2,7 +2,8 @@
 // accounts are the LOCALORGACCOUNT records; an organization's record is
 // served with its accounts as its ACCOUNTS container, and a saved
 // organization writes the container back in the request's transaction.
-// Account rows of the list carry their organization's official name.
+// Account rows of the list carry their organization's official name, and
+// organization rows the caption of their status.
 #include "host/server/AppServer.h"
 #include "host/server/XmlText.h"
 
@@ -164,6 +165,33 @@ void RegisterLocalOrgActions(TAppServer& server)
             srv.DeleteRecord(kAccountBook, account, accountVersion);
         return Result({id, version});
     });
+
+    // Organization rows with the caption of their status.
+    server.RegisterRowLoad(
+        kOrgBook, [](pugi::xml_node request, TAppServer& srv, const TRowVisit& visit, const TRowCount& expect) {
+            std::map<std::string, std::string> statuses;
+            srv.ForEachRow("ORGSTATUS", [&](pugi::xml_node row) {
+                statuses[row.attribute("ID").value()] = row.attribute("CAPTION").value();
+                return true;
+            });
+            std::string edited;
+            pugi::xml_document doc;
+            return srv.StoreLoadRows(
+                kOrgBook, request,
+                [&](std::string_view row) {
+                    if (!doc.load_buffer(row.data(), row.size()))
+                        return visit(row);
+                    pugi::xml_node element = doc.document_element();
+                    const auto it = statuses.find(element.attribute("ORGSTATUS_ID").value());
+                    pugi::xml_attribute caption = element.attribute("ORGSTATUS_CAPTION");
+                    if (!caption)
+                        caption = element.append_attribute("ORGSTATUS_CAPTION");
+                    caption.set_value(it == statuses.end() ? "" : it->second.c_str());
+                    edited = ElementText(element);
+                    return visit(edited);
+                },
+                {}, {}, expect);
+        });
 
     // Account rows with their organization's official name.
     server.RegisterRowLoad(

@@ -7,6 +7,7 @@
 
 #include "tests/support/BookSession.h"
 
+#include "platform/deskpack/StdCustomForm.h"
 #include "platform/deskpack/SysDM.h"
 #include "platform/nucpack/NError.h"
 #include "platform/nucpack/NucXML.h"
@@ -460,6 +461,22 @@ TEST_F(LocalOrgCardTest, AccountsAddedEditedAndDeletedAreSavedAsOneSetWithTheOrg
     std::sort(stored.begin(), stored.end());
     EXPECT_EQ(stored, (std::vector<std::string>{"40702810500000019202 Новый", "40702810800000019203 Депозитный",
                                                 "40702810900000019021 Вторая правка"}));
+}
+
+TEST_F(LocalOrgCardTest, AnAccountWhoseRowIsGoneIsRefusedAndItsCardStaysOpen)
+{
+    TLocalOrgForm& card = OpenStored(19001);
+    const xml::Document record = xml::LoadXMLDocument(
+        R"(<ACCOUNT ID="19001" VERSION="1" ACCOUNT_NUMBER="40702810600000019020" BANK_ID="2" Org_Name="МКУ")"
+        R"( LOCALORG_ID="19001"/>)");
+    com::ComPtr<host::IDocument> child =
+        deskpack::OpenChildDocument(docs.back().Get(), "LOCALORGACCOUNT", "Account_999", record.documentElement());
+    auto& account = dynamic_cast<TLocalOrgAccountForm&>(WindowOf(child.Get()));
+    ExpectMessage(SAccountRowNotFound);
+    Press(account, "OKButton");
+    EXPECT_TRUE(account.Visible());
+    EXPECT_EQ(card.LocalAccountStore->GetRecordCount(), 3);
+    EXPECT_FALSE(card.IsModified());
 }
 
 } // namespace

@@ -112,6 +112,35 @@ TEST_F(LocalOrgListTest, CallParametersFillTheInnAndKppFilters)
     EXPECT_EQ(list.edtKPP->Text(), "3528");
     EXPECT_EQ(ShownIDs(list), (std::set<std::int64_t>{19003, 19010}));
     EXPECT_EQ(list.cmbDate->Text(), "Все");
+    // A row shows its personage, status, country and territory by name.
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(19010LL)));
+    EXPECT_EQ(list.cdsPERSONAGE->DisplayText(), "Юр.лицо");
+    EXPECT_EQ(list.cdsORGSTATUS_CAPTION->AsString(), "Исключена из ЕГРЮЛ");
+    EXPECT_EQ(list.cdsCOUNTRY_CAPTION->AsString(), "Российская Федерация");
+    EXPECT_EQ(list.cdsTERRITORY_CAPTION->AsString(), "город Череповец");
+}
+
+TEST_F(LocalOrgListTest, ADeletedOrganizationTakesItsAccountsAlong)
+{
+    const auto accountsOf = [this](const char* org) {
+        int count = 0;
+        server.AppServer().ForEachRow(
+            "LOCALORGACCOUNT",
+            [&](pugi::xml_node) {
+                ++count;
+                return true;
+            },
+            {{"LOCALORG_ID", org}});
+        return count;
+    };
+    ASSERT_EQ(accountsOf("19001"), 3);
+    TLocalOrgList& list = OpenList();
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(19001LL)));
+    ExpectMessage("Удалить текущую запись?", vcl::IDYES);
+    testsupport::Press(list, "DeleteAction");
+    EXPECT_FALSE(list.cds->Locate("ID", rtl::Variant(19001LL)));
+    EXPECT_EQ(accountsOf("19001"), 0);
+    EXPECT_EQ(accountsOf("19002"), 3);
 }
 
 TEST_F(LocalOrgListTest, TheModuleClosesWhereTheReferenceChooses)

@@ -146,6 +146,13 @@ TLocalOrgList::TLocalOrgList(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     for (vcl::TComboBox* c : {cmbPersonage, cmbDate})
         c->OnChange = deskpack::Bind(this, &TLocalOrgList::FilterChange);
     EditAction->OnExecute = deskpack::BindShowingErrors(this, &TLocalOrgList::EditActionExecute);
+    // A double click edits through the action too, so that the card gets the accounts.
+    Grid->OnDblClick = deskpack::ShowingErrors([this] {
+        if (SelectMode())
+            SelectRecord();
+        else if (EditAction->Enabled())
+            EditAction->Execute();
+    });
 }
 
 TLocalOrgList::~TLocalOrgList()

@@ -124,13 +124,12 @@ TEST_F(LocalOrgListTest, ADeletedOrganizationTakesItsAccountsAlong)
 {
     const auto accountsOf = [this](const char* org) {
         int count = 0;
-        server.AppServer().ForEachRow(
-            "LOCALORGACCOUNT",
-            [&](pugi::xml_node) {
-                ++count;
-                return true;
-            },
-            {{"LOCALORG_ID", org}});
+        server.AppServer().ForEachRow("LOCALORGACCOUNT",
+                                      [&](pugi::xml_node) {
+                                          ++count;
+                                          return true;
+                                      },
+                                      {{"LOCALORG_ID", org}});
         return count;
     };
     ASSERT_EQ(accountsOf("19001"), 3);
@@ -164,6 +163,27 @@ TEST_F(LocalOrgListTest, TheModuleClosesWhereTheReferenceChooses)
     vcl::user::PressKey(*chooser.edtSearchEdit, vcl::VK_END, vcl::ssCtrl);
     ProcessMessages();
     EXPECT_EQ(chooser.cds->RecNo(), chooser.cds->RecordCount());
+}
+
+TEST_F(LocalOrgListTest, ACardOpenedFromTheListHoldsTheOrganizationsAccounts)
+{
+    // The list's rows lack the accounts: a card opened with the row alone
+    // would save the organization without them.
+    const std::vector<std::function<void(TLocalOrgList&)>> ways = {
+        [](TLocalOrgList& l) { testsupport::Press(l, "EditAction"); },
+        [](TLocalOrgList& l) { vcl::user::DblClick(*l.Grid); },
+    };
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        SCOPED_TRACE(i);
+        TLocalOrgList& list = OpenList();
+        ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(19001LL)));
+        ways[i](list);
+        auto& card = dynamic_cast<vcl::TCustomForm&>(WindowOf(testsupport::Child(module.Get(), "Edit_19001").Get()));
+        auto& accounts = testsupport::Find<nucpack::TNDataStore>(card, "LocalAccountStore");
+        EXPECT_EQ(accounts.GetRecordCount(), 3);
+        kernel->CloseAll();
+        module = nullptr;
+    }
 }
 
 } // namespace

@@ -179,6 +179,18 @@ TLocalOrgForm::TLocalOrgForm(vcl::TComponent* AOwner) : TStdDocumentForm(AOwner)
     actDeleteAction->SetHint("Удалить");
     actSetupAction = actlstAccActions->AddAction("actSetupAction", "Настроить список ");
 
+    // The tool bar: edit, delete, new, refresh, set-up.
+    auto* tbAccounts = new vcl::TToolBar(this);
+    tbAccounts->SetName("tbAccounts");
+    tbAccounts->SetParent(ts2);
+    tbAccounts->SetAlign(vcl::TAlign::alTop);
+    for (vcl::TAction* action : {actEditAction, actDeleteAction, actNewAction, actRefreshAction, actSetupAction}) {
+        auto* button = new vcl::TToolButton(this);
+        button->SetName("tb" + action->Name().substr(3));
+        button->SetParent(tbAccounts);
+        button->SetAction(action);
+    }
+
     // Nothing refreshes the accounts: they are the record's.
     actRefreshAction->SetEnabled(false);
     actRefreshAction->OnUpdate = [this](vcl::TObject*) { actRefreshAction->SetEnabled(false); };

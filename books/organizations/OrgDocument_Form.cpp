@@ -1747,7 +1747,8 @@ void TOrgDocumentForm::Validate()
         InputError(InfoSheet, TaxCodeEdit, SNoTaxCode);
     if (L != 0 && L != 5 && L != 10 && L != 12 && inn != "0")
         InputError(InfoSheet, TaxCodeEdit, SBadTaxCodeLength);
-    if (personage >= 0 && personage <= 2 && !frame::IsValidTaxCode(TaxCodeEdit->Text()) && !Ask(SBadTaxCodeDigits, 0x31))
+    if (personage >= 0 && personage <= 2 && !frame::IsValidTaxCode(TaxCodeEdit->Text()) &&
+        !Ask(SBadTaxCodeDigits, 0x31))
         StopAt(InfoSheet, TaxCodeEdit);
     if (personage >= 1 && personage <= 3) {
         const bool mismatch = (personage != 3 && L == 5) || (personage == 1 && L != 10) ||

@@ -72,8 +72,8 @@ std::string FormatKbkCode(const nucpack::TNField* Field, const char* CodeBook)
 {
     if (Field->IsNull() || Field->AsString().empty())
         return {};
-    return product::Budgetcodeutils::FormatCode(Field->AsString(), product::Budgetcodeutils::GetCodeMask(CodeBook),
-                                                '0', true);
+    return product::Budgetcodeutils::FormatCode(Field->AsString(), product::Budgetcodeutils::GetCodeMask(CodeBook), '0',
+                                                true);
 }
 
 // The grid's repainting suspended while a check walks the rows.
@@ -143,19 +143,20 @@ TPurposefulGrantDocumentForm::TPurposefulGrantDocumentForm(vcl::TComponent* AOwn
     cdsLawAct_ = fr_LawAct->cds;
     cdsLawAct_->SetDataStore(ndsLawAct);
     nucpack::TNField* unused = nullptr;
-    deskpack::AddFields(*cdsLawAct_, fr_LawAct->Grid,
-                        {
-                            deskpack::Field(unused, "PL_LAWACT_ID", "PL_LAWACT_ID").Hidden(),
-                            deskpack::Calculated(unused, "clcLAWACTTYPE_CAPTION", "Тип").Size(100),
-                            deskpack::Calculated(unused, "clcLAWWRITER_CAPTION", "Органы, издающие документ").Size(1000),
-                            deskpack::Calculated(unused, "clcLAWACT_CAPTION", "Заглавие").Size(4000),
-                            deskpack::Calculated(unused, "clcLAWACT_NUMBER", "Номер").Size(20),
-                            deskpack::Calculated(unused, "clcLAWACTDATE", "Дата вступления в силу").Size(15),
-                            deskpack::Calculated(unused, "clcLAWACTENDDATE", "Срок действия").Size(15),
-                        });
+    deskpack::AddFields(
+        *cdsLawAct_, fr_LawAct->Grid,
+        {
+            deskpack::Field(unused, "PL_LAWACT_ID", "PL_LAWACT_ID").Hidden(),
+            deskpack::Calculated(unused, "clcLAWACTTYPE_CAPTION", "Тип").Size(100),
+            deskpack::Calculated(unused, "clcLAWWRITER_CAPTION", "Органы, издающие документ").Size(1000),
+            deskpack::Calculated(unused, "clcLAWACT_CAPTION", "Заглавие").Size(4000),
+            deskpack::Calculated(unused, "clcLAWACT_NUMBER", "Номер").Size(20),
+            deskpack::Calculated(unused, "clcLAWACTDATE", "Дата вступления в силу").Size(15),
+            deskpack::Calculated(unused, "clcLAWACTENDDATE", "Срок действия").Size(15),
+        });
     const std::pair<const char*, int> lawActWidths[] = {{"clcLAWACTTYPE_CAPTION", 66}, {"clcLAWWRITER_CAPTION", 213},
-                                                        {"clcLAWACT_CAPTION", 193},     {"clcLAWACT_NUMBER", 117},
-                                                        {"clcLAWACTDATE", 100},         {"clcLAWACTENDDATE", 100}};
+                                                        {"clcLAWACT_CAPTION", 193},    {"clcLAWACT_NUMBER", 117},
+                                                        {"clcLAWACTDATE", 100},        {"clcLAWACTENDDATE", 100}};
     for (const auto& [name, width] : lawActWidths)
         fr_LawAct->Grid->ColumnByName(name).SetWidth(width);
     cdsLawAct_->OnCalcFields = deskpack::Bind(this, &TPurposefulGrantDocumentForm::cdsLawAct_CalcFields);
@@ -193,8 +194,8 @@ TPurposefulGrantDocumentForm::TPurposefulGrantDocumentForm(vcl::TComponent* AOwn
     kcsr->OnGetText = deskpack::Bind(this, &TPurposefulGrantDocumentForm::cdsKBKKCSR_CODEGetText);
     kvr->OnGetText = deskpack::Bind(this, &TPurposefulGrantDocumentForm::cdsKBKKVR_CODEGetText);
     for (deskpack::Tfr_List* frame : {fr_LawAct, fr_ExpKBK})
-        for (vcl::TAction* action : {frame->NewCopyAction, frame->SetupAction, frame->DefaultAction,
-                                     frame->UserAction1, frame->UserAction2}) {
+        for (vcl::TAction* action :
+             {frame->NewCopyAction, frame->SetupAction, frame->DefaultAction, frame->UserAction1, frame->UserAction2}) {
             action->SetEnabled(false);
             action->SetVisible(false);
         }
@@ -215,7 +216,8 @@ TPurposefulGrantDocumentForm::TPurposefulGrantDocumentForm(vcl::TComponent* AOwn
         return edit;
     };
     eChargeAmount = amount("eChargeAmount", "Зачислено:", "CHARGE_AMOUNT", true, true);
-    eDistribRsvAmount = amount("eDistribRsvAmount", "Зарезервировано к распределению:", "DISTRIB_RSV_AMOUNT", true, true);
+    eDistribRsvAmount =
+        amount("eDistribRsvAmount", "Зарезервировано к распределению:", "DISTRIB_RSV_AMOUNT", true, true);
     eDistribAmount = amount("eDistribAmount", "Распределено:", "DISTRIB_AMOUNT", true, true);
     eRemAmount = amount("eRemAmount", "Остаток к распределению:", "REM_AMOUNT", false, false);
     edtOutRsvAmount = amount("edtOutRsvAmount", "Резерв перечисления:", "OUT_RSV_AMOUNT", true, true);
@@ -228,7 +230,8 @@ TPurposefulGrantDocumentForm::TPurposefulGrantDocumentForm(vcl::TComponent* AOwn
     edtAssignAmount6 = amount("edtAssignAmount6", "Лимиты 6 мес.:", "ASSIGN_AMOUNT6", false, false);
     edtAssignAmount9 = amount("edtAssignAmount9", "Лимиты 9 мес.:", "ASSIGN_AMOUNT9", false, false);
     edtAssignAmountYear = amount("edtAssignAmountYear", "Лимиты Год:", "ASSIGN_AMOUNT_YEAR", false, false);
-    edtAssignRemAmount = amount("edtAssignRemAmount", "Остаток лимита по распределению:", "ASSIGN_REM_AMOUNT", false, false);
+    edtAssignRemAmount =
+        amount("edtAssignRemAmount", "Остаток лимита по распределению:", "ASSIGN_REM_AMOUNT", false, false);
     edtAssignOutRemAmount =
         amount("edtAssignOutRemAmount", "Остаток лимита по перечислению:", "ASSIGN_OUT_REM_AMOUNT", false, false);
 
@@ -256,10 +259,10 @@ void TPurposefulGrantDocumentForm::Init(const std::string& RefName, host::IClien
             continue;
         const std::string attr = a.Attr;
         vcl::TLabel* label = a.Label;
-        deskpack::AddButtonToEdit(
-            a.Edit,
-            deskpack::ShowingErrors([this, attr, label] { ShowDocuments(attr, label ? label->Caption() : std::string()); }),
-            deskpack::TEditButtonKind::ebkDocuments);
+        deskpack::AddButtonToEdit(a.Edit, deskpack::ShowingErrors([this, attr, label] {
+                                      ShowDocuments(attr, label ? label->Caption() : std::string());
+                                  }),
+                                  deskpack::TEditButtonKind::ebkDocuments);
     }
     tsLawAct->SetTabVisible(!IsParamTrue(ParamLawActInvisible));
     tsExecuting->SetTabVisible(!IsParamTrue(ParamExecutingInvisible) && IsExecutingTabAllowed());
@@ -454,8 +457,10 @@ void TPurposefulGrantDocumentForm::ShowDocuments(const std::string& AttrName, co
     const std::string amount = colon == std::string::npos ? std::string() : AmountCaption.substr(0, colon);
     const std::string id = std::to_string(ID());
     const std::string caption = SDocumentsCaption + rtl::Trim(eCode->Text()) + " (" + amount + ")";
-    const std::string params = rtl::CallParamsText(
-        {{"PROVIDER", "PURPOSEFULGRANTDOC"}, {"FIELDNAME", AttrName}, {"PURPOSEFULGRANT_ID", id}, {"CAPTION", caption}});
+    const std::string params = rtl::CallParamsText({{"PROVIDER", "PURPOSEFULGRANTDOC"},
+                                                    {"FIELDNAME", AttrName},
+                                                    {"PURPOSEFULGRANT_ID", id},
+                                                    {"CAPTION", caption}});
     const std::string childName = DocumentListChildPrefix + AttrName + "_" + id;
     com::ComPtr<host::IClientObject> child = FindChild(childName);
     if (child) {
@@ -512,8 +517,8 @@ void TPurposefulGrantDocumentForm::AddLawActs(const std::string& Ids)
 
 void TPurposefulGrantDocumentForm::cdsLawAct_CalcFields(nucpack::TNDataSet* DataSet)
 {
-    for (const char* name : {"clcLAWACTTYPE_CAPTION", "clcLAWWRITER_CAPTION", "clcLAWACT_CAPTION",
-                             "clcLAWACT_NUMBER", "clcLAWACTDATE", "clcLAWACTENDDATE"})
+    for (const char* name : {"clcLAWACTTYPE_CAPTION", "clcLAWWRITER_CAPTION", "clcLAWACT_CAPTION", "clcLAWACT_NUMBER",
+                             "clcLAWACTDATE", "clcLAWACTENDDATE"})
         DataSet->FieldByName(name).SetAsString("");
     const std::int64_t id = rtl::VarToInt64Def(DataSet->FieldByName("PL_LAWACT_ID").Value(), -1);
     planning::TPlanningDM& dm = planning::PlanningDM();
@@ -529,7 +534,8 @@ void TPurposefulGrantDocumentForm::cdsLawAct_CalcFields(nucpack::TNDataSet* Data
     DataSet->FieldByName("clcLAWACT_CAPTION").SetAsString(acts.GetAsString(row, "CAPTION"));
     DataSet->FieldByName("clcLAWACTTYPE_CAPTION")
         .SetAsString(dm.LawActTypeCaption(Int64Of(acts.GetAsString(row, "PL_LAWACTTYPE_ID"), -1)));
-    DataSet->FieldByName("clcLAWWRITER_CAPTION").SetAsString(dm.LawWriterCaptions(acts.GetAsString(row, "PL_LAWWRITER_ID_LIST")));
+    DataSet->FieldByName("clcLAWWRITER_CAPTION")
+        .SetAsString(dm.LawWriterCaptions(acts.GetAsString(row, "PL_LAWWRITER_ID_LIST")));
 }
 
 void TPurposefulGrantDocumentForm::fr_LawActNewActionExecute(vcl::TObject*)

@@ -151,8 +151,8 @@ private:
         const char* Attr;
         controls::TQzNumEdit* Edit;
         vcl::TLabel* Label;
-        bool Written;    // FormToXML writes it
-        bool HasButton;  // lists its documents (the limits only when visible at Init)
+        bool Written;   // FormToXML writes it
+        bool HasButton; // lists its documents (the limits only when visible at Init)
     };
     std::vector<TAmount> FAmounts;
     std::int64_t FOwnID = 0;

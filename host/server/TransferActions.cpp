@@ -20,10 +20,10 @@ constexpr const char* kGrantKbk = "PURPOSEFULGRANTKBK";
 
 // The amounts the card reads, in its order.
 constexpr const char* kAmounts[] = {
-    "CHARGE_AMOUNT",  "DISTRIB_RSV_AMOUNT", "DISTRIB_AMOUNT",     "REM_AMOUNT",        "OUT_RSV_AMOUNT",
-    "OUT_AMOUNT",     "OUT_REM_AMOUNT",     "ASSIGN_AMOUNT1",     "ASSIGN_AMOUNT2",    "ASSIGN_AMOUNT3",
-    "ASSIGN_AMOUNT4", "ASSIGN_AMOUNT6",     "ASSIGN_AMOUNT9",     "ASSIGN_AMOUNT_YEAR", "ASSIGN_REM_AMOUNT",
-    "ASSIGN_OUT_REM_AMOUNT",
+    "CHARGE_AMOUNT",  "DISTRIB_RSV_AMOUNT", "DISTRIB_AMOUNT",    "REM_AMOUNT",
+    "OUT_RSV_AMOUNT", "OUT_AMOUNT",         "OUT_REM_AMOUNT",    "ASSIGN_AMOUNT1",
+    "ASSIGN_AMOUNT2", "ASSIGN_AMOUNT3",     "ASSIGN_AMOUNT4",    "ASSIGN_AMOUNT6",
+    "ASSIGN_AMOUNT9", "ASSIGN_AMOUNT_YEAR", "ASSIGN_REM_AMOUNT", "ASSIGN_OUT_REM_AMOUNT",
 };
 
 // The amounts of the code, with the record's current VERSION; a code with
@@ -40,15 +40,14 @@ std::string GetAmounts(pugi::xml_node request, TAppServer& server)
     pugi::xml_document amounts;
     pugi::xml_node found;
     if (*id > 0)
-        server.ForEachRow(
-            kGrantAmount,
-            [&](pugi::xml_node row) {
-                if (std::string_view(row.attribute("PURPOSEFULGRANT_ID").value()) != idText)
-                    return true;
-                found = amounts.append_copy(row);
-                return false;
-            },
-            {{"PURPOSEFULGRANT_ID", idText}});
+        server.ForEachRow(kGrantAmount,
+                          [&](pugi::xml_node row) {
+                              if (std::string_view(row.attribute("PURPOSEFULGRANT_ID").value()) != idText)
+                                  return true;
+                              found = amounts.append_copy(row);
+                              return false;
+                          },
+                          {{"PURPOSEFULGRANT_ID", idText}});
     for (const char* name : kAmounts) {
         const pugi::xml_attribute value = found.attribute(name);
         out += AttrText(name, value && *value.value() ? value.value() : "0");
@@ -77,8 +76,9 @@ std::string LoadPairs(pugi::xml_node, TAppServer& server)
             continue;
         const std::string budget = [&] {
             pugi::xml_document attrs;
-            return attrs.load_string(record->Attrs.c_str()) ? std::string(attrs.first_child().attribute("BUDGET_ID").value())
-                                                            : std::string();
+            return attrs.load_string(record->Attrs.c_str())
+                       ? std::string(attrs.first_child().attribute("BUDGET_ID").value())
+                       : std::string();
         }();
         for (pugi::xml_node container : doc.first_child().children("EXPKBK"))
             for (pugi::xml_node pair : container.children("EXPKBK")) {

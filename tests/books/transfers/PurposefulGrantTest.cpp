@@ -37,7 +37,8 @@ protected:
     // A stored transfer as the list hands it over, read from the server first.
     TPurposefulGrantDocumentForm& OpenStored(std::int64_t id)
     {
-        doc = OpenDocument("PURPOSEFULGRANT", "<PURPOSEFULGRANT DocAction=\"Edit\" ID=\"" + std::to_string(id) + "\"/>");
+        doc =
+            OpenDocument("PURPOSEFULGRANT", "<PURPOSEFULGRANT DocAction=\"Edit\" ID=\"" + std::to_string(id) + "\"/>");
         auto& card = dynamic_cast<TPurposefulGrantDocumentForm&>(WindowOf(doc.Get()));
         card.Load(id);
         return card;
@@ -169,8 +170,8 @@ TEST_F(PurposefulGrantTest, TheIncomeCodeIsRequiredAndUniqueInTheBudgetWhenAsked
 
 TEST_F(PurposefulGrantTest, IsParamTrueReadsNumbersAndTheWordTrue)
 {
-    const std::pair<const char*, bool> cases[] = {{"1", true},  {"0", false}, {"TRUE", true}, {"false", false},
-                                                  {"", false},  {"x", false}, {"2", true}};
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"TRUE", true}, {"false", false},
+                                                  {"", false}, {"x", false}, {"2", true}};
     for (std::size_t i = 0; i < std::size(cases); ++i)
         server.AppServer().SetParam("test.switch." + std::to_string(i), cases[i].first);
     deskpack::SysDM().Refresh();
@@ -189,8 +190,8 @@ TEST_F(PurposefulGrantTest, TheRecordIsWrittenBackAsTheCardHoldsIt)
     };
     const TCase cases[] = {{"", ""}, {" PARENT_ID=\"0\"", ""}, {" PARENT_ID=\"5\"", "5"}, {" PARENT_ID=\"x\"", ""}};
     for (const TCase& c : cases) {
-        TPurposefulGrantDocumentForm& card = OpenCard(std::string("<PURPOSEFULGRANT DocAction=\"Insert\"") + c.ParentAttr +
-                                                      " CODE=\"1\" DESCRIPTION=\"x\" OTHER=\"kept\"/>");
+        TPurposefulGrantDocumentForm& card = OpenCard(std::string("<PURPOSEFULGRANT DocAction=\"Insert\"") +
+                                                      c.ParentAttr + " CODE=\"1\" DESCRIPTION=\"x\" OTHER=\"kept\"/>");
         card.eCode->SetText("  77 ");
         card.eDescription->SetText("  Имя  ");
         xml::Document d;
@@ -358,8 +359,7 @@ TEST_F(PurposefulGrantTest, AnAmountOpensItsDocumentsOnceAndThenHandsOverParamet
     EXPECT_EQ(params.Value("PROVIDER"), "PURPOSEFULGRANTDOC");
     EXPECT_EQ(params.Value("FIELDNAME"), "CHARGE_AMOUNT");
     EXPECT_EQ(params.Value("PURPOSEFULGRANT_ID"), "24001");
-    EXPECT_EQ(params.Value("CAPTION"),
-              std::string(transfers::SDocumentsCaption) + "1\"00,A=1 (Зачислено)");
+    EXPECT_EQ(params.Value("CAPTION"), std::string(transfers::SDocumentsCaption) + "1\"00,A=1 (Зачислено)");
     EXPECT_TRUE(testsupport::FindChild(doc.Get(), "PurposefulGrantDocList_CHARGE_AMOUNT_24001"));
 
     press(card.eChargeAmount);

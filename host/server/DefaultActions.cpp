@@ -267,6 +267,7 @@ void TAppServer::RegisterBuiltInActions()
     });
 
     RegisterGoodsActions(*this);
+    RegisterTransferActions(*this);
     RegisterLocalOrgActions(*this);
 }
 

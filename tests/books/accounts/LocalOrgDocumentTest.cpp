@@ -26,6 +26,7 @@ namespace {
 
 using namespace accounts;
 using testsupport::Press;
+using testsupport::TypeInto;
 using testsupport::WindowOf;
 
 // A new legal entity that passes every check.
@@ -477,6 +478,27 @@ TEST_F(LocalOrgCardTest, AnAccountWhoseRowIsGoneIsRefusedAndItsCardStaysOpen)
     EXPECT_TRUE(account.Visible());
     EXPECT_EQ(card.LocalAccountStore->GetRecordCount(), 3);
     EXPECT_FALSE(card.IsModified());
+}
+
+TEST_F(LocalOrgCardTest, SavedTwiceTheCardNeitherRepeatsNewAccountsNorIsRefusedAsStale)
+{
+    TLocalOrgForm& card = OpenStored(19002);
+    host::IClientObject* obj = docs.back().Get();
+    Press(card, "actNewAction");
+    auto& fresh = dynamic_cast<TLocalOrgAccountForm&>(WindowOf(testsupport::Child(obj, "Account").Get()));
+    TypeInto(fresh, "edtAccountNumber", "40702810500000019202");
+    fresh.edtBicEdit->SetKeyValue(rtl::Variant(20LL));
+    fresh.edtBicEditClick(nullptr);
+    Press(fresh, "OKButton");
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        Press(card, "ApplyButton");
+        ASSERT_NO_THROW(user.Verify());
+        EXPECT_EQ(StoredAccounts(19002).size(), 4u);
+    }
+    // The tab holds the accounts as stored: the new one with its stored ID.
+    ASSERT_TRUE(card.cds->Locate("ACCOUNT_NUMBER", rtl::Variant(std::string("40702810500000019202"))));
+    EXPECT_GT(card.cds->FieldByName("ID").AsLargeInt(), 0);
 }
 
 } // namespace

@@ -48,6 +48,8 @@ class TServerKernel : public host::ILocalKernel {
 public:
     explicit TServerKernel(appserver::TAppServer& server) : FServer(server) {}
     std::vector<std::string> Requests;
+    // Seconds the server took over the requests.
+    double ServerSeconds = 0;
 
     com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override
     {
@@ -95,7 +97,9 @@ public:
     {
         if (request.rfind("<GOODS ", 0) == 0)
             Requests.push_back(request);
+        const auto t0 = std::chrono::steady_clock::now();
         *reply = FServer.Handle(request);
+        ServerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         return com::S_OK;
     }
 
@@ -134,7 +138,7 @@ std::string MakeFile(std::size_t bytes, std::size_t& records)
 }
 
 struct TFigures {
-    double Dialog = 0, Join = 0, Send = 0;
+    double Dialog = 0, DialogServer = 0, Join = 0, Send = 0;
     std::size_t Records = 0, Sent = 0;
 };
 TFigures Figures;
@@ -166,6 +170,7 @@ void RunImport(benchmark::State& state)
         auto t0 = std::chrono::steady_clock::now();
         dialog->btnAccept->Click();
         Figures.Dialog = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        Figures.DialogServer = kernel.ServerSeconds;
         Figures.Records = records;
         Figures.Sent = kernel.Requests.size();
 
@@ -203,7 +208,7 @@ int main(int argc, char** argv)
                 FileBytes / 1000000);
     std::printf("  baseline: join %.2f s + inserts straight to the server %.2f s = %.2f s\n", Figures.Join,
                 Figures.Send, baseline);
-    std::printf("  dialog:   %.2f s  (%.2fx the baseline; goal within 2x)\n", Figures.Dialog,
-                baseline > 0 ? Figures.Dialog / baseline : 0.0);
+    std::printf("  dialog:   %.2f s, of which the server %.2f s  (%.2fx the baseline; goal within 2x)\n",
+                Figures.Dialog, Figures.DialogServer, baseline > 0 ? Figures.Dialog / baseline : 0.0);
     return 0;
 }

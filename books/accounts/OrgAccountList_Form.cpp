@@ -212,6 +212,8 @@ void Tfrm_OrgAccountList::Init(const std::string& RefName, host::IClientObject* 
         FAccessLevel = deskpack::SysDM().ObjectAccessLevel(GetProcessorName());
         TOrgAccFilter& f = *FFilter;
         f.Restore(CallParams());
+        // The controls take the parameters' values before the panel is read.
+        FSuppressClicks = true;
 
         if (f.Permission > 0) {
             cbxHasPermission->SetChecked(f.Permission == 1);
@@ -250,10 +252,16 @@ void Tfrm_OrgAccountList::Init(const std::string& RefName, host::IClientObject* 
                 reOrg->SetRefParams(rtl::CallParamsText({{"ROLEMASK", std::to_string(f.RoleMask)}}));
         }
         ApplyKeeperParams();
+        FSuppressClicks = false;
         SetOwnRowFilter(FFilter.get());
         FilterControlClick(nullptr);
+        // The shared store is loaded once; the list shows it through its filter.
+        if (!cds->Active())
+            cds->Open();
+        CheckActionsEnabled();
     } catch (...) {
         FInitializing = false;
+        FSuppressClicks = false;
         throw;
     }
     if (Visible())
@@ -555,9 +563,10 @@ void Tfrm_OrgAccountList::cdsBUDGET_FLAGGetText(TNField* Sender, std::string& Te
 
 // ---- the objects
 
-void TOrgAccountModule::BindDataSets(Tfrm_OrgAccountList& List)
+void TOrgAccountModule::InternalInit()
 {
-    List.Grid->SetAlternateSelection(true);
+    TListModule::InternalInit();
+    List()->Grid->SetAlternateSelection(true);
 }
 
 std::unique_ptr<deskpack::TFilter> TOrgAccountReference::CreateFilter()
@@ -575,7 +584,7 @@ bool TOrgAccountReference::Select(const std::string& FieldNames, const rtl::Vari
     const std::string text = rtl::VarToStr(Values);
     if (text.find('.') == std::string::npos)
         return false;
-    return TStdReferenceObject::Select(FieldNames, rtl::Variant(rtl::StringReplace(text, ".", "")));
+    return TStdReferenceObject::Select(FieldNames, rtl::Variant(rtl::StringReplace(text, ".", "", rtl::rfReplaceAll)));
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TOrgAccountModule);

@@ -137,8 +137,8 @@ public:
     using TListModule::TListModule;
 
 protected:
-    // Several rows may be marked in the browsing list.
-    void BindDataSets(Tfrm_OrgAccountList& List) override;
+    // The framework's, then several rows may be marked in the browsing list.
+    void InternalInit() override;
 };
 
 class TOrgAccountReference final

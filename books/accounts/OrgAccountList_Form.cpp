@@ -15,6 +15,8 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/vcl/Mask.h"
 
+#include <algorithm>
+
 namespace accounts {
 
 using nucpack::TNDataSet;
@@ -307,8 +309,8 @@ void Tfrm_OrgAccountList::SetParamsDataStore()
     f.ShowClosed = cbxShowClosed->Checked();
     f.PrimaryOnly = cbPrimaryOnly->Checked();
     f.InspectorOnly = cbxContractor->Checked();
-    f.BudgetFlag = cmbBudgetFlag->ItemIndex() - 1;
-    f.DistributiveFlag = cmbDistributiveFlag->ItemIndex() - 1;
+    f.BudgetFlag = std::max(0, cmbBudgetFlag->ItemIndex()) - 1;
+    f.DistributiveFlag = std::max(0, cmbDistributiveFlag->ItemIndex()) - 1;
     f.Permission = cbxHasPermission->Checked() ? 1 : 0;
     f.Credentials = cbxCredentials->Checked() ? 1 : 0;
     f.BicList = rtl::Trim(edtBank->Text());
@@ -320,6 +322,13 @@ void Tfrm_OrgAccountList::InitFilterParams()
     TStdListForm::InitFilterParams();
     if (!FFilter)
         return;
+    if (RestoringFilter()) {
+        // Reset, the combos show "Все" again and only primary accounts are listed.
+        for (vcl::TComboBox* combo : {cmbBudgetFlag, cmbDistributiveFlag})
+            if (combo->Enabled() && combo->ItemIndex() < 0)
+                combo->SetItemIndex(0);
+        cbPrimaryOnly->SetChecked(true);
+    }
     const TOrgAccFilter& f = *FFilter;
     if (reOrg->ReadOnly() && !f.OrgList.empty() && KeyText(*reOrg) != f.OrgList)
         reOrg->SetKeyValue(rtl::Variant(f.OrgList));
@@ -338,6 +347,15 @@ bool Tfrm_OrgAccountList::IsControlClearable(vcl::TControl* Control)
         !Control->Enabled())
         return false;
     return TStdListForm::IsControlClearable(Control);
+}
+
+bool Tfrm_OrgAccountList::NeedSaveFilterControl(vcl::TControl* Control)
+{
+    if (!Control->Enabled())
+        return false;
+    if (auto* edit = dynamic_cast<deskpack::TReferenceEdit*>(Control); edit && edit->ReadOnly())
+        return false;
+    return TStdListForm::NeedSaveFilterControl(Control);
 }
 
 void Tfrm_OrgAccountList::FilterSwitchClick(vcl::TObject* Sender)

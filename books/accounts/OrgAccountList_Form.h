@@ -56,6 +56,9 @@ public:
     bool NewRecordXML(xml::Element& Element) override;
     // Locked switches keep their values when the filter is reset.
     bool IsControlClearable(vcl::TControl* Control) override;
+    // What the call parameters fixed (locked controls) is not kept as the
+    // user's setting for the next opening.
+    bool NeedSaveFilterControl(vcl::TControl* Control) override;
     void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
               bool SelectMode) override;
     using deskpack::TStdListForm::Init;

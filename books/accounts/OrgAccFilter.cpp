@@ -43,17 +43,44 @@ TNDataStore& TOrgAccLookups::BankStore()
     return product::QEL2StdDM().Banks();
 }
 
+int TOrgAccLookups::FieldOf(TFieldCache& Cache, TNDataStore& Store, const char* Name)
+{
+    if (Cache.Store != &Store) {
+        Cache.Index = Store.GetFieldIndex(Name);
+        Cache.Store = &Store;
+    }
+    return Cache.Index;
+}
+
+int TOrgAccLookups::OrgInspectorField()
+{
+    return FieldOf(FInspector, OrgStore(), "INSPECTOR_ID");
+}
+
+int TOrgAccLookups::OrgRoleMaskField()
+{
+    return FieldOf(FRoleMask, OrgStore(), "ROLEMASK");
+}
+
+int TOrgAccLookups::BankBicField()
+{
+    return FieldOf(FBic, BankStore(), "BIC");
+}
+
 TNRowHandle TOrgAccLookups::Find(TTable& Table, TNDataStore& Store, std::int64_t ID)
 {
     if (Table.Store != &Store || Table.ChangeCount != Store.ChangeCount()) {
         Table.Rows.clear();
         const int idField = Store.GetFieldIndex("ID");
         if (idField >= 0) {
+            const bool numeric = IsIntegerType(Store.FieldDefs(idField).DataType);
             Table.Rows.reserve(static_cast<std::size_t>(Store.GetRecordCount()));
             for (int i = 0; i < Store.GetRecordCount(); ++i) {
                 const TNRowHandle h = Store.HandleOf(i);
-                const std::int64_t id = Int64Or(Store.HandleAsString(h, idField), -1);
-                Table.Rows.emplace(id, h);
+                if (Store.HandleIsNull(h, idField))
+                    continue;
+                Table.Rows.emplace(numeric ? Store.HandleInt(h, idField) : Int64Or(Store.HandleAsString(h, idField), -1),
+                                   h);
             }
         }
         Table.Store = &Store;
@@ -77,6 +104,42 @@ TNRowHandle TOrgAccLookups::Bank(std::int64_t BankID)
     if (!store.Active())
         store.Open();
     return Find(FBanks, store, BankID);
+}
+
+// ---- the quick search
+
+bool TOrgAccSearch::SearchAccepts(TNDataStore& Store, TNRowHandle Row)
+{
+    if (Text.empty())
+        return true;
+    if (FStore != &Store || FStoreFields != static_cast<std::uint64_t>(Store.FieldCount())) {
+        FNumber = Store.GetFieldIndex("ACCOUNT_NUMBER");
+        FDescription = Store.GetFieldIndex("DESCRIPTION");
+        FCurrency = Store.GetFieldIndex("CURRENCY_NAME");
+        FOrg = Store.GetFieldIndex("ORG_ID");
+        FStore = &Store;
+        FStoreFields = static_cast<std::uint64_t>(Store.FieldCount());
+    }
+    const auto holds = [&](const TNDataStore& store, TNRowHandle h, int field) {
+        return field >= 0 && store.HandleUpperText(h, field).find(Text) != std::string_view::npos;
+    };
+    if (holds(Store, Row, FNumber) || holds(Store, Row, FDescription) || holds(Store, Row, FCurrency))
+        return true;
+    if (FOrg < 0 || Store.HandleIsNull(Row, FOrg))
+        return false;
+    const bool numeric = IsIntegerType(Store.FieldDefs(FOrg).DataType);
+    const TNRowHandle org =
+        FLookups.Org(numeric ? Store.HandleInt(Row, FOrg) : Int64Or(Store.HandleAsString(Row, FOrg), -1));
+    if (org == nucpack::NoRowHandle)
+        return false;
+    TNDataStore& orgs = FLookups.OrgStore();
+    if (FOrgStore != &orgs) {
+        FCaption = orgs.GetFieldIndex("CAPTION");
+        FTaxCode = orgs.GetFieldIndex("TAXCODE");
+        FName = orgs.GetFieldIndex("NAME");
+        FOrgStore = &orgs;
+    }
+    return holds(orgs, org, FCaption) || holds(orgs, org, FTaxCode) || holds(orgs, org, FName);
 }
 
 // ---- the filter
@@ -246,7 +309,7 @@ std::string_view TOrgAccFilter::BicOf(TNDataStore& Store, TNRowHandle Row)
     if (h == nucpack::NoRowHandle)
         return FScratch;
     TNDataStore& banks = FLookups.BankStore();
-    const int bicField = banks.GetFieldIndex("BIC");
+    const int bicField = FLookups.BankBicField();
     if (bicField >= 0)
         FScratch = rtl::Trim(banks.HandleAsString(h, bicField));
     return FScratch;
@@ -292,7 +355,7 @@ bool TOrgAccFilter::Accepts(TNDataStore& Store, TNRowHandle h)
     if (InspectorOnly) {
         const TNRowHandle o = FLookups.Org(org);
         TNDataStore& orgs = FLookups.OrgStore();
-        const int inspector = orgs.GetFieldIndex("INSPECTOR_ID");
+        const int inspector = FLookups.OrgInspectorField();
         if (o == nucpack::NoRowHandle || inspector < 0 || orgs.HandleIsNull(o, inspector))
             return false;
     }
@@ -310,10 +373,11 @@ bool TOrgAccFilter::Accepts(TNDataStore& Store, TNRowHandle h)
     if (RoleMask > 0) {
         const TNRowHandle o = FLookups.Org(org);
         TNDataStore& orgs = FLookups.OrgStore();
-        const int maskField = orgs.GetFieldIndex("ROLEMASK");
+        const int maskField = FLookups.OrgRoleMaskField();
         std::int64_t mask = 0;
         if (o != nucpack::NoRowHandle && maskField >= 0 && !orgs.HandleIsNull(o, maskField))
-            mask = Int64Or(orgs.HandleAsString(o, maskField), 0);
+            mask = IsIntegerType(orgs.FieldDefs(maskField).DataType) ? orgs.HandleInt(o, maskField)
+                                                                       : Int64Or(orgs.HandleAsString(o, maskField), 0);
         if ((mask & RoleMask) <= 0)
             return false;
     }

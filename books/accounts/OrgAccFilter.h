@@ -61,6 +61,10 @@ public:
     nucpack::TNRowHandle Bank(std::int64_t BankID);
     nucpack::TNDataStore& OrgStore();
     nucpack::TNDataStore& BankStore();
+    // Positions of the fields read from them (-1 when missing).
+    int OrgInspectorField();
+    int OrgRoleMaskField();
+    int BankBicField();
 
 private:
     struct TTable {
@@ -70,6 +74,31 @@ private:
     };
     static nucpack::TNRowHandle Find(TTable& Table, nucpack::TNDataStore& Store, std::int64_t ID);
     TTable FOrgs, FBanks;
+    struct TFieldCache {
+        const nucpack::TNDataStore* Store = nullptr;
+        int Index = -1;
+    };
+    static int FieldOf(TFieldCache& Cache, nucpack::TNDataStore& Store, const char* Name);
+    TFieldCache FInspector, FRoleMask, FBic;
+};
+
+// The accounts list's quick search: the upper-case text inside the
+// account's number, name or currency, or its organization's caption, INN or
+// code (the organization found by ID through the lookups).
+class TOrgAccSearch : public IOrgAccSearch {
+public:
+    explicit TOrgAccSearch(TOrgAccLookups& Lookups) : FLookups(Lookups) {}
+    // Upper case; "" lets every row through.
+    std::string Text;
+    bool SearchAccepts(nucpack::TNDataStore& Store, nucpack::TNRowHandle Row) override;
+
+private:
+    TOrgAccLookups& FLookups;
+    const nucpack::TNDataStore* FStore = nullptr;
+    std::uint64_t FStoreFields = 0;
+    int FNumber = -1, FDescription = -1, FCurrency = -1, FOrg = -1;
+    const nucpack::TNDataStore* FOrgStore = nullptr;
+    int FCaption = -1, FTaxCode = -1, FName = -1;
 };
 
 class TOrgAccFilter : public deskpack::TFilter {

@@ -184,6 +184,7 @@ Tfrm_OrgAccountList::~Tfrm_OrgAccountList()
     // The filter goes with the window, after the list stopped calling it.
     SetOwnRowFilter(nullptr);
     FFilter.reset();
+    FSearch.reset();
 }
 
 // ---- opening
@@ -208,7 +209,11 @@ void Tfrm_OrgAccountList::Init(const std::string& RefName, host::IClientObject* 
             cds->SetDataStore(&OrgAccountBookStore());
         if (!FFilter)
             FFilter = std::make_unique<TOrgAccFilter>(Params, SelectMode, *cds->DataStore(), true);
-        FFilter->SetSearch(this);
+        if (!FSearch) {
+            FSearch = std::make_unique<TOrgAccSearch>(FFilter->Lookups());
+            FSearch->Text = nucpack::nd::UpperText(rtl::Trim(edtSearchFilter->Text()));
+        }
+        FFilter->SetSearch(FSearch.get());
 
         TStdListForm::Init(RefName, Obj, Params, SelectMode);
         FAccessLevel = deskpack::SysDM().ObjectAccessLevel(GetProcessorName());
@@ -373,39 +378,10 @@ void Tfrm_OrgAccountList::reOrgAccTypeChange(vcl::TObject* Sender)
 
 // ---- quick search
 
-bool Tfrm_OrgAccountList::SearchAccepts(TNDataStore& Store, TNRowHandle Row)
-{
-    if (FSearchText.empty())
-        return true;
-    if (FSearchStore != &Store) {
-        FSearchNumber = Store.GetFieldIndex("ACCOUNT_NUMBER");
-        FSearchDescription = Store.GetFieldIndex("DESCRIPTION");
-        FSearchCurrency = Store.GetFieldIndex("CURRENCY_NAME");
-        FSearchOrg = Store.GetFieldIndex("ORG_ID");
-        FSearchStore = &Store;
-    }
-    const auto holds = [&](TNDataStore& store, TNRowHandle h, int field) {
-        return field >= 0 && store.HandleUpperText(h, field).find(FSearchText) != std::string_view::npos;
-    };
-    if (holds(Store, Row, FSearchNumber) || holds(Store, Row, FSearchDescription) ||
-        holds(Store, Row, FSearchCurrency))
-        return true;
-    if (FSearchOrg < 0 || Store.HandleIsNull(Row, FSearchOrg) || !FFilter)
-        return false;
-    TOrgAccLookups& lookups = FFilter->Lookups();
-    const TNRowHandle org = lookups.Org(Store.HandleInt(Row, FSearchOrg));
-    if (org == nucpack::NoRowHandle)
-        return false;
-    TNDataStore& orgs = lookups.OrgStore();
-    for (const char* name : {"CAPTION", "TAXCODE", "NAME"})
-        if (holds(orgs, org, orgs.GetFieldIndex(name)))
-            return true;
-    return false;
-}
-
 void Tfrm_OrgAccountList::SearchFilterChange(vcl::TObject*)
 {
-    FSearchText = nucpack::nd::UpperText(rtl::Trim(edtSearchFilter->Text()));
+    if (FSearch)
+        FSearch->Text = nucpack::nd::UpperText(rtl::Trim(edtSearchFilter->Text()));
     // The first change of a burst starts the wait; later ones do not prolong it.
     if (!TimerDelayInput->Enabled())
         TimerDelayInput->SetEnabled(true);

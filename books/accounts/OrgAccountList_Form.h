@@ -34,7 +34,7 @@ inline constexpr unsigned OrgAccDelayInputMs = 300;
 // (3, 5, 7), 48 (both) or nothing.
 std::string DefaultKeeperRoleMask(const std::string& AccTypesText);
 
-class Tfrm_OrgAccountList : public deskpack::TStdListForm, public IOrgAccSearch {
+class Tfrm_OrgAccountList : public deskpack::TStdListForm {
 public:
     explicit Tfrm_OrgAccountList(vcl::TComponent* AOwner = nullptr);
     ~Tfrm_OrgAccountList() override;
@@ -64,11 +64,8 @@ public:
     using deskpack::TStdListForm::Init;
     void FormShow(vcl::TObject* Sender) override;
 
-    // The quick search: the upper-case search text inside the account's
-    // number, name or currency, or its organization's caption, INN or code.
-    bool SearchAccepts(nucpack::TNDataStore& Store, nucpack::TNRowHandle Row) override;
     // The search text as the filter compares it (upper case; "" for none).
-    const std::string& SearchText() const { return FSearchText; }
+    const std::string& SearchText() const { return FSearch ? FSearch->Text : FNoSearch; }
 
     TOrgAccFilter* OrgAccFilter() const { return FFilter.get(); }
     // The user's access level to the book, read in Init.
@@ -128,11 +125,9 @@ private:
     bool FInitializing = false;
     bool FSuppressClicks = false;
     int FAccessLevel = 0;
-    std::string FSearchText;
-    // Field positions the search reads (of the rows' store and of the
-    // organizations store).
-    const nucpack::TNDataStore* FSearchStore = nullptr;
-    int FSearchNumber = -1, FSearchDescription = -1, FSearchCurrency = -1, FSearchOrg = -1;
+    // The quick search the filter applies (made with the filter).
+    std::unique_ptr<TOrgAccSearch> FSearch;
+    std::string FNoSearch;
 };
 
 class TOrgAccountModule final : public deskpack::TListModule<Tfrm_OrgAccountList, OrgAccountRefName> {

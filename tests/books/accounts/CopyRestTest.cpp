@@ -255,3 +255,37 @@ TEST_F(CopyRestTest, AnEmptyListDisablesTheActionAndAMissingTempFolderIsNamed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CopyRestTest, TheServerWritesOffOnlyStoredAccountsOfTypesOneAndFive)
+{
+    struct TCase {
+        const char* List;
+        const char* Reply; // a part of the answer
+    };
+    const std::vector<TCase> cases = {
+        {"113,121", R"(DOC_COUNT="2" BUDGET_COUNT="1" BUDGET_CAPTION="Областной бюджет Вологодской области на 2026 год")"},
+        {"113", R"(DOC_COUNT="1")"},
+        {"113,999999", "Счет не найден: ORGACCOUNT ID=999999"},
+        {"121,105", "Остаток не списывается со счета ID=105 типа 2"},
+        {"113,", "Неверный идентификатор счета"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.List);
+        const std::string reply =
+            server.Handle(std::string(R"(<FINORGACCOUNT action="copy_rest" ACC_ID_LIST=")") + c.List + "\"/>");
+        EXPECT_THAT(reply, HasSubstr(c.Reply));
+    }
+    // The accounts load gives each account the user's level to it.
+    const std::string load = server.Handle(R"(<DATASTORE action="load" provider="ORGACCOUNT" packet_size="-1" offset="0"/>)");
+    EXPECT_THAT(load, HasSubstr(R"(ACCOUNT_NUMBER="02302000121")"));
+    for (const auto& [id, level] : std::vector<std::pair<std::string, std::string>>{
+             {"18005", "0"}, {"18006", "1"}, {"113", "3"}}) {
+        const std::size_t at = load.find("<ROW ID=\"" + id + "\"");
+        ASSERT_NE(at, std::string::npos) << id;
+        EXPECT_THAT(load.substr(at, load.find("/>", at) - at), HasSubstr("ACCESS_MODE=\"" + level + "\"")) << id;
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 
 #include "tests/support/BookSession.h"
 
+#include "platform/deskpack/StdDM.h"
 #include "platform/deskpack/SysDM.h"
 #include "platform/nucpack/NDataSet.h"
 #include "platform/vcl/User.h"
@@ -201,6 +202,26 @@ TEST_F(OrgAccountListTest, SelectTriesAMaskedNumberAgainWithoutItsDots)
         ASSERT_EQ(ref->Select(c.Fields, rtl::Variant(c.Value), &found), com::S_OK);
         EXPECT_EQ(static_cast<bool>(found), c.Found);
     }
+}
+
+TEST_F(OrgAccountListTest, GeneratedAccountsAreListedWithTheirOrganizationsAndTypes)
+{
+    ASSERT_EQ(server.AppServer().Generate("orgaccounts", 400), 400);
+    Tfrm_OrgAccountList& list = OpenList("FORCE_IGNORE_ORG_ACCESS=1");
+    int generated = 0;
+    for (int i = 0; i < list.cds->RecordCount(); ++i) {
+        nucpack::TNDataStore& store = *list.cds->DataStore();
+        const nucpack::TNRowHandle h = list.cds->HandleAt(i);
+        if (store.HandleInt(h, store.FieldIndexByName("ID")) < 1000000000)
+            continue;
+        ++generated;
+        const std::int64_t type = store.HandleInt(h, store.FieldIndexByName("ORGACCTYPE_ID"));
+        const std::string number = store.HandleAsString(h, store.FieldIndexByName("ACCOUNT_NUMBER"));
+        EXPECT_EQ(number.size(), type == 2 || type == 4 ? 20u : 11u) << number;
+        EXPECT_FALSE(deskpack::StdDM().GetOrgCaption(store.HandleInt(h, store.FieldIndexByName("ORG_ID"))).empty());
+    }
+    EXPECT_GT(generated, 300) << "one in twenty is closed";
+    EXPECT_LT(generated, 400);
 }
 
 } // namespace

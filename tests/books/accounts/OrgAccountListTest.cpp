@@ -126,6 +126,10 @@ TEST_F(OrgAccountListTest, ASelectionForOneOrganizationNamesItAndLocksTheControl
     EXPECT_EQ(Shown(chooser), (Ids{105, 106}));
     EXPECT_FALSE(chooser.Grid->MultiSelect());
 
+    // The role mask reaches the organization picker only when asked to.
+    EXPECT_EQ(OpenChooser("ORGROLEMASK=16,ORGROLEMASKREF=1").reOrg->RefParams(), "ROLEMASK=16");
+    EXPECT_EQ(OpenChooser("ORGROLEMASK=16").reOrg->RefParams(), "MULTISELECT=1");
+
     Tfrm_OrgAccountList& browse = OpenList("ORG_ID=13");
     EXPECT_EQ(browse.Caption(), "Счета организаций") << "only a selection names the organization";
     EXPECT_TRUE(browse.NewAction->Enabled()) << "one organization chosen";

@@ -154,9 +154,8 @@ void SearchOnly(benchmark::State& state)
     accounts::TOrgAccSearch search(lookups);
     nucpack::TNDataSet view;
     view.SetDataStore(&store);
-    view.SetOnFilter([&](nucpack::TNDataStore& s, int row, bool& accept) {
-        accept = search.SearchAccepts(s, s.HandleOf(row));
-    });
+    view.SetOnFilter(
+        [&](nucpack::TNDataStore& s, int row, bool& accept) { accept = search.SearchAccepts(s, s.HandleOf(row)); });
     view.Open();
     bool odd = false;
     for (auto _ : state) {

@@ -155,8 +155,7 @@ void CopyRestExecute(deskpack::TStdCustomForm& Window, nucpack::TNDBGrid& Grid, 
     }
     // 5. The question.
     if (!many && deskpack::ClientParams::GetRequireConfirmForAloneAction()) {
-        if (MsgBox(std::string(SCopyRestAskOne) + SCopyRestWarning, vcl::MB_YESNO | vcl::MB_ICONQUESTION) ==
-            vcl::IDNO)
+        if (MsgBox(std::string(SCopyRestAskOne) + SCopyRestWarning, vcl::MB_YESNO | vcl::MB_ICONQUESTION) == vcl::IDNO)
             return;
     } else if (many && deskpack::ClientParams::GetRequireConfirmForTackAction()) {
         const std::string ask =

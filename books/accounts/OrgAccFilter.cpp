@@ -79,8 +79,8 @@ TNRowHandle TOrgAccLookups::Find(TTable& Table, TNDataStore& Store, std::int64_t
                 const TNRowHandle h = Store.HandleOf(i);
                 if (Store.HandleIsNull(h, idField))
                     continue;
-                Table.Rows.emplace(numeric ? Store.HandleInt(h, idField) : Int64Or(Store.HandleAsString(h, idField), -1),
-                                   h);
+                Table.Rows.emplace(
+                    numeric ? Store.HandleInt(h, idField) : Int64Or(Store.HandleAsString(h, idField), -1), h);
             }
         }
         Table.Store = &Store;
@@ -377,7 +377,7 @@ bool TOrgAccFilter::Accepts(TNDataStore& Store, TNRowHandle h)
         std::int64_t mask = 0;
         if (o != nucpack::NoRowHandle && maskField >= 0 && !orgs.HandleIsNull(o, maskField))
             mask = IsIntegerType(orgs.FieldDefs(maskField).DataType) ? orgs.HandleInt(o, maskField)
-                                                                       : Int64Or(orgs.HandleAsString(o, maskField), 0);
+                                                                     : Int64Or(orgs.HandleAsString(o, maskField), 0);
         if ((mask & RoleMask) <= 0)
             return false;
     }

@@ -106,8 +106,7 @@ public:
     // Restore(Params), then the positions of the fifteen fields the test
     // reads: a store without one raises "Не найдено поле "<name>"".
     // DistributiveTest off leaves DISTRIBUTIVE_FLAG untested.
-    TOrgAccFilter(const std::string& Params, bool SelectMode, const nucpack::TNDataStore& Store,
-                  bool DistributiveTest);
+    TOrgAccFilter(const std::string& Params, bool SelectMode, const nucpack::TNDataStore& Store, bool DistributiveTest);
     ~TOrgAccFilter() override;
 
     // Resets every value and reads the call parameters. Text that is not

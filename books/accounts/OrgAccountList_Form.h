@@ -75,10 +75,9 @@ public:
     // ---- fields of the data set
     nucpack::TNField *cdsID, *cdsVERSION, *cdsORG_ID, *cdsKEEPER_ID, *cdsBANK_ID, *cdsFILIAL_ID, *cdsORGACCTYPE_ID,
         *cdsPRIMARY_ID, *cdsASSETKIND_ID, *cdsPPO_ID, *cdsACCESS_MODE, *cdsBUDGET_FLAG, *cdsDISTRIBUTIVE_FLAG,
-        *cdsCASH_FLAG, *cdsHAS_PERMISSION, *cdsCREDENTIALS_FLAG, *cdsACCOUNT_NUMBER, *cdsCURRENCY_NAME,
-        *cdsDESCRIPTION, *cdsOPEN_DATE, *cdsCLOSE_DATE, *cdsRESTRUCT_DATE, *cdsORG_CAPTION, *cdsORG_TAXCODE,
-        *cdsORG_NAME, *cdsBank_BIKLU, *cdsOrgAccTypeName_LU, *cdsFILIAL_CAPTION, *cdsPPO_NAME, *cdsKeeper_Name_CLC,
-        *cdsCREDENTIALS;
+        *cdsCASH_FLAG, *cdsHAS_PERMISSION, *cdsCREDENTIALS_FLAG, *cdsACCOUNT_NUMBER, *cdsCURRENCY_NAME, *cdsDESCRIPTION,
+        *cdsOPEN_DATE, *cdsCLOSE_DATE, *cdsRESTRUCT_DATE, *cdsORG_CAPTION, *cdsORG_TAXCODE, *cdsORG_NAME,
+        *cdsBank_BIKLU, *cdsOrgAccTypeName_LU, *cdsFILIAL_CAPTION, *cdsPPO_NAME, *cdsKeeper_Name_CLC, *cdsCREDENTIALS;
     nucpack::TNDataSet* cdsPpo;
 
     // ---- the filter panel

@@ -22,12 +22,12 @@
 namespace {
 
 using accounts::Tfrm_OrgAccountList;
-using testsupport::Press;
-using testsupport::RequestAttr;
-using testsupport::WindowOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using testsupport::Press;
+using testsupport::RequestAttr;
+using testsupport::WindowOf;
 
 namespace fs = std::filesystem;
 
@@ -115,26 +115,43 @@ TEST_F(CopyRestTest, RepliesAreReportedAsTheyCount)
     };
     const std::string failed = "Не удалось сформировать Справки по операциям БУ/АУ. Не было сформировано: ";
     const std::vector<TCase> cases = {
-        {"nothing made, nothing failed", {}, R"(<RESULT DOC_COUNT="0" ERR_CREATE_DOC="0"/>)",
-         {"Не удалось сформировать Справки по операциям БУ/АУ. Остатки выбранных счетов нулевые."}, nullptr},
-        {"counts that are no numbers take their defaults", {}, R"(<RESULT DOC_COUNT="x" ERR_CREATE_DOC="-"/>)",
-         {"Остатки выбранных счетов нулевые."}, nullptr},
-        {"no budget count names one budget", {}, R"(<RESULT DOC_COUNT="3" BUDGET_CAPTION="Бюджет А&#13;&#10;Бюджет Б"/>)",
+        {"nothing made, nothing failed",
+         {},
+         R"(<RESULT DOC_COUNT="0" ERR_CREATE_DOC="0"/>)",
+         {"Не удалось сформировать Справки по операциям БУ/АУ. Остатки выбранных счетов нулевые."},
+         nullptr},
+        {"counts that are no numbers take their defaults",
+         {},
+         R"(<RESULT DOC_COUNT="x" ERR_CREATE_DOC="-"/>)",
+         {"Остатки выбранных счетов нулевые."},
+         nullptr},
+        {"no budget count names one budget",
+         {},
+         R"(<RESULT DOC_COUNT="3" BUDGET_CAPTION="Бюджет А&#13;&#10;Бюджет Б"/>)",
          {"Остатки по счету списаны. Справки по операциям БУ/АУ сформированы в количестве: 3 шт. Всего бюджетов, где "
           "были сформированы Справки: 1."},
          "Бюджет А\nБюджет Б\n"},
-        {"made, but no budgets listed", {}, R"(<RESULT DOC_COUNT="2" BUDGET_COUNT="2"/>)",
-         {"сформированы в количестве: 2 шт. Всего бюджетов, где были сформированы Справки: 2."}, nullptr},
-        {"one failed, none made", {}, R"(<RESULT DOC_COUNT="0" ERR_CREATE_DOC="1" ERR_CREATE_DOC_MSG="не читается"/>)",
-         {failed + "1 шт. Во время создания документов произошла серверная ошибка. См. лог."}, nullptr},
+        {"made, but no budgets listed",
+         {},
+         R"(<RESULT DOC_COUNT="2" BUDGET_COUNT="2"/>)",
+         {"сформированы в количестве: 2 шт. Всего бюджетов, где были сформированы Справки: 2."},
+         nullptr},
+        {"one failed, none made",
+         {},
+         R"(<RESULT DOC_COUNT="0" ERR_CREATE_DOC="1" ERR_CREATE_DOC_MSG="не читается"/>)",
+         {failed + "1 шт. Во время создания документов произошла серверная ошибка. См. лог."},
+         nullptr},
         {"marked rows: the server's message, then the success, then the log",
          {113, 121},
          R"(<RESULT DOC_COUNT="5" BUDGET_COUNT="2" ERR_CREATE_DOC="2" ERR_CREATE_DOC_MSG="Нет периода" BUDGET_CAPTION="Б1"/>)",
          {failed + "2 шт. Во время создания документов произошла серверная ошибка:\r\nНет периода",
           "Остатки по счетам списаны. Справки по операциям БУ/АУ сформированы в количестве: 5 шт."},
          "Б1\n"},
-        {"marked rows without the server's message", {121}, R"(<RESULT DOC_COUNT="0" ERR_CREATE_DOC="1"/>)",
-         {"произошла серверная ошибка:\r\nСм. лог."}, nullptr},
+        {"marked rows without the server's message",
+         {121},
+         R"(<RESULT DOC_COUNT="0" ERR_CREATE_DOC="1"/>)",
+         {"произошла серверная ошибка:\r\nСм. лог."},
+         nullptr},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -249,8 +266,8 @@ TEST_F(CopyRestTest, AnEmptyListDisablesTheActionAndAMissingTempFolderIsNamed)
     TempEnv gone("TEMP", missing.c_str());
     xml::Document reply = nucpack::ParseResult(R"(<RESULT BUDGET_CAPTION="Б"/>)");
     EXPECT_THAT([&] { accounts::ShowCopyRestBudgetLog(reply.documentElement()); },
-                ::testing::ThrowsMessage<std::exception>(HasSubstr(
-                    "Не удалось записать список бюджетов в папку временных файлов \"" + missing + "\"")));
+                ::testing::ThrowsMessage<std::exception>(
+                    HasSubstr("Не удалось записать список бюджетов в папку временных файлов \"" + missing + "\"")));
     EXPECT_EQ(accounts::ShowCopyRestBudgetLog(nucpack::ParseResult("<RESULT/>").documentElement()), "");
 }
 
@@ -265,7 +282,8 @@ TEST_F(CopyRestTest, TheServerWritesOffOnlyStoredAccountsOfTypesOneAndFive)
         const char* Reply; // a part of the answer
     };
     const std::vector<TCase> cases = {
-        {"113,121", R"(DOC_COUNT="2" BUDGET_COUNT="1" BUDGET_CAPTION="Областной бюджет Вологодской области на 2026 год")"},
+        {"113,121",
+         R"(DOC_COUNT="2" BUDGET_COUNT="1" BUDGET_CAPTION="Областной бюджет Вологодской области на 2026 год")"},
         {"113", R"(DOC_COUNT="1")"},
         {"113,999999", "Счет не найден: ORGACCOUNT ID=999999"},
         {"121,105", "Остаток не списывается со счета ID=105 типа 2"},
@@ -278,10 +296,11 @@ TEST_F(CopyRestTest, TheServerWritesOffOnlyStoredAccountsOfTypesOneAndFive)
         EXPECT_THAT(reply, HasSubstr(c.Reply));
     }
     // The accounts load gives each account the user's level to it.
-    const std::string load = server.Handle(R"(<DATASTORE action="load" provider="ORGACCOUNT" packet_size="-1" offset="0"/>)");
+    const std::string load =
+        server.Handle(R"(<DATASTORE action="load" provider="ORGACCOUNT" packet_size="-1" offset="0"/>)");
     EXPECT_THAT(load, HasSubstr(R"(ACCOUNT_NUMBER="02302000121")"));
-    for (const auto& [id, level] : std::vector<std::pair<std::string, std::string>>{
-             {"18005", "0"}, {"18006", "1"}, {"113", "3"}}) {
+    for (const auto& [id, level] :
+         std::vector<std::pair<std::string, std::string>>{{"18005", "0"}, {"18006", "1"}, {"113", "3"}}) {
         const std::size_t at = load.find("<ROW ID=\"" + id + "\"");
         ASSERT_NE(at, std::string::npos) << id;
         EXPECT_THAT(load.substr(at, load.find("/>", at) - at), HasSubstr("ACCESS_MODE=\"" + level + "\"")) << id;

@@ -81,7 +81,9 @@ TEST_F(OrgAccFilterTest, RowsAgainstParametersAndPanel)
     const auto showClosed = [](TOrgAccFilter& f) { f.ShowClosed = true; };
     const std::vector<TCase> cases = {
         {"no parameters: open primary accounts the user may see", "", {}, {1, 2}},
-        {"a bare number is the organization", "3", [](TOrgAccFilter& f) { f.IgnoreAccess = f.ShowClosed = true; },
+        {"a bare number is the organization",
+         "3",
+         [](TOrgAccFilter& f) { f.IgnoreAccess = f.ShowClosed = true; },
          {3, 4}},
         {"organization list, quoted whole", "\"ORG_ID=1,3\"", showClosed, {1, 3}},
         {"one organization in ORG_ID", "ORG_ID=2", showClosed, {2, 6}},

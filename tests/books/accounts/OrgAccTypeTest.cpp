@@ -18,11 +18,11 @@ namespace {
 
 using accounts::TOrgAccTypeDocumentForm;
 using accounts::TOrgAccTypeListForm;
+using ::testing::ElementsAreArray;
 using testsupport::Press;
 using testsupport::RecordAttr;
 using testsupport::TypeInto;
 using testsupport::WindowOf;
-using ::testing::ElementsAreArray;
 
 using Ids = std::vector<std::int64_t>;
 

@@ -22,12 +22,12 @@
 namespace {
 
 using accounts::Tfrm_OrgAccountList;
-using testsupport::Press;
-using testsupport::TypeInto;
-using testsupport::WindowOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
+using testsupport::Press;
+using testsupport::TypeInto;
+using testsupport::WindowOf;
 
 using Ids = std::vector<std::int64_t>;
 
@@ -141,13 +141,8 @@ TEST_F(OrgAccountListTest, ASelectionForOneOrganizationNamesItAndLocksTheControl
 TEST_F(OrgAccountListTest, KeeperPickerRolesFollowTheAccountTypes)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""},
-        {"1,5", "DEFAULTROLEMASK=48"},
-        {"6", "DEFAULTROLEMASK=16"},
-        {"3", "DEFAULTROLEMASK=32"},
-        {"2,4", ""},
-        {"4", "DEFAULTROLEMASK="},
-        {"1,6", "DEFAULTROLEMASK=16"},
+        {"", ""},    {"1,5", "DEFAULTROLEMASK=48"}, {"6", "DEFAULTROLEMASK=16"},   {"3", "DEFAULTROLEMASK=32"},
+        {"2,4", ""}, {"4", "DEFAULTROLEMASK="},     {"1,6", "DEFAULTROLEMASK=16"},
     };
     for (const auto& [types, expected] : cases) {
         SCOPED_TRACE(types);
@@ -178,9 +173,8 @@ TEST_F(OrgAccountListTest, EditRefusesAnAccountWithoutAccessAndDeleteNeedsFullAc
 
 TEST_F(OrgAccountListTest, ABadRoleMaskStopsTheWindow)
 {
-    EXPECT_THAT([&] { OpenList("ORGROLEMASK=4x"); },
-                ::testing::ThrowsMessage<std::exception>(
-                    ::testing::HasSubstr("Неверное значение параметра ORGROLEMASK: \"4x\"")));
+    EXPECT_THAT([&] { OpenList("ORGROLEMASK=4x"); }, ::testing::ThrowsMessage<std::exception>(::testing::HasSubstr(
+                                                         "Неверное значение параметра ORGROLEMASK: \"4x\"")));
     // A mask with roles above 31 is read whole.
     Tfrm_OrgAccountList& list = OpenList("ORGROLEMASK=" + std::to_string(std::int64_t{1} << 40 | 16));
     EXPECT_EQ(list.OrgAccFilter()->RoleMask, (std::int64_t{1} << 40) | 16);

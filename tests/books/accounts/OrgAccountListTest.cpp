@@ -222,4 +222,29 @@ TEST_F(OrgAccountListTest, GeneratedAccountsAreListedWithTheirOrganizationsAndTy
     EXPECT_LT(generated, 400);
 }
 
+TEST_F(OrgAccountListTest, TheRowsOrganizationOpensAsTheChildOrgAndAFailedOpeningLeavesNone)
+{
+    Tfrm_OrgAccountList& list = OpenList();
+    Go(list, 105);
+    Press(list, "OrgEditAction");
+    com::ComPtr<host::IClientObject> org = testsupport::FindChild(module.Get(), "ORG");
+    ASSERT_TRUE(org);
+    EXPECT_THAT(WindowOf(org.Get()).Caption(), ::testing::HasSubstr("Северный лес"));
+    org->Close();
+    org = nullptr;
+    ProcessMessages();
+
+    Tfrm_OrgAccountList& other = [&]() -> Tfrm_OrgAccountList& {
+        auto second = OpenModule("ORGACCOUNT");
+        module = second;
+        return dynamic_cast<Tfrm_OrgAccountList&>(WindowOf(module.Get()));
+    }();
+    Go(other, 107);
+    server.Fail("ORG", "get", "Организация недоступна");
+    ExpectMessage("Организация недоступна");
+    Press(other, "OrgEditAction");
+    user.Verify();
+    EXPECT_FALSE(testsupport::FindChild(module.Get(), "ORG")) << "the failed card is not kept";
+}
+
 } // namespace

@@ -150,6 +150,8 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
 void RegisterOrgActions(TAppServer& server);
 // The accounts load and the write-off of balances (OrgAccountActions.cpp).
 void RegisterOrgAccountActions(TAppServer& server);
+// The local organizations with their accounts (LocalOrgActions.cpp).
+void RegisterLocalOrgActions(TAppServer& server);
 
 void TAppServer::RegisterBuiltInActions()
 {
@@ -268,6 +270,8 @@ void TAppServer::RegisterBuiltInActions()
     });
 
     RegisterGoodsActions(*this);
+    RegisterTransferActions(*this);
+    RegisterLocalOrgActions(*this);
 }
 
 } // namespace appserver

@@ -2167,12 +2167,77 @@ void AddRefusing(TNDataStore& Store, const xml::Element& Row, const char* Messag
     }
 }
 
-void DeleteRowsOf(TNDataStore& Store, const char* Field, const std::string& Owner)
+// What a merge changed, given back in reverse order when a later step of the
+// same row is refused: a refused row leaves the lists as they were.
+class TMergeUndo {
+public:
+    ~TMergeUndo()
+    {
+        if (!FDone)
+            for (auto it = FSteps.rbegin(); it != FSteps.rend(); ++it)
+                (*it)();
+    }
+    // The row just added at that index goes again.
+    void Added(TNDataStore& Store, int Index)
+    {
+        const std::int64_t rowId = Store.GetRowID(Index);
+        FSteps.emplace_back([&Store, rowId] {
+            int index = -1;
+            if (Store.GetByRowID(rowId, index))
+                Store.DeleteRow(index);
+        });
+    }
+    // The row at that index gets its values back.
+    void Changing(TNDataStore& Store, int Index)
+    {
+        const std::int64_t rowId = Store.GetRowID(Index);
+        FSteps.emplace_back([&Store, rowId, row = Store.GetSafeRow(Index)] {
+            int index = -1;
+            if (Store.GetByRowID(rowId, index))
+                Store.SetRow(index, row);
+        });
+    }
+    // Deleted rows come back (with new row IDs: no card names them).
+    void Deleting(TNDataStore& Store, const std::vector<nucpack::TNRow>& Rows)
+    {
+        FSteps.emplace_back([&Store, Rows] {
+            for (const nucpack::TNRow& row : Rows)
+                Store.AddRow(row);
+        });
+    }
+    void Done() { FDone = true; }
+
+private:
+    std::vector<std::function<void()>> FSteps;
+    bool FDone = false;
+};
+
+// Deletes the rows whose field has the owner's value, telling the undo.
+void DeleteRowsOf(TNDataStore& Store, const char* Field, const std::string& Owner, TMergeUndo& Undo)
 {
     const int field = Store.FieldIndexByName(Field);
-    for (int i = Store.GetRecordCount() - 1; i >= 0; --i)
-        if (!Store.IsNull(i, field) && Store.GetAsString(i, field) == Owner)
+    std::vector<nucpack::TNRow> gone;
+    for (int i = Store.GetRecordCount() - 1; i >= 0; --i) {
+        if (!Store.IsNull(i, field) && Store.GetAsString(i, field) == Owner) {
+            gone.push_back(Store.GetSafeRow(i));
             Store.DeleteRow(i);
+        }
+    }
+    Undo.Deleting(Store, gone);
+}
+
+int AddRow(TNDataStore& Store, const xml::Element& Row, TMergeUndo& Undo)
+{
+    const int index = Store.AddXMLRow(Row);
+    if (index >= 0)
+        Undo.Added(Store, index);
+    return index;
+}
+
+void UpdateRow(TNDataStore& Store, int Index, const xml::Element& Row, TMergeUndo& Undo)
+{
+    Undo.Changing(Store, Index);
+    Store.UpdateXMLRow(Index, Row);
 }
 
 bool IsVisible(host::IClientObject* Child)
@@ -2767,27 +2832,29 @@ void TOrgDocumentForm::MergeChildRow(const std::string& Name, xml::Element& R, s
 
     if (has("Account")) {
         AccountsChanged = true;
+        TMergeUndo undo;
         if (Name == "Account") {
             R.setAttribute("ID", ChildID);
-            AccountStore->AddXMLRow(R);
+            AddRow(*AccountStore, R, undo);
         } else {
-            AccountStore->UpdateXMLRow(RowIndexOrRaise(*AccountStore, RowIdInName(Name, 9, 10), SAccountRowNotFound),
-                                       R);
+            UpdateRow(*AccountStore,
+                      RowIndexOrRaise(*AccountStore, RowIdInName(Name, 9, 10), SAccountRowNotFound), R, undo);
         }
         // The bindings come with the account when its card sends any: a
         // card without a budget sends none and the account keeps its own.
         if (const xml::Element bindings = FirstBelow(R, "BUDGACCOUNTS")) {
             const std::string owner = std::to_string(ChildID);
-            DeleteRowsOf(*BudgAccountStore, "ORGACCOUNT_ID", owner);
+            DeleteRowsOf(*BudgAccountStore, "ORGACCOUNT_ID", owner, undo);
             for (const xml::Element& binding : bindings.children()) {
                 xml::Document doc;
                 xml::Element row = doc.appendChild(doc.createElement("BUDGACCOUNTS"));
                 row.setAttribute("ORGACCOUNT_ID", owner);
                 row.setAttribute("ACCOUNT_ID", binding.getAttribute("ACCOUNT_ID"));
                 row.setAttribute("ID", binding.getAttribute("ID"));
-                BudgAccountStore->AddXMLRow(row);
+                AddRow(*BudgAccountStore, row, undo);
             }
         }
+        undo.Done();
         SetIsModified(true);
     }
 
@@ -2825,21 +2892,23 @@ void TOrgDocumentForm::MergeChildRow(const std::string& Name, xml::Element& R, s
                     throw rtl::Exception(SSecondActualPerson);
             }
         }
+        TMergeUndo undo;
         if (isNew) {
             R.setAttribute("ID", key);
-            Respperson->AddXMLRow(R);
+            AddRow(*Respperson, R, undo);
         } else {
-            Respperson->UpdateXMLRow(index, R);
+            UpdateRow(*Respperson, index, R, undo);
         }
-        DeleteRowsOf(*RespPersonDocsStore, "RESPPERSON_ID", key);
+        DeleteRowsOf(*RespPersonDocsStore, "RESPPERSON_ID", key, undo);
         if (const xml::Element docs = FirstBelow(R, "RESPPERSONDOCS")) {
             for (const xml::Element& docRow : docs.children()) {
                 xml::Document doc;
                 xml::Element row = doc.appendChild(docRow.cloneNode(false));
                 row.setAttribute("RESPPERSON_ID", key);
-                RespPersonDocsStore->AddXMLRow(row);
+                AddRow(*RespPersonDocsStore, row, undo);
             }
         }
+        undo.Done();
         SetIsModified(true);
     }
 

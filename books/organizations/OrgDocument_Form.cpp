@@ -456,6 +456,7 @@ TOrgDocumentForm::TOrgDocumentForm(vcl::TComponent* AOwner) : TStdDocumentForm(A
     CreateStores();
     CreateControls();
     CreateTabActions();
+    CreateTabGrids();
     CatSheet->SetTabVisible(false);
     OnCreate = [this](vcl::TObject*) {
         // The card's items go before the window's first own command.
@@ -2420,6 +2421,198 @@ void TOrgDocumentForm::CreateTabActions()
          {"miDisableActualAll", DisableActualAllAction->Caption(),
           [this](vcl::TObject*) { DisableActualAllAction->Execute(); }}},
         cbContractor);
+}
+
+// ---- the tabs' grids ----------------------------------------------------------------------------
+
+namespace {
+
+struct TColumnSpec {
+    const char* Field;
+    const char* Caption;
+    bool Shown = true;
+    int Width = grid::TGridColumn::DefaultWidth;
+};
+
+void SetColumns(nucpack::TNDBGrid* Grid, std::initializer_list<TColumnSpec> Columns)
+{
+    Grid->Columns().Clear();
+    for (const TColumnSpec& c : Columns)
+        Grid->Columns().Add(c.Field, c.Caption, c.Width).SetVisible(c.Shown);
+}
+
+void AddCalculated(TNDataSet* DataSet, std::initializer_list<const char*> Names)
+{
+    for (const char* name : Names)
+        DataSet->AddField(name, nucpack::fkCalculated, nucpack::ftString);
+}
+
+std::string StdText(TNDataStore& Store, TNField& Key, const char* Field)
+{
+    return Key.IsNull() ? std::string() : deskpack::StdDM().LookupText(Store, Key.AsLargeInt(), Field);
+}
+
+// "Да" for a value that is not 0 (or only 1), "Нет" otherwise.
+void YesNoText(TNField* Sender, std::string& Text, bool Display, bool OnlyOne)
+{
+    Text = Sender->AsString();
+    if (!Display)
+        return;
+    const std::int64_t value = Sender->IsNull() ? 0 : Sender->AsLargeInt();
+    const bool yes = OnlyOne ? value == 1 : !Sender->IsNull() && value != 0;
+    Text = yes ? "Да" : "Нет";
+}
+
+} // namespace
+
+void TOrgDocumentForm::CreateTabGrids()
+{
+    // Accounts.
+    AddCalculated(cds, {"Kind", "AssetKind_Name", "Budget", "Bank_BIC", "Keeper_Name", "FILIAL_CAPTION",
+                        "EXECUTER_Name", "EXECUTERACC_Name", "AccBook_Name"});
+    cds->OnCalcFields = [](TNDataSet* ds) {
+        deskpack::TStdDM& dm = deskpack::StdDM();
+        TNField& type = ds->FieldByName("ORGACCTYPE_ID");
+        TNField& bank = ds->FieldByName("BANK_ID");
+        ds->FieldByName("Kind").SetAsString(StdText(dm.OrgAccType(), type, "CAPTION"));
+        ds->FieldByName("AssetKind_Name").SetAsString(StdText(dm.AssetKind(), ds->FieldByName("ASSETKIND_ID"), "CAPTION"));
+        TNField& budget = ds->FieldByName("BUDGET_FLAG");
+        ds->FieldByName("Budget").SetAsString(!budget.IsNull() && budget.AsLargeInt() != 0 ? "Да" : "Нет");
+        ds->FieldByName("Bank_BIC").SetAsString(StdText(dm.Bank(), bank, "BIC"));
+        const std::int64_t accType = type.IsNull() ? 0 : type.AsLargeInt();
+        TNField& keeper = ds->FieldByName("KEEPER_ID");
+        ds->FieldByName("Keeper_Name")
+            .SetAsString(accType == 2 || accType == 4 ? StdText(dm.Bank(), bank, "DESCRIPTION")
+                         : keeper.IsNull()            ? std::string()
+                                                      : dm.GetOrgCaption(keeper.AsLargeInt()));
+        ds->FieldByName("FILIAL_CAPTION").SetAsString(StdText(dm.Filial(), ds->FieldByName("FILIAL_ID"), "NAME"));
+        TNField& executer = ds->FieldByName("EXECUTER_ID");
+        ds->FieldByName("EXECUTER_Name")
+            .SetAsString(executer.IsNull() ? std::string() : dm.GetOrgCaption(executer.AsLargeInt()));
+        TNField& executerAcc = ds->FieldByName("EXECUTERACC_ID");
+        ds->FieldByName("EXECUTERACC_Name")
+            .SetAsString(executerAcc.IsNull() ? std::string() : dm.GetOrgAccountCaption(executerAcc.AsLargeInt()));
+        TNField& account = ds->FieldByName("ACCOUNT_ID");
+        std::string book;
+        if (!account.IsNull()) {
+            product::TClientDM& client = product::ClientDM();
+            const std::int64_t bookId =
+                rtl::VarToInt64Def(client.LookupValue("ACCOUNT", account.AsLargeInt(), "ACCBOOK_ID"), -1);
+            book = bookId < 0 ? std::string() : client.LookupText("ACCBOOK", bookId, "CAPTION");
+        }
+        ds->FieldByName("AccBook_Name").SetAsString(book);
+    };
+    cds->FieldByName("DISTRIBUTIVE_FLAG").OnGetText = [](TNField* f, std::string& t, bool d) {
+        YesNoText(f, t, d, false);
+    };
+    SetColumns(Grid, {{"ID", "Номер", false},
+                      {"Kind", "Тип"},
+                      {"ACCOUNT_NUMBER", "Счет"},
+                      {"DESCRIPTION", "Название"},
+                      {"AssetKind_Name", "Тип актива"},
+                      {"Budget", "Бюджетный"},
+                      {"Bank_BIC", "БИК"},
+                      {"Keeper_Name", "Кредитная организация"},
+                      {"FILIAL_CAPTION", "Доп. офис"},
+                      {"EXECUTER_Name", "УФК", false},
+                      {"EXECUTERACC_Name", "Счет УФК", false},
+                      {"OPEN_DATE", "Дата открытия"},
+                      {"RESTRUCT_DATE", "Дата переоформления"},
+                      {"CLOSE_DATE", "Дата закрытия/ блокировки"},
+                      {"CURRENCY_NAME", "Валюта"},
+                      {"AccBook_Name", "Книга", false},
+                      {"ACCOUNT_ID", "Бух. счет", false},
+                      {"DISTRIBUTIVE_FLAG", "Распорядительный"}});
+
+    // Licences, by type and number.
+    cdsLic->SetIndexName("LICENCE");
+    AddCalculated(cdsLic, {"Type_Name"});
+    cdsLic->OnCalcFields = [](TNDataSet* ds) {
+        deskpack::TStdDM& dm = deskpack::StdDM();
+        ds->FieldByName("Type_Name").SetAsString(StdText(dm.LicType(), ds->FieldByName("LICTYPE_ID"), "CAPTION"));
+    };
+    SetColumns(LicGrid, {{"LICTYPE_ID", "Код", false},
+                         {"Type_Name", "Тип лицензии"},
+                         {"LICENCE_NUMBER", "Номер"},
+                         {"ISSUE_DATE", "Дата выдачи"},
+                         {"EXPIRE_DATE", "Срок действия"},
+                         {"ISSUER_NAME", "Выдавшая организация"}});
+
+    // Persons, by ID.
+    cdsRespperson->SetIndexFields("ID");
+    AddCalculated(cdsRespperson, {"APPOINTMENT_CAPTION"});
+    cdsRespperson->OnCalcFields = [](TNDataSet* ds) {
+        deskpack::TStdDM& dm = deskpack::StdDM();
+        ds->FieldByName("APPOINTMENT_CAPTION")
+            .SetAsString(StdText(dm.Appointment(), ds->FieldByName("APPOINTMENT_ID"), "CAPTION"));
+    };
+    cdsRespperson->FieldByName("ACTUAL_FLAG").OnGetText = [](TNField* f, std::string& t, bool d) {
+        YesNoText(f, t, d, true);
+    };
+    SetColumns(ResppersonGrid, {{"APPOINTMENT_CAPTION", "Должность"},
+                                {"FIO", "ФИО"},
+                                {"PHONE", "Телефон"},
+                                {"ACTUAL_FLAG", "Актуальное"},
+                                {"FAMILY_NAME", "Фамилия"},
+                                {"FIRST_NAME", "Имя"},
+                                {"PATRONYMIC", "Отчество"},
+                                {"EMAIL", "Электронный адрес"}});
+
+    // Per-budget details and additional KPP.
+    cdsBudgetDet->SetIndexName("BUDGETDET");
+    AddCalculated(cdsBudgetDet, {"BudgetName"});
+    cdsBudgetDet->OnCalcFields = [](TNDataSet* ds) {
+        deskpack::TStdDM& dm = deskpack::StdDM();
+        ds->FieldByName("BudgetName").SetAsString(StdText(dm.Budget(), ds->FieldByName("BUDGET_ID"), "CAPTION"));
+    };
+    SetColumns(BudgetDetGrid, {{"BudgetName", "Бюджет"},
+                               {"CODE_FK", "Код ФК"},
+                               {"CODE_FO", "Код ФО"},
+                               {"KADM_CODE", "Код адм. подчиненности", false},
+                               {"MANAGER_ID", "Код вышестоящего ГРБС (РБС)", false}});
+    cdsKpp->SetIndexName("ORGKPP");
+    SetColumns(KppGrid, {{"KPP", "КПП"},
+                         {"CODE", "Код"},
+                         {"CAPTION", "Наименование"},
+                         {"OKOPF", "ОКОПФ"},
+                         {"SOMEINDEX", "Индекс"},
+                         {"EXCLUDE_DATE", "Дата исключения"}});
+
+    // The frames: OKVED codes, credentials, branches, participant roles.
+    fr_OrgOKVED->cds->SetIndexFields("CODE");
+    SetColumns(fr_OrgOKVED->Grid, {{"CODE", "Код ОКВЭД"}});
+    AddCalculated(fr_Credentials->cds, {"credentialsCode", "credentialsCaption", "orgCaption"});
+    fr_Credentials->cds->OnCalcFields = [](TNDataSet* ds) {
+        product::TProductDM& dm = product::QEL2StdDM();
+        TNField& credential = ds->FieldByName("CREDENTIALS_ID");
+        TNField& org = ds->FieldByName("CREDENTIALS_ORG_ID");
+        const std::int64_t id = credential.IsNull() ? -1 : credential.AsLargeInt();
+        ds->FieldByName("credentialsCode").SetAsString(id < 0 ? std::string() : dm.LookupText("CREDENTIALS", id, "CODE"));
+        ds->FieldByName("credentialsCaption")
+            .SetAsString(id < 0 ? std::string() : dm.LookupText("CREDENTIALS", id, "CAPTION"));
+        ds->FieldByName("orgCaption")
+            .SetAsString(org.IsNull() ? std::string() : dm.LookupText("ORG", org.AsLargeInt(), "CAPTION"));
+    };
+    SetColumns(fr_Credentials->Grid, {{"ACCEPTED", "Переданные"},
+                                      {"credentialsCode", "Код"},
+                                      {"credentialsCaption", "Наименование полномочия"},
+                                      {"orgCaption", "Организация"},
+                                      {"BEGIN_DATE", "Дата начала"},
+                                      {"END_DATE", "Дата окончания"}});
+    grid::TGridColumn& accepted = fr_Credentials->Grid->Columns().ColumnByName("ACCEPTED");
+    accepted.SetCheckboxes(true);
+    accepted.SetCheckValues("1", "0");
+    accepted.SetReadOnly(true);
+    SetColumns(fr_OrgSisters->Grid, {{"TYPE_SISTER", "Тип", true, 181}, {"SISTER_CAPTION", "Наименование", true, 539}});
+    AddCalculated(fr_RolesGisGmp->cds, {"ROLES_NAME"});
+    fr_RolesGisGmp->cds->OnCalcFields = [](TNDataSet* ds) {
+        TNField& role = ds->FieldByName("ROLEGISGMP_ID");
+        ds->FieldByName("ROLES_NAME")
+            .SetAsString(role.IsNull() ? std::string()
+                                       : product::ClientDM().LookupText("ROLEGISGMP", role.AsLargeInt(), "NAME"));
+    };
+    SetColumns(fr_RolesGisGmp->Grid,
+               {{"ROLES_NAME", "Роль участника", true, 350}, {"ROLEGISGMP_CODE", "Регистрационный код ГИС ГМП", true, 220}});
 }
 
 bool TOrgDocumentForm::ListHasRows(TNDataSet* List) const

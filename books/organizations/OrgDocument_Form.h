@@ -431,6 +431,7 @@ private:
     void CreateControls();
     void CreateStores();
     void CreateTabActions();
+    void CreateTabGrids();
     void ReadValues(const xml::Element& Element, TRecordValues& Values) const;
     void ApplyValues(const xml::Element& Element, const TRecordValues& Values);
     void WriteAccounts(xml::Element& Accounts) const;

@@ -10,6 +10,7 @@
 #include "tests/support/BookSession.h"
 #include "tests/support/FakeObjects.h"
 
+#include "platform/deskpack/StdDM.h"
 #include "platform/nucpack/NError.h"
 #include "platform/nucpack/NucXML.h"
 #include "platform/rtl/Exceptions.h"
@@ -817,6 +818,45 @@ TEST_F(OrgDocumentTabsTest, AccountNumbersBranchTypesAndPagesShowAsTheirTabsSay)
     EXPECT_EQ(card.PageControl->ActivePageIndex(), card.PageControl->PageCount() - 1);
     Press(card, "PrevAction");
     EXPECT_EQ(card.PageControl->ActivePageIndex(), card.PageControl->PageCount() - 2);
+}
+
+
+TEST_F(OrgDocumentTabsTest, TheTabsGridsShowTheLookedUpAndComputedColumns)
+{
+    TOrgDocumentForm& card = Load(1);
+    // A bank account names its bank as keeper; flags read "Да"/"Нет".
+    card.AccountStore->SetValue(1, "DISTRIBUTIVE_FLAG", rtl::Variant(2LL));
+    card.AccountStore->SetValue(1, "BUDGET_FLAG", rtl::Variant(1LL));
+    EXPECT_EQ(card.Grid->DisplayTitles(),
+              (std::vector<std::string>{"Тип", "Счет", "Название", "Тип актива", "Бюджетный", "БИК",
+                                        "Кредитная организация", "Доп. офис", "Дата открытия", "Дата переоформления",
+                                        "Дата закрытия/ блокировки", "Валюта", "Распорядительный"}));
+    const auto rows = card.Grid->DisplayRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "Счет бюджета в УФК");
+    EXPECT_EQ(rows[0][4], "Нет");
+    EXPECT_EQ(rows[0][12], "Нет");
+    EXPECT_EQ(rows[1][1], "40701.810.0.0000.0000001");
+    EXPECT_EQ(rows[1][4], "Да");
+    EXPECT_EQ(rows[1][5], "044525101");
+    EXPECT_EQ(rows[1][6], "АКБ «Северный кредит» (ПАО)");
+    EXPECT_EQ(rows[1][12], "Да");
+
+    // Persons: only 1 is actual.
+    for (const char* flag : {"2", ""}) {
+        card.Respperson->SetValue(0, "ACTUAL_FLAG", *flag ? rtl::Variant(std::string(flag)) : rtl::Variant::Null());
+        EXPECT_EQ(card.ResppersonGrid->DisplayRows().at(0).at(3), "Нет") << flag;
+    }
+    EXPECT_EQ(card.ResppersonGrid->DisplayRows().at(0).at(0), "Руководитель");
+    // Licences by type name, credentials and branches by their books.
+    EXPECT_EQ(card.LicGrid->DisplayRows().at(0).at(0), "Медицинская деятельность");
+    const auto credentials = card.fr_Credentials->Grid->DisplayRows().at(0);
+    EXPECT_EQ(credentials.at(0), "[x]");
+    EXPECT_EQ(credentials.at(3), "УФК по Вологодской области");
+    EXPECT_FALSE(credentials.at(2).empty());
+    const auto sister = card.fr_OrgSisters->Grid->DisplayRows().at(0);
+    EXPECT_EQ(sister.at(0), "представительство");
+    EXPECT_EQ(sister.at(1), deskpack::StdDM().GetOrgCaption(10));
 }
 
 } // namespace

@@ -2399,6 +2399,12 @@ void TOrgDocumentForm::CreateTabActions()
     };
     CashOperIncAccEdit->OnClick = Bind(this, &TOrgDocumentForm::AccountEditClick);
 
+    // A change request is saved with OK only.
+    ApplyAction->OnUpdate = [this](vcl::TObject*) {
+        if (FChangeRequest)
+            ApplyAction->SetEnabled(false);
+    };
+
     // Pages.
     PrevAction = add("PrevAction", "Предыдущая страница", nullptr, "Ctrl+PgUp");
     PrevAction->OnExecute = Bind(this, &TOrgDocumentForm::PrevActionExecute);

@@ -859,4 +859,61 @@ TEST_F(OrgDocumentTabsTest, TheTabsGridsShowTheLookedUpAndComputedColumns)
     EXPECT_EQ(sister.at(1), deskpack::StdDM().GetOrgCaption(10));
 }
 
+
+TEST_F(OrgDocumentTabsTest, ListChangesTurnApplyOnButNotThePersonsReloadNorInAChangeRequest)
+{
+    TOrgDocumentForm& card = Load(1);
+    struct TCase {
+        const char* Name;
+        const char* Row;
+    };
+    const TCase cases[] = {
+        {"Licence", R"(<ORGLICENCE LICTYPE_ID="2" LICENCE_NUMBER="Л-9"/>)"},
+        {"Respperson", R"(<RESPPERSON FIO="Лицо" APPOINTMENT_ID="3"/>)"},
+        {"ORGKPP", R"(<ORGKPP ORG_ID="1" KPP="352501009"/>)"},
+        {"ORGBUDGETDET", R"(<ORGBUDGETDET BUDGET_ID="12" CODE_FK="09"/>)"},
+    };
+    for (const TCase& c : cases) {
+        card.ApplyAction->SetEnabled(false);
+        ASSERT_EQ(Merge(card, c.Name, c.Row), "") << c.Name;
+        card.UpdateActions();
+        EXPECT_TRUE(card.ApplyAction->Enabled()) << c.Name;
+    }
+    card.ResppersonsChanged = false;
+    card.ApplyAction->SetEnabled(false);
+    Press(card, "ResppersonRefreshAction");
+    EXPECT_FALSE(card.ApplyAction->Enabled());
+
+    docs.push_back(kernel->OpenDocument("ORG", "CHANGE_REQUEST=1"));
+    auto& request = dynamic_cast<TOrgDocumentForm&>(WindowOf(docs.back().Get()));
+    request.Load(1);
+    request.Show();
+    ASSERT_TRUE(request.ChangeRequest());
+    ASSERT_EQ(Merge(request, "Licence", cases[0].Row), "");
+    request.UpdateActions();
+    EXPECT_FALSE(request.ApplyAction->Enabled());
+}
+
+TEST_F(OrgDocumentTabsTest, TheBookkeepingEditShowsItsAccountInTheMaskOfTheAccountsBook)
+{
+    TOrgDocumentForm& card = Load(1);
+    ASSERT_TRUE(card.CashOperIncAccEdit->LookupStore()) << "the session has a current budget";
+    card.PageControl->SetActivePage(card.BookSheet);
+    struct TCase {
+        std::int64_t Account; // 0: none
+        const char* Mask;
+        const char* Shown;
+    };
+    const TCase cases[] = {{1, "9 999 99 999;0;_", "1 202 11 000"}, {3, "", "17"}, {0, "", ""}};
+    for (const TCase& c : cases) {
+        if (c.Account)
+            card.CashOperIncAccEdit->SetKeyValue(rtl::Variant(static_cast<long long>(c.Account)));
+        else
+            card.CashOperIncAccEdit->Clear();
+        vcl::user::Click(*card.CashOperIncAccEdit);
+        EXPECT_EQ(card.CashOperIncAccMask(), c.Mask) << c.Account;
+        EXPECT_EQ(card.CashOperIncAccEdit->Text(), c.Shown) << c.Account;
+    }
+}
+
 } // namespace

@@ -2274,6 +2274,9 @@ void TOrgDocumentForm::CreateTabActions()
     DeleteAction->OnUpdate = Bind(this, &TOrgDocumentForm::EditActionUpdate);
     DeleteAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::DeleteActionExecute);
 
+    for (vcl::TAction* a : {SetupAction, SetupLicAction, SetupCatAction})
+        a->SetCaption("Настроить список...");
+
     // Licences.
     NewLicAction->SetCaption("Создать");
     NewLicAction->SetShortCut("F9");
@@ -2329,6 +2332,43 @@ void TOrgDocumentForm::CreateTabActions()
     KppSetupAction = add("KppSetupAction", "Настроить список...", nullptr, nullptr);
     KppSetupAction->OnExecute = deskpack::ShowingErrors([this] { KppGrid->SetupColumns(); });
 
+    // Characteristics: the tab is hidden and its list never opened, so only
+    // a new row's card can open.
+    NewCatAction = add("NewCatAction", "Создать", nullptr, "F9");
+    NewCatAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::NewCatActionExecute);
+    EditCatAction = add("EditCatAction", "Редактировать", nullptr, "F4");
+    DeleteCatAction = add("DeleteCatAction", "Удалить", nullptr, "F8");
+    for (vcl::TAction* a : {EditCatAction, DeleteCatAction})
+        a->OnUpdate = [this, a, editable](vcl::TObject*) { a->SetEnabled(ListHasRows(cdsCat) && editable()); };
+    EditCatAction->OnExecute = deskpack::ShowingErrors([this] {
+        if (cdsCat->DataStore())
+            EditTabRow(cdsCat, cdsCat->DataStore(), "M_ORGCATEGORY", "Category", "M_ORGCATEGORY",
+                       [this](xml::Element& Row) { Row.setAttribute("Org_Name", CaptionEdit->Text()); });
+    });
+    DeleteCatAction->OnExecute = deskpack::ShowingErrors([this] { DeleteTabRow(cdsCat, "Category", SDeleteRecordQuery); });
+
+    // The grids' menus: edit (the default), delete, new, refresh, set-up.
+    const auto menu = [this](vcl::TControl* Grid, const char* Name, vcl::TAction* Edit, vcl::TAction* Delete,
+                             vcl::TAction* New, vcl::TAction* Refresh, vcl::TAction* Setup) {
+        auto* popup = new vcl::TPopupMenu(this);
+        popup->SetName(Name);
+        for (vcl::TAction* a : {Edit, Delete, static_cast<vcl::TAction*>(nullptr), New, Refresh,
+                                static_cast<vcl::TAction*>(nullptr), Setup}) {
+            vcl::TMenuItem* item = popup->Items().AddItem(a ? a->Caption() : "-");
+            if (a)
+                item->SetAction(a);
+        }
+        popup->Items().Items(0)->SetDefault(true);
+        Grid->SetPopupMenu(popup);
+    };
+    menu(Grid, "AccPopupMenu", EditAction, DeleteAction, NewAction, RefreshAction, SetupAction);
+    menu(LicGrid, "LicPopupMenu", EditLicAction, DeleteLicAction, NewLicAction, RefreshAction, SetupLicAction);
+    menu(ResppersonGrid, "ReppersonPopupMenu", ResppersonEditAction, ResppersonDeleteAction, RespperrsonNewAction,
+         ResppersonRefreshAction, ResppersonSetupAction);
+    menu(BudgetDetGrid, "BudgetDetPopupMenu", BudgetDetEditAction, BudgetDetDeleteAction, BudgetDetNewAction,
+         RefreshAction, BudgetDetSetupAction);
+    menu(KppGrid, "KppPopupMenu", KppEditAction, KppDeleteAction, KppNewAction, RefreshAction, KppSetupAction);
+
     // Opening a row by mouse or keyboard runs the tab's edit action.
     const auto opening = [this](nucpack::TNDBGrid* Grid, TNDataSet* List, vcl::TAction* Edit) {
         Grid->OnDblClick = [this, List, Edit](vcl::TObject*) {
@@ -2345,6 +2385,7 @@ void TOrgDocumentForm::CreateTabActions()
     opening(ResppersonGrid, cdsRespperson, ResppersonEditAction);
     opening(BudgetDetGrid, cdsBudgetDet, BudgetDetEditAction);
     opening(KppGrid, cdsKpp, KppEditAction);
+    opening(CatGrid, cdsCat, EditCatAction);
 
     // OKVED: a new code only; credentials: new and edit of the card's own.
     fr_OrgOKVED->NewAction->SetCaption("Создать основной вид деятельности");
@@ -2689,6 +2730,16 @@ std::string TOrgDocumentForm::AccountInsertText() const
     return "<ORGACCOUNT DocAction=\"Insert\" Org_Name=\"" + Encoded(CaptionEdit->Text()) + "\" ORG_ID=\"" +
            Encoded(std::to_string(ID())) + "\" BUDGET_FLAG=\"" + (role3 ? "0" : "1") + "\" ID=\"" +
            std::to_string(nucpack::Gen_ID()) + "\" />";
+}
+
+std::string TOrgDocumentForm::CategoryInsertText() const
+{
+    return "<M_ORGCATEGORY DocAction=\"Insert\" Org_Name=\"" + Encoded(CaptionEdit->Text()) + "\" />";
+}
+
+void TOrgDocumentForm::NewCatActionExecute(vcl::TObject*)
+{
+    OpenTabChild("M_ORGCATEGORY", "Category", CategoryInsertText());
 }
 
 std::string TOrgDocumentForm::LicenceInsertText() const

@@ -286,6 +286,8 @@ public:
     // The Insert texts handed to new rows' cards.
     std::string AccountInsertText() const;
     std::string LicenceInsertText() const;
+    std::string CategoryInsertText() const;
+    void NewCatActionExecute(vcl::TObject* Sender);
     std::string ResppersonInsertText() const;
     std::string BudgetDetInsertText() const;
     std::string KppInsertText() const;
@@ -420,6 +422,7 @@ public:
     vcl::TAction *BudgetDetEditAction, *BudgetDetNewAction, *BudgetDetDeleteAction, *BudgetDetSetupAction;
     vcl::TAction *KppEditAction, *KppNewAction, *KppDeleteAction, *KppSetupAction;
     vcl::TAction *PrevAction, *NextAction;
+    vcl::TAction *NewCatAction, *EditCatAction, *DeleteCatAction;
     vcl::TAction *SetActualAllAction, *DisableActualAllAction;
     vcl::TPopupMenu* ChangeActualMenu;
 

@@ -181,6 +181,7 @@ TEST_F(OrgDocumentTabsTest, InsertTextsAreTheTabsLiteralElementsWithTheirBlanks)
         {card.OkvedInsertText(),
          "<ORGOKVED DocAction=\"Insert\" ReadOnly=\"False\"  FROM_ORG=\"True\" ORG_ID=\"" + id + "\"/>"},
         {card.CredentialsInsertText(), "<ORG_CREDENTIALS LineRowId=\"0\" DocAction=\"Insert\" ORG_ID=\"" + id + "\"/>"},
+        {card.CategoryInsertText(), "<M_ORGCATEGORY DocAction=\"Insert\" Org_Name=\"" + name + "\" />"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(c.Text, c.Expected);
@@ -313,6 +314,23 @@ TEST_F(OrgDocumentTabsTest, RowActionsFollowTheModeTheRowsAndThePrimaryOrganizat
         EXPECT_TRUE(on->Enabled()) << on->Name();
     Press(card, "KppEditAction");
     EXPECT_TRUE(ChildOf(card, "ORGKPP_" + std::to_string(card.cdsKpp->GetRowID())));
+    // The hidden characteristics list is never opened: only New works.
+    card.UpdateActions();
+    EXPECT_FALSE(card.EditCatAction->Enabled());
+    EXPECT_TRUE(card.NewCatAction->Enabled());
+
+    // Each grid's menu: edit (the default), delete, new, refresh, set-up.
+    for (nucpack::TNDBGrid* grid : {card.Grid, card.LicGrid, card.ResppersonGrid, card.BudgetDetGrid, card.KppGrid}) {
+        ASSERT_TRUE(grid->PopupMenu()) << grid->Name();
+        std::vector<std::string> items;
+        vcl::TMenuItem& root = grid->PopupMenu()->Items();
+        for (int i = 0; i < root.Count(); ++i)
+            items.push_back(root.Items(i)->Caption());
+        EXPECT_EQ(items, (std::vector<std::string>{"Редактировать", "Удалить", "-", "Создать", "Обновить список", "-",
+                                                   "Настроить список..."}))
+            << grid->Name();
+        EXPECT_TRUE(root.Items(0)->Default());
+    }
 }
 
 // ---- merging the rows handed back -----------------------------------------------------------

@@ -265,6 +265,7 @@ void TAppServer::RegisterBuiltInActions()
     });
 
     RegisterGoodsActions(*this);
+    RegisterTransferActions(*this);
 }
 
 } // namespace appserver

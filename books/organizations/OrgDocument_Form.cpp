@@ -2295,8 +2295,8 @@ void TOrgDocumentForm::CreateTabActions()
     ResppersonDeleteAction = add("ResppersonDeleteAction", "Удалить", nullptr, "F8");
     for (vcl::TAction* a : {ResppersonEditAction, ResppersonDeleteAction})
         a->OnUpdate = [this, a, editable](vcl::TObject*) {
-            const bool person =
-                cdsRespperson->Active() && !cdsRespperson->IsEmpty() && cdsRespperson->FieldByName("ID").AsLargeInt() != 0;
+            const bool person = cdsRespperson->Active() && !cdsRespperson->IsEmpty() &&
+                                cdsRespperson->FieldByName("ID").AsLargeInt() != 0;
             a->SetEnabled(person && editable());
         };
     ResppersonEditAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::ResppersonEditButtonClick);
@@ -2345,7 +2345,8 @@ void TOrgDocumentForm::CreateTabActions()
             EditTabRow(cdsCat, cdsCat->DataStore(), "M_ORGCATEGORY", "Category", "M_ORGCATEGORY",
                        [this](xml::Element& Row) { Row.setAttribute("Org_Name", CaptionEdit->Text()); });
     });
-    DeleteCatAction->OnExecute = deskpack::ShowingErrors([this] { DeleteTabRow(cdsCat, "Category", SDeleteRecordQuery); });
+    DeleteCatAction->OnExecute =
+        deskpack::ShowingErrors([this] { DeleteTabRow(cdsCat, "Category", SDeleteRecordQuery); });
 
     // The grids' menus: edit (the default), delete, new, refresh, set-up.
     const auto menu = [this](vcl::TControl* Grid, const char* Name, vcl::TAction* Edit, vcl::TAction* Delete,
@@ -2522,7 +2523,8 @@ void TOrgDocumentForm::CreateTabGrids()
         TNField& type = ds->FieldByName("ORGACCTYPE_ID");
         TNField& bank = ds->FieldByName("BANK_ID");
         ds->FieldByName("Kind").SetAsString(StdText(dm.OrgAccType(), type, "CAPTION"));
-        ds->FieldByName("AssetKind_Name").SetAsString(StdText(dm.AssetKind(), ds->FieldByName("ASSETKIND_ID"), "CAPTION"));
+        ds->FieldByName("AssetKind_Name")
+            .SetAsString(StdText(dm.AssetKind(), ds->FieldByName("ASSETKIND_ID"), "CAPTION"));
         TNField& budget = ds->FieldByName("BUDGET_FLAG");
         ds->FieldByName("Budget").SetAsString(!budget.IsNull() && budget.AsLargeInt() != 0 ? "Да" : "Нет");
         ds->FieldByName("Bank_BIC").SetAsString(StdText(dm.Bank(), bank, "BIC"));
@@ -2634,7 +2636,8 @@ void TOrgDocumentForm::CreateTabGrids()
         TNField& credential = ds->FieldByName("CREDENTIALS_ID");
         TNField& org = ds->FieldByName("CREDENTIALS_ORG_ID");
         const std::int64_t id = credential.IsNull() ? -1 : credential.AsLargeInt();
-        ds->FieldByName("credentialsCode").SetAsString(id < 0 ? std::string() : dm.LookupText("CREDENTIALS", id, "CODE"));
+        ds->FieldByName("credentialsCode")
+            .SetAsString(id < 0 ? std::string() : dm.LookupText("CREDENTIALS", id, "CODE"));
         ds->FieldByName("credentialsCaption")
             .SetAsString(id < 0 ? std::string() : dm.LookupText("CREDENTIALS", id, "CAPTION"));
         ds->FieldByName("orgCaption")
@@ -2658,8 +2661,8 @@ void TOrgDocumentForm::CreateTabGrids()
             .SetAsString(role.IsNull() ? std::string()
                                        : product::ClientDM().LookupText("ROLEGISGMP", role.AsLargeInt(), "NAME"));
     };
-    SetColumns(fr_RolesGisGmp->Grid,
-               {{"ROLES_NAME", "Роль участника", true, 350}, {"ROLEGISGMP_CODE", "Регистрационный код ГИС ГМП", true, 220}});
+    SetColumns(fr_RolesGisGmp->Grid, {{"ROLES_NAME", "Роль участника", true, 350},
+                                      {"ROLEGISGMP_CODE", "Регистрационный код ГИС ГМП", true, 220}});
 }
 
 bool TOrgDocumentForm::ListHasRows(TNDataSet* List) const
@@ -2763,8 +2766,9 @@ std::string TOrgDocumentForm::BudgetDetInsertText() const
 std::string TOrgDocumentForm::KppInsertText() const
 {
     const int personage = cmpPersonage->ItemIndex();
-    return "<ORGKPP DocAction=\"Insert\" ReadOnly=\"False\" PERSONAGE=\"" + std::to_string(personage < 0 ? -1 : personage) +
-           "\" FROM_ORG=\"True\" ORG_ID=\"" + Encoded(std::to_string(ID())) + "\"/>";
+    return "<ORGKPP DocAction=\"Insert\" ReadOnly=\"False\" PERSONAGE=\"" +
+           std::to_string(personage < 0 ? -1 : personage) + "\" FROM_ORG=\"True\" ORG_ID=\"" +
+           Encoded(std::to_string(ID())) + "\"/>";
 }
 
 std::string TOrgDocumentForm::OkvedInsertText() const
@@ -3136,7 +3140,8 @@ void TOrgDocumentForm::MergeChildRow(const std::string& Name, xml::Element& R, s
         if (appointment < 0 && R.getAttribute("ACTUAL_FLAG") == "1") {
             const int field = Respperson->FieldIndexByName("APPOINTMENT_ID");
             for (int i = 0; i < Respperson->GetRecordCount(); ++i) {
-                if (Respperson->IsNull(i, field) || rtl::VarToInt64Def(Respperson->GetValue(i, field), 0) != appointment)
+                if (Respperson->IsNull(i, field) ||
+                    rtl::VarToInt64Def(Respperson->GetValue(i, field), 0) != appointment)
                     continue;
                 if (Respperson->GetAsString(i, "ACTUAL_FLAG") == "1" && Respperson->GetAsString(i, "ID") != key)
                     throw rtl::Exception(SSecondActualPerson);
@@ -3274,9 +3279,8 @@ void TOrgDocumentForm::edtRISOU_COUNTRY_IDRefToEdit(deskpack::TReferenceEdit* Se
 
 void TOrgDocumentForm::RolesGisGmpChanged(xml::Element& Row)
 {
-    const std::string name =
-        product::ClientDM().LookupText("ROLEGISGMP", rtl::StrToInt64Def(rtl::Trim(Row.getAttribute("ROLEGISGMP_ID")), -1),
-                                       "NAME");
+    const std::string name = product::ClientDM().LookupText(
+        "ROLEGISGMP", rtl::StrToInt64Def(rtl::Trim(Row.getAttribute("ROLEGISGMP_ID")), -1), "NAME");
     const auto clear = [](deskpack::TReferenceEdit* Edit, const char* Question) {
         if (Edit->IsEmpty())
             return;

@@ -462,8 +462,9 @@ private:
     void OpenTabChild(const std::string& Book, const std::string& Name, const std::string& Text);
     // Algorithm of an existing row: an open card is only shown; otherwise
     // the row's element (with the extras the tab adds) opens a new one.
-    void EditTabRow(nucpack::TNDataSet* List, nucpack::TNDataStore* Store, const std::string& Book, const std::string& Prefix,
-                    const std::string& RowName, const std::function<void(xml::Element&)>& Extras);
+    void EditTabRow(nucpack::TNDataSet* List, nucpack::TNDataStore* Store, const std::string& Book,
+                    const std::string& Prefix, const std::string& RowName,
+                    const std::function<void(xml::Element&)>& Extras);
     // Delete of a tab's current row: the open card must agree to close, the
     // user to delete; gives whether the row went.
     bool DeleteTabRow(nucpack::TNDataSet* List, const std::string& Prefix, const char* Query);

@@ -116,15 +116,16 @@ void RegisterOrgActions(TAppServer& server)
 
     // The client relies only on SUCCEED: "1" for a stored organization and
     // a known sub-action.
-    server.RegisterAction("ORG", "change_actual_for_all_fo", [](pugi::xml_node request, TAppServer& server) -> std::string {
-        const std::optional<std::int64_t> id = RequestId(request);
-        if (!id || !server.FindRecord("ORG", *id))
-            throw EAppServerError("Организация не найдена");
-        const std::string sub = Trimmed(request.attribute("SUB_ACTION").value());
-        if (sub != "set" && sub != "disable")
-            throw EAppServerError("Неизвестное действие: " + sub);
-        return "<RESULT SUCCEED=\"1\"/>";
-    });
+    server.RegisterAction("ORG", "change_actual_for_all_fo",
+                          [](pugi::xml_node request, TAppServer& server) -> std::string {
+                              const std::optional<std::int64_t> id = RequestId(request);
+                              if (!id || !server.FindRecord("ORG", *id))
+                                  throw EAppServerError("Организация не найдена");
+                              const std::string sub = Trimmed(request.attribute("SUB_ACTION").value());
+                              if (sub != "set" && sub != "disable")
+                                  throw EAppServerError("Неизвестное действие: " + sub);
+                              return "<RESULT SUCCEED=\"1\"/>";
+                          });
 
     // One <ORG ID PPO_ID/> per other stored organization of the same INN.
     server.RegisterAction("ORG", "check_taxcode_ppo", [](pugi::xml_node request, TAppServer& server) -> std::string {

@@ -171,7 +171,8 @@ TEST_F(OrgDocumentTabsTest, InsertTextsAreTheTabsLiteralElementsWithTheirBlanks)
         std::string Text, Expected;
     };
     const TCase cases[] = {
-        {card.LicenceInsertText(), "<ORGLICENCE DocAction=\"Insert\" Org_Name=\"" + name + "\" Org_ID=\"" + id + "\"/>"},
+        {card.LicenceInsertText(),
+         "<ORGLICENCE DocAction=\"Insert\" Org_Name=\"" + name + "\" Org_ID=\"" + id + "\"/>"},
         {card.ResppersonInsertText(),
          "<RESPPERSON DocAction=\"Insert\" ReadOnly=\"False\"  FROM_ORG=\"True\" ORG_ID=\"" + id + "\"/>"},
         {card.BudgetDetInsertText(),
@@ -423,7 +424,8 @@ TEST_F(OrgDocumentTabsTest, AnEditedAccountKeepsItsBindingsUnlessItsCardSendsSom
     };
     const TCase cases[] = {
         {R"(<ACCOUNT ID="1001001" ACCOUNT_NUMBER="03234643190000000001"/>)", {"1", "2"}},
-        {R"(<ACCOUNT ID="1001001"><BUDGACCOUNTS><BUDGACCOUNTS ACCOUNT_ID="4" ID="9"/></BUDGACCOUNTS></ACCOUNT>)", {"4"}},
+        {R"(<ACCOUNT ID="1001001"><BUDGACCOUNTS><BUDGACCOUNTS ACCOUNT_ID="4" ID="9"/></BUDGACCOUNTS></ACCOUNT>)",
+         {"4"}},
         {R"(<ACCOUNT ID="1001001"><BUDGACCOUNTS/></ACCOUNT>)", {}},
     };
     for (const TCase& c : cases) {
@@ -551,9 +553,10 @@ TEST_F(OrgDocumentTabsTest, AnAccountIsDeletedOnlyWhenTheServerAllowsIt)
         user.Verify();
         const auto requests = RequestsTo("ORG", "check_delete_account");
         ASSERT_EQ(requests.size(), 1u) << c.Account;
-        EXPECT_THAT(requests.front(), HasSubstr(std::string("<REFERENCE ref_name=\"ORG\" action=\"check_delete_account\""
-                                                            " check_delete_account=\"1\" ID=\"") +
-                                                c.Account + "\""));
+        EXPECT_THAT(requests.front(),
+                    HasSubstr(std::string("<REFERENCE ref_name=\"ORG\" action=\"check_delete_account\""
+                                          " check_delete_account=\"1\" ID=\"") +
+                              c.Account + "\""));
         EXPECT_EQ(!::testing::Value(Column(*card.AccountStore, "ID"), ::testing::Contains(c.Account)), c.Deleted)
             << c.Account << c.Reply << c.Fail;
         EXPECT_EQ(card.IsModified(), c.Deleted);

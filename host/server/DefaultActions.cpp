@@ -265,6 +265,7 @@ void TAppServer::RegisterBuiltInActions()
     });
 
     RegisterGoodsActions(*this);
+    RegisterClassificationActions(*this);
 }
 
 } // namespace appserver

@@ -266,6 +266,10 @@ void TAppServer::RegisterBuiltInActions()
 
     RegisterGoodsActions(*this);
     RegisterClassificationActions(*this);
+
+    // The planning list and card of the sources of changes keep the same
+    // records as the book of the sources.
+    RegisterBookAlias("PL_ASSIGN_SOURCE", "ASSIGN_SOURCE");
 }
 
 } // namespace appserver

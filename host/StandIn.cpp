@@ -58,6 +58,8 @@ constexpr TStandInBook kStandIns[] = {
     // The classifier correspondence rules' pickers.
     {"INDUSTRYCODE", "Отраслевые коды"},
     {"GRANTINVESTMENT", "Коды субсидий"},
+    // The legal acts of the earmarked transfers.
+    {"PL_LAWACT", "Правовые акты"},
     // The goods card's unit of measure.
     {"UNIT", "Единицы измерения"},
 };

@@ -234,6 +234,10 @@ void RegisterGoodsActions(TAppServer& server);
 // The loads of "PPO" (with the user's access level to each entity) and of
 // the classifier correspondence rules (filtered by lists of values).
 void RegisterClassificationActions(TAppServer& server);
+// The earmarked transfers' requests ("PURPOSEFULGRANT" get_amounts from the
+// sample amounts of PURPOSEFULGRANTAMOUNT; the store load of
+// "PURPOSEFULGRANTKBK", the pairs of every transfer's EXPKBK list).
+void RegisterTransferActions(TAppServer& server);
 
 // The record's attribute text for a stored row: ID and VERSION first, then
 // the element's other attributes in order. Refuses repeated attribute names.

@@ -265,6 +265,7 @@ void TAppServer::RegisterBuiltInActions()
     });
 
     RegisterGoodsActions(*this);
+    RegisterTransferActions(*this);
     RegisterClassificationActions(*this);
 
     // The planning list and card of the sources of changes keep the same

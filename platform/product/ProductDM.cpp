@@ -168,6 +168,100 @@ TNDataStore& TClientDM::IBInc()
     });
 }
 
+TNDataStore& TClientDM::PurposefulGrants()
+{
+    return Store("PurposefulGrants", [](TNDataStore& s) {
+        s.SetProviderName("PURPOSEFULGRANT");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("PARENT_ID", nucpack::ftLargeint);
+        s.AddField("BUDGET_ID", nucpack::ftLargeint);
+        s.AddField("CODE", nucpack::ftString, 20);
+        s.AddField("DESCRIPTION", nucpack::ftString, 2000);
+        s.AddField("KD_CODE", nucpack::ftString, 20);
+        s.AddField("KDF_CODE", nucpack::ftString, 20);
+        s.AddField("KCSR_CODE", nucpack::ftString, 20);
+        s.AddField("KVR_CODE", nucpack::ftString, 20);
+        s.AddField("CONTROLFK_FLAG", nucpack::ftInteger);
+        s.SetKeyFields("ID");
+    });
+}
+
+TNDataStore& TClientDM::PurposefulGrantKbk()
+{
+    return Store("PurposefulGrantKbk", [](TNDataStore& s) {
+        s.SetProviderName("PURPOSEFULGRANTKBK");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("PURPOSEFULGRANT_ID", nucpack::ftLargeint);
+        s.AddField("BUDGET_ID", nucpack::ftLargeint);
+        s.AddField("KCSR_CODE", nucpack::ftString, 15);
+        s.AddField("KVR_CODE", nucpack::ftString, 15);
+        s.SetKeyFields("ID");
+    });
+}
+
+namespace {
+
+// Calls Visit with each row of the budget whose fields hold the values, in
+// store order, until it answers false.
+template <class F>
+void ForEachBudgetRow(TNDataStore& Store, std::int64_t BudgetID,
+                      std::initializer_list<std::pair<const char*, std::string>> Values, const F& Visit)
+{
+    if (!Store.Active())
+        Store.Open();
+    const int budgetField = Store.GetFieldIndex("BUDGET_ID");
+    std::vector<std::pair<int, std::string>> fields;
+    for (const auto& [name, value] : Values) {
+        const int index = Store.GetFieldIndex(name);
+        if (index < 0 || budgetField < 0)
+            return;
+        fields.emplace_back(index, value);
+    }
+    const std::string budget = std::to_string(BudgetID);
+    for (int row = 0; row < Store.GetRecordCount(); ++row) {
+        if (Store.GetAsString(row, budgetField) != budget)
+            continue;
+        bool equal = true;
+        for (const auto& [index, value] : fields)
+            equal = equal && Store.GetAsString(row, index) == value;
+        if (equal && !Visit(row))
+            return;
+    }
+}
+
+} // namespace
+
+int TClientDM::FindBudgetRow(TNDataStore& Store, std::int64_t BudgetID,
+                             std::initializer_list<std::pair<const char*, std::string>> Values)
+{
+    int found = -1;
+    ForEachBudgetRow(Store, BudgetID, Values, [&](int row) {
+        found = row;
+        return false;
+    });
+    return found;
+}
+
+bool TClientDM::HasForeignBudgetRow(TNDataStore& Store, std::int64_t BudgetID,
+                                    std::initializer_list<std::pair<const char*, std::string>> Values,
+                                    const char* OwnerField, std::int64_t OwnerID)
+{
+    const int owner = Store.GetFieldIndex(OwnerField);
+    if (owner < 0)
+        return false;
+    const std::string own = std::to_string(OwnerID);
+    bool foreign = false;
+    ForEachBudgetRow(Store, BudgetID, Values, [&](int row) {
+        foreign = Store.GetAsString(row, owner) != own;
+        return !foreign;
+    });
+    return foreign;
+}
+
 namespace {
 
 struct TFieldSpec {

@@ -1,6 +1,7 @@
 #include "host/Kernel.h"
 
 #include "host/PeriodicCodeLine.h"
+#include "host/RowPipe.h"
 #include "host/SharedBooks.h"
 #include "host/StandIn.h"
 #include "platform/com/Activation.h"
@@ -10,8 +11,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace hostapp {
 
@@ -302,9 +307,29 @@ com::HRESULT THostKernel::ExecXMLRows(const std::string& request, host::IXMLRowS
     return com::SafeCall(
         [&]() -> com::HRESULT {
             std::string reply;
-            const auto result = FServer.HandleRows(
-                request, [sink](std::string_view row) { return sink->Row(row.data(), row.size()); }, reply,
-                [sink](std::int64_t rows) { sink->Expect(static_cast<std::size_t>(rows)); });
+            TRowPipe pipe;
+            appserver::TAppServer::TRowsReply result = appserver::TAppServer::TRowsReply::Failed;
+            std::exception_ptr failure;
+            std::thread server([&] {
+                try {
+                    result = FServer.HandleRows(
+                        request, [&pipe](std::string_view row) { return pipe.Put(row); }, reply,
+                        [&pipe](std::int64_t rows) { pipe.Expect(rows); });
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                pipe.Finish();
+            });
+            try {
+                pipe.Take(*sink);
+            } catch (...) {
+                pipe.Stop();
+                server.join();
+                throw;
+            }
+            server.join();
+            if (failure)
+                std::rethrow_exception(failure);
             switch (result) {
             case appserver::TAppServer::TRowsReply::NotRows: return com::S_FALSE;
             case appserver::TAppServer::TRowsReply::Stopped:

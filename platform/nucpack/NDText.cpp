@@ -305,6 +305,10 @@ bool NeedsUpper(std::string_view text)
     return nonAscii && UpperText(text) != text;
 }
 
+namespace {
+bool UpperInto(std::string_view text, std::string& out);
+} // namespace
+
 bool UpperIfChanged(std::string_view text, std::string& upper)
 {
     // The leading part that is already upper-case ASCII is passed over
@@ -318,10 +322,12 @@ bool UpperIfChanged(std::string_view text, std::string& upper)
     }
     if (i == text.size())
         return false;
-    std::string out = UpperText(text);
-    if (out == text)
+    // Written into a buffer kept between calls: `upper` changes only when
+    // the text does.
+    thread_local std::string scratch;
+    if (!UpperInto(text, scratch))
         return false;
-    upper = std::move(out);
+    upper.swap(scratch);
     return true;
 }
 
@@ -365,20 +371,27 @@ std::size_t FindBytes(std::string_view text, std::string_view needle)
     return std::string_view::npos;
 }
 
-std::string UpperText(std::string_view text)
+namespace {
+
+// The upper case of `text` into `out` (replacing what it held); true when it
+// differs from the text.
+bool UpperInto(std::string_view text, std::string& out)
 {
     // ASCII and the Cyrillic block keep their byte lengths: written in place
     // into a text of the same size. The first other character goes on
     // through ICU, appending.
-    std::string out(text.size(), '\0');
+    out.resize(text.size());
     char* d = out.data();
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::int32_t length = static_cast<std::int32_t>(text.size());
     std::int32_t i = 0;
+    bool changed = false;
     while (i < length) {
         const std::uint8_t c = s[i];
         if (c < 0x80) {
-            d[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c);
+            const bool lower = c >= 'a' && c <= 'z';
+            changed |= lower;
+            d[i] = lower ? static_cast<char>(c - 32) : static_cast<char>(c);
             ++i;
             continue;
         }
@@ -393,13 +406,36 @@ std::string UpperText(std::string_view text)
                 cp -= 1;
             d[i] = static_cast<char>(0xC0 | (cp >> 6));
             d[i + 1] = static_cast<char>(0x80 | (cp & 0x3F));
+            changed |= d[i] != static_cast<char>(c) || d[i + 1] != static_cast<char>(s[i + 1]);
             i += 2;
             continue;
         }
-        break;
+        // Any other character whose upper case is as long (« », №, Latin
+        // letters with marks) stays in place too.
+        const std::int32_t start = i;
+        UChar32 cp;
+        U8_NEXT(s, i, length, cp);
+        if (cp < 0) {
+            i = start;
+            break;
+        }
+        const UChar32 up = u_toupper(cp);
+        if (U8_LENGTH(up) != i - start) {
+            i = start;
+            break;
+        }
+        if (up != cp) {
+            std::int32_t n = start;
+            UBool err = false;
+            U8_APPEND(reinterpret_cast<std::uint8_t*>(d), n, length, up, err);
+            (void)err;
+            changed = true;
+        } else {
+            std::memcpy(d + start, s + start, static_cast<std::size_t>(i - start));
+        }
     }
     if (i == length)
-        return out;
+        return changed;
     out.resize(static_cast<std::size_t>(i));
     while (i < length) {
         std::uint8_t c = s[i];
@@ -436,6 +472,16 @@ std::string UpperText(std::string_view text)
         (void)err;
         out.append(buf, static_cast<std::size_t>(n));
     }
+    // Past the fast part a character may change its length: compare whole.
+    return out != text;
+}
+
+} // namespace
+
+std::string UpperText(std::string_view text)
+{
+    std::string out;
+    UpperInto(text, out);
     return out;
 }
 

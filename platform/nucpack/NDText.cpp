@@ -373,6 +373,27 @@ std::size_t FindBytes(std::string_view text, std::string_view needle)
 
 namespace {
 
+// The two bytes of the upper case of each character U+0400..U+047F, by its
+// lead byte (D0, D1) and the low six bits of the second.
+struct TCyrillicUpper {
+    std::uint16_t Of[2][64] = {};
+    constexpr TCyrillicUpper()
+    {
+        for (std::uint32_t lead = 0; lead < 2; ++lead)
+            for (std::uint32_t low = 0; low < 64; ++low) {
+                std::uint32_t cp = 0x400 + (lead << 6) + low;
+                if (cp >= 0x430 && cp <= 0x44F)
+                    cp -= 0x20;
+                else if (cp >= 0x450 && cp <= 0x45F)
+                    cp -= 0x50;
+                else if (cp >= 0x460 && (cp & 1))
+                    cp -= 1;
+                Of[lead][low] = static_cast<std::uint16_t>(((0xC0 | (cp >> 6)) << 8) | (0x80 | (cp & 0x3F)));
+            }
+    }
+};
+constexpr TCyrillicUpper kCyrillicUpper;
+
 // The upper case of `text` into `out` (replacing what it held); true when it
 // differs from the text.
 bool UpperInto(std::string_view text, std::string& out)
@@ -397,16 +418,11 @@ bool UpperInto(std::string_view text, std::string& out)
         }
         // Cyrillic U+0400..U+047F, two bytes: the simple case mapping of the block.
         if ((c == 0xD0 || c == 0xD1) && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
-            std::uint32_t cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
-            if (cp >= 0x430 && cp <= 0x44F)
-                cp -= 0x20;
-            else if (cp >= 0x450 && cp <= 0x45F)
-                cp -= 0x50;
-            else if (cp >= 0x460 && (cp & 1))
-                cp -= 1;
-            d[i] = static_cast<char>(0xC0 | (cp >> 6));
-            d[i + 1] = static_cast<char>(0x80 | (cp & 0x3F));
-            changed |= d[i] != static_cast<char>(c) || d[i + 1] != static_cast<char>(s[i + 1]);
+            const std::uint16_t in = static_cast<std::uint16_t>((c << 8) | s[i + 1]);
+            const std::uint16_t up = kCyrillicUpper.Of[c & 1][s[i + 1] & 0x3F];
+            d[i] = static_cast<char>(up >> 8);
+            d[i + 1] = static_cast<char>(up & 0xFF);
+            changed |= up != in;
             i += 2;
             continue;
         }

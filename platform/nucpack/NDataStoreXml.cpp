@@ -49,6 +49,9 @@ public:
         return FFields[position];
     }
 
+    // The names met at each place, of a map of transient names.
+    const std::vector<std::string>& Names() const { return FCopies; }
+
     // A name that lives only while its row is read.
     int Field(std::size_t position, std::string_view name)
     {
@@ -153,7 +156,9 @@ constexpr TPlainRowBytes kPlainRowBytes;
 // server writes its rows, into `attributes`; false for any other text, which
 // the XML parser then reads (it also turns line breaks and tabs inside a
 // value into blanks, and decodes references).
-bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, std::string_view>>& attributes)
+// `expected`: the names the rows before had at each place, tried first.
+bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, std::string_view>>& attributes,
+                  const std::vector<std::string>& expected)
 {
     attributes.clear();
     const char* p = row.data();
@@ -180,8 +185,14 @@ bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, 
         if (p == before || !is(*p, TPlainRowBytes::NameStart))
             return false;
         const char* const name = p;
-        while (p < end && is(*p, TPlainRowBytes::Name))
-            ++p;
+        const std::size_t at = attributes.size();
+        if (const std::size_t n = at < expected.size() ? expected[at].size() : 0;
+            n > 0 && static_cast<std::size_t>(end - p) > n && std::memcmp(p, expected[at].data(), n) == 0 &&
+            !is(p[n], TPlainRowBytes::Name))
+            p += n;
+        else
+            while (p < end && is(*p, TPlainRowBytes::Name))
+                ++p;
         const std::string_view attribute(name, static_cast<std::size_t>(p - name));
         skipBlanks();
         if (p == end || *p++ != '=')
@@ -455,7 +466,7 @@ bool TNDataStore::Impl::StreamRows(const std::string& request, std::vector<TNRow
             [&](std::string_view row) {
                 // A plain row is read where it lies; anything else goes
                 // through the parser.
-                if (ScanPlainRow(row, attributes)) {
+                if (ScanPlainRow(row, attributes, map.Names())) {
                     rows.push_back(slot());
                     const TNRowHandle h = rows.back();
                     for (std::size_t i = 0; i < attributes.size(); ++i) {

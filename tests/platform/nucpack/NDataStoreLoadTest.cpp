@@ -384,6 +384,7 @@ TEST(NDataStoreRowTexts, EveryRowTextLoadsAsTheParserReadsIt)
          R"(<ROW ID="4" NAME="a < b"/>)"},
         {R"(<ROW ID="1" A-B.C="точка и дефис" NAME="n"/>)", R"(<ROW NAME="сдвиг" ID="2" UNKNOWN="u" A-B.C="z"/>)",
          R"(<ROW ID="3" OTHER="o" NAME="ещё сдвиг"/>)", R"(<ROW ID="4" NAME="n4" A-B.C="z4"/>)"},
+        {R"(<ROW ID="1" NAME="a"/>)", R"(<ROW IDX="5" NAMES="b" ID="2" NAME="c"/>)", R"(<ROW I="6" ID="3" NAME="d"/>)"},
         {R"(<ROW ID="1" ИМЯ="не ASCII" NAME="n"/>)", R"(<ns:ROW ID="2" NAME="с префиксом"/>)"},
         {R"(<ROW ID="1" NAME="дочерний"><X/></ROW>)", R"(<ROW ID="2" NAME="текст">внутри</ROW>)"},
         {R"(<!-- c --><ROW ID="1" NAME="комментарий"/>)", R"(<ROW ID="2" NAME="после"/><!-- c -->)"},

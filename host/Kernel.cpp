@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kSource = "Kadref host";
 constexpr const char* kStandInClass = "(stand-in)";
+constexpr const char* kServerBusy = "Сервер занят: запрос во время загрузки строк не выполняется";
 
 // The message of a reply that is an ERROR element; nothing for any other
 // reply (only a reply that begins as one is read as XML).
@@ -288,6 +289,10 @@ com::HRESULT THostKernel::ExecXML(const std::string& request, std::string* reply
     reply->clear();
     return com::SafeCall(
         [&]() -> com::HRESULT {
+            if (FRowsComing) {
+                com::SetErrorInfo(kServerBusy, kSource, com::E_FAIL);
+                return com::E_FAIL;
+            }
             std::string answer = FServer.Handle(request);
             if (const std::optional<std::string> message = ErrorMessageOf(answer)) {
                 com::SetErrorInfo(*message, kSource, com::E_FAIL);
@@ -306,6 +311,15 @@ com::HRESULT THostKernel::ExecXMLRows(const std::string& request, host::IXMLRowS
     head->clear();
     return com::SafeCall(
         [&]() -> com::HRESULT {
+            if (FRowsComing) {
+                com::SetErrorInfo(kServerBusy, kSource, com::E_FAIL);
+                return com::E_FAIL;
+            }
+            struct TComing {
+                bool& F;
+                explicit TComing(bool& f) : F(f) { F = true; }
+                ~TComing() { F = false; }
+            } coming(FRowsComing);
             std::string reply;
             TRowPipe pipe;
             appserver::TAppServer::TRowsReply result = appserver::TAppServer::TRowsReply::Failed;

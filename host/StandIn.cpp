@@ -55,6 +55,8 @@ constexpr TStandInBook kStandIns[] = {
     {"APPOINTMENT", "Типы должностей"},
     {"PL_LAWACTTYPE", "Виды правовых актов"},
     {"PL_LAWWRITER", "Органы, издающие правовые акты"},
+    // The legal acts of the earmarked transfers.
+    {"PL_LAWACT", "Правовые акты"},
     // The goods card's unit of measure.
     {"UNIT", "Единицы измерения"},
 };

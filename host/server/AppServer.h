@@ -226,6 +226,10 @@ void RegisterResppersonActions(TAppServer& server);
 // The goods and services book's requests (GOODS read_goodsreal, read_price,
 // read_budget_price; REFERENCE update and delete of "GOODS").
 void RegisterGoodsActions(TAppServer& server);
+// The earmarked transfers' requests ("PURPOSEFULGRANT" get_amounts from the
+// sample amounts of PURPOSEFULGRANTAMOUNT; the store load of
+// "PURPOSEFULGRANTKBK", the pairs of every transfer's EXPKBK list).
+void RegisterTransferActions(TAppServer& server);
 
 // The record's attribute text for a stored row: ID and VERSION first, then
 // the element's other attributes in order. Refuses repeated attribute names.

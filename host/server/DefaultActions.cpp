@@ -149,6 +149,8 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
 
 // The organization card's checks (OrgActions.cpp).
 void RegisterOrgActions(TAppServer& server);
+// The local organizations with their accounts (LocalOrgActions.cpp).
+void RegisterLocalOrgActions(TAppServer& server);
 
 void TAppServer::RegisterBuiltInActions()
 {
@@ -268,6 +270,8 @@ void TAppServer::RegisterBuiltInActions()
     });
 
     RegisterGoodsActions(*this);
+    RegisterTransferActions(*this);
+    RegisterLocalOrgActions(*this);
 }
 
 } // namespace appserver

@@ -226,6 +226,9 @@ void RegisterResppersonActions(TAppServer& server);
 // The goods and services book's requests (GOODS read_goodsreal, read_price,
 // read_budget_price; REFERENCE update and delete of "GOODS").
 void RegisterGoodsActions(TAppServer& server);
+// The accounting accounts' requests of the organization account card
+// (ACCACTION update of a close date, spawn_account by the spawn rules).
+void RegisterAccountingActions(TAppServer& server);
 
 // The record's attribute text for a stored row: ID and VERSION first, then
 // the element's other attributes in order. Refuses repeated attribute names.

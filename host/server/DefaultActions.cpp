@@ -152,6 +152,7 @@ void RegisterOrgActions(TAppServer& server);
 void TAppServer::RegisterBuiltInActions()
 {
     RegisterOrgActions(*this);
+    RegisterAccountingActions(*this);
 
     // An organization is unique by INN, KPP and full name; the card does not
     // read the reply, so a duplicate is refused with an error.

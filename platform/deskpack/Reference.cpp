@@ -1,4 +1,5 @@
 #include "platform/deskpack/Reference.h"
+#include "platform/deskpack/StdReferenceForm.h"
 
 #include "platform/deskpack/StdItemsTreeReferenceForm.h"
 #include "platform/deskpack/StdListForm.h"
@@ -218,6 +219,9 @@ bool TStdAbstractReference::Select(const std::string& FieldNames, const rtl::Var
     TStdCustomForm* window = EnsureWindow();
     if (auto* list = dynamic_cast<TStdListForm*>(window))
         return list->SelectRows(JoinNames(fields), Values);
+    // A dialog of fixed values presets its choice itself.
+    if (auto* dialog = dynamic_cast<TStdReferenceForm*>(window))
+        return dialog->Select(FieldNames, Values);
     if (auto* handler = dynamic_cast<IAdvancedReferenceHandler*>(window);
         handler && fields.size() == 1 && rtl::SameText(fields[0], KeyFieldName()))
         return handler->SelectRows(Values);
@@ -283,6 +287,12 @@ void TStdAbstractReference::TakeChoiceFromWindow()
             for (const std::vector<rtl::Variant>& key : KeySets({"ID"}, tree->GetSelectedRows()))
                 for (int index : MatchRows(*store, {"ID"}, key))
                     rows.push_back(rowValues(*store, index));
+    } else if (auto* dialog = dynamic_cast<TStdReferenceForm*>(window)) {
+        // One row: the dialog's values of its fields.
+        names = rtl::SplitList(dialog->GetFieldNames(), ';');
+        for (const std::string& name : names)
+            windowValues.push_back(dialog->GetFieldValues(name));
+        rows.push_back(windowValues);
     } else if (auto* handler = dynamic_cast<IAdvancedReferenceHandler*>(window)) {
         nucpack::TNDataStore* store = RowsStore();
         if (!store)

@@ -213,15 +213,16 @@ void TStdAbstractReference::ChooseStoreRows(nucpack::TNDataStore& Store, const s
 
 bool TStdAbstractReference::Select(const std::string& FieldNames, const rtl::Variant& Values)
 {
+    // A dialog of fixed values presets its choice itself, whatever it is
+    // given.
+    if (auto* dialog = dynamic_cast<TStdReferenceForm*>(Window()))
+        return dialog->Select(FieldNames, Values);
     const std::vector<std::string> fields = rtl::SplitList(FieldNames, ';');
     if (fields.empty())
         return false;
     TStdCustomForm* window = EnsureWindow();
     if (auto* list = dynamic_cast<TStdListForm*>(window))
         return list->SelectRows(JoinNames(fields), Values);
-    // A dialog of fixed values presets its choice itself.
-    if (auto* dialog = dynamic_cast<TStdReferenceForm*>(window))
-        return dialog->Select(FieldNames, Values);
     if (auto* handler = dynamic_cast<IAdvancedReferenceHandler*>(window);
         handler && fields.size() == 1 && rtl::SameText(fields[0], KeyFieldName()))
         return handler->SelectRows(Values);

@@ -5,6 +5,7 @@
 #include "platform/controls/Qzutils.h"
 #include "platform/deskpack/ClientUtils.h"
 #include "platform/deskpack/FormBuilder.h"
+#include "platform/deskpack/StdDM.h"
 #include "platform/deskpack/SysDM.h"
 #include "platform/nucpack/NError.h"
 #include "platform/product/ProductDM.h"
@@ -96,9 +97,13 @@ Tfrm_SpawnAccountRuleDocument::Tfrm_SpawnAccountRuleDocument(vcl::TComponent* AO
     ds->SetDataSet(cds);
 
     deskpack::TFormBuilder ui(*this, this);
+    product::TClientDM& client = product::ClientDM();
+    deskpack::TStdDM& std = deskpack::StdDM();
     const auto ref = [&](const char* Name, const char* Caption, const char* Field, const char* Book,
-                         const char* Key, const char* Shown, const std::string& Params = {}) {
+                         const char* Key, const char* Shown, nucpack::TNDataStore* Lookup,
+                         const std::string& Params = {}) {
         auto* edit = ui.Add<deskpack::TDBReferenceEdit>(Name, Caption);
+        edit->SetLookupStore(Lookup);
         edit->SetRefName(Book);
         edit->SetKeyFieldName(Key);
         edit->SetResultFieldName(Shown);
@@ -121,10 +126,11 @@ Tfrm_SpawnAccountRuleDocument::Tfrm_SpawnAccountRuleDocument(vcl::TComponent* AO
     gbx_OrgAccountMask = ui.Add<vcl::TGroupBox>("gbx_OrgAccountMask");
     gbx_OrgAccountMask->SetCaption("Маска счета организации");
     ui.On(gbx_OrgAccountMask);
-    cmb_OrgAccType = ref("cmb_OrgAccType", "Тип счета:", "ORGACCTYPE_ID", "ORGACCTYPE", "ID", "CAPTION");
+    cmb_OrgAccType = ref("cmb_OrgAccType", "Тип счета:", "ORGACCTYPE_ID", "ORGACCTYPE", "ID", "CAPTION", &std.OrgAccType());
     cmb_OrgAssetKind =
-        ref("cmb_OrgAssetKind", "Тип актива:", "ORG_ASSETKIND_ID", "ASSETKIND", "ID", "CAPTION", "SHOW_ZERO_REF");
-    cmb_Currency = ref("cmb_Currency", "Валюта:", "CURRENCY_NAME", "CURRENCY", "NAME", "NAME");
+        ref("cmb_OrgAssetKind", "Тип актива:", "ORG_ASSETKIND_ID", "ASSETKIND", "ID", "CAPTION", &std.AssetKind(),
+            "SHOW_ZERO_REF");
+    cmb_Currency = ref("cmb_Currency", "Валюта:", "CURRENCY_NAME", "CURRENCY", "NAME", "NAME", &client.Currencies());
     cbx_Budget = ui.CheckBox("cbx_Budget", "Бюджетный");
     cbx_Distributive = ui.CheckBox("cbx_Distributive", "Распорядительный");
 
@@ -132,18 +138,19 @@ Tfrm_SpawnAccountRuleDocument::Tfrm_SpawnAccountRuleDocument(vcl::TComponent* AO
     gbx_AccountRules = ui.Add<vcl::TGroupBox>("gbx_AccountRules");
     gbx_AccountRules->SetCaption("Шаблон для формирования счета");
     ui.On(gbx_AccountRules);
-    cmb_AccBook = ref("cmb_AccBook", "Книга:", "ACCBOOK_ID", "ACCBOOK", "ID", "CAPTION");
-    cmb_BalanceAcc = ref("cmb_BalanceAcc", "Баланс:", "BALANCEACC_ID", "BALANCEACC", "ID", "ACCOUNT_NUMBER");
+    cmb_AccBook = ref("cmb_AccBook", "Книга:", "ACCBOOK_ID", "ACCBOOK", "ID", "CAPTION", &client.AccBooks());
+    cmb_BalanceAcc = ref("cmb_BalanceAcc", "Баланс:", "BALANCEACC_ID", "BALANCEACC", "ID", "ACCOUNT_NUMBER",
+                         &client.Store("BALANCEACC"));
     edt_AccountNumber = ui.RefEdit("edt_AccountNumber", "Маска номера счета:", {"ACCOUNTMASK", "CODE", "CODE", "", nullptr});
     edt_AccountNumber->SetTypedText(true);
     cmbBalanceType = ui.Combo("cmbBalanceType", "Признак сальдо:", {"Активный", "Активно-Пассивный", "Пассивный"});
-    cmb_OpenDate = ref("cmb_OpenDate", "Открыт:", "OPEN_DATE", "DATEREF", "CODE", "CAPTION");
-    cmb_AccType = ref("cmb_AccType", "Тип:", "ACCTYPE_ID", "ACCTYPE", "ID", "CAPTION");
+    cmb_OpenDate = ref("cmb_OpenDate", "Открыт:", "OPEN_DATE", "DATEREF", "CODE", "CAPTION", nullptr);
+    cmb_AccType = ref("cmb_AccType", "Тип:", "ACCTYPE_ID", "ACCTYPE", "ID", "CAPTION", &client.Store("ACCTYPE"));
     cmbAnalKind =
         ui.Combo("cmbAnalKind", "Бюджетная классификация:", {"Нет", "Доходы", "Расходы", "Источники"});
     NotAssets = ui.CheckBox("NotAssets", "классификация по активам");
-    cmb_AccAssetKind = ref("cmb_AccAssetKind", "Тип актива:", "ACC_ASSETKIND_ID", "ASSETKIND", "ID", "CAPTION");
-    cmb_AccAsset = ref("cmb_AccAsset", "Основной актив:", "ASSET_ID", "ASSET", "ID", "NAME");
+    cmb_AccAssetKind = ref("cmb_AccAssetKind", "Тип актива:", "ACC_ASSETKIND_ID", "ASSETKIND", "ID", "CAPTION", &std.AssetKind());
+    cmb_AccAsset = ref("cmb_AccAsset", "Основной актив:", "ASSET_ID", "ASSET", "ID", "NAME", nullptr);
 
     cbx_Budget->OnClick = deskpack::Bind(this, &Tfrm_SpawnAccountRuleDocument::cbx_BudgetClick);
     NotAssets->OnClick = deskpack::Bind(this, &Tfrm_SpawnAccountRuleDocument::NotAssetsClick);
@@ -156,7 +163,16 @@ Tfrm_SpawnAccountRuleDocument::Tfrm_SpawnAccountRuleDocument(vcl::TComponent* AO
 
     DataStore->Open();
     cds->Open();
-    product::ClientDM().AccBooks();
+}
+
+void Tfrm_SpawnAccountRuleDocument::Init(const std::string& RefName, host::IClientObject* Obj)
+{
+    TStdDocumentForm::Init(RefName, Obj);
+    // The pickers show their keys' texts from their stores.
+    for (vcl::TComponent* c : deskpack::OwnedComponents(*this))
+        if (auto* edit = dynamic_cast<deskpack::TReferenceEdit*>(c))
+            if (nucpack::TNDataStore* store = edit->LookupStore(); store && !store->Active())
+                store->Open();
 }
 
 void Tfrm_SpawnAccountRuleDocument::EnsureEditing()

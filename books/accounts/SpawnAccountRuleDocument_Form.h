@@ -31,6 +31,8 @@ class Tfrm_SpawnAccountRuleDocument : public deskpack::TStdDocumentForm {
 public:
     explicit Tfrm_SpawnAccountRuleDocument(vcl::TComponent* AOwner = nullptr);
 
+    void Init(const std::string& RefName, host::IClientObject* Obj) override;
+    using deskpack::TStdDocumentForm::Init;
     void XMLToForm(xml::Element& Element) override;
     void FormToXML(xml::Element& Element) override;
     void Validate() override;

@@ -27,8 +27,8 @@ Tfrm_AccountMaskReference::Tfrm_AccountMaskReference(vcl::TComponent* AOwner) : 
     rbtnUserString = radio("rbtnUserString", "Ручной ввод", 84);
     rbtnNumgenerator = radio("rbtnNumgenerator", "Генератор номеров", 108);
     deskpack::TFormBuilder ui(*this, this);
-    cmb_Numgenerator = ui.RefEdit("cmb_Numgenerator", "", {"NUMGENERATOR", "NAME", "NAME", "",
-                                                           &product::ClientDM().Store("NUMGENERATOR")});
+    cmb_Numgenerator = ui.RefEdit("cmb_Numgenerator", "",
+                                  {"NUMGENERATOR", "NAME", "NAME", "", &product::ClientDM().Store("NUMGENERATOR")});
     cmb_Numgenerator->SetBounds(32, 130, 280, 21);
     Choose(rbtnAccountNumber);
     OnShow = [this](vcl::TObject* Sender) { rbtnNumgeneratorClick(Sender); };

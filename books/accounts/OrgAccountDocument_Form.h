@@ -58,8 +58,7 @@ inline constexpr const char* SAccountAlreadyLinked = "Данный счет уж
 inline constexpr const char* SSetLinkedCloseDate =
     "Установить указанную дату закрытия и в связанных бухгалтерских счетах?";
 inline constexpr const char* SClearLinkedCloseDate = "Очистить дату закрытия и в связанных бухгалтерских счетах";
-inline constexpr const char* SNothingSpawned =
-    "Бухгалтерский счет не создан: сервер не вернул ни счета, ни параметров";
+inline constexpr const char* SNothingSpawned = "Бухгалтерский счет не создан: сервер не вернул ни счета, ни параметров";
 inline constexpr const char* SBadSpawnParamName = "Недопустимое имя параметра порождения: ";
 // The books and names the linked accounting accounts go through.
 inline constexpr const char* AccountingAccountRefName = "ACCOUNT";

@@ -10,27 +10,26 @@ namespace accounts {
 
 nucpack::TNDataStore& SpawnAccRulesStore()
 {
-    return product::ClientDM().Store("SpawnAccRules",
-                                     [](nucpack::TNDataStore& s) {
-                                         deskpack::TableStore("SPAWN_ACC_RULE",
-                                                              {{"BUDGET_ID", nucpack::ftLargeint},
-                                                               {"CAPTION", nucpack::ftString, 100},
-                                                               {"PRIORITY", nucpack::ftInteger},
-                                                               {"ORGACCTYPE_ID", nucpack::ftLargeint},
-                                                               {"ORG_ASSETKIND_ID", nucpack::ftLargeint},
-                                                               {"CURRENCY_NAME", nucpack::ftString, 50},
-                                                               {"BUDGET_FLAG", nucpack::ftInteger},
-                                                               {"DISTRIBUTIVE_FLAG", nucpack::ftInteger},
-                                                               {"ACCBOOK_ID", nucpack::ftLargeint},
-                                                               {"BALANCEACC_ID", nucpack::ftLargeint},
-                                                               {"ACC_ASSETKIND_ID", nucpack::ftLargeint},
-                                                               {"ASSET_ID", nucpack::ftLargeint},
-                                                               {"OPEN_DATE", nucpack::ftString, 20},
-                                                               {"ACCOUNT_NUMBER", nucpack::ftString, 35}},
-                                                              100)(s);
-                                         if (!s.Params().FindParam("BUDGET_ID"))
-                                             s.Params().CreateParam("BUDGET_ID", nucpack::ftLargeint);
-                                     });
+    return product::ClientDM().Store("SpawnAccRules", [](nucpack::TNDataStore& s) {
+        deskpack::TableStore("SPAWN_ACC_RULE",
+                             {{"BUDGET_ID", nucpack::ftLargeint},
+                              {"CAPTION", nucpack::ftString, 100},
+                              {"PRIORITY", nucpack::ftInteger},
+                              {"ORGACCTYPE_ID", nucpack::ftLargeint},
+                              {"ORG_ASSETKIND_ID", nucpack::ftLargeint},
+                              {"CURRENCY_NAME", nucpack::ftString, 50},
+                              {"BUDGET_FLAG", nucpack::ftInteger},
+                              {"DISTRIBUTIVE_FLAG", nucpack::ftInteger},
+                              {"ACCBOOK_ID", nucpack::ftLargeint},
+                              {"BALANCEACC_ID", nucpack::ftLargeint},
+                              {"ACC_ASSETKIND_ID", nucpack::ftLargeint},
+                              {"ASSET_ID", nucpack::ftLargeint},
+                              {"OPEN_DATE", nucpack::ftString, 20},
+                              {"ACCOUNT_NUMBER", nucpack::ftString, 35}},
+                             100)(s);
+        if (!s.Params().FindParam("BUDGET_ID"))
+            s.Params().CreateParam("BUDGET_ID", nucpack::ftLargeint);
+    });
 }
 
 Tfrm_SpawnAccRuleList::Tfrm_SpawnAccRuleList(vcl::TComponent* AOwner) : TStdListForm(AOwner)
@@ -52,8 +51,9 @@ void Tfrm_SpawnAccRuleList::SetParamsDataStore()
 {
     TStdListForm::SetParamsDataStore();
     if (nucpack::TNDataStore* store = cds->DataStore())
-        store->Params().CreateParam("BUDGET_ID", nucpack::ftLargeint).SetValue(
-            rtl::Variant(static_cast<long long>(deskpack::SysDM().CurrentBudgetID())));
+        store->Params()
+            .CreateParam("BUDGET_ID", nucpack::ftLargeint)
+            .SetValue(rtl::Variant(static_cast<long long>(deskpack::SysDM().CurrentBudgetID())));
 }
 
 void TSpawnAccRuleModule::InternalInit()

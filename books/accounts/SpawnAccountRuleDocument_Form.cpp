@@ -99,9 +99,8 @@ Tfrm_SpawnAccountRuleDocument::Tfrm_SpawnAccountRuleDocument(vcl::TComponent* AO
     deskpack::TFormBuilder ui(*this, this);
     product::TClientDM& client = product::ClientDM();
     deskpack::TStdDM& std = deskpack::StdDM();
-    const auto ref = [&](const char* Name, const char* Caption, const char* Field, const char* Book,
-                         const char* Key, const char* Shown, nucpack::TNDataStore* Lookup,
-                         const std::string& Params = {}) {
+    const auto ref = [&](const char* Name, const char* Caption, const char* Field, const char* Book, const char* Key,
+                         const char* Shown, nucpack::TNDataStore* Lookup, const std::string& Params = {}) {
         auto* edit = ui.Add<deskpack::TDBReferenceEdit>(Name, Caption);
         edit->SetLookupStore(Lookup);
         edit->SetRefName(Book);
@@ -126,10 +125,10 @@ Tfrm_SpawnAccountRuleDocument::Tfrm_SpawnAccountRuleDocument(vcl::TComponent* AO
     gbx_OrgAccountMask = ui.Add<vcl::TGroupBox>("gbx_OrgAccountMask");
     gbx_OrgAccountMask->SetCaption("Маска счета организации");
     ui.On(gbx_OrgAccountMask);
-    cmb_OrgAccType = ref("cmb_OrgAccType", "Тип счета:", "ORGACCTYPE_ID", "ORGACCTYPE", "ID", "CAPTION", &std.OrgAccType());
-    cmb_OrgAssetKind =
-        ref("cmb_OrgAssetKind", "Тип актива:", "ORG_ASSETKIND_ID", "ASSETKIND", "ID", "CAPTION", &std.AssetKind(),
-            "SHOW_ZERO_REF");
+    cmb_OrgAccType =
+        ref("cmb_OrgAccType", "Тип счета:", "ORGACCTYPE_ID", "ORGACCTYPE", "ID", "CAPTION", &std.OrgAccType());
+    cmb_OrgAssetKind = ref("cmb_OrgAssetKind", "Тип актива:", "ORG_ASSETKIND_ID", "ASSETKIND", "ID", "CAPTION",
+                           &std.AssetKind(), "SHOW_ZERO_REF");
     cmb_Currency = ref("cmb_Currency", "Валюта:", "CURRENCY_NAME", "CURRENCY", "NAME", "NAME", &client.Currencies());
     cbx_Budget = ui.CheckBox("cbx_Budget", "Бюджетный");
     cbx_Distributive = ui.CheckBox("cbx_Distributive", "Распорядительный");
@@ -141,15 +140,16 @@ Tfrm_SpawnAccountRuleDocument::Tfrm_SpawnAccountRuleDocument(vcl::TComponent* AO
     cmb_AccBook = ref("cmb_AccBook", "Книга:", "ACCBOOK_ID", "ACCBOOK", "ID", "CAPTION", &client.AccBooks());
     cmb_BalanceAcc = ref("cmb_BalanceAcc", "Баланс:", "BALANCEACC_ID", "BALANCEACC", "ID", "ACCOUNT_NUMBER",
                          &client.Store("BALANCEACC"));
-    edt_AccountNumber = ui.RefEdit("edt_AccountNumber", "Маска номера счета:", {"ACCOUNTMASK", "CODE", "CODE", "", nullptr});
+    edt_AccountNumber =
+        ui.RefEdit("edt_AccountNumber", "Маска номера счета:", {"ACCOUNTMASK", "CODE", "CODE", "", nullptr});
     edt_AccountNumber->SetTypedText(true);
     cmbBalanceType = ui.Combo("cmbBalanceType", "Признак сальдо:", {"Активный", "Активно-Пассивный", "Пассивный"});
     cmb_OpenDate = ref("cmb_OpenDate", "Открыт:", "OPEN_DATE", "DATEREF", "CODE", "CAPTION", nullptr);
     cmb_AccType = ref("cmb_AccType", "Тип:", "ACCTYPE_ID", "ACCTYPE", "ID", "CAPTION", &client.Store("ACCTYPE"));
-    cmbAnalKind =
-        ui.Combo("cmbAnalKind", "Бюджетная классификация:", {"Нет", "Доходы", "Расходы", "Источники"});
+    cmbAnalKind = ui.Combo("cmbAnalKind", "Бюджетная классификация:", {"Нет", "Доходы", "Расходы", "Источники"});
     NotAssets = ui.CheckBox("NotAssets", "классификация по активам");
-    cmb_AccAssetKind = ref("cmb_AccAssetKind", "Тип актива:", "ACC_ASSETKIND_ID", "ASSETKIND", "ID", "CAPTION", &std.AssetKind());
+    cmb_AccAssetKind =
+        ref("cmb_AccAssetKind", "Тип актива:", "ACC_ASSETKIND_ID", "ASSETKIND", "ID", "CAPTION", &std.AssetKind());
     cmb_AccAsset = ref("cmb_AccAsset", "Основной актив:", "ASSET_ID", "ASSET", "ID", "NAME", nullptr);
 
     cbx_Budget->OnClick = deskpack::Bind(this, &Tfrm_SpawnAccountRuleDocument::cbx_BudgetClick);

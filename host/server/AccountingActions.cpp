@@ -175,7 +175,9 @@ std::string SpawnAccount(pugi::xml_node request, TAppServer& server)
         if (!value.empty())
             account.append_attribute(name).set_value(value.c_str());
     };
-    const auto copy = [&](const char* name, const char* ruleField) { set(name, Trimmed(rule.attribute(ruleField).value())); };
+    const auto copy = [&](const char* name, const char* ruleField) {
+        set(name, Trimmed(rule.attribute(ruleField).value()));
+    };
     copy("ACCBOOK_ID", "ACCBOOK_ID");
     copy("ACCTYPE_ID", "ACCTYPE_ID");
     set("ACCOUNT_NUMBER", ExpandMask(server, mask, rule, request));

@@ -21,8 +21,7 @@ public:
 
     // Binds the dialog to its object with the call parameters; SelectMode
     // is kept for the book (the dialog always chooses).
-    virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
-                      bool SelectMode);
+    virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params, bool SelectMode);
     using TStdCustomForm::Init;
 
     // ---- the selection operations books override

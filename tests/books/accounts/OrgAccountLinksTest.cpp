@@ -50,8 +50,7 @@ protected:
         doc = OpenDocument("ORGACCOUNT", "<ORGACCOUNT ID=\"102\" VERSION=\"" + version +
                                              "\" ORG_ID=\"1\" ORGACCTYPE_ID=\"2\" BANK_ID=\"12\" "
                                              "ACCOUNT_NUMBER=\"40201810600000010001\" BUDGET_FLAG=\"1\" CLOSE_DATE=\"" +
-                                             closeDate + "\" DocAction=\"Edit\">" + Links(accounts) +
-                                             "</ORGACCOUNT>");
+                                             closeDate + "\" DocAction=\"Edit\">" + Links(accounts) + "</ORGACCOUNT>");
         return dynamic_cast<TOrgAccountDocumentForm&>(WindowOf(doc.Get()));
     }
     static std::vector<std::string> LinkedAccounts(TOrgAccountDocumentForm& card)
@@ -96,10 +95,20 @@ TEST_F(OrgAccountLinksTest, TheCloseDateIsCarriedOverAfterTheSaveWhenSetOrCleare
     const char* cleared = accounts::SClearLinkedCloseDate;
     const Case cases[] = {
         {"set", {1, 2}, "", "01.12.2026", {{set, vcl::IDYES}}, {"1=01.12.2026", "2=01.12.2026"}},
-        {"the first link already closed", {5, 1}, "", "01.12.2026", {{set, vcl::IDYES}}, {"5=01.12.2026", "1=01.12.2026"}},
+        {"the first link already closed",
+         {5, 1},
+         "",
+         "01.12.2026",
+         {{set, vcl::IDYES}},
+         {"5=01.12.2026", "1=01.12.2026"}},
         {"cleared", {5, 1}, "01.11.2026", "", {{cleared, vcl::IDYES}}, {"5=", "1="}},
         {"changed to another date", {5, 1}, "01.11.2026", "02.11.2026", {}, {}},
-        {"No, then Yes", {1, 2}, "", "01.12.2026", {{set, vcl::IDNO}, {set, vcl::IDYES}}, {"1=01.12.2026", "2=01.12.2026"}},
+        {"No, then Yes",
+         {1, 2},
+         "",
+         "01.12.2026",
+         {{set, vcl::IDNO}, {set, vcl::IDYES}},
+         {"1=01.12.2026", "2=01.12.2026"}},
         {"No at every link", {1, 2}, "", "01.12.2026", {{set, vcl::IDNO}, {set, vcl::IDNO}}, {}},
         {"no link open to close", {5}, "", "01.12.2026", {}, {}},
     };
@@ -308,8 +317,7 @@ TEST_F(OrgAccountLinksTest, TheRulesOfTheBudgetSpawnThroughTheDialog)
     ASSERT_EQ(links.size(), 2u);
     card.cdsBudgAccount_->Last();
     EXPECT_EQ(card.cdsBudgAccount_ACCOUNT_NUMBER->AsString(), "20111.15");
-    EXPECT_EQ(card.cdsBudgAccount_ACCBOOK_CAPTION->AsString(),
-              "Книга учета операций с наличными денежными средствами");
+    EXPECT_EQ(card.cdsBudgAccount_ACCBOOK_CAPTION->AsString(), "Книга учета операций с наличными денежными средствами");
 }
 
 TEST_F(OrgAccountLinksTest, ALinkOfAnUnknownBookIsKeptUnseenAndLeftOutOfTheChecks)

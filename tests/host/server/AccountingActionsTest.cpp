@@ -90,9 +90,8 @@ TEST(AccountingActionsTest, TheBudgetsHighestMatchingRuleSpawnsTheAccount)
 
     // No rule of the budget matches: other type, flag, or the rule of
     // another budget only.
-    for (const std::string& attrs :
-         {std::string(R"(ORGACCTYPE_ID="4" BUDGET_FLAG="0" DISTRIBUTIVE_FLAG="0")"),
-          std::string(R"(ORGACCTYPE_ID="2" BUDGET_FLAG="1" DISTRIBUTIVE_FLAG="1")")}) {
+    for (const std::string& attrs : {std::string(R"(ORGACCTYPE_ID="4" BUDGET_FLAG="0" DISTRIBUTIVE_FLAG="0")"),
+                                     std::string(R"(ORGACCTYPE_ID="2" BUDGET_FLAG="1" DISTRIBUTIVE_FLAG="1")")}) {
         SCOPED_TRACE(attrs);
         EXPECT_EQ(Ask(server, Spawn(attrs)).Error(), "Не найдено правило порождения бухгалтерского счета");
     }

@@ -6,6 +6,7 @@
 import os
 import pty
 import select
+import signal
 import sys
 import time
 
@@ -29,7 +30,20 @@ def read(seconds):
                 return
 
 
+exited = False
+
+
+def host_gone():
+    global exited
+    if not exited:
+        exited = os.waitpid(pid, os.WNOHANG)[0] == pid
+    return exited
+
+
 def send(line):
+    # A write to a terminal nobody reads any more would block for ever.
+    if host_gone() or not select.select([], [fd], [], 5)[1]:
+        raise SystemExit("the host has gone:\n" + out.decode("utf-8", "replace"))
     os.write(fd, line.encode() + b"\n")
 
 
@@ -53,6 +67,14 @@ while not filtered and time.time() < deadline:
     filtered = "Департамент финансов" in rows and "Вологодская строительная" not in rows
 send("quit")
 read(1.0)
-os.waitpid(pid, 0)
+# A host that does not leave (it waits on a question) is stopped, so the test
+# fails now rather than at the runner's timeout.
+deadline = time.time() + 10
+while not host_gone() and time.time() < deadline:
+    read(0.2)
+if not exited:
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    print("the host did not quit")
 print(out.decode("utf-8", "replace"))
-sys.exit(0 if filtered else 1)
+sys.exit(0 if filtered and exited else 1)

@@ -320,6 +320,10 @@ TOrgAccountDocumentForm::TOrgAccountDocumentForm(vcl::TComponent* AOwner) : TStd
     frAccounts->OnNewRow = [](xml::Element& Row) { Row.setAttribute("ID", nucpack::Gen_ID64()); };
     frAccounts->EditAction->OnExecute =
         deskpack::BindShowingErrors(this, &TOrgAccountDocumentForm::frAccountsEditActionExecute);
+    frAccounts->Grid->OnDblClick = [this](vcl::TObject*) {
+        if (frAccounts->EditAction->Enabled())
+            frAccounts->EditAction->Execute();
+    };
     actSpawnAcc = ActionList->AddAction("actSpawnAcc", "Создать");
     actSpawnAcc->SetHint("Создать новый бухгалтерский счет");
     actSpawnAcc->SetImageIndex(12);

@@ -9,6 +9,7 @@
 
 #include "platform/deskpack/StdListForm.h"
 #include "platform/product/ProductDM.h"
+#include "platform/vcl/User.h"
 #include "platform/xml/XmlDom.h"
 
 #include <gmock/gmock.h>
@@ -367,8 +368,11 @@ TEST_F(OrgAccountLinksTest, ALinkedAccountsCardTheHostCannotOpenIsDropped)
 {
     auto& card = OpenCard({1});
     card.cdsBudgAccount_->First();
+    // The Edit action and a double click on the row alike.
     ExpectMessage("ACCACTION");
     Press(*card.frAccounts, "EditAction");
+    ExpectMessage("ACCACTION");
+    vcl::user::DblClick(*card.frAccounts->Grid);
     EXPECT_FALSE(testsupport::FindChild(doc.Get(), "ACCACTION\\Edit_1"));
 }
 

@@ -82,6 +82,23 @@ TEST_F(SpawnAccountRuleDocumentTest, ANewRuleOpensClearedAndActive)
     EXPECT_EQ(stored.Caption(), accounts::SEditSpawnRule);
     EXPECT_EQ(stored.cmbBalanceType->ItemIndex(), 2) << "a passive rule";
     EXPECT_EQ(stored.edt_AccountNumber->Text(), "%ACC_NUM%");
+
+    // A stored rule with its own assets, flags and a known account type.
+    auto& assets = Open("<SPAWN_ACC_RULE ID=\"5\" VERSION=\"1\" ACC_ASSETKIND_ID=\"3\" ASSET_ID=\"20003\" "
+                        "ACCTYPE_ID=\"2\" ANAL_KIND=\"3\" BUDGET_FLAG=\"1\" DISTRIBUTIVE_FLAG=\"1\" "
+                        "DocAction=\"Edit\"/>");
+    EXPECT_TRUE(assets.NotAssets->Checked());
+    EXPECT_FALSE(assets.cmb_AccAsset->ReadOnly());
+    EXPECT_EQ(assets.cmb_AccAsset->RefName(), "FIXASS");
+    EXPECT_EQ(assets.cmbAnalKind->ItemIndex(), 1) << "the type's classification wins";
+    EXPECT_FALSE(assets.cmbAnalKind->Enabled());
+    EXPECT_TRUE(assets.cbx_Budget->Checked());
+    EXPECT_TRUE(assets.cbx_Distributive->Checked());
+    EXPECT_TRUE(assets.cbx_Distributive->Enabled());
+    const auto w = Written(assets);
+    EXPECT_EQ(w.at("ASSET_ID"), "20003");
+    EXPECT_EQ(w.at("ANAL_KIND"), "1");
+    EXPECT_EQ(w.at("DISTRIBUTIVE_FLAG"), "1");
 }
 
 TEST_F(SpawnAccountRuleDocumentTest, TheBookNarrowsTheBalanceAccountsAndRefusesAMask)

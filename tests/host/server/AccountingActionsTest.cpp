@@ -118,5 +118,29 @@ TEST(AccountingActionsTest, AMaskWithAUserStringAsksForItFirst)
     EXPECT_EQ(Stored(server, id, "OPEN_DATE"), "01.01.2026") << "a date of the rule's own";
 }
 
+TEST(AccountingActionsTest, AMaskNamingNoGeneratorOrBalanceAccountSpawnsNothing)
+{
+    TAppServer server;
+    struct Case {
+        const char* Rule;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {R"(ACCOUNT_NUMBER="%NOPE%" BALANCEACC_ID="20001")", "Не найден генератор номеров: NOPE"},
+        {R"(ACCOUNT_NUMBER="%BALANCE%" BALANCEACC_ID="999")", "Не найден балансовый счет"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Rule);
+        server.LoadDataText(std::string(R"(<DATA book="SPAWN_ACC_RULE"><ROW ID="1" VERSION="1" BUDGET_ID="12" )"
+                                        R"(ORGACCTYPE_ID="2" BUDGET_FLAG="0" DISTRIBUTIVE_FLAG="0" ACCBOOK_ID="3" )") +
+                                c.Rule + "/></DATA>",
+                            "rules");
+        const std::int64_t before = server.RecordCount("ACCOUNT");
+        EXPECT_THAT(Ask(server, Spawn(R"(ORGACCTYPE_ID="2" BUDGET_FLAG="0" DISTRIBUTIVE_FLAG="0")")).Error(),
+                    HasSubstr(c.Error));
+        EXPECT_EQ(server.RecordCount("ACCOUNT"), before);
+    }
+}
+
 } // namespace
 } // namespace appserver::test

@@ -1,6 +1,7 @@
 #include "host/Kernel.h"
 
 #include "host/PeriodicCodeLine.h"
+#include "host/TransferObjects.h"
 #include "host/SharedBooks.h"
 #include "host/StandIn.h"
 #include "platform/com/Activation.h"
@@ -152,6 +153,15 @@ com::HRESULT THostKernel::Create(TObjectKind kind, const std::string& objName, h
             if (kind == TObjectKind::Document && !entry &&
                 (UpperAscii(objName) == PeriodicCodeLineName || UpperAscii(objName) == PeriodicCode20KbkLineName)) {
                 com::ComPtr<host::IClientObject> obj = MakePeriodicCodeLineDocument();
+                com::OleCheck(obj->Init(this, parent, UpperAscii(objName), childName, params));
+                AddChild(parent, childName, "(host)", obj.Get());
+                return obj->QueryInterface(iid, out);
+            }
+            // The transfer card's document lists and legal-act card are the host's.
+            if (!entry && ((kind == TObjectKind::Module && UpperAscii(objName) == DocumentListName) ||
+                           (kind == TObjectKind::Document && UpperAscii(objName) == LawActCardName))) {
+                com::ComPtr<host::IClientObject> obj =
+                    kind == TObjectKind::Module ? MakeDocumentListModule() : MakeLawActDocument();
                 com::OleCheck(obj->Init(this, parent, UpperAscii(objName), childName, params));
                 AddChild(parent, childName, "(host)", obj.Get());
                 return obj->QueryInterface(iid, out);

@@ -64,6 +64,8 @@ constexpr TStandInBook kStandIns[] = {
     {"PAYNOTE", "Векселя"},
     {"FIXASS", "Основные средства"},
     {"ASSET", "Активы"},
+    // The legal acts of the earmarked transfers.
+    {"PL_LAWACT", "Правовые акты"},
     // The goods card's unit of measure.
     {"UNIT", "Единицы измерения"},
 };

@@ -1,6 +1,7 @@
 #include "books/organizations/OrgDocument_Form.h"
 
 #include "frame/ClassRegistry.h"
+#include "frame/TaxCode.h"
 #include "platform/deskpack/DataModules.h"
 #include "platform/deskpack/StdDM.h"
 #include "platform/deskpack/SysDM.h"
@@ -355,33 +356,6 @@ bool HasCurrentBudget()
 }
 
 } // namespace
-
-bool IsValidTaxCode(const std::string& Text)
-{
-    static constexpr int Weights10[] = {2, 4, 10, 3, 5, 9, 4, 6, 8};
-    static constexpr int Weights11[] = {7, 2, 4, 10, 3, 5, 9, 4, 6, 8};
-    static constexpr int Weights12[] = {3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8};
-    if (Text.empty())
-        return true;
-    // Digits are single bytes: a text of other characters cannot pass.
-    std::vector<int> d;
-    for (const char c : Text) {
-        if (c < '0' || c > '9')
-            return false;
-        d.push_back(c - '0');
-    }
-    const auto check = [&d](const int* Weights, std::size_t Count) {
-        int sum = 0;
-        for (std::size_t i = 0; i < Count; ++i)
-            sum += Weights[i] * d[i];
-        return sum % 11 % 10 == d[Count];
-    };
-    if (d.size() == 10)
-        return check(Weights10, 9);
-    if (d.size() == 12)
-        return check(Weights11, 10) && check(Weights12, 11);
-    return false;
-}
 
 void RaiseKppLengthError()
 {
@@ -1773,7 +1747,8 @@ void TOrgDocumentForm::Validate()
         InputError(InfoSheet, TaxCodeEdit, SNoTaxCode);
     if (L != 0 && L != 5 && L != 10 && L != 12 && inn != "0")
         InputError(InfoSheet, TaxCodeEdit, SBadTaxCodeLength);
-    if (personage >= 0 && personage <= 2 && !IsValidTaxCode(TaxCodeEdit->Text()) && !Ask(SBadTaxCodeDigits, 0x31))
+    if (personage >= 0 && personage <= 2 && !frame::IsValidTaxCode(TaxCodeEdit->Text()) &&
+        !Ask(SBadTaxCodeDigits, 0x31))
         StopAt(InfoSheet, TaxCodeEdit);
     if (personage >= 1 && personage <= 3) {
         const bool mismatch = (personage != 3 && L == 5) || (personage == 1 && L != 10) ||

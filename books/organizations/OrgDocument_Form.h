@@ -125,10 +125,6 @@ inline constexpr unsigned SC_SETUP_CATEGORIES = 0xE005;
 // Ticking one of these roles alone ticks "Передавать информацию из КЕЛ".
 bool IsLocalRoleMask(std::uint64_t JustTicked);
 
-// The INN check digits: an empty text, or 10 or 12 digits whose check
-// digits agree. Never raises.
-bool IsValidTaxCode(const std::string& Text);
-
 // The error of a KPP that is neither "0" nor 9 characters long (a plain
 // error, not an input error).
 [[noreturn]] void RaiseKppLengthError();

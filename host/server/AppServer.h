@@ -229,6 +229,10 @@ void RegisterGoodsActions(TAppServer& server);
 // The accounting accounts' requests of the organization account card
 // (ACCACTION update of a close date, spawn_account by the spawn rules).
 void RegisterAccountingActions(TAppServer& server);
+// The earmarked transfers' requests ("PURPOSEFULGRANT" get_amounts from the
+// sample amounts of PURPOSEFULGRANTAMOUNT; the store load of
+// "PURPOSEFULGRANTKBK", the pairs of every transfer's EXPKBK list).
+void RegisterTransferActions(TAppServer& server);
 
 // The record's attribute text for a stored row: ID and VERSION first, then
 // the element's other attributes in order. Refuses repeated attribute names.

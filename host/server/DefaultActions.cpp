@@ -148,6 +148,8 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
 
 // The organization card's checks (OrgActions.cpp).
 void RegisterOrgActions(TAppServer& server);
+// The local organizations with their accounts (LocalOrgActions.cpp).
+void RegisterLocalOrgActions(TAppServer& server);
 
 void TAppServer::RegisterBuiltInActions()
 {
@@ -266,6 +268,8 @@ void TAppServer::RegisterBuiltInActions()
     });
 
     RegisterGoodsActions(*this);
+    RegisterTransferActions(*this);
+    RegisterLocalOrgActions(*this);
 }
 
 } // namespace appserver

@@ -1,29 +1,53 @@
 #include "platform/planning/PlanningDM.h"
 
-namespace planning {
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/StrUtils.h"
 
-namespace {
-// Fields come from the first load; the key is the record ID.
-deskpack::TStoreDefinition Provider(const char* provider)
-{
-    return [provider](nucpack::TNDataStore& s) {
-        s.SetProviderName(provider);
-        s.SetPacketSize(-1);
-    };
-}
-} // namespace
+namespace planning {
 
 nucpack::TNDataStore& TPlanningDM::LawActs()
 {
-    return Store("LawActs", Provider("LAWACT"));
+    return Store("LawActs", [](nucpack::TNDataStore& s) {
+        s.SetProviderName("PL_LAWACT");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("PL_LAWACTTYPE_ID", nucpack::ftLargeint);
+        s.AddField("START_DATE", nucpack::ftDateTime);
+        s.AddField("END_DATE", nucpack::ftDateTime);
+        s.AddField("ACT_NUMBER", nucpack::ftString, 50);
+        s.AddField("CAPTION", nucpack::ftString, 4000);
+        s.AddField("PL_LAWWRITER_ID_LIST", nucpack::ftString, 2000);
+        s.SetKeyFields("ID");
+    });
 }
+
 nucpack::TNDataStore& TPlanningDM::LawActTypes()
 {
-    return Store("LawActTypes", Provider("LAWACTTYPE"));
+    return Store("LawActTypes", deskpack::TableStore("PL_LAWACTTYPE", {{"CAPTION", nucpack::ftString, 255}}));
 }
-nucpack::TNDataStore& TPlanningDM::LawActOrgans()
+
+nucpack::TNDataStore& TPlanningDM::LawWriters()
 {
-    return Store("LawActOrgans", Provider("LAWACTORGAN"));
+    return Store("LawWriters", deskpack::TableStore("PL_LAWWRITER", {{"CAPTION", nucpack::ftString, 255}}));
+}
+
+std::string TPlanningDM::LawActTypeCaption(std::int64_t typeId)
+{
+    LawActTypes();
+    return LookupText("LawActTypes", typeId, "CAPTION");
+}
+
+std::string TPlanningDM::LawWriterCaptions(const std::string& idList)
+{
+    LawWriters();
+    rtl::TStringList items;
+    for (const std::string& item : rtl::SplitList(idList, ',')) {
+        const std::string id = rtl::Trim(item);
+        std::int64_t value = 0;
+        items.Add(rtl::TryStrToInt64(id, value) ? LookupText("LawWriters", value, "CAPTION") : std::string());
+    }
+    return items.CommaText();
 }
 
 TPlanningDM& PlanningDM()

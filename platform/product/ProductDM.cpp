@@ -166,6 +166,100 @@ TNDataStore& TClientDM::IBInc()
     });
 }
 
+TNDataStore& TClientDM::PurposefulGrants()
+{
+    return Store("PurposefulGrants", [](TNDataStore& s) {
+        s.SetProviderName("PURPOSEFULGRANT");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("PARENT_ID", nucpack::ftLargeint);
+        s.AddField("BUDGET_ID", nucpack::ftLargeint);
+        s.AddField("CODE", nucpack::ftString, 20);
+        s.AddField("DESCRIPTION", nucpack::ftString, 2000);
+        s.AddField("KD_CODE", nucpack::ftString, 20);
+        s.AddField("KDF_CODE", nucpack::ftString, 20);
+        s.AddField("KCSR_CODE", nucpack::ftString, 20);
+        s.AddField("KVR_CODE", nucpack::ftString, 20);
+        s.AddField("CONTROLFK_FLAG", nucpack::ftInteger);
+        s.SetKeyFields("ID");
+    });
+}
+
+TNDataStore& TClientDM::PurposefulGrantKbk()
+{
+    return Store("PurposefulGrantKbk", [](TNDataStore& s) {
+        s.SetProviderName("PURPOSEFULGRANTKBK");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("PURPOSEFULGRANT_ID", nucpack::ftLargeint);
+        s.AddField("BUDGET_ID", nucpack::ftLargeint);
+        s.AddField("KCSR_CODE", nucpack::ftString, 15);
+        s.AddField("KVR_CODE", nucpack::ftString, 15);
+        s.SetKeyFields("ID");
+    });
+}
+
+namespace {
+
+// Calls Visit with each row of the budget whose fields hold the values, in
+// store order, until it answers false.
+template <class F>
+void ForEachBudgetRow(TNDataStore& Store, std::int64_t BudgetID,
+                      std::initializer_list<std::pair<const char*, std::string>> Values, const F& Visit)
+{
+    if (!Store.Active())
+        Store.Open();
+    const int budgetField = Store.GetFieldIndex("BUDGET_ID");
+    std::vector<std::pair<int, std::string>> fields;
+    for (const auto& [name, value] : Values) {
+        const int index = Store.GetFieldIndex(name);
+        if (index < 0 || budgetField < 0)
+            return;
+        fields.emplace_back(index, value);
+    }
+    const std::string budget = std::to_string(BudgetID);
+    for (int row = 0; row < Store.GetRecordCount(); ++row) {
+        if (Store.GetAsString(row, budgetField) != budget)
+            continue;
+        bool equal = true;
+        for (const auto& [index, value] : fields)
+            equal = equal && Store.GetAsString(row, index) == value;
+        if (equal && !Visit(row))
+            return;
+    }
+}
+
+} // namespace
+
+int TClientDM::FindBudgetRow(TNDataStore& Store, std::int64_t BudgetID,
+                             std::initializer_list<std::pair<const char*, std::string>> Values)
+{
+    int found = -1;
+    ForEachBudgetRow(Store, BudgetID, Values, [&](int row) {
+        found = row;
+        return false;
+    });
+    return found;
+}
+
+bool TClientDM::HasForeignBudgetRow(TNDataStore& Store, std::int64_t BudgetID,
+                                    std::initializer_list<std::pair<const char*, std::string>> Values,
+                                    const char* OwnerField, std::int64_t OwnerID)
+{
+    const int owner = Store.GetFieldIndex(OwnerField);
+    if (owner < 0)
+        return false;
+    const std::string own = std::to_string(OwnerID);
+    bool foreign = false;
+    ForEachBudgetRow(Store, BudgetID, Values, [&](int row) {
+        foreign = Store.GetAsString(row, owner) != own;
+        return !foreign;
+    });
+    return foreign;
+}
+
 namespace {
 
 struct TFieldSpec {
@@ -409,6 +503,48 @@ TNDataStore& TQEL2StdDM::OrgKPP()
 TNDataStore& TQEL2StdDM::Banks()
 {
     return deskpack::StdDM().Bank();
+}
+
+TNDataStore& TQEL2StdDM::LocalOrgs()
+{
+    return Store("LocalOrgs", [](TNDataStore& s) {
+        s.SetProviderName("LOCALORG");
+        s.SetPacketSize(-1);
+        const std::pair<const char*, int> texts[] = {
+            {"TAXCODE", 12},      {"KPP", 9},
+            {"CAPTION", 255},     {"DESCRIPTION", 2000},
+            {"LAW_ADDRESS", 300}, {"POSTAL_ADDRESS", 300},
+            {"PHONE", 100},       {"WEBSITE", 2000},
+            {"EMAIL", 2000},      {"PROP_FORM", 200},
+            {"OKPO", 20},         {"OKONH", 20},
+            {"OKOPF", 20},        {"ORGSTATUS_CAPTION", 255},
+        };
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("OPEN_DATE", nucpack::ftDate);
+        s.AddField("CLOSE_DATE", nucpack::ftDate);
+        for (const auto& [name, size] : texts)
+            s.AddField(name, nucpack::ftString, size);
+        for (const char* name : {"PERSONAGE", "COUNTRY_ID", "ORGSTATUS_ID", "TERRITORY_ID"})
+            s.AddField(name, nucpack::ftLargeint);
+        s.SetKeyFields("ID");
+    });
+}
+
+TNDataStore& TQEL2StdDM::LocalOrgAccount()
+{
+    return Store("LocalOrgAccount", [](TNDataStore& s) {
+        s.SetProviderName("LOCALORGACCOUNT");
+        s.SetPacketSize(-1);
+        for (const char* name : {"ID", "VERSION", "LOCALORG_ID", "BANK_ID", "FILIAL_ID"})
+            s.AddField(name, nucpack::ftLargeint);
+        s.AddField("ACCOUNT_NUMBER", nucpack::ftString, 35);
+        s.AddField("NAME", nucpack::ftString, 100);
+        s.AddField("ORG_DESCRIPTION", nucpack::ftString, 2000);
+        s.AddField("OPEN_DATE", nucpack::ftDate);
+        s.AddField("CLOSE_DATE", nucpack::ftDate);
+        s.SetKeyFields("ID");
+    });
 }
 
 TNDataStore& TQEL2StdDM::BankValues()

@@ -19,6 +19,8 @@
 #include "platform/rtl/Numbers.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <map>
 #include <string>
 #include <string_view>
@@ -140,6 +142,27 @@ public:
     // coordinates come from the book's profile.
     nucpack::TNDataStore& IBInc();
 
+    // Provider "PURPOSEFULGRANT", every row at once: the purpose codes of the
+    // earmarked transfers of all budgets. ID, VERSION, PARENT_ID, BUDGET_ID
+    // (64-bit), CODE (20), DESCRIPTION (2000), KD_CODE, KDF_CODE, KCSR_CODE,
+    // KVR_CODE (20), CONTROLFK_FLAG (integer); key ID.
+    nucpack::TNDataStore& PurposefulGrants();
+    // Provider "PURPOSEFULGRANTKBK", every row at once: the expense-code
+    // pairs of the transfers, one row per pair of a transfer's EXPKBK list.
+    // ID, VERSION, PURPOSEFULGRANT_ID, BUDGET_ID (64-bit), KCSR_CODE,
+    // KVR_CODE (15); key ID.
+    nucpack::TNDataStore& PurposefulGrantKbk();
+    // The first row (in store order, the store opened when closed) of a
+    // shared store whose fields equal the values (compared as text) and whose
+    // BUDGET_ID is the budget; -1 when none.
+    static int FindBudgetRow(nucpack::TNDataStore& Store, std::int64_t BudgetID,
+                             std::initializer_list<std::pair<const char*, std::string>> Values);
+    // Whether any row of the budget with those values has a different field
+    // OwnerField than OwnerID (the rows of another owner share the values).
+    static bool HasForeignBudgetRow(nucpack::TNDataStore& Store, std::int64_t BudgetID,
+                                    std::initializer_list<std::pair<const char*, std::string>> Values,
+                                    const char* OwnerField, std::int64_t OwnerID);
+
 protected:
     deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const override;
 };
@@ -183,6 +206,19 @@ public:
     std::vector<std::string> Regions();
     // The list of one KIND.
     std::vector<std::string> BankValueList(const std::string& kind);
+
+    // Provider "LOCALORG", every row at once: the local organizations. ID,
+    // VERSION, PERSONAGE, COUNTRY_ID, ORGSTATUS_ID, TERRITORY_ID (64-bit),
+    // OPEN_DATE, CLOSE_DATE (dates), TAXCODE (12), KPP (9), CAPTION (255),
+    // DESCRIPTION (2000), LAW_ADDRESS, POSTAL_ADDRESS (300), PHONE (100),
+    // WEBSITE, EMAIL (2000), PROP_FORM (200), OKPO, OKONH, OKOPF (20),
+    // ORGSTATUS_CAPTION (255); key ID.
+    nucpack::TNDataStore& LocalOrgs();
+    // Provider "LOCALORGACCOUNT", every row at once: the accounts of the
+    // local organizations. ID, VERSION, LOCALORG_ID, BANK_ID, FILIAL_ID
+    // (64-bit), ACCOUNT_NUMBER (35), NAME (100), ORG_DESCRIPTION (2000, the
+    // organization's official name), OPEN_DATE, CLOSE_DATE (dates); key ID.
+    nucpack::TNDataStore& LocalOrgAccount();
 };
 
 // The product's system data module: the user's domain and the domain tree.

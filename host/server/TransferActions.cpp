@@ -1,0 +1,104 @@
+// The earmarked transfers' own requests: the execution amounts of a purpose
+// code (kept here as sample amounts, one row of PURPOSEFULGRANTAMOUNT per
+// code) and the flat list of every transfer's expense-code pairs, read from
+// the EXPKBK lists of the transfers' records.
+#include "host/server/AppServer.h"
+#include "host/server/AppServerError.h"
+#include "host/server/XmlText.h"
+
+#include <pugixml.hpp>
+
+#include <vector>
+
+namespace appserver {
+
+namespace {
+
+constexpr const char* kGrant = "PURPOSEFULGRANT";
+constexpr const char* kGrantAmount = "PURPOSEFULGRANTAMOUNT";
+constexpr const char* kGrantKbk = "PURPOSEFULGRANTKBK";
+
+// The amounts the card reads, in its order.
+constexpr const char* kAmounts[] = {
+    "CHARGE_AMOUNT",  "DISTRIB_RSV_AMOUNT", "DISTRIB_AMOUNT",    "REM_AMOUNT",
+    "OUT_RSV_AMOUNT", "OUT_AMOUNT",         "OUT_REM_AMOUNT",    "ASSIGN_AMOUNT1",
+    "ASSIGN_AMOUNT2", "ASSIGN_AMOUNT3",     "ASSIGN_AMOUNT4",    "ASSIGN_AMOUNT6",
+    "ASSIGN_AMOUNT9", "ASSIGN_AMOUNT_YEAR", "ASSIGN_REM_AMOUNT", "ASSIGN_OUT_REM_AMOUNT",
+};
+
+// The amounts of the code, with the record's current VERSION; a code with
+// no amounts reads zeros, a record not stored (yet) has no VERSION.
+std::string GetAmounts(pugi::xml_node request, TAppServer& server)
+{
+    const std::string idText = request.attribute("ID").value();
+    const auto id = ParseInt64(idText);
+    if (!id)
+        throw EAppServerError("Не указан ID целевого назначения");
+    std::string out = "<RESULT";
+    if (const std::optional<TRecord> record = server.FindRecord(kGrant, *id))
+        out += AttrText("VERSION", std::to_string(record->Version));
+    pugi::xml_document amounts;
+    pugi::xml_node found;
+    if (*id > 0)
+        server.ForEachRow(kGrantAmount,
+                          [&](pugi::xml_node row) {
+                              if (std::string_view(row.attribute("PURPOSEFULGRANT_ID").value()) != idText)
+                                  return true;
+                              found = amounts.append_copy(row);
+                              return false;
+                          },
+                          {{"PURPOSEFULGRANT_ID", idText}});
+    for (const char* name : kAmounts) {
+        const pugi::xml_attribute value = found.attribute(name);
+        out += AttrText(name, value && *value.value() ? value.value() : "0");
+    }
+    return out + "/>";
+}
+
+// Every pair of every transfer: ID, VERSION of the pair, the transfer's ID
+// and budget, the codes.
+std::string LoadPairs(pugi::xml_node, TAppServer& server)
+{
+    std::vector<std::int64_t> ids;
+    server.ForEachRow(kGrant, [&](pugi::xml_node row) {
+        if (const auto id = ParseInt64(row.attribute("ID").value()))
+            ids.push_back(*id);
+        return true;
+    });
+    std::string rows;
+    std::int64_t count = 0;
+    for (const std::int64_t id : ids) {
+        const std::optional<TRecord> record = server.FindRecord(kGrant, id);
+        if (!record || record->Children.empty())
+            continue;
+        pugi::xml_document doc;
+        if (!doc.load_string(("<C>" + record->Children + "</C>").c_str()))
+            continue;
+        const std::string budget = [&] {
+            pugi::xml_document attrs;
+            return attrs.load_string(record->Attrs.c_str())
+                       ? std::string(attrs.first_child().attribute("BUDGET_ID").value())
+                       : std::string();
+        }();
+        for (pugi::xml_node container : doc.first_child().children("EXPKBK"))
+            for (pugi::xml_node pair : container.children("EXPKBK")) {
+                rows += "<ROW" + AttrText("ID", pair.attribute("ID").value()) +
+                        AttrText("VERSION", pair.attribute("VERSION").value()) +
+                        AttrText("PURPOSEFULGRANT_ID", std::to_string(id)) + AttrText("BUDGET_ID", budget) +
+                        AttrText("KCSR_CODE", pair.attribute("KCSR_CODE").value()) +
+                        AttrText("KVR_CODE", pair.attribute("KVR_CODE").value()) + "/>";
+                ++count;
+            }
+    }
+    return "<DATA" + AttrText("RECORD_COUNT", std::to_string(count)) + ">" + rows + "</DATA>";
+}
+
+} // namespace
+
+void RegisterTransferActions(TAppServer& server)
+{
+    server.RegisterAction(kGrant, "get_amounts", GetAmounts);
+    server.RegisterAction(kGrantKbk, "load", LoadPairs);
+}
+
+} // namespace appserver

@@ -1,0 +1,88 @@
+// The earmarked transfers' requests: a purpose code's execution amounts and
+// the flat list of every transfer's expense-code pairs.
+#include "tests/host/server/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace appserver::test {
+namespace {
+
+std::string Amounts(const std::string& id)
+{
+    return R"(<REFERENCE ref_name="PURPOSEFULGRANT" action="get_amounts" ID=")" + id + "\"/>";
+}
+
+TEST(TransferActionsTest, TheAmountsOfACodeCarryItsCurrentVersion)
+{
+    TAppServer server;
+    struct TCase {
+        const char* Id;
+        const char* Version;
+        const char* Charge;
+        const char* Year;
+    };
+    const TCase cases[] = {
+        {"24001", "1", "1500000.00", "1500000.00"}, // stored amounts
+        {"24003", "1", "0", "0"},                   // a code without amounts
+        {"-5", "", "0", "0"},                       // a record not saved yet
+        {"0", "", "0", "0"},
+    };
+    for (const TCase& c : cases) {
+        const TReply reply = Ask(server, Amounts(c.Id));
+        ASSERT_FALSE(reply.IsError()) << c.Id << ": " << reply.Error();
+        EXPECT_EQ(reply.Attr("VERSION"), c.Version) << c.Id;
+        EXPECT_EQ(reply.Attr("CHARGE_AMOUNT"), c.Charge) << c.Id;
+        EXPECT_EQ(reply.Attr("ASSIGN_AMOUNT_YEAR"), c.Year) << c.Id;
+        EXPECT_EQ(reply.Attr("ASSIGN_OUT_REM_AMOUNT").empty(), false) << c.Id;
+    }
+    EXPECT_EQ(Ask(server, Amounts("x")).Error(), "Не указан ID целевого назначения");
+
+    // The record is read, not changed; a later update shows in the answer.
+    const TReply before = Ask(server, R"(<REFERENCE action="get" ref_name="PURPOSEFULGRANT" ID="24001"/>)");
+    ASSERT_FALSE(before.IsError());
+    EXPECT_EQ(before.Attr("VERSION"), "1");
+    ASSERT_FALSE(Ask(server, R"(<REFERENCE action="update" ref_name="PURPOSEFULGRANT">)"
+                             R"(<PURPOSEFULGRANT ID="24001" VERSION="1" CODE="100"/></REFERENCE>)")
+                     .IsError());
+    EXPECT_EQ(Ask(server, Amounts("24001")).Attr("VERSION"), "2");
+}
+
+TEST(TransferActionsTest, ThePairsOfEveryTransferComeAsOneList)
+{
+    TAppServer server;
+    const TReply all = Ask(server, R"(<DATASTORE action="load" provider="PURPOSEFULGRANTKBK" packet_size="-1"/>)");
+    ASSERT_FALSE(all.IsError()) << all.Error();
+    int rows = 0;
+    std::string seen;
+    for (pugi::xml_node row : all.Rows()) {
+        ++rows;
+        if (std::string(row.attribute("KCSR_CODE").value()) == "0210100000")
+            seen += std::string(row.attribute("PURPOSEFULGRANT_ID").value()) + "/" +
+                    row.attribute("BUDGET_ID").value() + "/" + row.attribute("KVR_CODE").value() + ";";
+    }
+    EXPECT_EQ(all.Attr("RECORD_COUNT"), std::to_string(rows));
+    EXPECT_EQ(seen, "24004/12/111;24004/12/119;24009/13/111;");
+
+    // A transfer saved with new pairs lists them; one saved without any, none.
+    ASSERT_FALSE(Ask(server, R"(<REFERENCE action="update" ref_name="PURPOSEFULGRANT">)"
+                             R"(<PURPOSEFULGRANT ID="24004" VERSION="1" BUDGET_ID="12"><EXPKBK>)"
+                             R"(<EXPKBK ID="-1" KCSR_CODE="0990000000" KVR_CODE="244" BUDGET_ID="12"/>)"
+                             R"(</EXPKBK></PURPOSEFULGRANT></REFERENCE>)")
+                     .IsError());
+    ASSERT_FALSE(Ask(server, R"(<REFERENCE action="update" ref_name="PURPOSEFULGRANT">)"
+                             R"(<PURPOSEFULGRANT ID="24009" VERSION="1" BUDGET_ID="13"/></REFERENCE>)")
+                     .IsError());
+    std::string after;
+    for (pugi::xml_node row :
+         Ask(server, R"(<DATASTORE action="load" provider="PURPOSEFULGRANTKBK" packet_size="-1"/>)").Rows()) {
+        const std::string owner = row.attribute("PURPOSEFULGRANT_ID").value();
+        if (owner == "24004" || owner == "24009")
+            after += owner + "/" + row.attribute("KCSR_CODE").value() + ";";
+    }
+    EXPECT_EQ(after, "24004/0990000000;");
+}
+
+} // namespace
+} // namespace appserver::test

@@ -460,6 +460,12 @@ std::string TClientDM::GetPpoCaption(std::int64_t ppoId)
     return LookupText("PPO", ppoId, "CAPTION");
 }
 
+std::string TClientDM::GetBookAccountMask(std::int64_t accBookId)
+{
+    AccBooks();
+    return LookupText("ACCBOOK", accBookId, "ACCOUNT_EDITMASK");
+}
+
 rtl::Currency TClientDM::GetGoodsCheckPrice(const std::string& FieldName, std::int64_t Value)
 {
     return ReadCheckPrice("read_price", "CHECK_PRICE", FieldName, Value);

@@ -110,6 +110,9 @@ public:
     std::int64_t GetAssetKind(std::int64_t assetId);
     // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
     std::string GetPpoCaption(std::int64_t ppoId);
+    // The edit mask of the account numbers of an accounting book (its
+    // ACCOUNT_EDITMASK); "" when the book is unknown or has none.
+    std::string GetBookAccountMask(std::int64_t accBookId);
 
     // Provider "GOODS": the goods and services hierarchy. ID, VERSION,
     // PARENT_ID (64-bit), CAPTION (512), CODE (50), DESCRIPTION (255),

@@ -62,6 +62,9 @@ constexpr TStandInBook kStandIns[] = {
     {"PAYNOTE", "Векселя"},
     {"FIXASS", "Основные средства"},
     {"ASSET", "Активы"},
+    // The classifier correspondence rules' pickers.
+    {"INDUSTRYCODE", "Отраслевые коды"},
+    {"GRANTINVESTMENT", "Коды субсидий"},
     // The legal acts of the earmarked transfers.
     {"PL_LAWACT", "Правовые акты"},
     // The goods card's unit of measure.

@@ -18,22 +18,45 @@ namespace execution {
 nucpack::TNDataStore& StateServiceStore()
 {
     using nucpack::ftLargeint;
+    using nucpack::ftMemo;
     using nucpack::ftString;
-    return product::ClientDM().Store("StateService", deskpack::TableStore("STATESERVICE", {
-                                                                                              {"BUDGET_ID", ftLargeint},
-                                                                                              {"CODE", ftString, 50},
-                                                                                              {"CAPTION", ftString, 255},
-                                                                                              {"ADMIN_ID", ftLargeint},
-                                                                                              {"MAIN_ADMIN_ID", ftLargeint},
-                                                                                              {"IS_STATESERVICE", ftLargeint},
-                                                                                              {"IS_TRAFFIC_CODE", ftLargeint},
-                                                                                              {"SEND_TO_RPGU_FLAG", ftLargeint},
-                                                                                              {"SUPPLIER_NAME", ftString, 2000},
-                                                                                              {"REC_NAME", ftString, 2000},
-                                                                                              {"REC_ID", ftLargeint},
-                                                                                              {"REC_FACE_ACC_ID", ftLargeint},
-                                                                                              {"REC_ACC_ID", ftLargeint},
-                                                                                          }));
+    // The whole record: the card opens on the list's row.
+    return product::ClientDM().Store(
+        "StateService", deskpack::TableStore("STATESERVICE", {
+                                                                 {"BUDGET_ID", ftLargeint},
+                                                                 {"CODE", ftString, 50},
+                                                                 {"CAPTION", ftString, 255},
+                                                                 {"ADMIN_ID", ftLargeint},
+                                                                 {"MAIN_ADMIN_ID", ftLargeint},
+                                                                 {"IS_STATESERVICE", ftLargeint},
+                                                                 {"IS_TRAFFIC_CODE", ftLargeint},
+                                                                 {"SEND_TO_RPGU_FLAG", ftLargeint},
+                                                                 {"SUPPLIER_NAME", ftString, 2000},
+                                                                 {"SUPPLIER_POSTAL_ADDRESS", ftString, 300},
+                                                                 {"REC_NAME", ftString, 2000},
+                                                                 {"REC_ID", ftLargeint},
+                                                                 {"REC_FACE_ACC_ID", ftLargeint},
+                                                                 {"REC_ACC_ID", ftLargeint},
+                                                                 {"LAWACT_ID", ftMemo},
+                                                                 {"REC_TAXCODE", ftString, 12},
+                                                                 {"REC_KPP", ftString, 9},
+                                                                 {"EMAIL", ftString, 255},
+                                                                 {"REC_ACCOUNT", ftString, 20},
+                                                                 {"REC_BIC", ftString, 9},
+                                                                 {"REC_CORACCOUNT", ftString, 20},
+                                                                 {"REC_B_NAME", ftString, 255},
+                                                                 {"REC_FACE_ACC", ftString, 20},
+                                                                 {"AUTHOR_ID", ftLargeint},
+                                                                 {"PI_ANAL_KIND", ftLargeint},
+                                                                 {"PI_BUDGET_CODE", ftString, 106},
+                                                                 {"PAY_OKTMO", ftString, 11},
+                                                                 {"GROUND_ID", ftLargeint},
+                                                                 {"TAXPERIOD", ftString, 10},
+                                                                 {"GRND_DOC_NUMBER", ftString, 20},
+                                                                 {"GRND_DOC_DATE", ftString, 10},
+                                                                 {"PAYTYPE_ID", ftLargeint},
+                                                                 {"DESCRIPTION", ftMemo},
+                                                             }));
 }
 
 bool IdInList(const std::string& Id, const std::string& List)

@@ -269,6 +269,7 @@ void TAppServer::RegisterBuiltInActions()
     RegisterGoodsActions(*this);
     RegisterTransferActions(*this);
     RegisterLocalOrgActions(*this);
+    RegisterStateServiceActions(*this);
 }
 
 } // namespace appserver

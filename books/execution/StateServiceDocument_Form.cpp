@@ -182,6 +182,11 @@ TStateServiceDocumentForm::TStateServiceDocumentForm(vcl::TComponent* AOwner) : 
     edtRecBankName = dbEdit("edtRecBankName", "REC_B_NAME", "Банк:", 255);
     edtRecCorAccount = dbEdit("edtRecCorAccount", "REC_CORACCOUNT", "Коррсчет:", 20);
     edtEmail = dbEdit("edtEmail", "EMAIL", "Электронная почта:", 255);
+    auto* lblExtraFields = ui.Add<vcl::TLabel>("lblExtraFields");
+    lblExtraFields->SetCaption("Идентификатор платежа");
+    fr_ExtraFields = new Tfr_PayExtraFields(this);
+    fr_ExtraFields->SetParent(pnlBottomContainer);
+    fr_ExtraFields->edtPaymentIndex->SetRefParams("OnlyIncomeClassificationEnabled");
     edtDescription = ui.Add<controls::TQzDBMemo>("edtDescription", "Назначение платежа:");
     edtDescription->SetDataSource(ds_Doc);
     edtDescription->SetDataField("DESCRIPTION");
@@ -199,11 +204,14 @@ void TStateServiceDocumentForm::Init(const std::string& RefName, host::IClientOb
                                            static_cast<deskpack::TReferenceEdit*>(edtAdmin)})
         edit->SetClientObject(Obj);
     TStdSimpleDocDBForm::Init(RefName, Obj);
+    fr_ExtraFields->Init(Obj, ds_Doc, "AUTHOR_ID", "PI_ANAL_KIND", "PI_BUDGET_CODE", "PAY_OKTMO", "GROUND_ID",
+                         "TAXPERIOD", "GRND_DOC_NUMBER", "GRND_DOC_DATE", "PAYTYPE_ID");
 }
 
 void TStateServiceDocumentForm::FormShow(vcl::TObject* Sender)
 {
     FillLawactDescription();
+    fr_ExtraFields->SetReadOnly(false);
     TStdSimpleDocDBForm::FormShow(Sender);
     // An empty value counts as on here (the register's list wants "1").
     deskpack::TSysDM& sys = deskpack::SysDM();

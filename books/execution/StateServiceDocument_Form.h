@@ -4,6 +4,7 @@
 // ("Рассчитать", and the chief administrator of every administrator chosen).
 #pragma once
 
+#include "books/execution/PayExtraFields_Frame.h"
 #include "books/execution/StateServiceList_Form.h"
 
 #include "platform/controls/QzDBCtrls.h"
@@ -67,6 +68,7 @@ public:
     vcl::TCheckBox* cbSendToRpgu;
     controls::TQzDBEdit *edtSupplierName, *edtSupplierPostalAddress, *edtRecName, *edtRecTaxCode, *edtRecKpp,
         *edtRecFaceAcc, *edtRecAccount, *edtRecBic, *edtRecBankName, *edtRecCorAccount, *edtEmail;
+    Tfr_PayExtraFields* fr_ExtraFields;
     controls::TQzDBMemo* edtDescription;
     vcl::TButton* btnCalculate;
 

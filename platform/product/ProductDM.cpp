@@ -455,6 +455,14 @@ std::string TClientDM::GetPpoCaption(std::int64_t ppoId)
     return LookupText("PPO", ppoId, "CAPTION");
 }
 
+int TClientDM::GetPayGroundType(std::int64_t groundId)
+{
+    Store("PayGround", deskpack::TableStore("PAYGROUND", {{"CODE", nucpack::ftString, 10},
+                                                          {"CAPTION", nucpack::ftString, 255},
+                                                          {"TYPE", nucpack::ftInteger}}));
+    return static_cast<int>(rtl::VarToInt64Def(LookupValue("PayGround", groundId, "TYPE"), 0));
+}
+
 rtl::Currency TClientDM::GetGoodsCheckPrice(const std::string& FieldName, std::int64_t Value)
 {
     return ReadCheckPrice("read_price", "CHECK_PRICE", FieldName, Value);

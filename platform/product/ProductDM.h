@@ -107,6 +107,9 @@ public:
     std::string GetDefaultCurrencyName();
     // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
     std::string GetPpoCaption(std::int64_t ppoId);
+    // The TYPE of the payment ground (store "PAYGROUND": ID, VERSION, CODE,
+    // CAPTION, TYPE); 0 when there is no such ground.
+    int GetPayGroundType(std::int64_t groundId);
 
     // Provider "GOODS": the goods and services hierarchy. ID, VERSION,
     // PARENT_ID (64-bit), CAPTION (512), CODE (50), DESCRIPTION (255),

@@ -59,6 +59,9 @@ constexpr TStandInBook kStandIns[] = {
     {"PL_LAWACT", "Правовые акты"},
     // The goods card's unit of measure.
     {"UNIT", "Единицы измерения"},
+    // The payment identifier editor of the state service card (its rows are
+    // sample identifiers).
+    {"PAYINDEX", "Идентификатор платежа"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

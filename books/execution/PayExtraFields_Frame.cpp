@@ -21,7 +21,7 @@ constexpr int kValueOrder[] = {0, 2, 3, 4, 5, 6, 7, 8, 1};
 
 Tfr_PayExtraFields::Tfr_PayExtraFields(vcl::TComponent* AOwner) : TStdFrame(AOwner)
 {
-    SetName("fr_PayExtraFields");
+    SetName("fr_ExtraFields");
     edtPaymentIndex = new deskpack::TReferenceEdit(this);
     edtPaymentIndex->SetName("edtPaymentIndex");
     edtPaymentIndex->SetParent(this);
@@ -39,6 +39,7 @@ Tfr_PayExtraFields::Tfr_PayExtraFields(vcl::TComponent* AOwner) : TStdFrame(AOwn
     edtPaymentIndex->OnRefToEdit = [this](deskpack::TReferenceEdit* s, host::IReference* r, bool& h) {
         edtPaymentIndexRefToEdit(s, r, h);
     };
+    edtPaymentIndex->Button()->SetName("edtPaymentIndex_btn");
     edtPaymentIndex->Button()->OnClick = [this](vcl::TObject* s) { edtPaymentIndexEditButtonClick(s); };
 
     btnRef = new controls::TEllipsisButton(this);

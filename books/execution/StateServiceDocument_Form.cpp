@@ -239,6 +239,7 @@ void TStateServiceDocumentForm::XMLToForm(xml::Element& Element)
     if (cds_Doc_->State() != vcl::TDataSetState::dsBrowse)
         cds_Doc_->Post();
     FillLawactDescription();
+    fr_ExtraFields->UpdateEditorValue();
 }
 
 void TStateServiceDocumentForm::FormToXML(xml::Element& Element)

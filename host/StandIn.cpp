@@ -47,14 +47,15 @@ constexpr TStandInBook kStandIns[] = {
     {"ESTIMATE", "Бланки расходов"},
     {"SRCBUDGET", "Строки бюджета по источникам"},
     // The organization account card's pickers.
-    {"ORGACCOUNT", "Счета организаций"},
-    {"ORGACCTYPE", "Типы счетов организаций"},
     {"CURRENCY", "Валюты"},
     {"ASSETKIND", "Типы активов"},
     // The pickers of the organization's sub-record cards and persons.
     {"APPOINTMENT", "Типы должностей"},
     {"PL_LAWACTTYPE", "Виды правовых актов"},
     {"PL_LAWWRITER", "Органы, издающие правовые акты"},
+    // The classifier correspondence rules' pickers.
+    {"INDUSTRYCODE", "Отраслевые коды"},
+    {"GRANTINVESTMENT", "Коды субсидий"},
     // The legal acts of the earmarked transfers.
     {"PL_LAWACT", "Правовые акты"},
     // The goods card's unit of measure.

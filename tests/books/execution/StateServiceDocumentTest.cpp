@@ -249,6 +249,38 @@ TEST_F(StateServiceDocumentTest, TheRequestCarriesTheBoxesAndAnEncodedNameAndThe
     EXPECT_EQ(Text(card, "SUPPLIER_NAME"), "Департамент здравоохранения Вологодской области");
 }
 
+TEST_F(StateServiceDocumentTest, AServerRefusalIsShownAndTheCardKeepsWhatWasEntered)
+{
+    auto& card = Edit(28002);
+    TypeInto(card, "edtEmail", "old@mail.ru");
+    server.Fail("STATESERVICEPROCESSOR", "calculate", "Сервер расчета недоступен");
+    ExpectMessage("Сервер расчета недоступен");
+    Press(card, "btnCalculate");
+    EXPECT_TRUE(user.AllDone());
+    EXPECT_TRUE(card.Visible());
+    EXPECT_EQ(Text(card, "EMAIL"), "old@mail.ru");
+    EXPECT_EQ(Text(card, "ADMIN_ID"), "4");
+
+    // A reply identifier that is not a number stops the calculation after
+    // what it took before.
+    server.Reply("STATESERVICEPROCESSOR", "calculate", "<RESULT MAIN_ADMIN_ID=\"13\" ADMIN_ID=\"пять\"/>");
+    ExpectMessage("пять");
+    Press(card, "btnCalculate");
+    EXPECT_TRUE(user.AllDone());
+    EXPECT_EQ(Text(card, "MAIN_ADMIN_ID"), "13");
+    EXPECT_EQ(Text(card, "ADMIN_ID"), "4");
+    EXPECT_EQ(Text(card, "EMAIL"), "old@mail.ru");
+}
+
+TEST_F(StateServiceDocumentTest, AnEmptiedLegalActEditClearsTheAct)
+{
+    auto& card = Edit(28001);
+    ASSERT_EQ(Text(card, "LAWACT_ID"), "24101");
+    TypeInto(card, "refLawact", "");
+    EXPECT_EQ(Text(card, "LAWACT_ID"), "");
+    EXPECT_EQ(card.refLawact->Text(), "");
+}
+
 TEST_F(StateServiceDocumentTest, WithoutPaymentDetailsTheCardShowsOnlyItsUpperPart)
 {
     struct Case {

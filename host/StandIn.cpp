@@ -58,8 +58,6 @@ constexpr TStandInBook kStandIns[] = {
     {"GRANTINVESTMENT", "Коды субсидий"},
     // The legal acts of the earmarked transfers.
     {"PL_LAWACT", "Правовые акты"},
-    // The goods card's unit of measure.
-    {"UNIT", "Единицы измерения"},
     // The payment identifier editor of the state service card (its rows are
     // sample identifiers).
     {"PAYINDEX", "Идентификатор платежа"},

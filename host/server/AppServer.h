@@ -241,6 +241,10 @@ void RegisterClassificationActions(TAppServer& server);
 // sample amounts of PURPOSEFULGRANTAMOUNT; the store load of
 // "PURPOSEFULGRANTKBK", the pairs of every transfer's EXPKBK list).
 void RegisterTransferActions(TAppServer& server);
+// The state services register's processor ("STATESERVICEPROCESSOR"
+// calculate and calculate_main_admin, from the ORGFOUNDER rows, the
+// organizations, their accounts and banks).
+void RegisterStateServiceActions(TAppServer& server);
 
 // The record's attribute text for a stored row: ID and VERSION first, then
 // the element's other attributes in order. Refuses repeated attribute names.

@@ -276,6 +276,7 @@ void TAppServer::RegisterBuiltInActions()
     RegisterGoodsActions(*this);
     RegisterTransferActions(*this);
     RegisterLocalOrgActions(*this);
+    RegisterStateServiceActions(*this);
     RegisterClassificationActions(*this);
 
     // The planning list and card of the sources of changes keep the same

@@ -530,6 +530,14 @@ std::string TClientDM::GetPpoCaption(std::int64_t ppoId)
     return LookupText("PPO", ppoId, "CAPTION");
 }
 
+int TClientDM::GetPayGroundType(std::int64_t groundId)
+{
+    Store("PayGround", deskpack::TableStore("PAYGROUND", {{"CODE", nucpack::ftString, 10},
+                                                          {"CAPTION", nucpack::ftString, 255},
+                                                          {"TYPE", nucpack::ftInteger}}));
+    return static_cast<int>(rtl::VarToInt64Def(LookupValue("PayGround", groundId, "TYPE"), 0));
+}
+
 std::string TClientDM::GetBookAccountMask(std::int64_t accBookId)
 {
     AccBooks();

@@ -58,7 +58,7 @@ constexpr TCommandInfo kCommands[] = {
     {"answer", 1, 1, -1, "answer OK|Cancel|Yes|No|Abort|Retry|Ignore"},
     {"tick", 1, 1, -1, "tick MS"},
     {"dump", 1, 1, -1, "dump NAME"},
-    {"rows", 1, 2, -1, "rows NAME [GRID]  (a tree's nodes, indented by level, in a window without a grid)"},
+    {"rows", 1, 2, -1, "rows NAME [GRID|TREE]  (a tree's nodes, indented by level: the tree named, or the only tree of a window without a grid)"},
     {"chosen", 1, 1, -1, "chosen NAME"},
     {"xml", 1, 1, -1, "xml NAME"},
     {"param", 2, 2, 1, "param NAME VALUE"},
@@ -405,8 +405,13 @@ void THostSession::Execute(const std::vector<std::string>& line)
         std::vector<vcl::TCustomTreeView*> trees;
         CollectShowing(form, grids);
         CollectShowing(form, trees);
-        if (a.size() == 1 && grids.empty() && !trees.empty()) {
-            for (vcl::TTreeNode* n = trees.front()->Items().GetFirstNode(); n; n = n->GetNext())
+        // A tree named in place of a grid likewise.
+        vcl::TCustomTreeView* tree = a.size() == 1 && grids.empty() && !trees.empty() ? trees.front() : nullptr;
+        for (vcl::TCustomTreeView* t : trees)
+            if (a.size() > 1 && t->Name() == a[1])
+                tree = t;
+        if (tree) {
+            for (vcl::TTreeNode* n = tree->Items().GetFirstNode(); n; n = n->GetNext())
                 FOutput.Line(std::string(2 * static_cast<std::size_t>(n->Level()), ' ') + n->Text());
             return;
         }
@@ -764,6 +769,21 @@ void THostSession::CmdSelect(const std::vector<std::string>& a, bool mark)
         CollectShowing(form, trees);
     }
     const std::vector<std::string> ids(a.begin() + 1, a.end());
+    // A window with a tree beside its grids: IDs that only the tree holds
+    // choose in the tree.
+    const auto treeHolds = [&] {
+        if (trees.empty() || grids.empty())
+            return false;
+        for (const std::string& id : ids) {
+            std::int64_t value = 0;
+            if (!rtl::TryStrToInt64(id, value) || RowOfRecord(*grids.front(), id) >= 0 ||
+                !trees.front()->Items().FindNodeByDataInt(value))
+                return false;
+        }
+        return true;
+    };
+    if (treeHolds())
+        grids.clear();
     if (!grids.empty()) {
         grid::TCustomGrid& grid = *grids.front();
         if (mark && !grid.MultiSelect())

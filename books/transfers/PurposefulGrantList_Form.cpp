@@ -454,6 +454,21 @@ std::int64_t TPurposefulGrantTreeForm::NewRecordParentID()
     return FNewUpper ? 0 : TStdItemsTreeReferenceForm::NewRecordParentID();
 }
 
+std::string TPurposefulGrantTreeForm::GetProcessorName()
+{
+    return PurposefulGrantRefName;
+}
+
+std::string TPurposefulGrantTreeForm::GetDocumentName()
+{
+    return PurposefulGrantRefName;
+}
+
+void TPurposefulGrantTreeForm::NewRecordXML(xml::Element& Record)
+{
+    Record.setAttribute("BUDGET_ID", FBudget);
+}
+
 void TPurposefulGrantTreeForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
                                            bool& Handled)
 {

@@ -85,6 +85,8 @@ public:
     void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
                      bool& Handled) override;
     void ApplyFilter() override;
+    // Requests and access checks name the book, whatever name the host gave.
+    std::string GetProcessorName() override;
 
     // Rebuilds the tree from the rows the filter lets through, keeping the
     // nodes whose IDs come again, then refreshes the detail tabs once.
@@ -152,6 +154,9 @@ public:
 
 protected:
     std::int64_t NewRecordParentID() override;
+    // A new code belongs to the window's budget.
+    void NewRecordXML(xml::Element& Record) override;
+    std::string GetDocumentName() override;
 
 private:
     class TOwnFilter;

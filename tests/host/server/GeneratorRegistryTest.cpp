@@ -66,14 +66,14 @@ TEST(GeneratorRegistryTest, TheKnownNamesAreListedInOrderAndAnUnknownOneNamesThe
     EXPECT_EQ(FindGenerator("ORG"), FindGenerator("orgs"));
     EXPECT_EQ(FindGenerator("refinrate")->Name, "refinrates");
     EXPECT_EQ(FindGenerator("planets"), nullptr);
-    EXPECT_EQ(GeneratorNames(), "orgs, refinrates, testplanets");
+    EXPECT_EQ(GeneratorNames(), "orgs, purposefulgrants, refinrates, testplanets");
     TAppServer server;
     try {
         server.Generate("planets", 1);
         ADD_FAILURE() << "generated planets";
     } catch (const EAppServerError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Генератор не знает справочника planets (есть: orgs, refinrates, testplanets)");
+                  "Генератор не знает справочника planets (есть: orgs, purposefulgrants, refinrates, testplanets)");
     }
 }
 

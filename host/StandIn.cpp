@@ -47,8 +47,6 @@ constexpr TStandInBook kStandIns[] = {
     {"ESTIMATE", "Бланки расходов"},
     {"SRCBUDGET", "Строки бюджета по источникам"},
     // The organization account card's pickers.
-    {"ORGACCOUNT", "Счета организаций"},
-    {"ORGACCTYPE", "Типы счетов организаций"},
     {"CURRENCY", "Валюты"},
     {"ASSETKIND", "Типы активов"},
     // The pickers of the organization's sub-record cards and persons.

@@ -148,10 +148,15 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
 
 // The organization card's checks (OrgActions.cpp).
 void RegisterOrgActions(TAppServer& server);
+// The accounts load and the write-off of balances (OrgAccountActions.cpp).
+void RegisterOrgAccountActions(TAppServer& server);
+// The local organizations with their accounts (LocalOrgActions.cpp).
+void RegisterLocalOrgActions(TAppServer& server);
 
 void TAppServer::RegisterBuiltInActions()
 {
     RegisterOrgActions(*this);
+    RegisterOrgAccountActions(*this);
 
     // An organization is unique by INN, KPP and full name; the card does not
     // read the reply, so a duplicate is refused with an error.
@@ -266,6 +271,7 @@ void TAppServer::RegisterBuiltInActions()
 
     RegisterGoodsActions(*this);
     RegisterTransferActions(*this);
+    RegisterLocalOrgActions(*this);
 }
 
 } // namespace appserver

@@ -57,6 +57,59 @@ void DefineAssetKind(nucpack::TNDataStore& s)
     s.SetKeyFields("ID");
 }
 
+// The account types: a type's number is its ID.
+void DefineOrgAccType(nucpack::TNDataStore& s)
+{
+    s.SetProviderName("ORGACCTYPE");
+    s.SetPacketSize(-1);
+    s.AddField("ID", nucpack::ftLargeint);
+    s.AddField("VERSION", nucpack::ftLargeint);
+    s.AddField("CAPTION", nucpack::ftString, 255);
+    s.SetKeyFields("ID");
+}
+
+// The organization accounts, one store for every module that shows them
+// (the accounts list filters all of them on the client).
+void DefineOrgAccount(nucpack::TNDataStore& s)
+{
+    s.SetProviderName("ORGACCOUNT");
+    s.SetPacketSize(-1);
+    struct TSpec {
+        const char* Name;
+        nucpack::TNFieldType Type;
+        int Size;
+    };
+    constexpr nucpack::TNFieldType id = nucpack::ftLargeint;
+    constexpr nucpack::TNFieldType date = nucpack::ftDate;
+    constexpr nucpack::TNFieldType text = nucpack::ftString;
+    for (const TSpec& f : {TSpec{"ID", id, 0},
+                           TSpec{"VERSION", id, 0},
+                           TSpec{"ORG_ID", id, 0},
+                           TSpec{"KEEPER_ID", id, 0},
+                           TSpec{"BANK_ID", id, 0},
+                           TSpec{"FILIAL_ID", id, 0},
+                           TSpec{"ORGACCTYPE_ID", id, 0},
+                           TSpec{"PRIMARY_ID", id, 0},
+                           TSpec{"ASSETKIND_ID", id, 0},
+                           TSpec{"PPO_ID", id, 0},
+                           TSpec{"ACCESS_MODE", id, 0},
+                           TSpec{"BUDGET_FLAG", id, 0},
+                           TSpec{"DISTRIBUTIVE_FLAG", id, 0},
+                           TSpec{"CASH_FLAG", id, 0},
+                           TSpec{"HAS_PERMISSION", id, 0},
+                           TSpec{"CREDENTIALS_FLAG", id, 0},
+                           TSpec{"ACCOUNT_NUMBER", text, 35},
+                           TSpec{"CAPTION", text, 255},
+                           TSpec{"CURRENCY_NAME", text, 50},
+                           TSpec{"DESCRIPTION", text, 255},
+                           TSpec{"OPEN_DATE", date, 0},
+                           TSpec{"CLOSE_DATE", date, 0},
+                           TSpec{"RESTRUCT_DATE", date, 0}})
+        s.AddField(f.Name, f.Type, f.Size);
+    s.SetKeyFields("ID");
+    s.AddIndex("ORG_ID", "ORG_ID");
+}
+
 // The stores of the module whose fields are fixed here rather than taken
 // from the rows of the first load.
 TStoreDefinition TypedDefinition(const std::string& providerName)
@@ -67,6 +120,10 @@ TStoreDefinition TypedDefinition(const std::string& providerName)
         return DefineFilial;
     if (rtl::SameText(providerName, "ASSETKIND"))
         return DefineAssetKind;
+    if (rtl::SameText(providerName, "ORGACCTYPE"))
+        return DefineOrgAccType;
+    if (rtl::SameText(providerName, "ORGACCOUNT"))
+        return DefineOrgAccount;
     return {};
 }
 
@@ -223,9 +280,7 @@ std::int64_t TStdDM::GetOrgAccountIfOrgHasOneAccount(std::int64_t orgId, const s
     if (!store.Active())
         store.Open();
     const int orgField = store.GetFieldIndex("ORG_ID");
-    int typeField = store.GetFieldIndex("ORGACCTYPE_ID");
-    if (typeField < 0)
-        typeField = store.GetFieldIndex("ACCTYPE_ID");
+    const int typeField = store.GetFieldIndex("ORGACCTYPE_ID");
     const int idField = store.GetFieldIndex("ID");
     if (orgField < 0 || typeField < 0 || idField < 0)
         return 0;

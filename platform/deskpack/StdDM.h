@@ -43,9 +43,19 @@ public:
     // FILIAL, the additional offices of banks, every row at once; key ID,
     // index BANK_ID: ID, VERSION, BANK_ID (64-bit), NAME (255), CODE (10).
     nucpack::TNDataStore& Filial();
-    nucpack::TNDataStore& OrgAccType();  // ORGACCTYPE
-    nucpack::TNDataStore& Org();         // ORG
-    nucpack::TNDataStore& OrgAccount();  // ORGACCOUNT
+    // ORGACCTYPE, every row at once; key ID: ID (the type's number),
+    // VERSION (64-bit), CAPTION (255).
+    nucpack::TNDataStore& OrgAccType();
+    nucpack::TNDataStore& Org(); // ORG
+    // ORGACCOUNT, the organization accounts, every row at once; key ID,
+    // index ORG_ID. The one accounts store of the product: QEL2StdDM's is
+    // this one (product::OrgAccountStore). ID, VERSION, ORG_ID, KEEPER_ID,
+    // BANK_ID, FILIAL_ID, ORGACCTYPE_ID, PRIMARY_ID, ASSETKIND_ID, PPO_ID,
+    // ACCESS_MODE (the user's access level to the account), BUDGET_FLAG,
+    // DISTRIBUTIVE_FLAG, CASH_FLAG, HAS_PERMISSION, CREDENTIALS_FLAG (64-bit);
+    // ACCOUNT_NUMBER (35), CAPTION (255), CURRENCY_NAME (50), DESCRIPTION
+    // (255); OPEN_DATE, CLOSE_DATE, RESTRUCT_DATE (dates).
+    nucpack::TNDataStore& OrgAccount();
     nucpack::TNDataStore& Budget();      // BUDGET
     nucpack::TNDataStore& Appointment(); // APPOINTMENT
     nucpack::TNDataStore& OperKind();    // OPERKIND

@@ -126,24 +126,7 @@ TNDataStore& ResppersonStore()
 
 TNDataStore& OrgAccountStore()
 {
-    return QEL2StdDM().Store("ORGACCOUNT", [](TNDataStore& s) {
-        s.SetProviderName("ORGACCOUNT");
-        s.SetPacketSize(100);
-        AddFields(s, {
-                         {"ID", ftId, 0},
-                         {"VERSION", ftId, 0},
-                         {"ORG_ID", ftId, 0},
-                         {"ACCOUNT_NUMBER", ftStr, 30},
-                         {"CAPTION", ftStr, 255},
-                         {"ACCTYPE_ID", ftId, 0},
-                         {"BANK_ID", ftId, 0},
-                         {"FILIAL_ID", ftId, 0},
-                         {"OPEN_DATE", ftDate, 0},
-                         {"CLOSE_DATE", ftDate, 0},
-                     });
-        s.SetKeyFields("ID");
-        s.AddIndex("ORG_ID", "ORG_ID");
-    });
+    return deskpack::StdDM().OrgAccount();
 }
 
 TNDataStore& OrgRoleGisGmpStore()

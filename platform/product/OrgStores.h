@@ -7,7 +7,7 @@
 // (deskpack/DataModules.h), created with typed fields on first use and loaded
 // from the server when first opened. The store name is the provider name:
 //
-//   QEL2StdDM  ORG, ORGSTATUS, ORGACCOUNT, ORGROLEGISGMP, RESPPERSON
+//   QEL2StdDM  ORG, ORGSTATUS, ORGACCOUNT (StdDM's), ORGROLEGISGMP, RESPPERSON
 //   ClientDM   TERRITORY, PPO, MESSAGESITE, USERCERT
 //   StdDM      ORGROLE
 //   SysDM      the domain tree (TSysDM::Domen)
@@ -39,9 +39,8 @@ nucpack::TNDataStore& OrgStatusStore();
 // NOTE (255 each), ACTUAL_FLAG, ACCESS_MODE (the user's access level to the
 // person's organization; 32-bit); key ID.
 nucpack::TNDataStore& ResppersonStore();
-// Provider "ORGACCOUNT", loaded in packets of 100: ID, VERSION, ORG_ID,
-// ACCOUNT_NUMBER (30), CAPTION (255), ACCTYPE_ID, BANK_ID, FILIAL_ID,
-// OPEN_DATE, CLOSE_DATE; key ID, index ORG_ID.
+// Provider "ORGACCOUNT": the one accounts store, shared with StdDM
+// (deskpack::TStdDM::OrgAccount gives its fields).
 nucpack::TNDataStore& OrgAccountStore();
 // Provider "ORGROLEGISGMP": ID, ORG_ID, ROLEGISGMP_ID; key ID, index
 // "ORG_ROLE" on ORG_ID;ROLEGISGMP_ID.

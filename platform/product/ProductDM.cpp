@@ -522,6 +522,12 @@ std::string TClientDM::GetPpoCaption(std::int64_t ppoId)
     return LookupText("PPO", ppoId, "CAPTION");
 }
 
+std::string TClientDM::GetBookAccountMask(std::int64_t accBookId)
+{
+    AccBooks();
+    return LookupText("ACCBOOK", accBookId, "ACCOUNT_EDITMASK");
+}
+
 rtl::Currency TClientDM::GetGoodsCheckPrice(const std::string& FieldName, std::int64_t Value)
 {
     return ReadCheckPrice("read_price", "CHECK_PRICE", FieldName, Value);
@@ -565,6 +571,48 @@ TNDataStore& TQEL2StdDM::OrgKPP()
 TNDataStore& TQEL2StdDM::Banks()
 {
     return deskpack::StdDM().Bank();
+}
+
+TNDataStore& TQEL2StdDM::LocalOrgs()
+{
+    return Store("LocalOrgs", [](TNDataStore& s) {
+        s.SetProviderName("LOCALORG");
+        s.SetPacketSize(-1);
+        const std::pair<const char*, int> texts[] = {
+            {"TAXCODE", 12},      {"KPP", 9},
+            {"CAPTION", 255},     {"DESCRIPTION", 2000},
+            {"LAW_ADDRESS", 300}, {"POSTAL_ADDRESS", 300},
+            {"PHONE", 100},       {"WEBSITE", 2000},
+            {"EMAIL", 2000},      {"PROP_FORM", 200},
+            {"OKPO", 20},         {"OKONH", 20},
+            {"OKOPF", 20},        {"ORGSTATUS_CAPTION", 255},
+        };
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("OPEN_DATE", nucpack::ftDate);
+        s.AddField("CLOSE_DATE", nucpack::ftDate);
+        for (const auto& [name, size] : texts)
+            s.AddField(name, nucpack::ftString, size);
+        for (const char* name : {"PERSONAGE", "COUNTRY_ID", "ORGSTATUS_ID", "TERRITORY_ID"})
+            s.AddField(name, nucpack::ftLargeint);
+        s.SetKeyFields("ID");
+    });
+}
+
+TNDataStore& TQEL2StdDM::LocalOrgAccount()
+{
+    return Store("LocalOrgAccount", [](TNDataStore& s) {
+        s.SetProviderName("LOCALORGACCOUNT");
+        s.SetPacketSize(-1);
+        for (const char* name : {"ID", "VERSION", "LOCALORG_ID", "BANK_ID", "FILIAL_ID"})
+            s.AddField(name, nucpack::ftLargeint);
+        s.AddField("ACCOUNT_NUMBER", nucpack::ftString, 35);
+        s.AddField("NAME", nucpack::ftString, 100);
+        s.AddField("ORG_DESCRIPTION", nucpack::ftString, 2000);
+        s.AddField("OPEN_DATE", nucpack::ftDate);
+        s.AddField("CLOSE_DATE", nucpack::ftDate);
+        s.SetKeyFields("ID");
+    });
 }
 
 TNDataStore& TQEL2StdDM::BankValues()

@@ -107,6 +107,9 @@ public:
     std::string GetDefaultCurrencyName();
     // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
     std::string GetPpoCaption(std::int64_t ppoId);
+    // The edit mask of the account numbers of an accounting book (its
+    // ACCOUNT_EDITMASK); "" when the book is unknown or has none.
+    std::string GetBookAccountMask(std::int64_t accBookId);
 
     // Provider "GOODS": the goods and services hierarchy. ID, VERSION,
     // PARENT_ID (64-bit), CAPTION (512), CODE (50), DESCRIPTION (255),
@@ -217,6 +220,19 @@ public:
     std::vector<std::string> Regions();
     // The list of one KIND.
     std::vector<std::string> BankValueList(const std::string& kind);
+
+    // Provider "LOCALORG", every row at once: the local organizations. ID,
+    // VERSION, PERSONAGE, COUNTRY_ID, ORGSTATUS_ID, TERRITORY_ID (64-bit),
+    // OPEN_DATE, CLOSE_DATE (dates), TAXCODE (12), KPP (9), CAPTION (255),
+    // DESCRIPTION (2000), LAW_ADDRESS, POSTAL_ADDRESS (300), PHONE (100),
+    // WEBSITE, EMAIL (2000), PROP_FORM (200), OKPO, OKONH, OKOPF (20),
+    // ORGSTATUS_CAPTION (255); key ID.
+    nucpack::TNDataStore& LocalOrgs();
+    // Provider "LOCALORGACCOUNT", every row at once: the accounts of the
+    // local organizations. ID, VERSION, LOCALORG_ID, BANK_ID, FILIAL_ID
+    // (64-bit), ACCOUNT_NUMBER (35), NAME (100), ORG_DESCRIPTION (2000, the
+    // organization's official name), OPEN_DATE, CLOSE_DATE (dates); key ID.
+    nucpack::TNDataStore& LocalOrgAccount();
 };
 
 // The product's system data module: the user's domain and the domain tree.

@@ -170,6 +170,7 @@ TPurposefulGrantTreeForm::TPurposefulGrantTreeForm(vcl::TComponent* AOwner) : TS
     TreeView->SetAlign(vcl::TAlign::alLeft);
     TreeView->SetWidth(300);
     TreeView->OnChange = deskpack::Bind(this, &TPurposefulGrantTreeForm::TreeViewChange);
+    GreyUnselectableNodes();
 
     // ---- the filter panel
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);

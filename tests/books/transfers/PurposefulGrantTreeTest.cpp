@@ -132,6 +132,8 @@ TEST_F(PurposefulGrantTreeTest, AChildOfARefusedParentComesLastAtTheTopAndMayBeC
     EXPECT_FALSE(tree.CanSelectItem(Node(tree, 2)));
     EXPECT_FALSE(tree.CanSelectItem(Node(tree, 3)));
     EXPECT_TRUE(tree.CanSelectItem(Node(tree, 1)));
+    EXPECT_NE(tree.TreeView->NodeFontColor(Node(tree, 3)), tree.TreeView->Font().Color);
+    EXPECT_EQ(tree.TreeView->NodeFontColor(Node(tree, 1)), tree.TreeView->Font().Color);
 
     testsupport::TypeInto(tree, "edtCode", "12");
     tree.FilterChanged(nullptr);

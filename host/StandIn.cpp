@@ -58,8 +58,6 @@ constexpr TStandInBook kStandIns[] = {
     {"GRANTINVESTMENT", "Коды субсидий"},
     // The legal acts of the earmarked transfers.
     {"PL_LAWACT", "Правовые акты"},
-    // The goods card's unit of measure.
-    {"UNIT", "Единицы измерения"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

@@ -53,6 +53,15 @@ constexpr TStandInBook kStandIns[] = {
     {"APPOINTMENT", "Типы должностей"},
     {"PL_LAWACTTYPE", "Виды правовых актов"},
     {"PL_LAWWRITER", "Органы, издающие правовые акты"},
+    // The spawn rules' pickers.
+    {"ACCBOOK", "Бухгалтерские книги"},
+    {"BALANCEACC", "Балансовые счета"},
+    {"ACCTYPE", "Типы бухгалтерских счетов"},
+    {"NUMGENERATOR", "Генераторы номеров"},
+    {"PN", "Ценные бумаги"},
+    {"PAYNOTE", "Векселя"},
+    {"FIXASS", "Основные средства"},
+    {"ASSET", "Активы"},
     // The classifier correspondence rules' pickers.
     {"INDUSTRYCODE", "Отраслевые коды"},
     {"GRANTINVESTMENT", "Коды субсидий"},

@@ -157,6 +157,7 @@ void RegisterLocalOrgActions(TAppServer& server);
 void TAppServer::RegisterBuiltInActions()
 {
     RegisterOrgActions(*this);
+    RegisterAccountingActions(*this);
     RegisterOrgAccountActions(*this);
 
     // An organization is unique by INN, KPP and full name; the card does not

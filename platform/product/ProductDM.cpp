@@ -505,6 +505,11 @@ nucpack::TNDataSet& TClientDM::cds_AccBook_()
     return LookupSet("ACCBOOK");
 }
 
+std::int64_t TClientDM::GetAssetKind(std::int64_t assetId)
+{
+    return rtl::VarToInt64Def(LookupValue("ASSET", assetId, "ASSETKIND_ID"), -1);
+}
+
 std::string TClientDM::GetDefaultCurrencyName()
 {
     TNDataStore& s = Currencies();

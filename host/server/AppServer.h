@@ -233,6 +233,9 @@ void RegisterResppersonActions(TAppServer& server);
 // The goods and services book's requests (GOODS read_goodsreal, read_price,
 // read_budget_price; REFERENCE update and delete of "GOODS").
 void RegisterGoodsActions(TAppServer& server);
+// The accounting accounts' requests of the organization account card
+// (ACCACTION update of a close date, spawn_account by the spawn rules).
+void RegisterAccountingActions(TAppServer& server);
 // The loads of "PPO" (with the user's access level to each entity) and of
 // the classifier correspondence rules (filtered by lists of values).
 void RegisterClassificationActions(TAppServer& server);
@@ -240,6 +243,10 @@ void RegisterClassificationActions(TAppServer& server);
 // sample amounts of PURPOSEFULGRANTAMOUNT; the store load of
 // "PURPOSEFULGRANTKBK", the pairs of every transfer's EXPKBK list).
 void RegisterTransferActions(TAppServer& server);
+// The state services register's processor ("STATESERVICEPROCESSOR"
+// calculate and calculate_main_admin, from the ORGFOUNDER rows, the
+// organizations, their accounts and banks).
+void RegisterStateServiceActions(TAppServer& server);
 
 // The record's attribute text for a stored row: ID and VERSION first, then
 // the element's other attributes in order. Refuses repeated attribute names.

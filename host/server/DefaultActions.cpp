@@ -157,6 +157,7 @@ void RegisterLocalOrgActions(TAppServer& server);
 void TAppServer::RegisterBuiltInActions()
 {
     RegisterOrgActions(*this);
+    RegisterAccountingActions(*this);
     RegisterOrgAccountActions(*this);
 
     // An organization is unique by INN, KPP and full name; the card does not
@@ -275,6 +276,7 @@ void TAppServer::RegisterBuiltInActions()
     RegisterGoodsActions(*this);
     RegisterTransferActions(*this);
     RegisterLocalOrgActions(*this);
+    RegisterStateServiceActions(*this);
     RegisterClassificationActions(*this);
 
     // The planning list and card of the sources of changes keep the same

@@ -438,6 +438,11 @@ nucpack::TNDataSet& TClientDM::cds_AccBook_()
     return LookupSet("ACCBOOK");
 }
 
+std::int64_t TClientDM::GetAssetKind(std::int64_t assetId)
+{
+    return rtl::VarToInt64Def(LookupValue("ASSET", assetId, "ASSETKIND_ID"), -1);
+}
+
 std::string TClientDM::GetDefaultCurrencyName()
 {
     TNDataStore& s = Currencies();
@@ -523,6 +528,14 @@ rtl::Variant TExpenseDM::CurrentBudgetValue(const std::string& fieldName)
 std::string TClientDM::GetPpoCaption(std::int64_t ppoId)
 {
     return LookupText("PPO", ppoId, "CAPTION");
+}
+
+int TClientDM::GetPayGroundType(std::int64_t groundId)
+{
+    Store("PayGround", deskpack::TableStore("PAYGROUND", {{"CODE", nucpack::ftString, 10},
+                                                          {"CAPTION", nucpack::ftString, 255},
+                                                          {"TYPE", nucpack::ftInteger}}));
+    return static_cast<int>(rtl::VarToInt64Def(LookupValue("PayGround", groundId, "TYPE"), 0));
 }
 
 std::string TClientDM::GetBookAccountMask(std::int64_t accBookId)

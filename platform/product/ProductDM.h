@@ -106,8 +106,14 @@ public:
     // order) whose IS_DEFAULT is 1, kept by the server in the CURRENCY book;
     // "" when none is marked.
     std::string GetDefaultCurrencyName();
+    // The asset kind (ASSETKIND_ID) of an asset of the ASSET book; -1 when
+    // the client knows no such asset.
+    std::int64_t GetAssetKind(std::int64_t assetId);
     // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
     std::string GetPpoCaption(std::int64_t ppoId);
+    // The TYPE of the payment ground (store "PAYGROUND": ID, VERSION, CODE,
+    // CAPTION, TYPE); 0 when there is no such ground.
+    int GetPayGroundType(std::int64_t groundId);
     // The edit mask of the account numbers of an accounting book (its
     // ACCOUNT_EDITMASK); "" when the book is unknown or has none.
     std::string GetBookAccountMask(std::int64_t accBookId);

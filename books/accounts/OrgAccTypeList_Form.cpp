@@ -34,15 +34,6 @@ std::int64_t RowType(const nucpack::TNDataStore& Store, nucpack::TNRowHandle Row
 
 } // namespace
 
-class TOrgAccTypeListForm::TRowFilter : public deskpack::TFilter {
-public:
-    explicit TRowFilter(TOrgAccTypeListForm& List) : FList(List) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override { FList.cdsFilter(Store, Row, Accept); }
-
-private:
-    TOrgAccTypeListForm& FList;
-};
-
 TOrgAccTypeListForm::TOrgAccTypeListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 {
     SetName("OrgAccTypeListForm");
@@ -59,7 +50,7 @@ TOrgAccTypeListForm::TOrgAccTypeListForm(vcl::TComponent* AOwner) : TStdListForm
     KeepActionsOff({NewAction}, true);
     cds->AfterScroll = deskpack::Bind(this, &TOrgAccTypeListForm::cdsAfterScroll);
     SelectAction->OnExecute = deskpack::BindShowingErrors(this, &TOrgAccTypeListForm::SelectActionExecute);
-    FRowFilter = std::make_unique<TRowFilter>(*this);
+    FRowFilter = std::make_unique<deskpack::TMethodFilter<TOrgAccTypeListForm>>(*this, &TOrgAccTypeListForm::cdsFilter);
 }
 
 TOrgAccTypeListForm::~TOrgAccTypeListForm()

@@ -48,8 +48,7 @@ public:
     void SelectActionExecute(vcl::TObject* Sender);
 
 private:
-    class TRowFilter;
-    std::unique_ptr<TRowFilter> FRowFilter;
+    std::unique_ptr<deskpack::TMethodFilter<TOrgAccTypeListForm>> FRowFilter;
     std::string FDisabledList;
     std::string FDisabledFramed;
 };

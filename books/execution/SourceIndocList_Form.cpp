@@ -63,18 +63,6 @@ void TSourceSrcdocFilter::Filter(nucpack::TNDataStore& Store, int Row, bool& Acc
 
 // ---- the list
 
-class TSourceIndocListForm::TRowFilter : public deskpack::TFilter {
-public:
-    explicit TRowFilter(TSourceIndocListForm& List) : FList(List) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
-    {
-        FList.cdsFilterRecord(Store, Row, Accept);
-    }
-
-private:
-    TSourceIndocListForm& FList;
-};
-
 TSourceIndocListForm::TSourceIndocListForm(vcl::TComponent* AOwner)
     : TSourceIndocListForm(AOwner, SourceIndocStore(), "Источники изменения бюджетных назначений по доходам")
 {
@@ -97,7 +85,8 @@ TSourceIndocListForm::TSourceIndocListForm(vcl::TComponent* AOwner, nucpack::TND
         Field(cdsDESCRIPTION, "DESCRIPTION", "Описание").Size(255),
         deskpack::Lookup(cdsBUDGET_LU, "BUDGET_LU", "Бюджет", "BUDGET_ID", nullptr, "CAPTION").Size(512).Hidden(),
     });
-    FRowFilter = std::make_unique<TRowFilter>(*this);
+    FRowFilter =
+        std::make_unique<deskpack::TMethodFilter<TSourceIndocListForm>>(*this, &TSourceIndocListForm::cdsFilterRecord);
 }
 
 TSourceIndocListForm::~TSourceIndocListForm()

@@ -54,8 +54,7 @@ protected:
     TSourceIndocListForm(vcl::TComponent* AOwner, nucpack::TNDataStore& Store, const std::string& Caption);
 
 private:
-    class TRowFilter;
-    std::unique_ptr<TRowFilter> FRowFilter;
+    std::unique_ptr<deskpack::TMethodFilter<TSourceIndocListForm>> FRowFilter;
     bool FAllBudgets = false;
 };
 

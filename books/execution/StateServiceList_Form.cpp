@@ -11,8 +11,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrUtils.h"
 
-
-
 namespace execution {
 
 nucpack::TNDataStore& StateServiceStore()
@@ -63,18 +61,6 @@ bool IdInList(const std::string& Id, const std::string& List)
 {
     return ("," + List + ",").find("," + Id + ",") != std::string::npos;
 }
-
-class TStateServiceListForm::TRowFilter : public deskpack::TFilter {
-public:
-    explicit TRowFilter(TStateServiceListForm& List) : FList(List) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
-    {
-        FList.cdsFilterRecord(Store, Row, Accept);
-    }
-
-private:
-    TStateServiceListForm& FList;
-};
 
 TStateServiceListForm::TStateServiceListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 {
@@ -131,19 +117,20 @@ TStateServiceListForm::TStateServiceListForm(vcl::TComponent* AOwner) : TStdList
     deskpack::TFormBuilder ui(*this, pnl_StdListFilter);
     edtCodeFlt = ui.Edit("edtCodeFlt", "Код:", 50);
     edtCaptionFlt = ui.Edit("edtCaptionFlt", "Наименование:", 255);
-    edtMainAdminFlt = ui.RefEdit("edtMainAdminFlt", "Главный администратор доходов (Учредитель):",
-                                 {"ORG", "ID", "DESCRIPTION", orgParams, orgStore});
-    edtAdminFlt = ui.RefEdit("edtAdminFlt", "Администратор начислений:",
-                             {"ORG", "ID", "DESCRIPTION", orgParams, orgStore});
+    edtMainAdminFlt =
+        ui.RefEdit("edtMainAdminFlt",
+                   "Главный администратор доходов (Учредитель):", {"ORG", "ID", "DESCRIPTION", orgParams, orgStore});
+    edtAdminFlt =
+        ui.RefEdit("edtAdminFlt", "Администратор начислений:", {"ORG", "ID", "DESCRIPTION", orgParams, orgStore});
     pnlPaymentDetailsFilter = ui.Add<vcl::TPanel>("pnlPaymentDetailsFilter");
     pnlPaymentDetailsFilter->SetBounds(0, 96, 740, 96);
     ui.On(pnlPaymentDetailsFilter);
     edtSupplierName = ui.Edit("edtSupplierName", "Поставщик услуги:", 2000);
     edtRecName = ui.RefEdit("edtRecName", "Получатель платежа:", {"ORG", "ID", "CAPTION", "MULTISELECT=1", orgStore});
-    edtFaceAccount = ui.RefEdit("edtFaceAccount", "Лицевой счет:",
-                                {"ORGACCOUNT", "ID", "ACCOUNT_NUMBER", "MULTISELECT=0", accStore});
-    edtRecAcc = ui.RefEdit("edtRecAcc", "Счет получателя:",
-                           {"ORGACCOUNT", "ID", "ACCOUNT_NUMBER", "MULTISELECT=0", accStore});
+    edtFaceAccount = ui.RefEdit("edtFaceAccount",
+                                "Лицевой счет:", {"ORGACCOUNT", "ID", "ACCOUNT_NUMBER", "MULTISELECT=0", accStore});
+    edtRecAcc =
+        ui.RefEdit("edtRecAcc", "Счет получателя:", {"ORGACCOUNT", "ID", "ACCOUNT_NUMBER", "MULTISELECT=0", accStore});
     ui.On(pnl_StdListFilter);
     pnlCheckboxes = ui.Add<vcl::TPanel>("pnlCheckboxes");
     pnlCheckboxes->SetBounds(0, 192, 740, 24);
@@ -160,7 +147,8 @@ TStateServiceListForm::TStateServiceListForm(vcl::TComponent* AOwner) : TStdList
     for (vcl::TCheckBox* box : {cbIsStateService, cbIsTrafficCode, cbSendToRpguFlag})
         box->OnClick = [this](vcl::TObject* Sender) { FilterControlClick(Sender); };
 
-    FFilter = std::make_unique<TRowFilter>(*this);
+    FFilter = std::make_unique<deskpack::TMethodFilter<TStateServiceListForm>>(*this,
+                                                                               &TStateServiceListForm::cdsFilterRecord);
     SetOwnRowFilter(FFilter.get());
 }
 
@@ -179,7 +167,8 @@ void TStateServiceListForm::Init(const std::string& RefName, host::IClientObject
     TStdListForm::Init(RefName, Obj, Params, SelectMode);
     const rtl::TCallParams params(Params);
     bool refilter = false;
-    for (auto [name, box] : {std::pair{"IS_TRAFFIC_CODE", cbIsTrafficCode}, std::pair{"IS_STATESERVICE", cbIsStateService}})
+    for (auto [name, box] :
+         {std::pair{"IS_TRAFFIC_CODE", cbIsTrafficCode}, std::pair{"IS_STATESERVICE", cbIsStateService}})
         if (const std::string value = params.Value(name); !value.empty()) {
             box->SetChecked(value == "1");
             refilter = true;

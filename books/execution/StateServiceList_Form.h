@@ -54,8 +54,8 @@ public:
     bool PaymentDetails() const { return FPaymentDetails; }
 
     nucpack::TNField *cdsID, *cdsVERSION, *cdsBUDGET_ID, *cdsCODE, *cdsCAPTION, *cdsADMIN_ID, *cdsMAIN_ADMIN_ID,
-        *cdsAdminDescription, *cdsMainAdminDescription, *cdsIS_STATESERVICE, *cdsIS_TRAFFIC_CODE,
-        *cdsSEND_TO_RPGU_FLAG, *cdsSUPPLIER_NAME, *cdsREC_NAME, *cdsREC_ID, *cdsREC_FACE_ACC_ID, *cdsREC_ACC_ID;
+        *cdsAdminDescription, *cdsMainAdminDescription, *cdsIS_STATESERVICE, *cdsIS_TRAFFIC_CODE, *cdsSEND_TO_RPGU_FLAG,
+        *cdsSUPPLIER_NAME, *cdsREC_NAME, *cdsREC_ID, *cdsREC_FACE_ACC_ID, *cdsREC_ACC_ID;
 
     vcl::TEdit* edtCodeFlt;
     vcl::TEdit* edtCaptionFlt;
@@ -72,10 +72,9 @@ public:
     vcl::TCheckBox* cbSendToRpguFlag;
 
 private:
-    class TRowFilter;
     void CheckCellOf(nucpack::TNField* Field, std::int64_t RowId, grid::TGridCellParams& Params);
 
-    std::unique_ptr<TRowFilter> FFilter;
+    std::unique_ptr<deskpack::TMethodFilter<TStateServiceListForm>> FFilter;
     bool FPaymentDetails = false;
 };
 
@@ -89,7 +88,6 @@ protected:
     void InternalInit() override;
 };
 
-using TStateServiceReference =
-    deskpack::TListReference<TStateServiceListForm, StateServiceRefName, StateServiceStore>;
+using TStateServiceReference = deskpack::TListReference<TStateServiceListForm, StateServiceRefName, StateServiceStore>;
 
 } // namespace execution

@@ -20,18 +20,6 @@ bool IsOwnUnitRecord(std::int64_t ID)
     return ID / 1000000000 == deskpack::SysDM().InstallationPrefix();
 }
 
-class TUnitListForm::TRowFilter : public deskpack::TFilter {
-public:
-    explicit TRowFilter(TUnitListForm& List) : FList(List) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
-    {
-        FList.cdsFilterRecord(Store, Row, Accept);
-    }
-
-private:
-    TUnitListForm& FList;
-};
-
 TUnitListForm::TUnitListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 {
     SetName("UnitListForm");
@@ -64,7 +52,7 @@ TUnitListForm::TUnitListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
                            .RefParams = "MULTISELECT=1",
                            .LookupStore = &dm.UnitGroups()});
     edtGroup->OnChange = deskpack::Bind(this, &TUnitListForm::edtGroupClick);
-    FRowFilter = std::make_unique<TRowFilter>(*this);
+    FRowFilter = std::make_unique<deskpack::TMethodFilter<TUnitListForm>>(*this, &TUnitListForm::cdsFilterRecord);
 }
 
 TUnitListForm::~TUnitListForm()

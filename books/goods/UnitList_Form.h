@@ -50,8 +50,7 @@ public:
     deskpack::TReferenceEdit* edtGroup;
 
 private:
-    class TRowFilter;
-    std::unique_ptr<TRowFilter> FRowFilter;
+    std::unique_ptr<deskpack::TMethodFilter<TUnitListForm>> FRowFilter;
     std::string FEditHint;
 };
 

@@ -17,18 +17,6 @@ std::string RefEditKeyText(const deskpack::TReferenceEdit& Edit)
     return Edit.IsEmpty() ? std::string() : rtl::VarToStr(Edit.KeyValue());
 }
 
-class TOrgBookListForm::TRowFilter : public deskpack::TFilter {
-public:
-    explicit TRowFilter(TOrgBookListForm& Form) : FForm(Form) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
-    {
-        FForm.cdsFilterRecord(Store, Row, Accept);
-    }
-
-private:
-    TOrgBookListForm& FForm;
-};
-
 TOrgBookListForm::TOrgBookListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 {
     SetName("OrgBookListForm");
@@ -69,7 +57,8 @@ void TOrgBookListForm::Init(const std::string& RefName, host::IClientObject* Obj
             ds->Open();
     cdsOrgCaption->SetLookupDataSet(&product::OrgLookupSet());
     if (!FRowFilter) {
-        FRowFilter = std::make_unique<TRowFilter>(*this);
+        FRowFilter =
+            std::make_unique<deskpack::TMethodFilter<TOrgBookListForm>>(*this, &TOrgBookListForm::cdsFilterRecord);
         SetOwnRowFilter(FRowFilter.get());
     }
     TStdListForm::Init(RefName, Obj, Params, SelectMode);

@@ -42,8 +42,7 @@ public:
         *cdsAccBookCaption, *cdsOrgCaption;
 
 private:
-    class TRowFilter;
-    std::unique_ptr<TRowFilter> FRowFilter;
+    std::unique_ptr<deskpack::TMethodFilter<TOrgBookListForm>> FRowFilter;
 };
 
 // A reference edit's key as text ("" when none is chosen).

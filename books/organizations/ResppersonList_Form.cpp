@@ -27,18 +27,6 @@ TResppersonParams::TResppersonParams(const std::string& Params)
     }
 }
 
-class TfrmResppersonList::TRowFilter : public deskpack::TFilter {
-public:
-    explicit TRowFilter(TfrmResppersonList& List) : FList(List) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
-    {
-        FList.cdsFilterRecord(Store, Row, Accept);
-    }
-
-private:
-    TfrmResppersonList& FList;
-};
-
 TfrmResppersonList::TfrmResppersonList(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 {
     SetName("frmResppersonList");
@@ -73,7 +61,8 @@ TfrmResppersonList::TfrmResppersonList(vcl::TComponent* AOwner) : TStdListForm(A
     cbxActualFlag = ui.CheckBox("cbxActualFlag", "Актуальные");
     cbxActualFlag->OnClick = [this](vcl::TObject*) { FilterControlClick(cbxActualFlag); };
 
-    FFilter = std::make_unique<TRowFilter>(*this);
+    FFilter =
+        std::make_unique<deskpack::TMethodFilter<TfrmResppersonList>>(*this, &TfrmResppersonList::cdsFilterRecord);
     SetOwnRowFilter(FFilter.get());
 }
 

@@ -62,10 +62,9 @@ public:
     vcl::TCheckBox* cbxActualFlag;
 
 private:
-    class TRowFilter;
     void PresetOrg(const std::string& Params);
 
-    std::unique_ptr<TRowFilter> FFilter;
+    std::unique_ptr<deskpack::TMethodFilter<TfrmResppersonList>> FFilter;
     std::int64_t FOrgID = -1;
     bool FModuleMode = false;
     bool FOrgEditable = true;

@@ -44,18 +44,6 @@ std::string KeyText(const deskpack::TReferenceEdit& Edit)
 
 } // namespace
 
-class TTerritoryTreeForm::TRowFilter : public deskpack::TFilter {
-public:
-    explicit TRowFilter(TTerritoryTreeForm& Form) : FForm(Form) {}
-    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override
-    {
-        FForm.cdsFilterRecord(Store, Row, Accept);
-    }
-
-private:
-    TTerritoryTreeForm& FForm;
-};
-
 // The rows of the data set by parent, each parent's rows in the index order
 // (sort code, name, ID). Rows without a parent, or with parent 0, are the
 // top level.
@@ -161,7 +149,8 @@ TTerritoryTreeForm::TTerritoryTreeForm(vcl::TComponent* AOwner) : TStdItemsTreeR
     menu.Insert(place, separator);
 
     // Last: an open store applies the filter at once.
-    FRowFilter = std::make_unique<TRowFilter>(*this);
+    FRowFilter =
+        std::make_unique<deskpack::TMethodFilter<TTerritoryTreeForm>>(*this, &TTerritoryTreeForm::cdsFilterRecord);
     SetOwnRowFilter(FRowFilter.get());
 }
 

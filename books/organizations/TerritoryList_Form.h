@@ -89,13 +89,12 @@ public:
         *cdsBUDGLEVEL_ID, *cdsSORT_CODE;
 
 private:
-    class TRowFilter;
     struct TRows;
     // Algorithm of the rebuild without applying the filter afterwards.
     void RebuildNodes();
     void PruneNode(vcl::TTreeNode* Node, const std::string& Framed);
 
-    std::unique_ptr<TRowFilter> FRowFilter;
+    std::unique_ptr<deskpack::TMethodFilter<TTerritoryTreeForm>> FRowFilter;
     bool FFiltered = false;
 };
 

@@ -35,6 +35,20 @@ public:
     void InstallOn(nucpack::TNDataSet& DataSet);
 };
 
+// A window's own row filter that is one of its methods: the method decides
+// per row as Filter does.
+template <class T>
+class TMethodFilter final : public TFilter {
+public:
+    using TMethod = void (T::*)(nucpack::TNDataStore& Store, int Row, bool& Accept);
+    TMethodFilter(T& Object, TMethod Method) : FObject(Object), FMethod(Method) {}
+    void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override { (FObject.*FMethod)(Store, Row, Accept); }
+
+private:
+    T& FObject;
+    TMethod FMethod;
+};
+
 // Membership in a comma-separated list: the key framed by commas is looked
 // for in the list framed by commas (blanks around items are ignored), so key
 // 7 is in "3,7,12" and key 1 is not in "11,12".

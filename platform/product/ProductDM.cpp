@@ -432,7 +432,8 @@ deskpack::TStoreDefinition TExpenseDM::DefinitionOf(const std::string& storeName
                                      {"ORG_ID", nucpack::ftLargeint, 0},
                                      {"MAINBOOK70N_ID", nucpack::ftLargeint, 0},
                                      {"CAPTION", nucpack::ftString, 255},
-                                     {"BUDGET_TYPE", nucpack::ftString, 10}});
+                                     {"BUDGET_TYPE", nucpack::ftString, 10},
+                                     {"IS_ONE_YEAR", nucpack::ftInteger, 0}});
     return {};
 }
 
@@ -747,6 +748,19 @@ bool TExpenseDM::IsPlanningBudget(std::int64_t budgetId)
     if (budgetId == 0)
         return false;
     return deskpack::StdDM().LookupText(deskpack::StdDM().Budget(), budgetId, "BUDGET_TYPE") == PlanningBudgetType;
+}
+
+bool TExpenseDM::IsBudgetOneYear(std::int64_t budgetId)
+{
+    if (budgetId <= 0)
+        return false;
+    Budgets();
+    return rtl::VarToInt64Def(LookupValue("BUDGET", budgetId, "IS_ONE_YEAR"), 0) != 0;
+}
+
+bool TQel2SysDM::LimDocModuleEnabled()
+{
+    return deskpack::SysDM().GetSysParamValue(LimDocModuleParam, false, "0") == "1";
 }
 
 TExpenseDM& ExpenseDM()

@@ -271,6 +271,7 @@ void TAppServer::RegisterBuiltInActions()
 
     RegisterGoodsActions(*this);
     RegisterTransferActions(*this);
+    RegisterTransferCopyActions(*this);
     RegisterLocalOrgActions(*this);
 }
 

@@ -5,6 +5,7 @@
 #include "books/transfers/QelPurposefulGrantDocument_Form.h"
 
 #include "tests/support/BookSession.h"
+#include "tests/support/FakeObjects.h"
 
 #include "platform/deskpack/ClientUtils.h"
 #include "platform/deskpack/SysDM.h"
@@ -480,6 +481,57 @@ TEST_F(QelPurposefulGrantTest, ADuplicatePairIsRefusedWithTheCardsOwnText)
         EXPECT_STREQ(e.what(), transfers::SKbkPairInList);
     }
     EXPECT_EQ(card.ndsKBK->GetRecordCount(), 1);
+}
+
+// ---- chosen codes -------------------------------------------------------------------------------------------
+
+// A reference that hands back one chosen row.
+class TChosenRow : public testfakes::TFakeClientObject<host::IReference> {
+public:
+    std::map<std::string, std::string> Row;
+    com::HRESULT Select(const std::string&, const rtl::Variant&, host::WordBool* found) override
+    {
+        *found = host::WordFalse;
+        return com::S_OK;
+    }
+    com::HRESULT Get_FieldNames(std::string* names) override
+    {
+        *names = "ID;CODE;CAPTION";
+        return com::S_OK;
+    }
+    com::HRESULT Get_FieldValues(const std::string& name, rtl::Variant* value) override
+    {
+        auto it = Row.find(name);
+        *value = it == Row.end() ? rtl::Variant::Null() : rtl::Variant(it->second);
+        return com::S_OK;
+    }
+    com::HRESULT Get_ReadOnly(host::WordBool* readOnly) override
+    {
+        *readOnly = host::WordFalse;
+        return com::S_OK;
+    }
+    com::HRESULT Set_ReadOnly(host::WordBool) override { return com::S_OK; }
+};
+
+TEST_F(QelPurposefulGrantTest, AChosenCodeShowsItsDescriptionAndASourceItsCode)
+{
+    TQelPurposefulGrantDocumentForm& card = OpenStored(26001);
+    auto kd = com::MakeComObject<TChosenRow>();
+    kd->Row = {{"CODE", "09220202999020000150"}};
+    card.edtKD->TakeChoice(kd.Get());
+    EXPECT_EQ(rtl::VarToStr(card.edtKD->KeyValue()), "09220202999020000150");
+    EXPECT_EQ(card.edtKD->Hint(), "Прочие субсидии бюджетам субъектов");
+    kd->Row = {{"CODE", "00000000000000000000"}};
+    card.edtKD->TakeChoice(kd.Get());
+    EXPECT_EQ(card.edtKD->Hint(), "") << "a code the book lacks";
+
+    auto source = com::MakeComObject<TChosenRow>();
+    source->Row = {{"ID", "25001"}, {"CODE", "М"}, {"CAPTION", "Средства местного бюджета"}};
+    card.edtFSource->TakeChoice(source.Get());
+    EXPECT_EQ(card.edtFSourceCode->Text(), "М");
+    EXPECT_EQ(rtl::VarToStr(card.edtFSource->KeyValue()), "25001");
+    EXPECT_EQ(card.edtFSource->Text(), "Средства местного бюджета");
+    EXPECT_EQ(Written(card).documentElement().getAttribute("PURPOSEFULGRANT_FSOURCE_ID"), "25001");
 }
 
 // ---- lines --------------------------------------------------------------------------------------------------

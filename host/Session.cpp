@@ -58,7 +58,8 @@ constexpr TCommandInfo kCommands[] = {
     {"answer", 1, 1, -1, "answer OK|Cancel|Yes|No|Abort|Retry|Ignore"},
     {"tick", 1, 1, -1, "tick MS"},
     {"dump", 1, 1, -1, "dump NAME"},
-    {"rows", 1, 2, -1, "rows NAME [GRID]  (a tree's nodes, indented by level, in a window without a grid)"},
+    {"rows", 1, 2, -1,
+     "rows NAME [GRID]  (a tree's nodes, indented by level, in a window without a grid; [grey] cannot be chosen)"},
     {"chosen", 1, 1, -1, "chosen NAME"},
     {"xml", 1, 1, -1, "xml NAME"},
     {"param", 2, 2, 1, "param NAME VALUE"},
@@ -406,8 +407,10 @@ void THostSession::Execute(const std::vector<std::string>& line)
         CollectShowing(form, grids);
         CollectShowing(form, trees);
         if (a.size() == 1 && grids.empty() && !trees.empty()) {
-            for (vcl::TTreeNode* n = trees.front()->Items().GetFirstNode(); n; n = n->GetNext())
-                FOutput.Line(std::string(2 * static_cast<std::size_t>(n->Level()), ' ') + n->Text());
+            vcl::TCustomTreeView& tree = *trees.front();
+            for (vcl::TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNext())
+                FOutput.Line(std::string(2 * static_cast<std::size_t>(n->Level()), ' ') + n->Text() +
+                             (tree.NodeFontColor(n) != tree.Font().Color ? " [grey]" : ""));
             return;
         }
         for (const std::string& row : GridRows(FindGrid(form, a.size() > 1 ? a[1] : std::string())))

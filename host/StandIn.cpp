@@ -53,6 +53,9 @@ constexpr TStandInBook kStandIns[] = {
     {"APPOINTMENT", "Типы должностей"},
     {"PL_LAWACTTYPE", "Виды правовых актов"},
     {"PL_LAWWRITER", "Органы, издающие правовые акты"},
+    // The classifier correspondence rules' pickers.
+    {"INDUSTRYCODE", "Отраслевые коды"},
+    {"GRANTINVESTMENT", "Коды субсидий"},
     // The legal acts of the earmarked transfers.
     {"PL_LAWACT", "Правовые акты"},
     // The goods card's unit of measure.

@@ -89,6 +89,22 @@ TAssignSourceDocumentForm::TAssignSourceDocumentForm(vcl::TComponent* AOwner) : 
     SrcBudgetViewAction->OnUpdate = [this](vcl::TObject*) {
         SrcBudgetViewAction->SetEnabled(CurMode() != deskpack::cmView && rgType->ItemIndex() == 1);
     };
+    ZuzIziduvInfoAction = ActionList->AddAction("ZuzIziduvInfoAction", "Инфо");
+    ZuzIziduvInfoAction->OnExecute =
+        deskpack::BindShowingErrors(this, &TAssignSourceDocumentForm::ZuzIziduvInfoActionExecute);
+    SrcBudgetInfoAction = ActionList->AddAction("SrcBudgetInfoAction", "Инфо");
+    SrcBudgetInfoAction->OnExecute =
+        deskpack::BindShowingErrors(this, &TAssignSourceDocumentForm::SrcBudgetInfoActionExecute);
+}
+
+void TAssignSourceDocumentForm::ZuzIziduvInfoActionExecute(vcl::TObject*)
+{
+    product::Budget_dm::ShowZuzIziduvLineInfo(product::Budget_dm::GetProfileKey(ExpenseLineKey, *cds_Doc_, "0"));
+}
+
+void TAssignSourceDocumentForm::SrcBudgetInfoActionExecute(vcl::TObject*)
+{
+    product::Budget_dm::ShowSrcBudgetLineInfo(product::Budget_dm::GetProfileKey(SourceLineKey, *cds_Doc_, "0"));
 }
 
 void TAssignSourceDocumentForm::ViewBudget(const char* ChildName, const char* RefName, const std::string& Params,

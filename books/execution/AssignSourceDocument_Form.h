@@ -49,6 +49,10 @@ public:
     // "Бюджет": the budget lines of the side, the card's line preselected.
     void ZuzIziduvViewActionExecute(vcl::TObject* Sender);
     void SrcBudgetViewActionExecute(vcl::TObject* Sender);
+    // "Инфо": the information window of the side's budget line (its key
+    // with "0" for a coordinate not given). Always enabled.
+    void ZuzIziduvInfoActionExecute(vcl::TObject* Sender);
+    void SrcBudgetInfoActionExecute(vcl::TObject* Sender);
 
     // Locks the side of the type and unlocks the other (both for "other").
     void rgTypeClick(vcl::TObject* Sender);
@@ -72,6 +76,8 @@ public:
     product::TCoordinateForm* SrcCoordinateForm;
     vcl::TAction* ZuzIziduvViewAction;
     vcl::TAction* SrcBudgetViewAction;
+    vcl::TAction* ZuzIziduvInfoAction;
+    vcl::TAction* SrcBudgetInfoAction;
 
 private:
     void EditDoc();

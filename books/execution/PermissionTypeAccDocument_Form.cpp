@@ -23,7 +23,7 @@ TPermissionTypeAccDocumentForm::TPermissionTypeAccDocumentForm(vcl::TComponent* 
                                    {"PERMISSION_TYPE", "ID", "CAPTION", "", &dm.PermissionType()});
     edtKDT_Code = ui.RefEdit("edtKDT_Code", {"lblKDT_Code", "Тип дохода:", &lblKDT_Code},
                              {"KDT", "CODE", "DESCRIPTION", "", &dm.Kdt()});
-    const deskpack::TRefEditSpec account{"ACCOUNT", "ID", "ACCOUNT_NUMBER", "", nullptr};
+    const deskpack::TRefEditSpec account{"ACCOUNT", "ID", "ACCOUNT_NUMBER", "", &dm.Accounts()};
     edt_FinanceAccount =
         ui.RefEdit("edt_FinanceAccount",
                    {"lbl_FinanceAccount", "Финансирование - казначейская книга:", &lbl_FinanceAccount}, account);
@@ -58,6 +58,9 @@ void TPermissionTypeAccDocumentForm::XMLToForm(xml::Element& Element)
     if (!nucpack::nd::ParseInt64(rtl::Trim(Element.getAttribute("PERMISSION_TYPE_ID")), type))
         type = -1;
     edtPermissionType->SetKeyValue(type < 0 ? rtl::Variant::Null() : rtl::Variant(static_cast<long long>(type)));
+    nucpack::TNDataStore& accounts = product::ClientDM().Accounts();
+    if (!accounts.Active())
+        accounts.Open(); // the accounts' numbers are shown from it
     for (const TAttrEdit& attr : Attrs()) {
         if (attr.Edit == edtPermissionType)
             continue;

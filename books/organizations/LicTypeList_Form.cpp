@@ -22,7 +22,9 @@ TLicTypeListForm::TLicTypeListForm(vcl::TComponent* AOwner) : TStdListForm(AOwne
         deskpack::Field(cdsDESCRIPTION, "DESCRIPTION", "Описание").Size(255),
         deskpack::Field(cdsISSUER, "ISSUER", "Выдающая организация").Size(2000),
     });
-    cds->SetIndexName("CAPTION;ID");
+    // The store may have been made by a card before the list: the order
+    // makes its index when the store has none.
+    cds->SetIndexFields("CAPTION;ID");
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TLicTypeModule);

@@ -399,14 +399,16 @@ private:
     TOrgDocumentForm& FForm;
 };
 
-// A change of the rows of accounts, licences, per-budget details or
-// additional KPP enables Apply.
+// A change of the rows of accounts, licences, per-budget details, additional
+// KPP or persons (but for their reload) enables Apply.
 class TOrgDocumentForm::TChangeLink : public nucpack::INDataSetLink {
 public:
     explicit TChangeLink(TOrgDocumentForm& Form) : FForm(Form) {}
     void DataEvent(TNDataSet& DataSet, nucpack::TDataEvent Event, TNField*) override
     {
         if (Event != nucpack::TDataEvent::deDataSetChange && Event != nucpack::TDataEvent::deRecordChange)
+            return;
+        if (&DataSet == FForm.cdsRespperson && FForm.FReloadingPersons)
             return;
         if (&DataSet == FForm.cds)
             FForm.cdsDataStoreChange();
@@ -427,6 +429,8 @@ TOrgDocumentForm::TOrgDocumentForm(vcl::TComponent* AOwner) : TStdDocumentForm(A
     SetCaption(SOrgCardCaption);
     CreateStores();
     CreateControls();
+    CreateTabActions();
+    CreateTabGrids();
     CatSheet->SetTabVisible(false);
     OnCreate = [this](vcl::TObject*) {
         // The card's items go before the window's first own command.
@@ -441,7 +445,7 @@ TOrgDocumentForm::~TOrgDocumentForm()
     if (FRoleLink)
         OrgRoleDs->RemoveLink(FRoleLink.get());
     if (FChangeLink)
-        for (TNDataSet* ds : {cds, cdsLic, cdsBudgetDet, cdsKpp})
+        for (TNDataSet* ds : {cds, cdsLic, cdsBudgetDet, cdsKpp, cdsRespperson})
             ds->RemoveLink(FChangeLink.get());
 }
 
@@ -760,7 +764,7 @@ void TOrgDocumentForm::CreateControls()
     FRoleLink = std::make_unique<TRoleStoreLink>(*this);
     OrgRoleDs->AddLink(FRoleLink.get());
     FChangeLink = std::make_unique<TChangeLink>(*this);
-    for (TNDataSet* ds : {cds, cdsLic, cdsBudgetDet, cdsKpp})
+    for (TNDataSet* ds : {cds, cdsLic, cdsBudgetDet, cdsKpp, cdsRespperson})
         ds->AddLink(FChangeLink.get());
 }
 
@@ -1320,6 +1324,7 @@ void TOrgDocumentForm::ApplyValues(const xml::Element& Element, const TRecordVal
     if (IsPasting())
         TakeOverPastedRows();
     FReadID = ID();
+    UpdateMainAdminEdits();
 }
 
 void TOrgDocumentForm::TakeOverPastedRows()
@@ -2091,7 +2096,1210 @@ void TOrgDocumentForm::Dispatch(vcl::TMessage& Message)
 {
     if (Message.Msg == vcl::WM_SYSCOMMAND)
         WMSysCommand(Message);
+    if (Message.Msg == WM_CARD_CHANGED)
+        SetIsModified(true);
     TStdDocumentForm::Dispatch(Message);
+}
+
+// ---- the list tabs ------------------------------------------------------------------------------
+
+namespace {
+
+// The number in a child's name from the 1-based position on (at most Count
+// characters, 0 for the rest); -1, which no row has, when it is none.
+std::int64_t RowIdInName(const std::string& Name, std::size_t From, std::size_t Count)
+{
+    if (Name.size() < From)
+        return -1;
+    const std::string tail = Name.substr(From - 1, Count == 0 ? std::string::npos : Count);
+    std::int64_t value = -1;
+    return rtl::TryStrToInt64(tail, value) ? value : -1;
+}
+
+std::string Encoded(const std::string& Text)
+{
+    return nucpack::XMLEncode(Text);
+}
+
+int RowIndexOrRaise(TNDataStore& Store, std::int64_t RowID, const char* Message)
+{
+    int index = -1;
+    if (!Store.GetByRowID(RowID, index))
+        throw nucpack::ENError(Message, nucpack::NERR_INPUT);
+    return index;
+}
+
+// A new row the store refuses (a repeated key or a value it cannot take)
+// is refused with the list's own message.
+void AddRefusing(TNDataStore& Store, const xml::Element& Row, const char* Message)
+{
+    try {
+        if (Store.AddXMLRow(Row) < 0)
+            throw nucpack::ENError(Message, nucpack::NERR_INPUT);
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        throw nucpack::ENError(Message, nucpack::NERR_INPUT);
+    }
+}
+
+// What a merge changed, given back in reverse order when a later step of the
+// same row is refused: a refused row leaves the lists as they were.
+class TMergeUndo {
+public:
+    ~TMergeUndo()
+    {
+        if (!FDone)
+            for (auto it = FSteps.rbegin(); it != FSteps.rend(); ++it)
+                (*it)();
+    }
+    // The row just added at that index goes again.
+    void Added(TNDataStore& Store, int Index)
+    {
+        const std::int64_t rowId = Store.GetRowID(Index);
+        FSteps.emplace_back([&Store, rowId] {
+            int index = -1;
+            if (Store.GetByRowID(rowId, index))
+                Store.DeleteRow(index);
+        });
+    }
+    // The row at that index gets its values back.
+    void Changing(TNDataStore& Store, int Index)
+    {
+        const std::int64_t rowId = Store.GetRowID(Index);
+        FSteps.emplace_back([&Store, rowId, row = Store.GetSafeRow(Index)] {
+            int index = -1;
+            if (Store.GetByRowID(rowId, index))
+                Store.SetRow(index, row);
+        });
+    }
+    // Deleted rows come back (with new row IDs: no card names them).
+    void Deleting(TNDataStore& Store, const std::vector<nucpack::TNRow>& Rows)
+    {
+        FSteps.emplace_back([&Store, Rows] {
+            for (const nucpack::TNRow& row : Rows)
+                Store.AddRow(row);
+        });
+    }
+    void Done() { FDone = true; }
+
+private:
+    std::vector<std::function<void()>> FSteps;
+    bool FDone = false;
+};
+
+// Deletes the rows whose field has the owner's value, telling the undo.
+void DeleteRowsOf(TNDataStore& Store, const char* Field, const std::string& Owner, TMergeUndo& Undo)
+{
+    const int field = Store.FieldIndexByName(Field);
+    std::vector<nucpack::TNRow> gone;
+    for (int i = Store.GetRecordCount() - 1; i >= 0; --i) {
+        if (!Store.IsNull(i, field) && Store.GetAsString(i, field) == Owner) {
+            gone.push_back(Store.GetSafeRow(i));
+            Store.DeleteRow(i);
+        }
+    }
+    Undo.Deleting(Store, gone);
+}
+
+int AddRow(TNDataStore& Store, const xml::Element& Row, TMergeUndo& Undo)
+{
+    const int index = Store.AddXMLRow(Row);
+    if (index >= 0)
+        Undo.Added(Store, index);
+    return index;
+}
+
+void UpdateRow(TNDataStore& Store, int Index, const xml::Element& Row, TMergeUndo& Undo)
+{
+    Undo.Changing(Store, Index);
+    Store.UpdateXMLRow(Index, Row);
+}
+
+bool IsVisible(host::IClientObject* Child)
+{
+    host::WordBool visible = host::WordFalse;
+    return com::SUCCEEDED(Child->Get_Visible(&visible)) && visible;
+}
+
+} // namespace
+
+void TOrgDocumentForm::CreateTabActions()
+{
+    using deskpack::Bind;
+    using deskpack::BindShowingErrors;
+    const auto add = [this](const char* Name, const char* Caption, const char* Hint, const char* Key) {
+        vcl::TAction* a = CardActions->AddAction(Name, Caption, Key ? Key : "");
+        a->SetHint(Hint ? Hint : Caption);
+        return a;
+    };
+    const auto editable = [this] { return CurMode() == deskpack::cmEdit; };
+
+    // Accounts.
+    NewAction->SetCaption("Создать");
+    NewAction->SetHint("Новый");
+    NewAction->SetShortCut("F9");
+    NewAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::NewActionExecute);
+    RefreshAction = add("RefreshAction", "Обновить список", nullptr, "F5");
+    RefreshAction->OnUpdate = [this](vcl::TObject*) { RefreshAction->SetEnabled(false); };
+    EditAction = add("EditAction", "Редактировать", nullptr, "F4");
+    EditAction->OnUpdate = Bind(this, &TOrgDocumentForm::EditActionUpdate);
+    EditAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::EditActionExecute);
+    DeleteAction = add("DeleteAction", "Удалить", nullptr, "F8");
+    DeleteAction->OnUpdate = Bind(this, &TOrgDocumentForm::EditActionUpdate);
+    DeleteAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::DeleteActionExecute);
+
+    for (vcl::TAction* a : {SetupAction, SetupLicAction, SetupCatAction})
+        a->SetCaption("Настроить список...");
+
+    // Licences.
+    NewLicAction->SetCaption("Создать");
+    NewLicAction->SetShortCut("F9");
+    NewLicAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::NewLicActionExecute);
+    EditLicAction = add("EditLicAction", "Редактировать", nullptr, "F4");
+    DeleteLicAction = add("DeleteLicAction", "Удалить", nullptr, "F8");
+    for (vcl::TAction* a : {EditLicAction, DeleteLicAction})
+        a->OnUpdate = [this, a, editable](vcl::TObject*) { a->SetEnabled(ListHasRows(cdsLic) && editable()); };
+    EditLicAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::EditLicActionExecute);
+    DeleteLicAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::DeleteLicActionExecute);
+
+    // Persons.
+    ResppersonRefreshAction = add("ResppersonRefreshAction", "Обновить список", nullptr, nullptr);
+    ResppersonRefreshAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::ResppersonRefreshActionExecute);
+    ResppersonEditAction = add("ResppersonEditAction", "Редактировать", nullptr, "F4");
+    ResppersonDeleteAction = add("ResppersonDeleteAction", "Удалить", nullptr, "F8");
+    for (vcl::TAction* a : {ResppersonEditAction, ResppersonDeleteAction})
+        a->OnUpdate = [this, a, editable](vcl::TObject*) {
+            const bool person = cdsRespperson->Active() && !cdsRespperson->IsEmpty() &&
+                                cdsRespperson->FieldByName("ID").AsLargeInt() != 0;
+            a->SetEnabled(person && editable());
+        };
+    ResppersonEditAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::ResppersonEditButtonClick);
+    ResppersonDeleteAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::ResppersonDeleteActionExecute);
+    RespperrsonNewAction = add("RespperrsonNewAction", "Создать", "Новая", "F9");
+    RespperrsonNewAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::ResppersonAddButtonClick);
+    ResppersonSetupAction = add("ResppersonSetupAction", "Настроить список...", nullptr, nullptr);
+    ResppersonSetupAction->OnExecute = deskpack::ShowingErrors([this] { ResppersonGrid->SetupColumns(); });
+
+    // Per-budget details.
+    BudgetDetEditAction = add("BudgetDetEditAction", "Редактировать", nullptr, "F4");
+    BudgetDetDeleteAction = add("BudgetDetDeleteAction", "Удалить", nullptr, "F8");
+    for (vcl::TAction* a : {BudgetDetEditAction, BudgetDetDeleteAction})
+        a->OnUpdate = [this, a, editable](vcl::TObject*) { a->SetEnabled(ListHasRows(cdsBudgetDet) && editable()); };
+    BudgetDetEditAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::BudgetDetEditActionExecute);
+    BudgetDetDeleteAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::BudgetDetDeleteActionExecute);
+    BudgetDetNewAction = add("BudgetDetNewAction", "Создать", nullptr, "F9");
+    BudgetDetNewAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::BudgetDetNewActionExecute);
+    BudgetDetSetupAction = add("BudgetDetSetupAction", "Настроить список...", nullptr, nullptr);
+    BudgetDetSetupAction->OnExecute = deskpack::ShowingErrors([this] { BudgetDetGrid->SetupColumns(); });
+
+    // Additional KPP: the card of a row opens in any mode.
+    KppEditAction = add("KppEditAction", "Редактировать", nullptr, "F4");
+    KppEditAction->OnUpdate = [this](vcl::TObject*) { KppEditAction->SetEnabled(ListHasRows(cdsKpp)); };
+    KppEditAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::KppEditActionExecute);
+    KppDeleteAction = add("KppDeleteAction", "Удалить", nullptr, "F8");
+    KppDeleteAction->OnUpdate = [this, editable](vcl::TObject*) {
+        KppDeleteAction->SetEnabled(ListHasRows(cdsKpp) && editable());
+    };
+    KppDeleteAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::KppDeleteActionExecute);
+    KppNewAction = add("KppNewAction", "Создать", nullptr, "F9");
+    KppNewAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::KppNewActionExecute);
+    KppSetupAction = add("KppSetupAction", "Настроить список...", nullptr, nullptr);
+    KppSetupAction->OnExecute = deskpack::ShowingErrors([this] { KppGrid->SetupColumns(); });
+
+    // Characteristics: the tab is hidden and its list never opened, so only
+    // a new row's card can open.
+    NewCatAction = add("NewCatAction", "Создать", nullptr, "F9");
+    NewCatAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::NewCatActionExecute);
+    EditCatAction = add("EditCatAction", "Редактировать", nullptr, "F4");
+    DeleteCatAction = add("DeleteCatAction", "Удалить", nullptr, "F8");
+    for (vcl::TAction* a : {EditCatAction, DeleteCatAction})
+        a->OnUpdate = [this, a, editable](vcl::TObject*) { a->SetEnabled(ListHasRows(cdsCat) && editable()); };
+    EditCatAction->OnExecute = deskpack::ShowingErrors([this] {
+        if (cdsCat->DataStore())
+            EditTabRow(cdsCat, cdsCat->DataStore(), "M_ORGCATEGORY", "Category", "M_ORGCATEGORY",
+                       [this](xml::Element& Row) { Row.setAttribute("Org_Name", CaptionEdit->Text()); });
+    });
+    DeleteCatAction->OnExecute =
+        deskpack::ShowingErrors([this] { DeleteTabRow(cdsCat, "Category", SDeleteRecordQuery); });
+
+    // The grids' menus: edit (the default), delete, new, refresh, set-up.
+    const auto menu = [this](vcl::TControl* Grid, const char* Name, vcl::TAction* Edit, vcl::TAction* Delete,
+                             vcl::TAction* New, vcl::TAction* Refresh, vcl::TAction* Setup) {
+        auto* popup = new vcl::TPopupMenu(this);
+        popup->SetName(Name);
+        for (vcl::TAction* a : {Edit, Delete, static_cast<vcl::TAction*>(nullptr), New, Refresh,
+                                static_cast<vcl::TAction*>(nullptr), Setup}) {
+            vcl::TMenuItem* item = popup->Items().AddItem(a ? a->Caption() : "-");
+            if (a)
+                item->SetAction(a);
+        }
+        popup->Items().Items(0)->SetDefault(true);
+        Grid->SetPopupMenu(popup);
+    };
+    menu(Grid, "AccPopupMenu", EditAction, DeleteAction, NewAction, RefreshAction, SetupAction);
+    menu(LicGrid, "LicPopupMenu", EditLicAction, DeleteLicAction, NewLicAction, RefreshAction, SetupLicAction);
+    menu(ResppersonGrid, "ReppersonPopupMenu", ResppersonEditAction, ResppersonDeleteAction, RespperrsonNewAction,
+         ResppersonRefreshAction, ResppersonSetupAction);
+    menu(BudgetDetGrid, "BudgetDetPopupMenu", BudgetDetEditAction, BudgetDetDeleteAction, BudgetDetNewAction,
+         RefreshAction, BudgetDetSetupAction);
+    menu(KppGrid, "KppPopupMenu", KppEditAction, KppDeleteAction, KppNewAction, RefreshAction, KppSetupAction);
+
+    // Opening a row by mouse or keyboard runs the tab's edit action.
+    const auto opening = [this](nucpack::TNDBGrid* Grid, TNDataSet* List, vcl::TAction* Edit) {
+        Grid->OnDblClick = [this, List, Edit](vcl::TObject*) {
+            if (ListHasRows(List))
+                Edit->Execute();
+        };
+        Grid->OnKeyDown = [this, List, Edit](vcl::TObject*, std::uint16_t& Key, vcl::TShiftState) {
+            if (Key == vcl::VK_RETURN && ListHasRows(List))
+                Edit->Execute();
+        };
+    };
+    opening(Grid, cds, EditAction);
+    opening(LicGrid, cdsLic, EditLicAction);
+    opening(ResppersonGrid, cdsRespperson, ResppersonEditAction);
+    opening(BudgetDetGrid, cdsBudgetDet, BudgetDetEditAction);
+    opening(KppGrid, cdsKpp, KppEditAction);
+    opening(CatGrid, cdsCat, EditCatAction);
+
+    // OKVED: a new code only; credentials: new and edit of the card's own.
+    fr_OrgOKVED->NewAction->SetCaption("Создать основной вид деятельности");
+    fr_OrgOKVED->NewAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::fr_OrgOKVEDNewActionExecute);
+    for (vcl::TAction* a : {fr_OrgOKVED->EditAction, fr_OrgOKVED->NewCopyAction}) {
+        a->SetVisible(false);
+        a->SetEnabled(false);
+        a->OnUpdate = [a](vcl::TObject*) { a->SetEnabled(false); };
+        a->OnExecute = nullptr;
+    }
+    fr_OrgOKVED->Grid->OnDblClick = nullptr;
+    fr_Credentials->NewAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::fr_CredentialsNewActionExecute);
+    fr_Credentials->EditAction->OnExecute =
+        BindShowingErrors(this, &TOrgDocumentForm::fr_CredentialsEditActionExecute);
+    fr_Credentials->Grid->OnDblClick = [this](vcl::TObject*) {
+        if (ListHasRows(fr_Credentials->cds))
+            fr_Credentials->EditAction->Execute();
+    };
+    fr_Credentials->OnCopyRecord = [this](xml::Element& Element) { Element.setAttribute("ORG_ID", ID()); };
+
+    // Participant roles and the chief administrators.
+    fr_RolesGisGmp->OnBeforeMerge = [this](xml::Element& Row) { RolesGisGmpChanged(Row); };
+    fr_RolesGisGmp->OnRowMerged = [this](deskpack::Tfr_List*, int) { UpdateMainAdminEdits(); };
+    fr_RolesGisGmp->OnRowsDeleted = [this](deskpack::Tfr_List*) { UpdateMainAdminEdits(); };
+
+    // Branches: the organization's caption, the type's text.
+    fr_OrgSisters->cds->AddField("SISTER_CAPTION", nucpack::fkCalculated, nucpack::ftString);
+    fr_OrgSisters->cds->OnCalcFields = [](TNDataSet* DataSet) {
+        TNField& sister = DataSet->FieldByName("SISTER_ID");
+        DataSet->FieldByName("SISTER_CAPTION")
+            .SetAsString(sister.IsNull() ? std::string()
+                                         : product::QEL2StdDM().LookupText("ORG", sister.AsLargeInt(), "CAPTION"));
+    };
+    fr_OrgSisters->cds->FieldByName("TYPE_SISTER").OnGetText = [](TNField* Sender, std::string& Text, bool Display) {
+        Text = Display ? SisterTypeText(Sender->AsString()) : Sender->AsString();
+    };
+
+    // The service consumer.
+    cmbRISOU_DOC_TYPE->OnChange = Bind(this, &TOrgDocumentForm::cmbRISOU_DOC_TYPEChange);
+    edtRISOU_SNILS->OnKeyPress = Bind(this, &TOrgDocumentForm::edtRISOU_SNILSKeyPress);
+    edtRISOU_DOC_NUMBER->OnKeyPress = Bind(this, &TOrgDocumentForm::edtRISOU_DOC_NUMBERKeyPress);
+    edtRISOU_COUNTRY_ID->OnRefToEdit = [this](deskpack::TReferenceEdit* Sender, host::IReference* Reference,
+                                              bool& Handled) {
+        edtRISOU_COUNTRY_IDRefToEdit(Sender, Reference, Handled);
+    };
+
+    // Accounts shown by type; the bookkeeping edit in its book's mask.
+    cds->FieldByName("ACCOUNT_NUMBER").OnGetText = [this](TNField* Sender, std::string& Text, bool Display) {
+        Text = Sender->AsString();
+        if (Display && !Sender->IsNull())
+            Text = AccountNumberText(cds->FieldByName("ORGACCTYPE_ID").AsLargeInt(), Text);
+    };
+    CashOperIncAccEdit->OnClick = Bind(this, &TOrgDocumentForm::AccountEditClick);
+
+    // A change request is saved with OK only.
+    ApplyAction->OnUpdate = [this](vcl::TObject*) {
+        if (FChangeRequest)
+            ApplyAction->SetEnabled(false);
+    };
+
+    // Pages.
+    PrevAction = add("PrevAction", "Предыдущая страница", nullptr, "Ctrl+PgUp");
+    PrevAction->OnExecute = Bind(this, &TOrgDocumentForm::PrevActionExecute);
+    NextAction = add("NextAction", "Следующая страница", nullptr, "Ctrl+PgDn");
+    NextAction->OnExecute = Bind(this, &TOrgDocumentForm::NextActionExecute);
+
+    // Actuality for all financial organs, from the box's menu.
+    SetActualAllAction = add("SetActualAllAction", "Сделать организацию актуальной для всех ФО", nullptr, nullptr);
+    DisableActualAllAction =
+        add("DisableActualAllAction", "Сделать организацию неактуальной для всех ФО", nullptr, nullptr);
+    for (vcl::TAction* a : {SetActualAllAction, DisableActualAllAction})
+        a->OnUpdate = [this, a](vcl::TObject*) { a->SetEnabled(!GetIsNew()); };
+    SetActualAllAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::SetActualAllActionExecute);
+    DisableActualAllAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::DisableActualAllActionExecute);
+    cbContractor->SetHint("По правой кнопке мышки доступны дополнительные действия");
+    deskpack::TFormBuilder ui(*this, InfoSheet);
+    ChangeActualMenu = ui.PopupMenu(
+        "ChangeActualMenu",
+        {{"miSetActualAll", SetActualAllAction->Caption(), [this](vcl::TObject*) { SetActualAllAction->Execute(); }},
+         {"miDisableActualAll", DisableActualAllAction->Caption(),
+          [this](vcl::TObject*) { DisableActualAllAction->Execute(); }}},
+        cbContractor);
+}
+
+// ---- the tabs' grids ----------------------------------------------------------------------------
+
+namespace {
+
+struct TColumnSpec {
+    const char* Field;
+    const char* Caption;
+    bool Shown = true;
+    int Width = grid::TGridColumn::DefaultWidth;
+};
+
+void SetColumns(nucpack::TNDBGrid* Grid, std::initializer_list<TColumnSpec> Columns)
+{
+    Grid->Columns().Clear();
+    for (const TColumnSpec& c : Columns)
+        Grid->Columns().Add(c.Field, c.Caption, c.Width).SetVisible(c.Shown);
+}
+
+void AddCalculated(TNDataSet* DataSet, std::initializer_list<const char*> Names)
+{
+    for (const char* name : Names)
+        DataSet->AddField(name, nucpack::fkCalculated, nucpack::ftString);
+}
+
+std::string StdText(TNDataStore& Store, TNField& Key, const char* Field)
+{
+    return Key.IsNull() ? std::string() : deskpack::StdDM().LookupText(Store, Key.AsLargeInt(), Field);
+}
+
+// "Да" for a value that is not 0 (or only 1), "Нет" otherwise.
+void YesNoText(TNField* Sender, std::string& Text, bool Display, bool OnlyOne)
+{
+    Text = Sender->AsString();
+    if (!Display)
+        return;
+    const std::int64_t value = Sender->IsNull() ? 0 : Sender->AsLargeInt();
+    const bool yes = OnlyOne ? value == 1 : !Sender->IsNull() && value != 0;
+    Text = yes ? "Да" : "Нет";
+}
+
+} // namespace
+
+void TOrgDocumentForm::CreateTabGrids()
+{
+    // Accounts.
+    AddCalculated(cds, {"Kind", "AssetKind_Name", "Budget", "Bank_BIC", "Keeper_Name", "FILIAL_CAPTION",
+                        "EXECUTER_Name", "EXECUTERACC_Name", "AccBook_Name"});
+    cds->OnCalcFields = [](TNDataSet* ds) {
+        deskpack::TStdDM& dm = deskpack::StdDM();
+        TNField& type = ds->FieldByName("ORGACCTYPE_ID");
+        TNField& bank = ds->FieldByName("BANK_ID");
+        ds->FieldByName("Kind").SetAsString(StdText(dm.OrgAccType(), type, "CAPTION"));
+        ds->FieldByName("AssetKind_Name")
+            .SetAsString(StdText(dm.AssetKind(), ds->FieldByName("ASSETKIND_ID"), "CAPTION"));
+        TNField& budget = ds->FieldByName("BUDGET_FLAG");
+        ds->FieldByName("Budget").SetAsString(!budget.IsNull() && budget.AsLargeInt() != 0 ? "Да" : "Нет");
+        ds->FieldByName("Bank_BIC").SetAsString(StdText(dm.Bank(), bank, "BIC"));
+        const std::int64_t accType = type.IsNull() ? 0 : type.AsLargeInt();
+        TNField& keeper = ds->FieldByName("KEEPER_ID");
+        ds->FieldByName("Keeper_Name")
+            .SetAsString(accType == 2 || accType == 4 ? StdText(dm.Bank(), bank, "DESCRIPTION")
+                         : keeper.IsNull()            ? std::string()
+                                                      : dm.GetOrgCaption(keeper.AsLargeInt()));
+        ds->FieldByName("FILIAL_CAPTION").SetAsString(StdText(dm.Filial(), ds->FieldByName("FILIAL_ID"), "NAME"));
+        TNField& executer = ds->FieldByName("EXECUTER_ID");
+        ds->FieldByName("EXECUTER_Name")
+            .SetAsString(executer.IsNull() ? std::string() : dm.GetOrgCaption(executer.AsLargeInt()));
+        TNField& executerAcc = ds->FieldByName("EXECUTERACC_ID");
+        ds->FieldByName("EXECUTERACC_Name")
+            .SetAsString(executerAcc.IsNull() ? std::string() : dm.GetOrgAccountCaption(executerAcc.AsLargeInt()));
+        TNField& account = ds->FieldByName("ACCOUNT_ID");
+        std::string book;
+        if (!account.IsNull()) {
+            product::TClientDM& client = product::ClientDM();
+            const std::int64_t bookId =
+                rtl::VarToInt64Def(client.LookupValue("ACCOUNT", account.AsLargeInt(), "ACCBOOK_ID"), -1);
+            book = bookId < 0 ? std::string() : client.LookupText("ACCBOOK", bookId, "CAPTION");
+        }
+        ds->FieldByName("AccBook_Name").SetAsString(book);
+    };
+    cds->FieldByName("DISTRIBUTIVE_FLAG").OnGetText = [](TNField* f, std::string& t, bool d) {
+        YesNoText(f, t, d, false);
+    };
+    SetColumns(Grid, {{"ID", "Номер", false},
+                      {"Kind", "Тип"},
+                      {"ACCOUNT_NUMBER", "Счет"},
+                      {"DESCRIPTION", "Название"},
+                      {"AssetKind_Name", "Тип актива"},
+                      {"Budget", "Бюджетный"},
+                      {"Bank_BIC", "БИК"},
+                      {"Keeper_Name", "Кредитная организация"},
+                      {"FILIAL_CAPTION", "Доп. офис"},
+                      {"EXECUTER_Name", "УФК", false},
+                      {"EXECUTERACC_Name", "Счет УФК", false},
+                      {"OPEN_DATE", "Дата открытия"},
+                      {"RESTRUCT_DATE", "Дата переоформления"},
+                      {"CLOSE_DATE", "Дата закрытия/ блокировки"},
+                      {"CURRENCY_NAME", "Валюта"},
+                      {"AccBook_Name", "Книга", false},
+                      {"ACCOUNT_ID", "Бух. счет", false},
+                      {"DISTRIBUTIVE_FLAG", "Распорядительный"}});
+
+    // Licences, by type and number.
+    cdsLic->SetIndexName("LICENCE");
+    AddCalculated(cdsLic, {"Type_Name"});
+    cdsLic->OnCalcFields = [](TNDataSet* ds) {
+        deskpack::TStdDM& dm = deskpack::StdDM();
+        ds->FieldByName("Type_Name").SetAsString(StdText(dm.LicType(), ds->FieldByName("LICTYPE_ID"), "CAPTION"));
+    };
+    SetColumns(LicGrid, {{"LICTYPE_ID", "Код", false},
+                         {"Type_Name", "Тип лицензии"},
+                         {"LICENCE_NUMBER", "Номер"},
+                         {"ISSUE_DATE", "Дата выдачи"},
+                         {"EXPIRE_DATE", "Срок действия"},
+                         {"ISSUER_NAME", "Выдавшая организация"}});
+
+    // Persons, by ID.
+    cdsRespperson->SetIndexFields("ID");
+    AddCalculated(cdsRespperson, {"APPOINTMENT_CAPTION"});
+    cdsRespperson->OnCalcFields = [](TNDataSet* ds) {
+        deskpack::TStdDM& dm = deskpack::StdDM();
+        ds->FieldByName("APPOINTMENT_CAPTION")
+            .SetAsString(StdText(dm.Appointment(), ds->FieldByName("APPOINTMENT_ID"), "CAPTION"));
+    };
+    cdsRespperson->FieldByName("ACTUAL_FLAG").OnGetText = [](TNField* f, std::string& t, bool d) {
+        YesNoText(f, t, d, true);
+    };
+    SetColumns(ResppersonGrid, {{"APPOINTMENT_CAPTION", "Должность"},
+                                {"FIO", "ФИО"},
+                                {"PHONE", "Телефон"},
+                                {"ACTUAL_FLAG", "Актуальное"},
+                                {"FAMILY_NAME", "Фамилия"},
+                                {"FIRST_NAME", "Имя"},
+                                {"PATRONYMIC", "Отчество"},
+                                {"EMAIL", "Электронный адрес"}});
+
+    // Per-budget details and additional KPP.
+    cdsBudgetDet->SetIndexName("BUDGETDET");
+    AddCalculated(cdsBudgetDet, {"BudgetName"});
+    cdsBudgetDet->OnCalcFields = [](TNDataSet* ds) {
+        deskpack::TStdDM& dm = deskpack::StdDM();
+        ds->FieldByName("BudgetName").SetAsString(StdText(dm.Budget(), ds->FieldByName("BUDGET_ID"), "CAPTION"));
+    };
+    SetColumns(BudgetDetGrid, {{"BudgetName", "Бюджет"},
+                               {"CODE_FK", "Код ФК"},
+                               {"CODE_FO", "Код ФО"},
+                               {"KADM_CODE", "Код адм. подчиненности", false},
+                               {"MANAGER_ID", "Код вышестоящего ГРБС (РБС)", false}});
+    cdsKpp->SetIndexName("ORGKPP");
+    SetColumns(KppGrid, {{"KPP", "КПП"},
+                         {"CODE", "Код"},
+                         {"CAPTION", "Наименование"},
+                         {"OKOPF", "ОКОПФ"},
+                         {"SOMEINDEX", "Индекс"},
+                         {"EXCLUDE_DATE", "Дата исключения"}});
+
+    // The frames: OKVED codes, credentials, branches, participant roles.
+    fr_OrgOKVED->cds->SetIndexFields("CODE");
+    SetColumns(fr_OrgOKVED->Grid, {{"CODE", "Код ОКВЭД"}});
+    AddCalculated(fr_Credentials->cds, {"credentialsCode", "credentialsCaption", "orgCaption"});
+    fr_Credentials->cds->OnCalcFields = [](TNDataSet* ds) {
+        product::TProductDM& dm = product::QEL2StdDM();
+        TNField& credential = ds->FieldByName("CREDENTIALS_ID");
+        TNField& org = ds->FieldByName("CREDENTIALS_ORG_ID");
+        const std::int64_t id = credential.IsNull() ? -1 : credential.AsLargeInt();
+        ds->FieldByName("credentialsCode")
+            .SetAsString(id < 0 ? std::string() : dm.LookupText("CREDENTIALS", id, "CODE"));
+        ds->FieldByName("credentialsCaption")
+            .SetAsString(id < 0 ? std::string() : dm.LookupText("CREDENTIALS", id, "CAPTION"));
+        ds->FieldByName("orgCaption")
+            .SetAsString(org.IsNull() ? std::string() : dm.LookupText("ORG", org.AsLargeInt(), "CAPTION"));
+    };
+    SetColumns(fr_Credentials->Grid, {{"ACCEPTED", "Переданные"},
+                                      {"credentialsCode", "Код"},
+                                      {"credentialsCaption", "Наименование полномочия"},
+                                      {"orgCaption", "Организация"},
+                                      {"BEGIN_DATE", "Дата начала"},
+                                      {"END_DATE", "Дата окончания"}});
+    grid::TGridColumn& accepted = fr_Credentials->Grid->Columns().ColumnByName("ACCEPTED");
+    accepted.SetCheckboxes(true);
+    accepted.SetCheckValues("1", "0");
+    accepted.SetReadOnly(true);
+    SetColumns(fr_OrgSisters->Grid, {{"TYPE_SISTER", "Тип", true, 181}, {"SISTER_CAPTION", "Наименование", true, 539}});
+    AddCalculated(fr_RolesGisGmp->cds, {"ROLES_NAME"});
+    fr_RolesGisGmp->cds->OnCalcFields = [](TNDataSet* ds) {
+        TNField& role = ds->FieldByName("ROLEGISGMP_ID");
+        ds->FieldByName("ROLES_NAME")
+            .SetAsString(role.IsNull() ? std::string()
+                                       : product::ClientDM().LookupText("ROLEGISGMP", role.AsLargeInt(), "NAME"));
+    };
+    SetColumns(fr_RolesGisGmp->Grid, {{"ROLES_NAME", "Роль участника", true, 350},
+                                      {"ROLEGISGMP_CODE", "Регистрационный код ГИС ГМП", true, 220}});
+}
+
+bool TOrgDocumentForm::ListHasRows(TNDataSet* List) const
+{
+    return List && List->Active() && !List->IsEmpty();
+}
+
+com::ComPtr<host::IClientObject> TOrgDocumentForm::TabChild(const std::string& Name) const
+{
+    return GetObj() ? deskpack::FindChildObject(GetObj(), Name) : nullptr;
+}
+
+void TOrgDocumentForm::OpenTabChild(const std::string& Book, const std::string& Name, const std::string& Text)
+{
+    deskpack::OpenChildDocumentText(GetObj(), Book, Name, Text);
+}
+
+void TOrgDocumentForm::EditTabRow(TNDataSet* List, TNDataStore* Store, const std::string& Book,
+                                  const std::string& Prefix, const std::string& RowName,
+                                  const std::function<void(xml::Element&)>& Extras)
+{
+    if (!ListHasRows(List))
+        return;
+    const std::int64_t rowId = List->GetRowID();
+    const std::string name = Prefix + "_" + std::to_string(rowId);
+    if (com::ComPtr<host::IClientObject> child = TabChild(name)) {
+        com::OleCheck(child->Show());
+        return;
+    }
+    int index = -1;
+    if (!Store->GetByRowID(rowId, index))
+        return;
+    xml::Document doc;
+    xml::Element row = doc.appendChild(doc.createElement(RowName));
+    Store->GetXMLRow(index, row);
+    if (Extras)
+        Extras(row);
+    OpenTabChild(Book, name, row.xml());
+}
+
+bool TOrgDocumentForm::DeleteTabRow(TNDataSet* List, const std::string& Prefix, const char* Query)
+{
+    if (!ListHasRows(List))
+        return false;
+    const std::int64_t rowId = List->GetRowID();
+    com::ComPtr<host::IClientObject> child = TabChild(Prefix + "_" + std::to_string(rowId));
+    if (child) {
+        host::WordBool canClose = host::WordTrue;
+        if (com::FAILED(child->CloseQuery(&canClose)) || !canClose)
+            return false;
+    }
+    if (nucpack::ShowMessage(Query, 0x31) != nucpack::NID_OK)
+        return false;
+    int index = -1;
+    if (List->DataStore()->GetByRowID(rowId, index))
+        List->DataStore()->DeleteRow(index);
+    if (child && IsVisible(child.Get()))
+        child->Close();
+    return true;
+}
+
+// ---- Insert texts ----
+
+std::string TOrgDocumentForm::AccountInsertText() const
+{
+    // The role at position 3 of the list makes the account a non-budget one.
+    const bool role3 = RoleBox->Items().Count() > 3 && RoleBox->Checked(3);
+    return "<ORGACCOUNT DocAction=\"Insert\" Org_Name=\"" + Encoded(CaptionEdit->Text()) + "\" ORG_ID=\"" +
+           Encoded(std::to_string(ID())) + "\" BUDGET_FLAG=\"" + (role3 ? "0" : "1") + "\" ID=\"" +
+           std::to_string(nucpack::Gen_ID()) + "\" />";
+}
+
+std::string TOrgDocumentForm::CategoryInsertText() const
+{
+    return "<M_ORGCATEGORY DocAction=\"Insert\" Org_Name=\"" + Encoded(CaptionEdit->Text()) + "\" />";
+}
+
+void TOrgDocumentForm::NewCatActionExecute(vcl::TObject*)
+{
+    OpenTabChild("M_ORGCATEGORY", "Category", CategoryInsertText());
+}
+
+std::string TOrgDocumentForm::LicenceInsertText() const
+{
+    return "<ORGLICENCE DocAction=\"Insert\" Org_Name=\"" + Encoded(CaptionEdit->Text()) + "\" Org_ID=\"" +
+           Encoded(std::to_string(ID())) + "\"/>";
+}
+
+std::string TOrgDocumentForm::ResppersonInsertText() const
+{
+    return "<RESPPERSON DocAction=\"Insert\" ReadOnly=\"False\"  FROM_ORG=\"True\" ORG_ID=\"" +
+           Encoded(std::to_string(ID())) + "\"/>";
+}
+
+std::string TOrgDocumentForm::BudgetDetInsertText() const
+{
+    return "<ORGBUDGETDET DocAction=\"Insert\" ReadOnly=\"False\"  FROM_ORG=\"True\" ORG_ID=\"" +
+           Encoded(std::to_string(ID())) + "\"/>";
+}
+
+std::string TOrgDocumentForm::KppInsertText() const
+{
+    const int personage = cmpPersonage->ItemIndex();
+    return "<ORGKPP DocAction=\"Insert\" ReadOnly=\"False\" PERSONAGE=\"" +
+           std::to_string(personage < 0 ? -1 : personage) + "\" FROM_ORG=\"True\" ORG_ID=\"" +
+           Encoded(std::to_string(ID())) + "\"/>";
+}
+
+std::string TOrgDocumentForm::OkvedInsertText() const
+{
+    return "<ORGOKVED DocAction=\"Insert\" ReadOnly=\"False\"  FROM_ORG=\"True\" ORG_ID=\"" +
+           Encoded(std::to_string(ID())) + "\"/>";
+}
+
+std::string TOrgDocumentForm::CredentialsInsertText() const
+{
+    return "<ORG_CREDENTIALS LineRowId=\"0\" DocAction=\"Insert\" ORG_ID=\"" + Encoded(std::to_string(ID())) + "\"/>";
+}
+
+// ---- accounts ----
+
+void TOrgDocumentForm::EditActionUpdate(vcl::TObject* Sender)
+{
+    auto* action = dynamic_cast<vcl::TAction*>(Sender);
+    if (action)
+        action->SetEnabled(ListHasRows(cds) && OrgEdit->IsEmpty() && CurMode() == deskpack::cmEdit);
+}
+
+void TOrgDocumentForm::NewActionExecute(vcl::TObject*)
+{
+    OpenTabChild("ORGACCOUNT", "Account", AccountInsertText());
+}
+
+void TOrgDocumentForm::EditActionExecute(vcl::TObject*)
+{
+    EditTabRow(cds, AccountStore, "ORGACCOUNT", "Account", "ACCOUNT", [this](xml::Element& Row) {
+        Row.setAttribute("Org_Name", CaptionEdit->Text());
+        Row.setAttribute("ORG_ID", ID());
+        xml::Element bindings = AppendContainer(Row, "BUDGACCOUNTS");
+        const std::string account = Row.getAttribute("ID");
+        const int owner = BudgAccountStore->FieldIndexByName("ORGACCOUNT_ID");
+        for (int i = 0; i < BudgAccountStore->GetRecordCount(); ++i) {
+            if (BudgAccountStore->IsNull(i, owner) || BudgAccountStore->GetAsString(i, owner) != account)
+                continue;
+            xml::Element binding = AppendContainer(bindings, "BUDGACCOUNTS");
+            binding.setAttribute("ACCOUNT_ID", BudgAccountStore->GetAsString(i, "ACCOUNT_ID"));
+            binding.setAttribute("ID", BudgAccountStore->GetAsString(i, "ID"));
+        }
+    });
+}
+
+bool TOrgDocumentForm::CheckDeleteAccount(const std::string& AccountID)
+{
+    xml::Document doc;
+    xml::Element request = doc.appendChild(doc.createElement("REFERENCE"));
+    request.setAttribute("ref_name", RefName().empty() ? std::string(OrgRefName) : RefName());
+    request.setAttribute("action", "check_delete_account");
+    request.setAttribute("check_delete_account", "1");
+    request.setAttribute("ID", AccountID);
+    const xml::Document reply = AskServer(request);
+    return reply.documentElement().getAttribute("no_delete_account") != "1";
+}
+
+void TOrgDocumentForm::DeleteActionExecute(vcl::TObject*)
+{
+    if (!ListHasRows(cds))
+        return;
+    const std::int64_t rowId = cds->GetRowID();
+    com::ComPtr<host::IClientObject> child = TabChild("Account_" + std::to_string(rowId));
+    if (child) {
+        host::WordBool canClose = host::WordTrue;
+        if (com::FAILED(child->CloseQuery(&canClose)) || !canClose)
+            return;
+    }
+    if (nucpack::ShowMessage(SDeleteRecordQuery, 0x31) != nucpack::NID_OK)
+        return;
+    int index = -1;
+    if (!AccountStore->GetByRowID(rowId, index))
+        return;
+    const std::string number = AccountStore->GetAsString(index, "ACCOUNT_NUMBER");
+    // A check that fails says nothing about the account: it stays.
+    bool allowed = false;
+    try {
+        allowed = CheckDeleteAccount(AccountStore->GetAsString(index, "ID"));
+    } catch (const std::exception& e) {
+        deskpack::ShowException(e);
+        return;
+    }
+    if (!allowed) {
+        controls::Qzutils::MsgBox(SAccountUsedInDocs, Caption(), 0x2010);
+        return;
+    }
+    try {
+        AccountStore->DeleteRow(index);
+        if (child && IsVisible(child.Get()))
+            child->Close();
+        vcl::TMessage changed;
+        changed.Msg = WM_CARD_CHANGED;
+        changed.LParam = reinterpret_cast<std::intptr_t>(this);
+        Dispatch(changed);
+    } catch (const std::exception& e) {
+        nucpack::ShowMessage(std::string(SCannotDeleteAccount) + " \"" + number + "\"\r\n" + e.what(), 0x10);
+    }
+}
+
+std::string TOrgDocumentForm::AccountNumberText(std::int64_t AccType, const std::string& Number)
+{
+    if (Number.empty())
+        return Number;
+    if (AccType == 2 || AccType == 4)
+        return vcl::FormatMaskText(SBankAccountMask, Number);
+    if (AccType == 3 || AccType == 5)
+        return vcl::FormatMaskText(STreasuryAccountMask, Number);
+    return Number;
+}
+
+void TOrgDocumentForm::AccountEditClick(vcl::TObject*)
+{
+    FCashOperIncAccMask.clear();
+    if (CashOperIncAccEdit->IsEmpty())
+        return;
+    const std::int64_t account = rtl::VarToInt64Def(CashOperIncAccEdit->KeyValue(), -1);
+    product::TClientDM& client = product::ClientDM();
+    const std::int64_t book = rtl::VarToInt64Def(client.LookupValue("ACCOUNT", account, "ACCBOOK_ID"), -1);
+    FCashOperIncAccMask = client.GetBookAccountMask(book);
+    const std::string number = client.LookupText("ACCOUNT", account, "ACCOUNT_NUMBER");
+    if (!FCashOperIncAccMask.empty() && !number.empty())
+        CashOperIncAccEdit->SetValue(CashOperIncAccEdit->KeyValue(), vcl::FormatMaskText(FCashOperIncAccMask, number));
+}
+
+void TOrgDocumentForm::PrevActionExecute(vcl::TObject*)
+{
+    const int page = PageControl->ActivePageIndex();
+    if (page > 0)
+        PageControl->SetActivePageIndex(page - 1);
+}
+
+void TOrgDocumentForm::NextActionExecute(vcl::TObject*)
+{
+    const int page = PageControl->ActivePageIndex();
+    if (page < PageControl->PageCount() - 1)
+        PageControl->SetActivePageIndex(page + 1);
+}
+
+// ---- licences ----
+
+void TOrgDocumentForm::NewLicActionExecute(vcl::TObject*)
+{
+    OpenTabChild("ORGLICENCE", "Licence", LicenceInsertText());
+}
+
+void TOrgDocumentForm::EditLicActionExecute(vcl::TObject*)
+{
+    EditTabRow(cdsLic, LicStore, "ORGLICENCE", "Licence", "ORGLICENCE",
+               [this](xml::Element& Row) { Row.setAttribute("Org_Name", CaptionEdit->Text()); });
+}
+
+void TOrgDocumentForm::DeleteLicActionExecute(vcl::TObject*)
+{
+    DeleteTabRow(cdsLic, "Licence", SDeleteRecordQuery);
+}
+
+// ---- persons ----
+
+void TOrgDocumentForm::ResppersonAddButtonClick(vcl::TObject*)
+{
+    OpenTabChild("RESPPERSON", "Respperson", ResppersonInsertText());
+}
+
+void TOrgDocumentForm::ResppersonEditButtonClick(vcl::TObject*)
+{
+    EditTabRow(cdsRespperson, Respperson, "RESPPERSON", "Respperson", "RESPPERSON", [this](xml::Element& Row) {
+        Row.setAttribute("ORG_ID", ID());
+        Row.setAttribute("FROM_ORG", "True");
+        Row.setAttribute("ReadOnly", "False");
+        xml::Element docs = AppendContainer(Row, "RESPPERSONDOCS");
+        const std::string person = Row.getAttribute("ID");
+        const int owner = RespPersonDocsStore->FieldIndexByName("RESPPERSON_ID");
+        for (int i = 0; i < RespPersonDocsStore->GetRecordCount(); ++i) {
+            if (RespPersonDocsStore->IsNull(i, owner) || RespPersonDocsStore->GetAsString(i, owner) != person)
+                continue;
+            xml::Element doc = AppendContainer(docs, "RESPPERSONDOCS");
+            RespPersonDocsStore->GetXMLRow(i, doc);
+        }
+    });
+}
+
+void TOrgDocumentForm::ResppersonDeleteActionExecute(vcl::TObject*)
+{
+    if (DeleteTabRow(cdsRespperson, "Respperson", SDeleteRecordQuery))
+        ResppersonsChanged = true;
+}
+
+void TOrgDocumentForm::ResppersonRefreshActionExecute(vcl::TObject*)
+{
+    if (ResppersonsChanged && nucpack::ShowMessage(SReloadPersonsQuery, 0x34) != nucpack::NID_YES)
+        return;
+    // The persons are read whole into a store of their own first: a failed
+    // load leaves the list and the flag as they were.
+    TNDataStore fresh;
+    DefineRespperson(fresh);
+    if (ID() > 0) {
+        fresh.SetProviderName("RESPPERSON");
+        fresh.SetPacketSize(-1);
+        fresh.GetParam("ORG_ID").SetValue(rtl::Variant(static_cast<long long>(ID())));
+        fresh.Open();
+        fresh.FetchAll();
+    }
+    xml::Document doc;
+    xml::Element rows = doc.appendChild(doc.createElement("RESPPERSON"));
+    fresh.GetXMLData(rows, "DATA");
+    FReloadingPersons = true;
+    try {
+        Respperson->PutXMLData(rows);
+    } catch (...) {
+        FReloadingPersons = false;
+        throw;
+    }
+    FReloadingPersons = false;
+    ResppersonsChanged = false;
+}
+
+// ---- per-budget details, additional KPP ----
+
+void TOrgDocumentForm::BudgetDetNewActionExecute(vcl::TObject*)
+{
+    OpenTabChild("ORGBUDGETDET", "ORGBUDGETDET", BudgetDetInsertText());
+}
+
+void TOrgDocumentForm::BudgetDetEditActionExecute(vcl::TObject*)
+{
+    EditTabRow(cdsBudgetDet, BudgetDetStore, "ORGBUDGETDET", "ORGBUDGETDET", "ORGBUDGETDET",
+               [this](xml::Element& Row) {
+                   Row.setAttribute("ORG_ID", ID());
+                   Row.setAttribute("FROM_ORG", "True");
+                   Row.setAttribute("ReadOnly", "False");
+               });
+}
+
+void TOrgDocumentForm::BudgetDetDeleteActionExecute(vcl::TObject*)
+{
+    DeleteTabRow(cdsBudgetDet, "ORGBUDGETDET", SDeleteRecordQuery);
+}
+
+void TOrgDocumentForm::KppNewActionExecute(vcl::TObject*)
+{
+    OpenTabChild("ORGKPP", "ORGKPP", KppInsertText());
+}
+
+void TOrgDocumentForm::KppEditActionExecute(vcl::TObject*)
+{
+    EditTabRow(cdsKpp, KppStore, "ORGKPP", "ORGKPP", "ORGKPP", [this](xml::Element& Row) {
+        Row.setAttribute("ORG_ID", ID());
+        Row.setAttribute("FROM_ORG", "True");
+        Row.setAttribute("ReadOnly", "False");
+    });
+}
+
+void TOrgDocumentForm::KppDeleteActionExecute(vcl::TObject*)
+{
+    DeleteTabRow(cdsKpp, "ORGKPP", SDeleteKppQuery);
+}
+
+// ---- OKVED, credentials ----
+
+void TOrgDocumentForm::fr_OrgOKVEDNewActionExecute(vcl::TObject*)
+{
+    OpenTabChild("ORGOKVED", "ORGOKVED", OkvedInsertText());
+}
+
+void TOrgDocumentForm::fr_CredentialsNewActionExecute(vcl::TObject*)
+{
+    OpenTabChild("ORG_CREDENTIALS", "ORG_CREDENTIALS", CredentialsInsertText());
+}
+
+void TOrgDocumentForm::fr_CredentialsEditActionExecute(vcl::TObject*)
+{
+    TNDataSet* list = fr_Credentials->cds;
+    if (!ListHasRows(list))
+        return;
+    const std::int64_t rowId = list->GetRowID();
+    int index = -1;
+    if (!ndsCredentials->GetByRowID(rowId, index))
+        return;
+    xml::Document doc;
+    xml::Element row = doc.appendChild(doc.createElement("ORG_CREDENTIALS"));
+    ndsCredentials->GetXMLRow(index, row);
+    row.setAttribute("DocAction", "Edit");
+    row.setAttribute("ORG_ID", ID());
+    row.setAttribute("LineRowId", rowId);
+    OpenTabChild("ORG_CREDENTIALS", "ORG_CREDENTIALS", row.xml());
+}
+
+// ---- the rows the children hand back ----
+
+void TOrgDocumentForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                                   bool& Handled)
+{
+    TStdDocumentForm::NotifyEvent(Sender, Event, Data, Handled);
+    if (Handled || Event != host::EVENT_SAVED || !Sender)
+        return;
+    com::ComPtr<host::IDocument> doc = com::ComPtr<host::IClientObject>(Sender).As<host::IDocument>();
+    if (!doc)
+        return;
+    const std::string name = deskpack::ObjectName(Sender);
+    bool ours = false;
+    for (const char* key : {"Account", "Licence", "Respperson", "BUDGETDET", "KPP", "OKVED", "CREDENTIALS"})
+        ours = ours || name.find(key) != std::string::npos;
+    if (!ours)
+        return;
+    Handled = true;
+    xml::Element row = deskpack::ChildRecord(doc.Get());
+    rtl::Currency id{};
+    com::OleCheck(doc->Get_ID(&id));
+    MergeChildRow(name, row, id.Trunc());
+}
+
+void TOrgDocumentForm::MergeChildRow(const std::string& Name, xml::Element& R, std::int64_t ChildID)
+{
+    const auto has = [&Name](const char* Key) { return Name.find(Key) != std::string::npos; };
+
+    if (has("Account")) {
+        AccountsChanged = true;
+        TMergeUndo undo;
+        if (Name == "Account") {
+            R.setAttribute("ID", ChildID);
+            AddRow(*AccountStore, R, undo);
+        } else {
+            UpdateRow(*AccountStore,
+                      RowIndexOrRaise(*AccountStore, RowIdInName(Name, 9, 10), SAccountRowNotFound), R, undo);
+        }
+        // The bindings come with the account when its card sends any: a
+        // card without a budget sends none and the account keeps its own.
+        if (const xml::Element bindings = FirstBelow(R, "BUDGACCOUNTS")) {
+            const std::string owner = std::to_string(ChildID);
+            DeleteRowsOf(*BudgAccountStore, "ORGACCOUNT_ID", owner, undo);
+            for (const xml::Element& binding : bindings.children()) {
+                xml::Document doc;
+                xml::Element row = doc.appendChild(doc.createElement("BUDGACCOUNTS"));
+                row.setAttribute("ORGACCOUNT_ID", owner);
+                row.setAttribute("ACCOUNT_ID", binding.getAttribute("ACCOUNT_ID"));
+                row.setAttribute("ID", binding.getAttribute("ID"));
+                AddRow(*BudgAccountStore, row, undo);
+            }
+        }
+        undo.Done();
+        SetIsModified(true);
+    }
+
+    if (has("Licence")) {
+        if (Name == "Licence")
+            AddRefusing(*LicStore, R, SDupLicence);
+        else
+            LicStore->UpdateXMLRow(RowIndexOrRaise(*LicStore, RowIdInName(Name, 9, 10), SLicenceRowNotFound), R);
+        SetIsModified(true);
+    }
+
+    if (has("Respperson")) {
+        ResppersonsChanged = true;
+        const bool isNew = Name == "Respperson";
+        int index = -1;
+        std::string key;
+        if (isNew) {
+            key = std::to_string(nucpack::Gen_ID());
+        } else {
+            index = RowIndexOrRaise(*Respperson, RowIdInName(Name, 12, 0), SPersonRowNotFound);
+            key = Respperson->GetAsString(index, "ID");
+        }
+        // One actual person per appointment of the organization's own kinds
+        // (negative appointments).
+        std::int64_t appointment = 0;
+        if (!rtl::TryStrToInt64(rtl::Trim(R.getAttribute("APPOINTMENT_ID")), appointment) ||
+            appointment < INT32_MIN || appointment > INT32_MAX)
+            appointment = 0;
+        if (appointment < 0 && R.getAttribute("ACTUAL_FLAG") == "1") {
+            const int field = Respperson->FieldIndexByName("APPOINTMENT_ID");
+            for (int i = 0; i < Respperson->GetRecordCount(); ++i) {
+                if (Respperson->IsNull(i, field) ||
+                    rtl::VarToInt64Def(Respperson->GetValue(i, field), 0) != appointment)
+                    continue;
+                if (Respperson->GetAsString(i, "ACTUAL_FLAG") == "1" && Respperson->GetAsString(i, "ID") != key)
+                    throw rtl::Exception(SSecondActualPerson);
+            }
+        }
+        TMergeUndo undo;
+        if (isNew) {
+            R.setAttribute("ID", key);
+            AddRow(*Respperson, R, undo);
+        } else {
+            UpdateRow(*Respperson, index, R, undo);
+        }
+        DeleteRowsOf(*RespPersonDocsStore, "RESPPERSON_ID", key, undo);
+        if (const xml::Element docs = FirstBelow(R, "RESPPERSONDOCS")) {
+            for (const xml::Element& docRow : docs.children()) {
+                xml::Document doc;
+                xml::Element row = doc.appendChild(docRow.cloneNode(false));
+                row.setAttribute("RESPPERSON_ID", key);
+                AddRow(*RespPersonDocsStore, row, undo);
+            }
+        }
+        undo.Done();
+        SetIsModified(true);
+    }
+
+    if (has("BUDGETDET")) {
+        if (Name == "ORGBUDGETDET")
+            AddRefusing(*BudgetDetStore, R, SDupBudgetDet);
+        else
+            BudgetDetStore->UpdateXMLRow(
+                RowIndexOrRaise(*BudgetDetStore, RowIdInName(Name, 14, 0), SBudgetDetRowNotFound), R);
+        SetIsModified(true);
+    }
+
+    if (has("KPP")) {
+        if (R.hasAttribute("KPP") && R.getAttribute("KPP") == KppEdit->Text())
+            throw nucpack::ENError(SKppIsMainKpp, nucpack::NERR_INPUT);
+        if (Name == "ORGKPP")
+            AddRefusing(*KppStore, R, SDupKpp);
+        else
+            KppStore->UpdateXMLRow(RowIndexOrRaise(*KppStore, RowIdInName(Name, 8, 0), SKppRowNotFound), R);
+        SetIsModified(true);
+    }
+
+    if (has("OKVED")) {
+        if (R.hasAttribute("CODE") && R.getAttribute("CODE") == OkonhEdit->Text())
+            throw nucpack::ENError(SOkvedIsMainOkved, nucpack::NERR_INPUT);
+        if (Name == "ORGOKVED")
+            AddRefusing(*ndsOrgOkved, R, SDupOkved);
+        SetIsModified(true);
+    }
+
+    if (has("CREDENTIALS") && !has("Insert")) {
+        const std::string line = R.getAttribute("LineRowId");
+        if (line == "0") {
+            R.setAttribute("ID", nucpack::Gen_ID());
+            ndsCredentials->AddXMLRow(R);
+        } else {
+            const std::int64_t rowId = rtl::StrToInt64Def(rtl::Trim(line), -1);
+            ndsCredentials->UpdateXMLRow(RowIndexOrRaise(*ndsCredentials, rowId, SCredentialRowNotFound), R);
+        }
+        SetIsModified(true);
+    }
+}
+
+// ---- actuality for all financial organs ----
+
+bool TOrgDocumentForm::ChangeActualForAll(const std::string& SubAction)
+{
+    xml::Document doc;
+    xml::Element request = doc.appendChild(doc.createElement("ORG"));
+    request.setAttribute("ID", ID());
+    request.setAttribute("SUB_ACTION", SubAction);
+    request.setAttribute("action", "change_actual_for_all_fo");
+    const xml::Document reply = AskServer(request);
+    return reply.documentElement().getAttribute("SUCCEED") == "1";
+}
+
+void TOrgDocumentForm::SetActualAllActionExecute(vcl::TObject*)
+{
+    if (ChangeActualForAll("set"))
+        cbContractor->SetChecked(true);
+}
+
+void TOrgDocumentForm::DisableActualAllActionExecute(vcl::TObject*)
+{
+    if (ChangeActualForAll("disable"))
+        cbContractor->SetChecked(false);
+}
+
+// ---- branches, service consumer, GIS GMP ----
+
+std::string TOrgDocumentForm::SisterTypeText(const std::string& Value)
+{
+    const std::int64_t type = rtl::StrToInt64Def(rtl::Trim(Value), 0);
+    return type >= 0 && type <= 2 ? std::string(SSisterTypes[type]) : std::string();
+}
+
+void TOrgDocumentForm::cmbRISOU_DOC_TYPEChange(vcl::TObject*)
+{
+    std::int64_t code = 0;
+    if (rtl::TryStrToInt64(GetRisouDocTypeCode(cmbRISOU_DOC_TYPE->ItemIndex()), code) && code >= 21)
+        edtRISOU_COUNTRY_ID->SetKeyValue(rtl::Variant(643LL));
+}
+
+void TOrgDocumentForm::edtRISOU_SNILSKeyPress(vcl::TObject*, vcl::TKeyChar& Key)
+{
+    const bool digit = Key >= U'0' && Key <= U'9';
+    if (!digit && Key != 8 && Key != 3 && Key != 22)
+        Key = 0;
+}
+
+void TOrgDocumentForm::edtRISOU_DOC_NUMBERKeyPress(vcl::TObject*, vcl::TKeyChar& Key)
+{
+    const bool allowed = Key == 8 || (Key >= U'A' && Key <= U'Z') || (Key >= U'\u0410' && Key <= U'\u042F') ||
+                         Key == U'\u0401' || (Key >= U'0' && Key <= U'9');
+    if (!allowed)
+        Key = 0;
+}
+
+void TOrgDocumentForm::edtRISOU_COUNTRY_IDRefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference,
+                                                    bool& Handled)
+{
+    rtl::Variant key;
+    com::OleCheck(Reference->Get_FieldValues(Sender->KeyFieldName(), &key));
+    std::string code = rtl::VarToStr(key);
+    if (code.empty())
+        return;
+    // The country code is three digits.
+    if (code.size() < 3)
+        code.insert(0, 3 - code.size(), '0');
+    Sender->SetValue(rtl::Variant(code), code);
+    Handled = true;
+}
+
+void TOrgDocumentForm::RolesGisGmpChanged(xml::Element& Row)
+{
+    const std::string name = product::ClientDM().LookupText(
+        "ROLEGISGMP", rtl::StrToInt64Def(rtl::Trim(Row.getAttribute("ROLEGISGMP_ID")), -1), "NAME");
+    const auto clear = [](deskpack::TReferenceEdit* Edit, const char* Question) {
+        if (Edit->IsEmpty())
+            return;
+        if (nucpack::ShowMessage(Question, 0x34) != nucpack::NID_YES)
+            rtl::Abort();
+        Edit->Clear();
+    };
+    if (name == SRoleMainAdmin || name == SRoleMainAdminGov)
+        clear(edtMainAdmin, SClearMainAdmin);
+    if (name == SRoleMainAdminPaymentsGov)
+        clear(edtMainAdminPayments, SClearMainAdminPayments);
+    if (name == SRoleMainAdminRequestsGov)
+        clear(edtMainAdminRequests, SClearMainAdminRequests);
+}
+
+void TOrgDocumentForm::UpdateMainAdminEdit(deskpack::TReferenceEdit* Edit, const std::string& RoleName, bool ReadOnly)
+{
+    Edit->SetReadOnly(ReadOnly);
+    const int role = ndsRolesGisGmp->FieldIndexByName("ROLEGISGMP_ID");
+    for (int i = 0; i < ndsRolesGisGmp->GetRecordCount(); ++i) {
+        if (ndsRolesGisGmp->IsNull(i, role))
+            continue;
+        const std::int64_t id = rtl::VarToInt64Def(ndsRolesGisGmp->GetValue(i, role), -1);
+        if (product::ClientDM().LookupText("ROLEGISGMP", id, "NAME") == RoleName) {
+            Edit->Clear();
+            Edit->SetReadOnly(true);
+            break;
+        }
+    }
+}
+
+void TOrgDocumentForm::UpdateMainAdminEdits()
+{
+    // A card that shows its record only keeps the edits read-only.
+    const bool locked = CurMode() != deskpack::cmEdit || InputDisabled();
+    const std::pair<deskpack::TReferenceEdit*, std::pair<const char*, const char*>> fields[] = {
+        {edtMainAdmin, {SRoleMainAdmin, SRoleMainAdminGov}},
+        {edtMainAdminRequests, {SRoleMainAdminRequests, SRoleMainAdminRequestsGov}},
+        {edtMainAdminPayments, {SRoleMainAdminPayments, SRoleMainAdminPaymentsGov}},
+    };
+    for (const auto& [edit, names] : fields) {
+        UpdateMainAdminEdit(edit, names.first, locked);
+        UpdateMainAdminEdit(edit, names.second, edit->ReadOnly());
+    }
 }
 
 // ---- the document object ------------------------------------------------------------------------

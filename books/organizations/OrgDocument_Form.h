@@ -22,6 +22,7 @@
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Mask.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
@@ -121,6 +122,51 @@ inline constexpr unsigned SC_SETUP_ACCOUNTS = 0xE000;
 inline constexpr unsigned SC_CARD_FIRST = 0xE001;
 inline constexpr unsigned SC_SETUP_LICENCES = 0xE004;
 inline constexpr unsigned SC_SETUP_CATEGORIES = 0xE005;
+// The framework's change notification a card sends itself after it changed
+// its rows directly (first parameter 0, second the card): the card is
+// changed.
+inline constexpr unsigned WM_CARD_CHANGED = 0xB037;
+
+// The tabs' questions and refusals.
+inline constexpr const char* SDeleteRecordQuery = "Удалить запись ?";
+inline constexpr const char* SDeleteKppQuery = "Удалить запись?";
+inline constexpr const char* SAccountUsedInDocs =
+    "Вы пытаетесь удалить счет организации, который используется в документах.   ";
+inline constexpr const char* SCannotDeleteAccount = "Невозможно удалить счет";
+inline constexpr const char* SReloadPersonsQuery = "Внесенные изменения будут утеряны. Продолжить?";
+// Refusals of the rows the children's cards hand back.
+inline constexpr const char* SAccountRowNotFound = "Запись для счета не найдена";
+inline constexpr const char* SLicenceRowNotFound = "Запись для лицензии не найдена";
+inline constexpr const char* SPersonRowNotFound = "Запись для ответственного лица не найдена";
+inline constexpr const char* SBudgetDetRowNotFound = "Запись для детализации не найдена";
+inline constexpr const char* SKppRowNotFound = "Запись для КПП не найдена";
+inline constexpr const char* SCredentialRowNotFound = "Запись для полномочия не найдена";
+inline constexpr const char* SDupLicence = "Указанная лицензия уже определена для данной организации.";
+inline constexpr const char* SDupBudgetDet = "Указанная детализация уже определена для данной организации.";
+inline constexpr const char* SDupKpp = "Указанный КПП уже существует для данной организации.";
+inline constexpr const char* SKppIsMainKpp = "Указанный КПП совпадает с основным КПП данной организации.";
+inline constexpr const char* SDupOkved = "Указанный ОКВЭД уже существует для данной организации.";
+inline constexpr const char* SOkvedIsMainOkved = "Указанный ОКВЭД совпадает с основным ОКВЭД данной организации.";
+inline constexpr const char* SSecondActualPerson =
+    "В данной организации уже есть актуальное ответственное лицо с данным типом должности!";
+// The account number masks of the accounts list by type.
+inline constexpr const char* SBankAccountMask = "!>99999\\.aaa\\.9\\.9999\\.9999999;0;_";
+inline constexpr const char* STreasuryAccountMask = "!cc\\.cc\\.c\\.cccccc;0;_";
+// The branch types and the chief-administrator roles.
+inline constexpr const char* SSisterTypes[] = {"филиал", "представительство", "обособленное структурное подразделение"};
+inline constexpr const char* SRoleMainAdmin = "Главный администратор начислений";
+inline constexpr const char* SRoleMainAdminGov = "ГАН (орган государственной власти (орган местного самоуправления))";
+inline constexpr const char* SRoleMainAdminPayments = "Главный администратор платежей";
+inline constexpr const char* SRoleMainAdminPaymentsGov =
+    "ГАП (орган государственной власти (орган местного самоуправления))";
+inline constexpr const char* SRoleMainAdminRequests = "Главный администратор запросов";
+inline constexpr const char* SRoleMainAdminRequestsGov =
+    "ГАЗ (орган государственной власти (орган местного самоуправления))";
+inline constexpr const char* SClearMainAdmin = "Поле \"Главный администратор начислений\" будет очищено. Продолжить?";
+inline constexpr const char* SClearMainAdminPayments =
+    "Поле \"Главный администратор платежей\" будет очищено. Продолжить?";
+inline constexpr const char* SClearMainAdminRequests =
+    "Поле \"Главный администратор запросов\" будет очищено. Продолжить?";
 
 // Ticking one of these roles alone ticks "Передавать информацию из КЕЛ".
 bool IsLocalRoleMask(std::uint64_t JustTicked);
@@ -222,6 +268,78 @@ public:
     std::string GetRisouDocTypeCode(int Index) const;
     int SelectRisouDocType(const std::string& Code) const;
 
+    // ---- the rows the children's cards hand back (event 0 of a child
+    // document): merged into the detail stores by the child's name; a
+    // refused row raises back to the child's card and nothing is stored.
+    void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                     bool& Handled) override;
+    // The whole merge of one child's row (the child's name, its row, its
+    // record ID).
+    void MergeChildRow(const std::string& Name, xml::Element& Row, std::int64_t ChildID);
+
+    // ---- the list tabs: new and existing rows open their book's card as a
+    // child of the card's object; Delete asks the open card to close first.
+    // The Insert texts handed to new rows' cards.
+    std::string AccountInsertText() const;
+    std::string LicenceInsertText() const;
+    std::string CategoryInsertText() const;
+    void NewCatActionExecute(vcl::TObject* Sender);
+    std::string ResppersonInsertText() const;
+    std::string BudgetDetInsertText() const;
+    std::string KppInsertText() const;
+    std::string OkvedInsertText() const;
+    std::string CredentialsInsertText() const;
+    void NewActionExecute(vcl::TObject* Sender);
+    void EditActionExecute(vcl::TObject* Sender);
+    void DeleteActionExecute(vcl::TObject* Sender);
+    void EditActionUpdate(vcl::TObject* Sender);
+    // Whether the server lets the account go (check_delete_account).
+    bool CheckDeleteAccount(const std::string& AccountID);
+    void NewLicActionExecute(vcl::TObject* Sender);
+    void EditLicActionExecute(vcl::TObject* Sender);
+    void DeleteLicActionExecute(vcl::TObject* Sender);
+    void ResppersonAddButtonClick(vcl::TObject* Sender);
+    void ResppersonEditButtonClick(vcl::TObject* Sender);
+    void ResppersonDeleteActionExecute(vcl::TObject* Sender);
+    // Reloads the persons of the stored organization from the server into a
+    // store of their own, taken over only when the whole load succeeded.
+    void ResppersonRefreshActionExecute(vcl::TObject* Sender);
+    void BudgetDetNewActionExecute(vcl::TObject* Sender);
+    void BudgetDetEditActionExecute(vcl::TObject* Sender);
+    void BudgetDetDeleteActionExecute(vcl::TObject* Sender);
+    void KppNewActionExecute(vcl::TObject* Sender);
+    void KppEditActionExecute(vcl::TObject* Sender);
+    void KppDeleteActionExecute(vcl::TObject* Sender);
+    void fr_OrgOKVEDNewActionExecute(vcl::TObject* Sender);
+    void fr_CredentialsNewActionExecute(vcl::TObject* Sender);
+    void fr_CredentialsEditActionExecute(vcl::TObject* Sender);
+    // The account number as the list shows it (by the account type).
+    static std::string AccountNumberText(std::int64_t AccType, const std::string& Number);
+    // The bookkeeping edit shows its number in the mask of its account's book.
+    void AccountEditClick(vcl::TObject* Sender);
+    const std::string& CashOperIncAccMask() const { return FCashOperIncAccMask; }
+    void PrevActionExecute(vcl::TObject* Sender);
+    void NextActionExecute(vcl::TObject* Sender);
+
+    // ---- actuality for all financial organs: true when the server did it
+    bool ChangeActualForAll(const std::string& SubAction);
+    void SetActualAllActionExecute(vcl::TObject* Sender);
+    void DisableActualAllActionExecute(vcl::TObject* Sender);
+
+    // ---- branches, service consumer, GIS GMP
+    static std::string SisterTypeText(const std::string& Value);
+    void cmbRISOU_DOC_TYPEChange(vcl::TObject* Sender);
+    void edtRISOU_SNILSKeyPress(vcl::TObject* Sender, vcl::TKeyChar& Key);
+    void edtRISOU_DOC_NUMBERKeyPress(vcl::TObject* Sender, vcl::TKeyChar& Key);
+    void edtRISOU_COUNTRY_IDRefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled);
+    // Before a participant role is stored: a locking role may clear a chief
+    // administrator after the user agreed (EAbort when not).
+    void RolesGisGmpChanged(xml::Element& Row);
+    // Each chief administrator is cleared and locked while the roles hold
+    // one of its roles; editable otherwise (in edit mode).
+    void UpdateMainAdminEdits();
+    void UpdateMainAdminEdit(deskpack::TReferenceEdit* Edit, const std::string& RoleName, bool ReadOnly);
+
     // ---- state
     std::int64_t InspectorId() const { return FInspectorId; }
     const std::string& KadmRefName() const { return FKadmRefName; }
@@ -294,6 +412,15 @@ public:
     // ---- actions of the tabs
     vcl::TActionList* CardActions;
     vcl::TAction *NewAction, *NewLicAction, *SetupAction, *SetupLicAction, *SetupCatAction, *ApplyAction;
+    vcl::TAction *RefreshAction, *EditAction, *DeleteAction, *EditLicAction, *DeleteLicAction;
+    vcl::TAction *ResppersonRefreshAction, *ResppersonEditAction, *RespperrsonNewAction, *ResppersonDeleteAction,
+        *ResppersonSetupAction;
+    vcl::TAction *BudgetDetEditAction, *BudgetDetNewAction, *BudgetDetDeleteAction, *BudgetDetSetupAction;
+    vcl::TAction *KppEditAction, *KppNewAction, *KppDeleteAction, *KppSetupAction;
+    vcl::TAction *PrevAction, *NextAction;
+    vcl::TAction *NewCatAction, *EditCatAction, *DeleteCatAction;
+    vcl::TAction *SetActualAllAction, *DisableActualAllAction;
+    vcl::TPopupMenu* ChangeActualMenu;
 
 private:
     struct TRecordValues;
@@ -302,6 +429,8 @@ private:
 
     void CreateControls();
     void CreateStores();
+    void CreateTabActions();
+    void CreateTabGrids();
     void ReadValues(const xml::Element& Element, TRecordValues& Values) const;
     void ApplyValues(const xml::Element& Element, const TRecordValues& Values);
     void WriteAccounts(xml::Element& Accounts) const;
@@ -323,6 +452,20 @@ private:
     // The server's reply to a request of the card, parsed.
     xml::Document AskServer(const xml::Element& Request) const;
     bool SaveAndRefresh(bool Close);
+    // A child of the card's object by name, or null.
+    com::ComPtr<host::IClientObject> TabChild(const std::string& Name) const;
+    // Opens the book's card under the child name with the record text.
+    void OpenTabChild(const std::string& Book, const std::string& Name, const std::string& Text);
+    // Algorithm of an existing row: an open card is only shown; otherwise
+    // the row's element (with the extras the tab adds) opens a new one.
+    void EditTabRow(nucpack::TNDataSet* List, nucpack::TNDataStore* Store, const std::string& Book,
+                    const std::string& Prefix, const std::string& RowName,
+                    const std::function<void(xml::Element&)>& Extras);
+    // Delete of a tab's current row: the open card must agree to close, the
+    // user to delete; gives whether the row went.
+    bool DeleteTabRow(nucpack::TNDataSet* List, const std::string& Prefix, const char* Query);
+    bool ListHasRows(nucpack::TNDataSet* List) const;
+    void UpdateTabActions();
 
     std::int64_t FInspectorId = -1;
     std::int64_t FLastRoleMask = 0;
@@ -337,6 +480,8 @@ private:
     std::optional<std::int64_t> FReadID;
     std::unique_ptr<TRoleStoreLink> FRoleLink;
     std::unique_ptr<TChangeLink> FChangeLink;
+    std::string FCashOperIncAccMask;
+    bool FReloadingPersons = false;
 };
 
 // The card is always of the book "ORG", whatever name the host used, and

@@ -353,6 +353,8 @@ std::string TAppServer::Dispatch(pugi::xml_node request)
 
     if (element == "TASK")
         return DoTask(request);
+    if (const auto alias = FBookAliases.find(book); alias != FBookAliases.end() && book != element)
+        book = alias->second;
     if (book != element && !book.empty())
         if (const auto it = FHandlers.find({book, action}); it != FHandlers.end())
             return CallHandler(it->second, request);
@@ -441,6 +443,11 @@ std::string TAppServer::DoDataStore(pugi::xml_node request, const std::string& b
 void TAppServer::RegisterRowLoad(const std::string& book, TRowLoad load)
 {
     FRowLoads[book] = std::move(load);
+}
+
+void TAppServer::RegisterBookAlias(const std::string& alias, const std::string& book)
+{
+    FBookAliases[alias] = book;
 }
 
 std::int64_t TAppServer::BookRows(const std::string& book, pugi::xml_node request, const TRowVisit& visit,

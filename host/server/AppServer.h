@@ -91,6 +91,10 @@ public:
     // The built-in store load of a book, row by row (a RegisterAction for
     // its "load" still comes first).
     void RegisterRowLoad(const std::string& book, TRowLoad load);
+    // Another name of a book (a ref_name or provider): its requests read and
+    // change the book's records. A hook given for the other name still
+    // answers first.
+    void RegisterBookAlias(const std::string& alias, const std::string& book);
 
     // Test hooks. `element` matches like RegisterAction's (element name,
     // ref_name or provider); each hook serves one request, first come first
@@ -212,6 +216,7 @@ private:
     std::unique_ptr<TDatabase> FDb;
     std::map<std::pair<std::string, std::string>, TActionHandler> FHandlers;
     std::map<std::string, TRowLoad> FRowLoads;
+    std::map<std::string, std::string> FBookAliases;
     // The book's rows through its row load, or the plain StoreLoadRows.
     std::int64_t BookRows(const std::string& book, pugi::xml_node request, const TRowVisit& visit,
                           const TRowCount& expect);
@@ -226,6 +231,9 @@ void RegisterResppersonActions(TAppServer& server);
 // The goods and services book's requests (GOODS read_goodsreal, read_price,
 // read_budget_price; REFERENCE update and delete of "GOODS").
 void RegisterGoodsActions(TAppServer& server);
+// The loads of "PPO" (with the user's access level to each entity) and of
+// the classifier correspondence rules (filtered by lists of values).
+void RegisterClassificationActions(TAppServer& server);
 // The earmarked transfers' requests ("PURPOSEFULGRANT" get_amounts from the
 // sample amounts of PURPOSEFULGRANTAMOUNT; the store load of
 // "PURPOSEFULGRANTKBK", the pairs of every transfer's EXPKBK list).

@@ -273,6 +273,11 @@ void TAppServer::RegisterBuiltInActions()
     RegisterTransferActions(*this);
     RegisterTransferCopyActions(*this);
     RegisterLocalOrgActions(*this);
+    RegisterClassificationActions(*this);
+
+    // The planning list and card of the sources of changes keep the same
+    // records as the book of the sources.
+    RegisterBookAlias("PL_ASSIGN_SOURCE", "ASSIGN_SOURCE");
 }
 
 } // namespace appserver

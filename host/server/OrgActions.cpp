@@ -1,6 +1,9 @@
-// The organization card's questions to the server while it saves: other
+// The organization card's questions to the server: while it saves, other
 // organizations of the same INN (check_taxcode_ppo) and the branch links
-// that other organizations state (get_org_sister_link). Both read only.
+// that other organizations state (get_org_sister_link); before an account
+// leaves the card, whether anything else cites it (check_delete_account);
+// and the actuality for all financial organs (change_actual_for_all_fo). All
+// read only.
 #include "host/server/AppServer.h"
 #include "host/server/XmlText.h"
 
@@ -70,10 +73,60 @@ std::string JoinComma(const std::vector<std::string>& items)
     return out;
 }
 
+// Whether a record other than the account's own and its organization's
+// carries the account in ORGACCOUNT_ID (its attributes or its detail rows).
+bool AccountCitedElsewhere(TAppServer& server, std::int64_t accountId)
+{
+    std::optional<std::int64_t> owner;
+    if (const std::optional<TRecord> account = server.FindRecord("ORGACCOUNT", accountId)) {
+        pugi::xml_document doc;
+        if (doc.load_string(account->Attrs.c_str()))
+            owner = ParseInt64(doc.first_child().attribute("ORG_ID").value());
+    }
+    const std::string cited = AttrText("ORGACCOUNT_ID", std::to_string(accountId));
+    TStatement st(server.Database(),
+                  "SELECT book, id, children FROM record WHERE instr(attrs, ?) > 0 OR instr(children, ?) > 0");
+    st.Bind(1, cited).Bind(2, cited);
+    const std::string own = AttrText("ID", std::to_string(accountId));
+    while (st.Step()) {
+        const std::string book = st.Text(0);
+        const std::int64_t id = st.Int(1);
+        if (book == "ORGACCOUNT" && id == accountId)
+            continue;
+        // The organization that holds the account among its own rows.
+        if (book == "ORG" && ((owner && id == *owner) || st.Text(2).find("<ACCOUNT" + own) != std::string::npos))
+            continue;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void RegisterOrgActions(TAppServer& server)
 {
+    // no_delete_account "1" while anything outside the account's
+    // organization cites it.
+    server.RegisterAction("ORG", "check_delete_account", [](pugi::xml_node request, TAppServer& server) -> std::string {
+        const std::optional<std::int64_t> id = RequestId(request);
+        if (!id)
+            throw EAppServerError("Не указан счет");
+        return std::string("<RESULT no_delete_account=\"") + (AccountCitedElsewhere(server, *id) ? "1" : "0") + "\"/>";
+    });
+
+    // The client relies only on SUCCEED: "1" for a stored organization and
+    // a known sub-action.
+    server.RegisterAction("ORG", "change_actual_for_all_fo",
+                          [](pugi::xml_node request, TAppServer& server) -> std::string {
+                              const std::optional<std::int64_t> id = RequestId(request);
+                              if (!id || !server.FindRecord("ORG", *id))
+                                  throw EAppServerError("Организация не найдена");
+                              const std::string sub = Trimmed(request.attribute("SUB_ACTION").value());
+                              if (sub != "set" && sub != "disable")
+                                  throw EAppServerError("Неизвестное действие: " + sub);
+                              return "<RESULT SUCCEED=\"1\"/>";
+                          });
+
     // One <ORG ID PPO_ID/> per other stored organization of the same INN.
     server.RegisterAction("ORG", "check_taxcode_ppo", [](pugi::xml_node request, TAppServer& server) -> std::string {
         const std::string taxcode = Trimmed(request.attribute("TAXCODE").value());

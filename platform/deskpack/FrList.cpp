@@ -162,6 +162,8 @@ void Tfr_List::DeleteRecord()
     if (store->GetByRowID(cds->GetRowID(), index))
         store->DeleteRow(index);
     UpdateActions();
+    if (OnRowsDeleted)
+        OnRowsDeleted(this);
 }
 
 void Tfr_List::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data, bool& Handled)
@@ -186,7 +188,9 @@ void Tfr_List::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, con
     if (!doc || !store)
         return;
     Handled = true;
-    const xml::Element record = ChildRecord(doc.Get());
+    xml::Element record = ChildRecord(doc.Get());
+    if (OnBeforeMerge)
+        OnBeforeMerge(record);
     if (rowId == 0) {
         // A new line's card that answers again (Apply, then OK) hands back
         // the row it added before: the fresh negative key given to it finds

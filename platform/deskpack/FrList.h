@@ -68,8 +68,13 @@ public:
     // The element of any row (new, copied or existing) just before its card
     // opens; raising opens no card.
     std::function<void(xml::Element& Element)> OnBeforeOpen;
+    // A child's row (new or changed) just before it is stored; raising
+    // (EAbort for a silent stop) stores nothing.
+    std::function<void(xml::Element& Row)> OnBeforeMerge;
     // After a child's row was merged (row index in the store).
     std::function<void(Tfr_List* Sender, int Row)> OnRowMerged;
+    // After Delete removed rows.
+    std::function<void(Tfr_List* Sender)> OnRowsDeleted;
     // The call-parameter text the children are created with.
     std::string ChildParams;
     // The error for a row that left the store while its card was open.

@@ -103,6 +103,25 @@ com::ComPtr<host::IDocument> OpenChildDocument(host::IClientObject* Owner, const
     });
 }
 
+com::ComPtr<host::IDocument> OpenChildDocumentText(host::IClientObject* Owner, const std::string& ChildRefName,
+                                                   const std::string& ChildName, const std::string& RecordText,
+                                                   const std::string& ChildParams)
+{
+    host::ILocalKernel* kernel = ObjectKernel(Owner);
+    return GuardChild(Owner, ChildName, [&] {
+        com::ComPtr<host::IDocument> doc = ExistingChild<host::IDocument>(Owner, ChildName);
+        if (!doc) {
+            com::OleCheck(kernel->CreateDocument(ChildRefName, Owner, ChildName, ChildParams, &doc));
+            if (!doc)
+                throw rtl::EInvalidOperation(rtl::Format("Не создан документ \"%s\"", ChildRefName));
+        }
+        com::OleCheck(doc->SetRecordXML(RecordText));
+        com::OleCheck(doc->Show());
+        com::OleCheck(doc->AddNotifySink(Owner));
+        return doc;
+    });
+}
+
 com::ComPtr<host::IReference> OpenChildReference(host::IClientObject* Owner, const std::string& ChildRefName,
                                                  const std::string& ChildName, const std::string& ChildParams,
                                                  const std::string& SelectFields, const rtl::Variant& SelectValues)

@@ -64,6 +64,11 @@ void DetachChildObject(host::IClientObject* Owner, const std::string& ChildName)
 com::ComPtr<host::IDocument> OpenChildDocument(host::IClientObject* Owner, const std::string& ChildRefName,
                                                const std::string& ChildName, const xml::Element& Record,
                                                const std::string& ChildParams = {});
+// The same with the record as text, handed to the child as it is (a record
+// built as literal text keeps every byte).
+com::ComPtr<host::IDocument> OpenChildDocumentText(host::IClientObject* Owner, const std::string& ChildRefName,
+                                                   const std::string& ChildName, const std::string& RecordText,
+                                                   const std::string& ChildParams = {});
 // Opens another book's reference object as a child of the owner in the same
 // way; with field names it is asked to preselect those values (Select)
 // before it is shown.

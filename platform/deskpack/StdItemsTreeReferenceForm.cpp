@@ -423,6 +423,69 @@ void TStdItemsTreeReferenceForm::RestoreFilter()
     ApplyFilter();
 }
 
+void TStdItemsTreeReferenceForm::FillTreeFromDataSet(const std::string& TextField)
+{
+    vcl::TTreeNodes& nodes = TreeView->Items();
+    nodes.BeginUpdate();
+    try {
+        nodes.Clear();
+        BuildTreeFromDataSet(TextField);
+        TreeView->FullExpand();
+    } catch (...) {
+        nodes.EndUpdate();
+        throw;
+    }
+    nodes.EndUpdate();
+}
+
+void TStdItemsTreeReferenceForm::GreyUnselectableNodes()
+{
+    TreeView->OnCustomDrawItem = [this](vcl::TObject*, vcl::TTreeNode* Node, vcl::TTreeNodeDrawState& State) {
+        if (!CanSelectItem(Node))
+            State.FontColor = State.Selected ? vcl::TColor{0xC0C0C0} : vcl::TColor{0x808080};
+    };
+}
+
+void TStdItemsTreeReferenceForm::FilterTreeNode(vcl::TTreeNode* Node,
+                                                const std::function<bool(vcl::TTreeNode*)>& Matches)
+{
+    if (!Node)
+        return;
+    // Each frame is a node and the child to visit next (taken before the
+    // child is handled, so that children moved up behind it are not
+    // visited again).
+    struct TFrame {
+        vcl::TTreeNode* Node;
+        vcl::TTreeNode* Next;
+    };
+    std::vector<TFrame> stack{{Node, Node->GetFirstChild()}};
+    while (!stack.empty()) {
+        if (vcl::TTreeNode* child = stack.back().Next) {
+            stack.back().Next = child->GetNextSibling();
+            stack.push_back({child, child->GetFirstChild()});
+            continue;
+        }
+        vcl::TTreeNode* node = stack.back().Node;
+        stack.pop_back();
+        if (Matches(node))
+            continue;
+        vcl::TTreeNode* parent = node->Parent();
+        while (vcl::TTreeNode* child = node->GetFirstChild())
+            child->MoveTo(parent, vcl::TNodeAttachMode::naAddChild);
+        node->Delete();
+    }
+}
+
+void TStdItemsTreeReferenceForm::FilterTreeNodes(const std::function<bool(vcl::TTreeNode*)>& Matches)
+{
+    vcl::TTreeNode* node = TreeView->Items().GetFirstNode();
+    while (node) {
+        vcl::TTreeNode* next = node->GetNextSibling();
+        FilterTreeNode(node, Matches);
+        node = next;
+    }
+}
+
 bool TStdItemsTreeReferenceForm::DragDropNode(vcl::TTreeNode* Node, vcl::TTreeNode* Target)
 {
     if (!FAllowDrag || !Node || Node == Target)

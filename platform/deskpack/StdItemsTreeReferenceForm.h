@@ -18,6 +18,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,25 @@ public:
     // filter again, FilterPnlAction shows or hides the panel.
     void ShowFilterPanel();
     void RestoreFilter();
+
+    // FillTree of a tree over ID and PARENT_ID: the nodes cleared and built
+    // again from the data set with the text field, fully expanded, between
+    // BeginUpdate and EndUpdate of the nodes.
+    void FillTreeFromDataSet(const std::string& TextField);
+    // Draws a node that CanSelectItem refuses in silver (RGB 192, 192, 192)
+    // while it is selected and in grey (RGB 128, 128, 128) otherwise; other
+    // nodes keep the tree's colours.
+    void GreyUnselectableNodes();
+
+    // Keeps, in the node's subtree, exactly the nodes Matches accepts: the
+    // children are filtered first, in order; then, when the node itself is
+    // not accepted, its remaining children move to its parent as its last
+    // children (to the top level for a top-level node) and the node is
+    // deleted. Each kept node ends under its nearest kept ancestor. The
+    // subtree is walked without recursion.
+    static void FilterTreeNode(vcl::TTreeNode* Node, const std::function<bool(vcl::TTreeNode*)>& Matches);
+    // The same over every top-level node, in order.
+    void FilterTreeNodes(const std::function<bool(vcl::TTreeNode*)>& Matches);
 
     // ---- moving nodes by dragging
     // Whether a node may be dragged under another one (off by default).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/nucpack/NDText.h"
@@ -138,6 +139,28 @@ void BuildTree(vcl::TCustomTreeView* tree, TNDataSet* dataSet, const std::string
         throw;
     }
     items.EndUpdate();
+}
+
+bool IsDescendant(TNDataStore& store, std::int64_t id, std::int64_t ancestorId, const std::string& idField,
+                  const std::string& parentField)
+{
+    const int idIndex = store.GetFieldIndex(idField);
+    const int parentIndex = store.GetFieldIndex(parentField);
+    if (idIndex < 0 || parentIndex < 0 || id == ancestorId)
+        return false;
+    const TNIndex& byId = store.EnsureIndex({idIndex}, false);
+    std::unordered_set<std::int64_t> visited{id};
+    std::int64_t current = id;
+    for (;;) {
+        const TNRowHandle h = byId.FindFirst({rtl::Variant(static_cast<long long>(current))});
+        if (h == NoRowHandle || store.HandleIsNull(h, parentIndex))
+            return false;
+        current = store.HandleInt(h, parentIndex);
+        if (current == ancestorId)
+            return true;
+        if (!visited.insert(current).second)
+            return false;
+    }
 }
 
 } // namespace nucpack::Nuctreeutils

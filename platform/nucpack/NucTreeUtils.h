@@ -1,10 +1,12 @@
 // Trees built from a data set by id and parent fields.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/nucpack/NDataSet.h"
+#include "platform/nucpack/NDataStore.h"
 #include "platform/vcl/ComCtrls.h"
 
 namespace nucpack::Nuctreeutils {
@@ -26,5 +28,13 @@ using TBuildTreeNodeEvent =
 void BuildTree(vcl::TCustomTreeView* tree, TNDataSet* dataSet, const std::string& idField,
                const std::string& parentField, const std::string& textField, const std::string& nodeType = {},
                const TBuildTreeNodeEvent& onNode = nullptr);
+
+// Whether the row of id lies below the row of ancestorId in the store's tree
+// (rows by idField, each under the row its parentField names): the parents
+// of id are followed up from its row. A row is not below itself; a missing
+// row, an empty parent or a loop ends the walk with false. The store is read
+// as it is (not opened).
+bool IsDescendant(TNDataStore& store, std::int64_t id, std::int64_t ancestorId, const std::string& idField = "ID",
+                  const std::string& parentField = "PARENT_ID");
 
 } // namespace nucpack::Nuctreeutils

@@ -2,6 +2,8 @@
 
 #include "platform/com/SafeCall.h"
 #include "platform/nucpack/NError.h"
+#include "platform/rtl/Classes.h"
+#include "platform/nucpack/NucUtils.h"
 #include "platform/product/Budgetcodeutils.h"
 #include "platform/product/ProductDM.h"
 #include "platform/rtl/StrUtils.h"
@@ -235,6 +237,42 @@ void SetDefaultCodes(const std::string& profiles, nucpack::TNDataSet& dataSet)
         const std::string zero = Budgetcodeutils::GetZeroCode(Budgetcodeutils::GetCodeMask(f.Name));
         field->SetAsString(zero.empty() ? std::string("0") : zero);
     }
+}
+
+std::string BudgetLineInfoText(const std::string& title, const std::string& profile, const std::string& lineKey)
+{
+    std::string text = title;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    try {
+        const rtl::TCallParams params(lineKey);
+        const rtl::TStringList& list = params.List();
+        for (int i = 0; i < list.Count(); ++i)
+            pairs.emplace_back(list.Names(i), list.ValueFromIndex(i));
+    } catch (const rtl::Exception&) {
+        return text + "\n" + lineKey; // not a key: shown as it came
+    }
+    const std::vector<TProfileField> fields = GetProfile(profile);
+    for (const auto& [name, value] : pairs) {
+        std::string caption = name;
+        for (const TProfileField& f : fields)
+            if (rtl::SameText(f.Name, name) && !f.Caption.empty())
+                caption = f.Caption;
+        const std::string mask = Budgetcodeutils::GetCodeMask(name);
+        text += "\n" + caption + ": " + (mask.empty() ? value : Budgetcodeutils::FormatCode(value, mask));
+    }
+    return text;
+}
+
+void ShowZuzIziduvLineInfo(const std::string& lineKey)
+{
+    nucpack::ShowMessage(BudgetLineInfoText("Строка бюджета по расходам", "EXPENSE_LINE", lineKey),
+                         nucpack::NMB_ICONINFORMATION);
+}
+
+void ShowSrcBudgetLineInfo(const std::string& lineKey)
+{
+    nucpack::ShowMessage(BudgetLineInfoText("Строка бюджета по источникам", "SOURCE_LINE", lineKey),
+                         nucpack::NMB_ICONINFORMATION);
 }
 
 } // namespace product::Budget_dm

@@ -84,4 +84,15 @@ void SetValues(xml::Element& target, const controls::Qzutils::TStringValueList& 
 // fields Null. Fields the data set lacks are passed over.
 void SetDefaultCodes(const std::string& profiles, nucpack::TNDataSet& dataSet);
 
+// The information window of a budget line, given the line's key (the
+// coordinates as NAME=VALUE comma text, as GetProfileKey gives it): an
+// information message box headed by the kind of line, one coordinate a
+// line as "caption: code" (the caption the profile gives the field, else
+// its name; the code laid out by its mask). A key that is not
+// call-parameter text is shown as it is.
+void ShowZuzIziduvLineInfo(const std::string& lineKey); // expense lines, profile "EXPENSE_LINE"
+void ShowSrcBudgetLineInfo(const std::string& lineKey); // source lines, profile "SOURCE_LINE"
+// The text such a window shows, headed by the title.
+std::string BudgetLineInfoText(const std::string& title, const std::string& profile, const std::string& lineKey);
+
 } // namespace product::Budget_dm

@@ -374,6 +374,30 @@ void CODERefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference
     Handled = true;
 }
 
+void CodeEditRefToEditDots(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled, bool WithDots)
+{
+    if (!Sender || !Reference)
+        return;
+    rtl::Variant key;
+    com::OleCheck(Reference->Get_FieldValues(Sender->KeyFieldName(), &key));
+    rtl::Variant shown;
+    com::OleCheck(Reference->Get_FieldValues(Sender->ResultFieldName(), &shown));
+    Sender->SetValue(key, FormatCode(rtl::VarToStr(shown), GetCodeMask(Sender->RefName()), '0', WithDots));
+    Handled = true;
+}
+
+void EditRefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled)
+{
+    if (!Sender || !Reference)
+        return;
+    rtl::Variant key;
+    com::OleCheck(Reference->Get_FieldValues(Sender->KeyFieldName(), &key));
+    rtl::Variant shown;
+    com::OleCheck(Reference->Get_FieldValues(Sender->ResultFieldName(), &shown));
+    Sender->SetValue(key, rtl::VarToStr(shown));
+    Handled = true;
+}
+
 std::string FormatCodeFieldEx(const nucpack::TNField* Field, bool DisplayText, char Blank)
 {
     if (!Field || Field->IsNull())

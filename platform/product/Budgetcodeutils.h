@@ -90,6 +90,14 @@ std::string GetCodeDescription(const std::string& codeBookName, const std::strin
 void CODERefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled,
                    const std::string& CodeMask);
 
+// A reference edit's OnRefToEdit for a code book picked one code at a time:
+// the edit takes the chosen row's KeyFieldName as its key and shows its
+// ResultFieldName laid out by the mask of the edit's book (RefName), with
+// the dots when WithDots is set; Handled is set.
+void CodeEditRefToEditDots(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled, bool WithDots);
+// The same without a mask: the key and the shown field as they come.
+void EditRefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled);
+
 // The text of a code field laid out by the mask its field name gives
 // (GetCodeMask): with the dots to show it (DisplayText), without them to
 // edit it; "" for a Null field.

@@ -109,6 +109,22 @@ void SetDataStoreParams(nucpack::TNDataStore& Store, const std::string& ParamsTe
             param->SetAsString(list.ValueFromIndex(i));
 }
 
+Tfr_AuBuLineWoWoSpendingAndKvrFilter::Tfr_AuBuLineWoWoSpendingAndKvrFilter(vcl::TComponent* AOwner)
+    : TCustomFilterFrame(AOwner)
+{
+    SetName("fr_AuBuLineWoWoSpendingAndKvrFilter");
+    edtKESR = AddCodeField("KESR_CODE", "edtKESR", "КОСГУ:", "KES", "CODE", "CODE", "chkKESR", 2);
+    edtFSR = AddCodeField("FSR_ID", "edtFSR", "КВФО:", "FINSOURCE", "ID", "ID", "chkFSR", 0);
+    edtIndustryCode = AddCodeField("INDUSTRYCODE_ID", "edtIndustryCode", "Отраслевой код:", "INDUSTRYCODE", "ID",
+                                   "CODE", "chkIndustryCode", 0);
+    edtGrantInvestment = AddCodeField("GRANTINVESTMENT_ID", "edtGrantInvestment", "Код субсидии:", "GRANTINVESTMENT",
+                                      "ID", "CODE", "chkGrantInvestment", 0);
+    edtKVR = AddCodeField("KVR_CODE", "edtKVR", "КВР:", "KVR", "CODE", "CODE", "chkKVR", 2);
+    vcl::TCheckBox** checks[] = {&chkKESR, &chkFSR, &chkIndustryCode, &chkGrantInvestment, &chkKVR};
+    for (std::size_t i = 0; i < FilterFields().size(); ++i)
+        *checks[i] = static_cast<const TLargeIntFieldDef&>(*FilterFields()[i]).Check();
+}
+
 Tfr_ZuzIziduvCodesFilter::Tfr_ZuzIziduvCodesFilter(vcl::TComponent* AOwner) : TCustomFilterFrame(AOwner)
 {
     SetName("fr_ZuzIziduvCodesFilter");

@@ -110,6 +110,23 @@ public:
     deskpack::TReferenceEdit* edtKI;
 };
 
+// The filter of budget- and autonomous-institution lines: КОСГУ, КВФО, the
+// industry code, the subsidy code and КВР.
+class Tfr_AuBuLineWoWoSpendingAndKvrFilter : public TCustomFilterFrame {
+public:
+    explicit Tfr_AuBuLineWoWoSpendingAndKvrFilter(vcl::TComponent* AOwner = nullptr);
+    deskpack::TReferenceEdit* edtKESR;
+    deskpack::TReferenceEdit* edtFSR;
+    deskpack::TReferenceEdit* edtIndustryCode;
+    deskpack::TReferenceEdit* edtGrantInvestment;
+    deskpack::TReferenceEdit* edtKVR;
+    vcl::TCheckBox* chkKESR;
+    vcl::TCheckBox* chkFSR;
+    vcl::TCheckBox* chkIndustryCode;
+    vcl::TCheckBox* chkGrantInvestment;
+    vcl::TCheckBox* chkKVR;
+};
+
 // Store parameters from call-parameter text: each named parameter the store
 // has takes its value.
 void SetDataStoreParams(nucpack::TNDataStore& Store, const std::string& ParamsText);

@@ -171,8 +171,12 @@ TNDataStore& PpoStore()
                       {"CAPTION", ftStr, 255},
                       {"TERRITORY_ID", ftId, 0},
                       {"DOMEN_ID", ftId, 0},
-                      {"BUDGLEVEL_ID", ftId, 0}});
+                      {"BUDGLEVEL_ID", ftId, 0},
+                      {"PARENT_ID", ftId, 0},
+                      {"CODE", ftStr, 11},
+                      {"ACCESS_MODE", ftId, 0}});
         s.SetKeyFields("ID");
+        s.AddIndex("ID", "ID");
     });
 }
 

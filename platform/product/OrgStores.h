@@ -51,7 +51,8 @@ nucpack::TNDataStore& OrgRoleGisGmpStore();
 // "PARENT_ID;ID".
 nucpack::TNDataStore& TerritoryStore();
 // Provider "PPO": ID, VERSION, CAPTION (255), TERRITORY_ID, DOMEN_ID,
-// BUDGLEVEL_ID; key ID.
+// BUDGLEVEL_ID, PARENT_ID, CODE (11), ACCESS_MODE (the user's access level
+// to the entity); key ID, index ID.
 nucpack::TNDataStore& PpoStore();
 // Provider "MESSAGESITE": ID, VERSION, CODE (20), CAPTION (255); key ID.
 nucpack::TNDataStore& MessageSiteStore();

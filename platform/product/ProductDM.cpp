@@ -1,4 +1,6 @@
 #include "platform/product/ProductDM.h"
+
+#include "platform/product/OrgStores.h"
 #include "platform/product/RegisterStores.h"
 
 #include "platform/deskpack/StdDM.h"
@@ -433,13 +435,53 @@ deskpack::TStoreDefinition TExpenseDM::DefinitionOf(const std::string& storeName
                                      {"MAINBOOK70N_ID", nucpack::ftLargeint, 0},
                                      {"CAPTION", nucpack::ftString, 255},
                                      {"BUDGET_TYPE", nucpack::ftString, 10},
+                                     {"DEF_INDUSTRYCODE_ID", nucpack::ftLargeint, 0},
                                      {"IS_ONE_YEAR", nucpack::ftInteger, 0}});
+    if (rtl::SameText(storeName, "GRANTINVESTMENT"))
+        return WholeStore("GRANTINVESTMENT", {{"ID", nucpack::ftLargeint, 0},
+                                              {"VERSION", nucpack::ftLargeint, 0},
+                                              {"CODE", nucpack::ftString, 20},
+                                              {"CAPTION", nucpack::ftString, 255},
+                                              {"FTYPE", nucpack::ftInteger, 0},
+                                              {"ORG_ID", nucpack::ftLargeint, 0}});
+    if (rtl::SameText(storeName, "INDUSTRYCODE"))
+        return WholeStore("INDUSTRYCODE", {{"ID", nucpack::ftLargeint, 0},
+                                           {"VERSION", nucpack::ftLargeint, 0},
+                                           {"CODE", nucpack::ftString, 20},
+                                           {"CAPTION", nucpack::ftString, 255}});
     return {};
 }
 
 TNDataStore& TExpenseDM::Budgets()
 {
     return Store("BUDGET");
+}
+
+TNDataStore& TExpenseDM::GrantInvestments()
+{
+    return Store("GRANTINVESTMENT");
+}
+
+TNDataStore& TExpenseDM::IndustryCodes()
+{
+    return Store("INDUSTRYCODE");
+}
+
+std::int64_t TExpenseDM::GetDefIndustryCode(std::int64_t budgetId)
+{
+    if (budgetId <= 0)
+        return 0;
+    Budgets();
+    return rtl::VarToInt64Def(LookupValue("BUDGET", budgetId, "DEF_INDUSTRYCODE_ID"), 0);
+}
+
+std::optional<int> TExpenseDM::GrantInvestmentType(std::int64_t grantInvestmentId)
+{
+    GrantInvestments();
+    const rtl::Variant type = LookupValue("GRANTINVESTMENT", grantInvestmentId, "FTYPE");
+    if (rtl::VarIsNull(type) || rtl::VarIsClear(type))
+        return std::nullopt;
+    return static_cast<int>(rtl::VarToInt64Def(type, 0));
 }
 
 rtl::Variant TExpenseDM::CurrentBudgetValue(const std::string& fieldName)
@@ -454,6 +496,12 @@ rtl::Variant TExpenseDM::CurrentBudgetValue(const std::string& fieldName)
 std::string TClientDM::GetPpoCaption(std::int64_t ppoId)
 {
     return LookupText("PPO", ppoId, "CAPTION");
+}
+
+std::string TClientDM::GetBookAccountMask(std::int64_t accBookId)
+{
+    AccBooks();
+    return LookupText("ACCBOOK", accBookId, "ACCOUNT_EDITMASK");
 }
 
 rtl::Currency TClientDM::GetGoodsCheckPrice(const std::string& FieldName, std::int64_t Value)
@@ -471,6 +519,14 @@ rtl::Currency TClientDM::GetGoodsCheckBudgetPrice(const std::string& FieldName, 
 std::int64_t TQEL2StdDM::GetBudgetPPOId(std::int64_t budgetId)
 {
     return ExpenseDM().GetBudgetPpo(budgetId);
+}
+
+std::int64_t TQEL2StdDM::GetManagerId(std::int64_t orgId)
+{
+    if (orgId <= 0)
+        return 0;
+    product::OrgStore(); // made with its fields before the lookup opens it
+    return rtl::VarToInt64Def(LookupValue("ORG", orgId, "MANAGER_ID"), 0);
 }
 
 int TQEL2StdDM::GetOrgAccessToOrg(std::int64_t orgId)

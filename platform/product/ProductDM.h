@@ -22,6 +22,7 @@
 #include <initializer_list>
 #include <utility>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,9 @@ public:
     std::string GetDefaultCurrencyName();
     // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
     std::string GetPpoCaption(std::int64_t ppoId);
+    // The edit mask of the account numbers of an accounting book (its
+    // ACCOUNT_EDITMASK); "" when the book is unknown or has none.
+    std::string GetBookAccountMask(std::int64_t accBookId);
 
     // Provider "GOODS": the goods and services hierarchy. ID, VERSION,
     // PARENT_ID (64-bit), CAPTION (512), CODE (50), DESCRIPTION (255),
@@ -179,6 +183,9 @@ public:
     int GetOrgAccessToOrgAccount(std::int64_t accountId);
     // The PPO_ID of the budget (ExpenseDM's "BUDGET" row); 0 when unknown.
     std::int64_t GetBudgetPPOId(std::int64_t budgetId);
+    // The MANAGER_ID (founder) of the organization's "ORG" row; 0 when the
+    // organization is unknown or has none.
+    std::int64_t GetManagerId(std::int64_t orgId);
 
     // Provider "ORGKPP": ID, ORG_ID, KPP (9); the additional KPPs of the
     // organizations, indexed by ORG_ID.
@@ -251,9 +258,22 @@ public:
     std::string getCodetypeMask(const std::string& codeType);
     // Provider "BUDGET", every row at once: ID, VERSION, FINYEAR, PPO_ID,
     // BUDGLEVEL_ID, ORG_ID (the budget's finance organ), MAINBOOK70N_ID (its
-    // main accounting book) (64-bit), CAPTION (255), BUDGET_TYPE (10),
-    // IS_ONE_YEAR (integer); key ID.
+    // main accounting book), DEF_INDUSTRYCODE_ID (its default industry code)
+    // (64-bit), CAPTION (255), BUDGET_TYPE (10), IS_ONE_YEAR (integer); key ID.
     nucpack::TNDataStore& Budgets();
+    // The budget's default industry code (DEF_INDUSTRYCODE_ID of its
+    // "BUDGET" row, an INDUSTRYCODE ID); 0 when unknown or none.
+    std::int64_t GetDefIndustryCode(std::int64_t budgetId);
+    // Provider "GRANTINVESTMENT", every row at once: the subsidy codes. ID,
+    // VERSION, ORG_ID (64-bit), CODE (20), CAPTION (255), FTYPE (integer:
+    // the subsidy's type); key ID.
+    nucpack::TNDataStore& GrantInvestments();
+    // The FTYPE of the subsidy code; none when the code is not in the store
+    // or has no type.
+    std::optional<int> GrantInvestmentType(std::int64_t grantInvestmentId);
+    // Provider "INDUSTRYCODE", every row at once: ID, VERSION (64-bit), CODE
+    // (20), CAPTION (255); key ID.
+    nucpack::TNDataStore& IndustryCodes();
     // A field of the current budget's row (SysDM); Null without a current
     // budget or when its row or the field is missing.
     rtl::Variant CurrentBudgetValue(const std::string& fieldName);

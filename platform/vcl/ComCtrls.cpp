@@ -837,6 +837,16 @@ std::unique_ptr<TTreeNode> TCustomTreeView::CreateNode()
     return std::make_unique<TTreeNode>(FItems.get());
 }
 
+TColor TCustomTreeView::NodeFontColor(TTreeNode* node)
+{
+    TTreeNodeDrawState state;
+    state.Selected = node && node == FSelected;
+    state.FontColor = Font().Color;
+    if (node && OnCustomDrawItem)
+        OnCustomDrawItem(this, node, state);
+    return state.FontColor;
+}
+
 std::unique_ptr<TTreeNode> TCustomTreeView::NewNode()
 {
     std::unique_ptr<TTreeNode> node = OnCreateNodeClass ? OnCreateNodeClass(FItems.get()) : CreateNode();

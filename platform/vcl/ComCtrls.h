@@ -298,6 +298,13 @@ using TTVExpandingEvent = std::function<void(TObject* Sender, TTreeNode* Node, b
 using TTVCompareEvent = std::function<void(TObject* Sender, TTreeNode* Node1, TTreeNode* Node2, int& Compare)>;
 using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, std::string& S)>;
 using TTVCreateNodeClassEvent = std::function<std::unique_ptr<TTreeNode>(TTreeNodes* Owner)>;
+// How a node is drawn: whether it is the selected one, and the colour of its
+// text, which the tree's OnCustomDrawItem may change.
+struct TTreeNodeDrawState {
+    bool Selected = false;
+    TColor FontColor = clWindowText;
+};
+using TTVCustomDrawItemEvent = std::function<void(TObject* Sender, TTreeNode* Node, TTreeNodeDrawState& State)>;
 
 // Selecting a node, from code or by the user, fires OnChanging (which may
 // refuse) and OnChange, as the tree control reports both.
@@ -329,6 +336,9 @@ public:
     // The user's click on a node (selects it) and the user's toggle of its
     // check box.
     void UserSelect(TTreeNode* node);
+    // The colour the node's text is drawn in: the tree's text colour unless
+    // OnCustomDrawItem gives another.
+    TColor NodeFontColor(TTreeNode* node);
 
     TTVChangedEvent OnChange;
     TTVChangingEvent OnChanging;
@@ -340,6 +350,7 @@ public:
     TTVCompareEvent OnCompare;
     TTVEditedEvent OnEdited;
     TTVCreateNodeClassEvent OnCreateNodeClass;
+    TTVCustomDrawItemEvent OnCustomDrawItem;
 
 protected:
     virtual std::unique_ptr<TTreeNode> CreateNode();

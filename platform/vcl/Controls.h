@@ -69,6 +69,7 @@ constexpr TColor clWindow = static_cast<TColor>(0x80000005);
 constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
 constexpr TColor clInfoBk = static_cast<TColor>(0x80000018);
 constexpr TColor clGrayText = static_cast<TColor>(0x80000011);
+constexpr TColor cl3DLight = static_cast<TColor>(0x80000016);
 
 struct TFont {
     TColor Color = clWindowText;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-// A class no book of the module serves: its name stays its own in this test program.
+// A class whose book this test program does not link: its name is this program's own here.
 KADREF_REGISTER_REFERENCE_NAME("TEST_RULES", "AuBuVornitClassifiersRulesModule");
 
 namespace testsupport {

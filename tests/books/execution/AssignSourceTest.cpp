@@ -196,4 +196,44 @@ TEST_F(AssignSourceTest, ThePlanningVariantShowsCodeAndNameOnly)
     EXPECT_EQ(RecordAttr(inserts[0], "AS_TYPE"), "2");
 }
 
+TEST_F(AssignSourceTest, ARowOfThePlanningListOpensAndSavesOverTheSourcesRecord)
+{
+    auto& list = OpenList<execution::TPlAssignSourceListForm>("PL_ASSIGN_SOURCE");
+    ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(3LL)));
+    Press(list, "EditAction");
+    auto& card = WindowOf(testsupport::Child(module.Get(), "Edit_3").Get());
+    TypeInto(card, "edtCode", "33");
+    Press(card, "OKButton"); // a refusal would be a message box no one expects
+    ASSERT_EQ(RequestsTo("REFERENCE", "update").size(), 1u);
+    const std::string stored = server.Handle(R"(<REFERENCE action="get" ref_name="ASSIGN_SOURCE" ID="3"/>)");
+    EXPECT_NE(stored.find(R"(CODE="33")"), std::string::npos) << stored;
+    EXPECT_NE(stored.find(R"(VERSION="2")"), std::string::npos) << stored;
+    // A new planning source lands among the sources as well.
+    auto doc = OpenDocument("PL_ASSIGN_SOURCE", R"(<R CODE="09" DESCRIPTION="Резервный фонд"/>)");
+    Press(WindowOf(doc.Get()), "OKButton");
+    const std::string all = server.Handle(R"(<DATASTORE action="load" provider="ASSIGN_SOURCE" packet_size="-1"/>)");
+    EXPECT_NE(all.find(R"(DESCRIPTION="Резервный фонд")"), std::string::npos) << all;
+}
+
+TEST_F(AssignSourceTest, TheInfoButtonsShowTheSidesBudgetLineByItsCodes)
+{
+    auto& card = Card(R"(<R DocAction="Edit" ID="2" VERSION="1" BUDGET_ID="12" CODE="02" DESCRIPTION="Кредиты" )"
+                      R"(AS_TYPE="1" KADMI_CODE="001" KI_CODE="01020000020000710" KESI_CODE="710" KDI_CODE="0"/>)");
+    const struct {
+        const char* Action;
+        const char* Shown;
+    } cases[] = {
+        {"SrcBudgetInfoAction", "Строка бюджета по источникам\nАдминистратор источников: 001\nКод источника: "
+                                "01.02.00.00.02.0000.710"},
+        // The expense side of a type 1 source holds the zero codes.
+        {"ZuzIziduvInfoAction", "Строка бюджета по расходам\nРаздел, подраздел: 00.00\nЦелевая статья: "
+                                "00.0.00.00000\nВид расходов: 000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(testsupport::Find<vcl::TAction>(card, c.Action).Enabled()) << c.Action;
+        ExpectMessage(c.Shown);
+        Press(card, c.Action);
+    }
+}
+
 } // namespace

@@ -365,4 +365,14 @@ TEST_F(FundSourceBooksTest, AnAccountSettingReadsItsKeys)
     EXPECT_TRUE(card.edt_NoExpAccount->IsEmpty());
 }
 
+TEST_F(FundSourceBooksTest, AnAccountSettingShowsItsAccountsByNumber)
+{
+    auto& list = OpenList("PERMISSION_TYPE_ACC");
+    auto& card = EditCard<execution::TPermissionTypeAccDocumentForm>(list, 1);
+    const std::pair<deskpack::TReferenceEdit*, const char*> shown[] = {
+        {card.edt_FinanceAccount, "120211000"}, {card.edt_IncomeAccount, "120111000"}, {card.edt_CashAccount, ""}};
+    for (const auto& [edit, number] : shown)
+        EXPECT_EQ(edit->Text(), number) << edit->Name();
+}
+
 } // namespace

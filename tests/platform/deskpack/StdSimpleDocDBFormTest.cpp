@@ -279,6 +279,52 @@ TEST_F(SimpleCardTest, FrameCopyDeleteAndReadOnly)
     EXPECT_EQ(Kernel.Created.size(), 1u);
 }
 
+TEST_F(SimpleCardTest, FrameAsksItsCardBeforeALineIsStoredAndTellsItAfterADelete)
+{
+    Open(R"(<ORDER ID="5" VERSION="1" NAME="З" DocAction="Edit"><LINES><LINE ID="1" CODE="A"/></LINES></ORDER>)");
+    std::vector<std::string> seen;
+    int deletes = 0;
+    // The card may change the line, or stop it silently.
+    card->frLines->OnBeforeMerge = [&](xml::Element& Row) {
+        seen.push_back(Row.getAttribute("CODE"));
+        if (Row.getAttribute("CODE") == "X")
+            rtl::Abort();
+        Row.setAttribute("AMOUNT", "9");
+    };
+    card->frLines->OnRowsDeleted = [&](deskpack::Tfr_List*) { ++deletes; };
+    vcl::user::Execute(*card->frLines->NewAction);
+    LineCard()->edtCode->SetText("X");
+    EXPECT_FALSE(LineCard()->OKClick());
+    EXPECT_TRUE(LineCard()->Visible()) << "a stopped line keeps its card open";
+    LineCard()->edtCode->SetText("C");
+    ASSERT_TRUE(LineCard()->OKClick());
+    EXPECT_EQ(seen, (std::vector<std::string>{"X", "C"}));
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(card->strLines->GetAsString(1, "AMOUNT"), "9");
+
+    User.ExpectMessage("Удалить запись?", vcl::IDNO);
+    vcl::user::Execute(*card->frLines->DeleteAction);
+    EXPECT_EQ(deletes, 0) << "nothing was deleted";
+    User.ExpectMessage("Удалить запись?", vcl::IDYES);
+    vcl::user::Execute(*card->frLines->DeleteAction);
+    User.Verify();
+    EXPECT_EQ(deletes, 1);
+}
+
+TEST_F(SimpleCardTest, ACardHandedItsRecordAsTextGetsEveryByte)
+{
+    Open(R"(<ORDER ID="5" VERSION="1" NAME="З" DocAction="Edit"/>)");
+    const std::string text = R"(<LINE DocAction="Insert"  CODE="A" />)";
+    deskpack::OpenChildDocumentText(doc->AsObject(), "LINE", "Line", text);
+    ASSERT_EQ(Kernel.Created.size(), 1u);
+    EXPECT_EQ(Kernel.Created[0].ChildName, "Line");
+    EXPECT_EQ(Kernel.LastDocument->Records.at(0), text);
+    // The open child is given the next text, no second one is made.
+    deskpack::OpenChildDocumentText(doc->AsObject(), "LINE", "Line", "<LINE CODE=\"B\"/>");
+    EXPECT_EQ(Kernel.Created.size(), 1u);
+    EXPECT_EQ(Kernel.LastDocument->Records.back(), "<LINE CODE=\"B\"/>");
+}
+
 // A card whose required organization is chosen with a data-aware reference
 // edit, with the book's own wording of the required-field message.
 class TPickerCard : public deskpack::TStdSimpleDocDBForm {

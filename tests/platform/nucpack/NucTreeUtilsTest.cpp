@@ -120,3 +120,24 @@ TEST(NucTreeUtils, MissingArgumentsAreRefusedBeforeTheTreeChanges)
     Nuctreeutils::BuildTree(f.Tree.get(), nullptr, "ID", "PARENT_ID", "CAPTION");
     EXPECT_EQ(f.Outline(), "kept");
 }
+
+TEST(NucTreeUtils, IsDescendantFollowsTheParentsUpAndStopsAtALoop)
+{
+    TreeFixture f;
+    f.Row(1, std::nullopt, "A");
+    f.Row(2, 1, "B");
+    f.Row(3, 2, "C");
+    f.Row(7, 8, "Loop 1");
+    f.Row(8, 7, "Loop 2");
+    f.Row(9, 99, "Orphan");
+    const struct {
+        std::int64_t Id, Ancestor;
+        bool Below;
+    } cases[] = {
+        {3, 1, true},  {3, 2, true},  {2, 1, true},   {1, 3, false}, {2, 2, false}, // not below itself
+        {7, 8, true},  {7, 1, false},                                               // a loop ends the walk
+        {9, 99, true}, {9, 1, false}, {42, 1, false},                               // unknown rows
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Nuctreeutils::IsDescendant(*f.Store, c.Id, c.Ancestor), c.Below) << c.Id << " below " << c.Ancestor;
+}

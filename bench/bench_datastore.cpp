@@ -5,6 +5,11 @@
 //                         pugixml parsing the same text; the store's bytes
 //                         and the load's peak (heap in use with the tree and
 //                         the store alive, at the end of the load) vs the text
+//   the row-by-row load (the store's load as the product makes it inside the
+//                         host: each row element's text handed over alone, no
+//                         tree of the reply) vs pugixml parsing the same
+//                         text; the peak resident memory of that load vs the
+//                         text
 //   SoftRefresh (2 texts) vs SQLite in memory over pre-upper-cased columns
 //                         (instr, one prepared statement) and a bare loop
 //   GetByRowID, FindKey, Locate by key (no scans: per-lookup times)
@@ -16,6 +21,7 @@
 #include "platform/nucpack/NDataSet.h"
 #include "platform/nucpack/NDataStore.h"
 #include "platform/nucpack/NRowHelper.h"
+#include "platform/nucpack/NucXML.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -27,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <memory>
@@ -213,6 +220,119 @@ void BM_PutXMLData(benchmark::State& state)
     state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["store/text"] = static_cast<double>(bytes) / static_cast<double>(text.size());
     state.counters["peak/text"] = static_cast<double>(peak) / static_cast<double>(text.size());
+}
+
+// A kernel handing over the rows of the reply one by one, as the host's
+// server does: from rows kept apart (the split is made once, outside the
+// timing, as the server keeps its rows apart).
+class TRowsFromText : public host::ILocalKernel, public host::IRowKernel {
+public:
+    explicit TRowsFromText(const std::string& text)
+    {
+        for (std::size_t at = text.find("<ROW "); at != std::string::npos; at = text.find("<ROW ", at)) {
+            const std::size_t end = text.find("/>", at) + 2;
+            FRows.push_back(std::string_view(text).substr(at, end - at));
+            at = end;
+        }
+    }
+    com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return com::E_POINTER;
+        if (riid == host::IID_IRowKernel) {
+            *ppv = static_cast<host::IRowKernel*>(this);
+            return com::S_OK;
+        }
+        if (riid == host::IID_ILocalKernel || riid == com::IID_IUnknown) {
+            *ppv = static_cast<host::ILocalKernel*>(this);
+            return com::S_OK;
+        }
+        *ppv = nullptr;
+        return com::E_NOINTERFACE;
+    }
+    com::ULONG AddRef() override { return 1; }
+    com::ULONG Release() override { return 1; }
+    com::HRESULT CreateDocument(const std::string&, host::IClientObject*, const std::string&, const std::string&,
+                                host::IDocument**) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT CreateReference(const std::string&, host::IClientObject*, const std::string&, const std::string&,
+                                 host::IReference**) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT CreateProcessor(const std::string&, host::IClientObject*, const std::string&, const std::string&,
+                                 host::IProcessor**) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT CreateModule(const std::string&, host::IClientObject*, const std::string&, const std::string&,
+                              host::IClientObject**) override
+    {
+        return com::E_NOTIMPL;
+    }
+    com::HRESULT FindObject(const std::string&, host::IClientObject**) override { return com::E_NOTIMPL; }
+    com::HRESULT ExecXML(const std::string&, std::string*) override { return com::E_NOTIMPL; }
+    com::HRESULT ExecXMLRows(const std::string&, host::IXMLRowSink* sink, std::string* head) override
+    {
+        sink->Expect(FRows.size());
+        for (std::string_view row : FRows)
+            if (!sink->Row(row.data(), row.size()))
+                return com::E_FAIL;
+        *head = "<DATA RECORD_COUNT=\"" + std::to_string(FRows.size()) + "\"/>";
+        return com::S_OK;
+    }
+
+private:
+    std::vector<std::string_view> FRows;
+};
+
+// Resident kilobytes of the process now ("VmRSS") or at most ("VmHWM").
+long ResidentKb(const char* what)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(what, 0) == 0)
+            return std::strtol(line.c_str() + std::strlen(what) + 1, nullptr, 10);
+    return -1;
+}
+
+void BM_StreamedLoad(benchmark::State& state)
+{
+    // The load the product makes inside the host: the store asks, the rows
+    // come one by one, each read alone; the key and the upper-case cache are
+    // built as in BM_PutXMLData.
+    const std::string& text = GetReply().Text;
+    TRowsFromText kernel(text);
+    TKernelScope scope(&kernel);
+    double peakMb = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = NewKeyedStore();
+        s->SetProviderName("BENCH");
+        // The peak resident memory of the load, above what is resident before
+        // it (the text included); the kernel resets the mark when written 5.
+        // Memory freed earlier goes back first, so that the load cannot
+        // reuse pages already counted.
+        malloc_trim(0);
+        const long before = ResidentKb("VmRSS:");
+        const bool marked = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");
+        state.ResumeTiming();
+        s->Open();
+        state.PauseTiming();
+        const long peak = ResidentKb("VmHWM:");
+        if (marked && before >= 0 && peak >= before)
+            peakMb = std::max(peakMb, static_cast<double>(peak - before) * 1024 / 1e6);
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
+    if (peakMb >= 0) {
+        state.counters["peak_MB"] = peakMb;
+        state.counters["peak/text"] = peakMb * 1e6 / static_cast<double>(text.size());
+    }
 }
 
 void BM_AddRowOneByOne(benchmark::State& state)
@@ -422,6 +542,12 @@ public:
                         Counters["BM_PutXMLData.peak/text"],
                         Counters["BM_PutXMLData.peak/text"] <= 1.2 ? "  (goal met)" : "  (over the goal)");
         }
+        ratio("row-by-row load vs pugixml parse (goal <= 1.5x)", "BM_StreamedLoad", "BM_PugixmlParse", 1.5);
+        if (Counters.count("BM_StreamedLoad.peak_MB"))
+            std::printf("%-44s %10.1f MB vs %10.1f MB  = %5.2fx%s\n",
+                        "row-by-row load's peak RSS vs text (goal <= 1.2x)", Counters["BM_StreamedLoad.peak_MB"],
+                        Counters["BM_StreamedLoad.text_MB"], Counters["BM_StreamedLoad.peak/text"],
+                        Counters["BM_StreamedLoad.peak/text"] <= 1.2 ? "  (goal met)" : "  (over the goal)");
         ratio("SoftRefresh (2 texts) vs SQLite instr, upper-cased", "BM_SoftRefreshTwoTexts", "BM_SqliteTwoTexts", 0);
         ratio("SoftRefresh (2 texts) vs bare loop", "BM_SoftRefreshTwoTexts", "BM_BareLoopTwoTexts", 0);
         ratio("AddRow one by one, shuffled, vs bulk (goal <= 3x)", "BM_AddRowOneByOne", "BM_BulkLoadFromRows", 3.0);
@@ -453,6 +579,7 @@ int main(int argc, char** argv)
     const auto unit = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("BM_PugixmlParse", BM_PugixmlParse)->Unit(unit)->MinTime(0.5);
     benchmark::RegisterBenchmark("BM_PutXMLData", BM_PutXMLData)->Unit(unit)->MinTime(0.5);
+    benchmark::RegisterBenchmark("BM_StreamedLoad", BM_StreamedLoad)->Unit(unit)->MinTime(0.5);
     benchmark::RegisterBenchmark("BM_AddRowOneByOne", BM_AddRowOneByOne)->Unit(unit)->Iterations(2);
     benchmark::RegisterBenchmark("BM_BulkLoadFromRows", BM_BulkLoadFromRows)->Unit(unit)->Iterations(2);
     benchmark::RegisterBenchmark("BM_SoftRefreshTwoTexts", BM_SoftRefreshTwoTexts)->Unit(unit);

@@ -103,17 +103,18 @@ int main(int, char** argv)
     std::ofstream(script) << "create orgs Kadref.OrgModule\n";
 
     // The file is read once before anything is timed, so that both sides
-    // find it in the page cache.
+    // find it in the page cache. The two sides take turns, so that a machine
+    // busy with other work slows both alike; the best time of each is kept,
+    // and the highest peak of the host's runs.
     BareRead(db);
     double read = 1e9, text = 0;
+    TRun best;
+    best.Seconds = 1e9;
+    long peakKb = 0;
     for (int i = 0; i < 3; ++i) {
         const auto [seconds, bytes] = BareRead(db);
         read = std::min(read, seconds);
         text = bytes;
-    }
-    TRun best;
-    best.Seconds = 1e9;
-    for (int i = 0; i < 2; ++i) {
         const TRun open = Run({host, "--db", db, script});
         if (open.Status != 0) {
             std::printf("bench_hostopen: the host failed (%d)\n", open.Status);
@@ -121,8 +122,9 @@ int main(int, char** argv)
         }
         if (open.Seconds < best.Seconds)
             best = open;
+        peakKb = std::max(peakKb, open.PeakKb);
     }
-    const double textMb = text / 1e6, peakMb = static_cast<double>(best.PeakKb) * 1024 / 1e6;
+    const double textMb = text / 1e6, peakMb = static_cast<double>(peakKb) * 1024 / 1e6;
     std::printf("\n== Opening the organizations list through the host, %ld organizations ==\n", orgs);
     std::printf("%-52s %10.3f s  vs %10.3f s   = %5.2fx%s\n", "host open vs bare read (goal <= 3x)", best.Seconds, read,
                 best.Seconds / read, best.Seconds / read <= 3 ? "  (goal met)" : "  (over the goal)");

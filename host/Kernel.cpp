@@ -1,9 +1,10 @@
 #include "host/Kernel.h"
 
 #include "host/PeriodicCodeLine.h"
-#include "host/TransferObjects.h"
+#include "host/RowPipe.h"
 #include "host/SharedBooks.h"
 #include "host/StandIn.h"
+#include "host/TransferObjects.h"
 #include "platform/com/Activation.h"
 #include "platform/com/Registry.h"
 #include "platform/com/SafeCall.h"
@@ -11,8 +12,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace hostapp {
 
@@ -20,6 +25,7 @@ namespace {
 
 constexpr const char* kSource = "Kadref host";
 constexpr const char* kStandInClass = "(stand-in)";
+constexpr const char* kServerBusy = "Сервер занят: запрос во время загрузки строк не выполняется";
 
 // The message of a reply that is an ERROR element; nothing for any other
 // reply (only a reply that begins as one is read as XML).
@@ -293,6 +299,10 @@ com::HRESULT THostKernel::ExecXML(const std::string& request, std::string* reply
     reply->clear();
     return com::SafeCall(
         [&]() -> com::HRESULT {
+            if (FRowsComing) {
+                com::SetErrorInfo(kServerBusy, kSource, com::E_FAIL);
+                return com::E_FAIL;
+            }
             std::string answer = FServer.Handle(request);
             if (const std::optional<std::string> message = ErrorMessageOf(answer)) {
                 com::SetErrorInfo(*message, kSource, com::E_FAIL);
@@ -311,10 +321,39 @@ com::HRESULT THostKernel::ExecXMLRows(const std::string& request, host::IXMLRowS
     head->clear();
     return com::SafeCall(
         [&]() -> com::HRESULT {
+            if (FRowsComing) {
+                com::SetErrorInfo(kServerBusy, kSource, com::E_FAIL);
+                return com::E_FAIL;
+            }
+            struct TComing {
+                bool& F;
+                explicit TComing(bool& f) : F(f) { F = true; }
+                ~TComing() { F = false; }
+            } coming(FRowsComing);
             std::string reply;
-            const auto result = FServer.HandleRows(
-                request, [sink](std::string_view row) { return sink->Row(row.data(), row.size()); }, reply,
-                [sink](std::int64_t rows) { sink->Expect(static_cast<std::size_t>(rows)); });
+            TRowPipe pipe;
+            appserver::TAppServer::TRowsReply result = appserver::TAppServer::TRowsReply::Failed;
+            std::exception_ptr failure;
+            std::thread server([&] {
+                try {
+                    result = FServer.HandleRows(
+                        request, [&pipe](std::string_view row) { return pipe.Put(row); }, reply,
+                        [&pipe](std::int64_t rows) { pipe.Expect(rows); });
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                pipe.Finish();
+            });
+            try {
+                pipe.Take(*sink);
+            } catch (...) {
+                pipe.Stop();
+                server.join();
+                throw;
+            }
+            server.join();
+            if (failure)
+                std::rethrow_exception(failure);
             switch (result) {
             case appserver::TAppServer::TRowsReply::NotRows: return com::S_FALSE;
             case appserver::TAppServer::TRowsReply::Stopped:

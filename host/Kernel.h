@@ -48,7 +48,9 @@ public:
     com::HRESULT FindObject(const std::string& name, host::IClientObject** obj) override;
     // A reply <ERROR MESSAGE="..."/> fails (E_FAIL) with the message as error information.
     com::HRESULT ExecXML(const std::string& request, std::string* reply) override;
-    // ---- IRowKernel: the server's store load hands its rows straight on.
+    // ---- IRowKernel: the server's store load hands its rows straight on;
+    // the server reads them on a thread of its own meanwhile, so a request
+    // sent while rows come (from the sink) is refused, not run beside it.
     com::HRESULT ExecXMLRows(const std::string& request, host::IXMLRowSink* sink, std::string* head) override;
 
     // ---- the host's own side (raising com::EOleException on failure)
@@ -124,6 +126,7 @@ private:
     void AddChildren(const std::string& path, std::vector<TOpenObject>& out) const;
 
     appserver::TAppServer& FServer;
+    bool FRowsComing = false; // a row load's server thread runs
     TClassTable FClasses;
     std::vector<TTopLevel> FTop;
     std::vector<TChild> FChildren;

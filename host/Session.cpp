@@ -1,6 +1,7 @@
 #include "host/Session.h"
 
 #include "host/Dump.h"
+#include "host/Tour.h"
 #include "platform/com/SafeCall.h"
 #include "platform/deskpack/Reference.h"
 #include "platform/deskpack/SysDM.h"
@@ -24,11 +25,24 @@
 #include <cctype>
 #include <charconv>
 #include <deque>
+#include <filesystem>
 #include <iostream>
 
 namespace hostapp {
 
 namespace {
+
+// The folder of the script a source reads ("-" and the terminal: the
+// working folder; the tour: the host's source folder).
+std::string ScriptFolder(const std::string& sourceName)
+{
+    if (sourceName == "tour")
+        return kTourFolder;
+    if (sourceName.empty() || sourceName == "-" || sourceName == "terminal")
+        return ".";
+    const std::filesystem::path folder = std::filesystem::path(sourceName).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
 
 struct TCommandInfo {
     const char* Name;
@@ -49,6 +63,8 @@ constexpr TCommandInfo kCommands[] = {
     {"type", 3, 3, 2, "type NAME CONTROL TEXT"},
     {"pick", 3, 3, 2, "pick NAME CONTROL ITEM"},
     {"press", 2, 2, -1, "press NAME ACTION|BUTTON|SHORTCUT"},
+    {"post", 2, 2, -1,
+     "post NAME ACTION|BUTTON  (pressed when the next command but answer first lets messages through)"},
     {"popup", 3, 3, 2, "popup NAME CONTROL ITEM  (an item of the control's pop-up menu)"},
     {"select", 2, 2, -1, "select NAME ROW"},
     {"mark", 2, -1, -1, "mark NAME ROW..."},
@@ -243,6 +259,20 @@ void THostSession::Fail(const std::string& text)
     FPendingFailure = true;
 }
 
+void THostSession::PostPresses()
+{
+    for (std::vector<std::string>& press : FPostedPresses)
+        vcl::Application().PostCall([this, press = std::move(press)] {
+            FOutput.Line("posted: press " + press[0] + " " + press[1]);
+            try {
+                CmdPress(press);
+            } catch (const std::exception& error) {
+                Fail(OneLine(error.what()));
+            }
+        });
+    FPostedPresses.clear();
+}
+
 THostSession::TLineResult THostSession::RunLine(const std::string& line)
 {
     const bool interactive = FSource && FSource->Interactive();
@@ -262,6 +292,11 @@ THostSession::TLineResult THostSession::RunLine(const std::string& line)
     }
     if (args.empty())
         return TLineResult::Done;
+    // $SCRIPTDIR: the folder of the script (of the host's sources for the
+    // tour), so that a script names the files beside it.
+    for (std::string& arg : args)
+        for (std::size_t at = arg.find("$SCRIPTDIR"); at != std::string::npos; at = arg.find("$SCRIPTDIR", at))
+            arg.replace(at, 10, ScriptFolder(FSource ? FSource->Name() : std::string()));
     const bool isExpect = Lower(args[0]) == "expect";
     if (!isExpect) {
         if (FPendingFailure && !interactive)
@@ -270,6 +305,11 @@ THostSession::TLineResult THostSession::RunLine(const std::string& line)
         FOutput.BeginCommand();
     }
     try {
+        // Commands that only queue answers leave the presses waiting for
+        // the command that does something.
+        const std::string name = Lower(args[0]);
+        if (name != "post" && name != "answer" && name != "processor" && name != "echo")
+            PostPresses();
         Execute(args);
         vcl::Application().ProcessMessages();
     } catch (const EUsageError& error) {
@@ -343,6 +383,10 @@ void THostSession::Execute(const std::vector<std::string>& line)
         return CmdPick(a);
     if (command == "press")
         return CmdPress(a);
+    if (command == "post") {
+        FPostedPresses.push_back(a);
+        return;
+    }
     if (command == "popup")
         return CmdPopup(a);
     if (command == "preselect")

@@ -70,6 +70,8 @@ private:
     void CmdType(const std::vector<std::string>& a);
     void CmdPick(const std::vector<std::string>& a);
     void CmdPress(const std::vector<std::string>& a);
+    // The queued presses go to the application's next message processing.
+    void PostPresses();
     void CmdPopup(const std::vector<std::string>& a);
     void CmdPreselect(const std::vector<std::string>& a);
     void CmdFind(const std::vector<std::string>& a);
@@ -86,6 +88,9 @@ private:
     std::map<std::string, std::string> FAliases; // upper-case name -> path
     std::vector<vcl::TCustomForm*> FModal;       // innermost last; null when freed
     bool FPendingFailure = false;
+    // Presses the script queued with `post` (NAME, CONTROL), handed to the
+    // application when the next command runs.
+    std::vector<std::vector<std::string>> FPostedPresses;
     bool FStopped = false;
     int FExitCode = 0;
 };

@@ -53,13 +53,20 @@ constexpr TStandInBook kStandIns[] = {
     {"APPOINTMENT", "Типы должностей"},
     {"PL_LAWACTTYPE", "Виды правовых актов"},
     {"PL_LAWWRITER", "Органы, издающие правовые акты"},
+    // The spawn rules' pickers.
+    {"ACCBOOK", "Бухгалтерские книги"},
+    {"BALANCEACC", "Балансовые счета"},
+    {"ACCTYPE", "Типы бухгалтерских счетов"},
+    {"NUMGENERATOR", "Генераторы номеров"},
+    {"PN", "Ценные бумаги"},
+    {"PAYNOTE", "Векселя"},
+    {"FIXASS", "Основные средства"},
+    {"ASSET", "Активы"},
     // The classifier correspondence rules' pickers.
     {"INDUSTRYCODE", "Отраслевые коды"},
     {"GRANTINVESTMENT", "Коды субсидий"},
     // The legal acts of the earmarked transfers.
     {"PL_LAWACT", "Правовые акты"},
-    // The goods card's unit of measure.
-    {"UNIT", "Единицы измерения"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

@@ -4,5 +4,7 @@
 namespace hostapp {
 
 extern const char* const kTourScript;
+// The folder of host/tour.kadref (what $SCRIPTDIR names in the tour).
+extern const char* const kTourFolder;
 
 } // namespace hostapp

@@ -17,6 +17,7 @@
 #include "platform/vcl/UserAgent.h"
 #include "platform/vcl/VclUtils.h"
 
+#include <cctype>
 #include <initializer_list>
 #include <set>
 
@@ -277,25 +278,60 @@ TOrgAccountDocumentForm::TOrgAccountDocumentForm(vcl::TComponent* AOwner) : TStd
     strBudgAccount->AddIndex("ACCOUNT_ID", "ACCOUNT_ID", nucpack::ixUnique);
     strBudgAccount->OnIndexViolation = [](nucpack::TNDataStore&, const nucpack::TNIndex&, const nucpack::TNRow&,
                                           std::string& Message, bool&) { Message = SAccountAlreadyLinked; };
+    frAccounts = new deskpack::Tfr_List(this);
+    frAccounts->SetName("frAccounts");
+    frAccounts->SetParent(AccountingBox);
+    frAccounts->SetAlign(vcl::TAlign::alClient);
+    frAccounts->ToolBar->SetAlign(vcl::TAlign::alRight);
+    frAccounts->ToolBar->SetWidth(123);
+    frAccounts->NewCopyAction->SetVisible(false);
+    frAccounts->DefaultAction->SetVisible(false);
     cdsBudgAccount_ = new nucpack::TNDataSet(this);
     cdsBudgAccount_->SetName("cdsBudgAccount_");
     // The accounting account's number, book and type; the set is bound when
     // the card is set up.
     deskpack::AddFields(
-        *cdsBudgAccount_, nullptr,
+        *cdsBudgAccount_, frAccounts->Grid,
         {
-            deskpack::Field(cdsBudgAccount_ID, "ID", "ID"),
+            deskpack::Field(cdsBudgAccount_ID, "ID", "ID").Hidden(),
             deskpack::Field(cdsBudgAccount_ACCOUNT_ID, "ACCOUNT_ID", "ACCOUNT_ID").Hidden(),
             deskpack::Lookup(cdsBudgAccount_ACCOUNT_NUMBER, "ACCOUNT_NUMBER", "Номер счета", "ACCOUNT_ID", nullptr,
                              "ACCOUNT_NUMBER"),
             deskpack::Lookup(cdsBudgAccount_ACCBOOK_ID, "ACCBOOK_ID", "ACCBOOK_ID", "ACCOUNT_ID", nullptr, "ACCBOOK_ID")
                 .Hidden(),
-            deskpack::Calculated(cdsBudgAccount_ACCBOOK_CAPTION, "ACCBOOK_CAPTION", "Бухгалтерская книга").Size(100),
+            deskpack::Calculated(cdsBudgAccount_ACCBOOK_CAPTION, "ACCBOOK_CAPTION", "Бухгалтерская книга")
+                .Size(100)
+                .SortBy("ACCBOOK_ID"),
             deskpack::Lookup(cdsBudgAccount_ACCTYPE_ID, "ACCTYPE_ID", "Тип счета", "ACCOUNT_ID", nullptr, "ACCTYPE_ID"),
         });
+    cdsBudgAccount_ACCBOOK_CAPTION->SetDisplayWidth(40);
     cdsBudgAccount_->OnCalcFields = [this](nucpack::TNDataSet*) { cdsBudgAccount_CalcFields(); };
     cdsBudgAccount_->SetDataStore(strBudgAccount);
     cdsBudgAccount_->SetIndexName("ACCOUNT_ID");
+    // A link whose accounting book the client does not know stays in the
+    // record, unseen.
+    cdsBudgAccount_->SetOnFilter([field = -1](nucpack::TNDataStore& Store, int Row, bool& Accept) mutable {
+        if (field < 0)
+            field = Store.FieldIndexByName("ACCOUNT_ID");
+        Accept = LinkBookKnown(rtl::StrToInt64Def(Store.GetAsString(Row, field), -1));
+    });
+    cdsBudgAccount_->SetFiltered(true);
+    frAccounts->SetDataSet(cdsBudgAccount_);
+    frAccounts->OnNewRow = [](xml::Element& Row) { Row.setAttribute("ID", nucpack::Gen_ID64()); };
+    frAccounts->EditAction->OnExecute =
+        deskpack::BindShowingErrors(this, &TOrgAccountDocumentForm::frAccountsEditActionExecute);
+    frAccounts->Grid->OnDblClick = [this](vcl::TObject*) {
+        if (frAccounts->EditAction->Enabled())
+            frAccounts->EditAction->Execute();
+    };
+    actSpawnAcc = ActionList->AddAction("actSpawnAcc", "Создать");
+    actSpawnAcc->SetHint("Создать новый бухгалтерский счет");
+    actSpawnAcc->SetImageIndex(12);
+    actSpawnAcc->OnExecute = deskpack::BindShowingErrors(this, &TOrgAccountDocumentForm::actSpawnAccExecute);
+    frAccounts->UserAction1->SetCaption("Создать");
+    frAccounts->UserAction1->SetHint("Создать новый бухгалтерский счет");
+    frAccounts->UserAction1->SetImageIndex(12);
+    frAccounts->UserAction1->OnExecute = [this](vcl::TObject*) { actSpawnAcc->Execute(); };
 
     // Carries PRIMARY_ID from reading to writing.
     gbPrimary = ui.Add<vcl::TGroupBox>("gbPrimary");
@@ -359,6 +395,8 @@ void TOrgAccountDocumentForm::SetUp()
     product::ClientDM().AccBooks();
     if (!strBudgAccount->Active())
         strBudgAccount->Open();
+    if (!cdsBudgAccount_->Active())
+        cdsBudgAccount_->Open();
     // The pickers show their keys' texts from these stores.
     for (vcl::TComponent* c : deskpack::OwnedComponents(*this))
         if (auto* edit = dynamic_cast<deskpack::TReferenceEdit*>(c))
@@ -584,7 +622,6 @@ void TOrgAccountDocumentForm::FormToXML(xml::Element& Element)
         Element.appendChild(container);
     }
     Element.setAttribute("PRIMARY_ID", KeyText(PrimaryAccEdit));
-    FLoadedCloseDate = CloseEdit->IsEmpty() ? 0 : CloseEdit->Date();
 }
 
 // ---- caption and showing
@@ -601,6 +638,12 @@ std::string TOrgAccountDocumentForm::GetFormCaption()
 void TOrgAccountDocumentForm::FormShow(vcl::TObject* Sender)
 {
     TStdDocumentForm::FormShow(Sender);
+    // The linked accounting accounts are picked from the accounting book.
+    frAccounts->Init(AccountingAccountRefName, GetObj(), "MULTISELECT=0", "ID", true, "ACCOUNT_ID", "VERSION");
+    frAccounts->UserAction1->SetVisible(true);
+    frAccounts->UserAction1->SetEnabled(true);
+    if (deskpack::SysDM().CurrentBudgetID() <= 0)
+        frAccounts->SetEditEnabled(false);
     if (GetIsNew()) {
         if (!FChangeRequest)
             AssetKindEdit->SetKeyValue(rtl::Variant(1LL));
@@ -999,14 +1042,227 @@ void TOrgAccountDocumentForm::CheckLinkedAccounts()
     client.Accounts();
     std::set<std::string> seen;
     const int accountField = strBudgAccount->FieldIndexByName("ACCOUNT_ID");
+    frAccounts->SetEnabled(false);
+    struct TEnable {
+        vcl::TControl* Control;
+        ~TEnable() { Control->SetEnabled(true); }
+    } enable{frAccounts};
     for (int i = 0; i < strBudgAccount->GetRecordCount(); ++i) {
         const std::int64_t account = rtl::StrToInt64Def(strBudgAccount->GetAsString(i, accountField), -1);
+        // A link the card does not show is not compared.
+        if (!LinkBookKnown(account))
+            continue;
         const auto value = [&](const char* Field) {
             return account < 0 ? 0 : rtl::VarToInt64Def(client.LookupValue("ACCOUNT", account, Field), 0);
         };
         const std::string key = std::to_string(value("ACCBOOK_ID")) + ";" + std::to_string(value("ACCTYPE_ID"));
         if (!seen.insert(key).second)
             throw nucpack::ENError(SSameBookAndType, nucpack::NERR_INPUT);
+    }
+}
+
+// ---- linked accounting accounts
+
+bool TOrgAccountDocumentForm::LinkBookKnown(std::int64_t AccountId)
+{
+    if (AccountId <= 0)
+        return false;
+    product::TClientDM& client = product::ClientDM();
+    const rtl::Variant book = client.LookupValue("ACCOUNT", AccountId, "ACCBOOK_ID");
+    if (rtl::VarIsNull(book) || rtl::VarIsClear(book))
+        return false;
+    const std::int64_t bookId = rtl::VarToInt64Def(book, -1);
+    return bookId > 0 && !rtl::VarIsNull(client.LookupValue("ACCBOOK", bookId, "ID"));
+}
+
+void TOrgAccountDocumentForm::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                                          bool& Handled)
+{
+    TStdDocumentForm::NotifyEvent(Sender, Event, Data, Handled);
+    if (Event != host::EVENT_SAVED || !Sender)
+        return;
+    const std::string name = deskpack::ObjectName(Sender);
+    if (name == SpawnParamsChildName) {
+        FParamsConfirmed = true;
+    } else if (rtl::AnsiStartsText(AccountingActionRefName, name)) {
+        // Numbers, books and types of the rows as saved.
+        product::ClientDM().Refresh("ACCOUNT");
+        cdsBudgAccount_->SoftRefresh();
+    }
+}
+
+void TOrgAccountDocumentForm::frAccountsEditActionExecute(vcl::TObject*)
+{
+    if (!cdsBudgAccount_->Active() || cdsBudgAccount_->IsEmpty())
+        return;
+    const std::int64_t account = cdsBudgAccount_ACCOUNT_ID->AsLargeInt();
+    const std::string name = std::string(AccountingActionRefName) + "\\Edit_" + std::to_string(account);
+    host::ILocalKernel* kernel = Kernel();
+    com::ComPtr<host::IClientObject> open;
+    if (com::SUCCEEDED(kernel->FindObject(name, &open)) && open) {
+        com::OleCheck(open->Show());
+        return;
+    }
+    try {
+        com::ComPtr<host::IDocument> doc;
+        com::OleCheck(kernel->CreateDocument(AccountingActionRefName, GetObj(), name, "", &doc));
+        if (!doc)
+            throw rtl::EInvalidOperation(rtl::Format("Не создан документ \"%s\"", AccountingActionRefName));
+        com::OleCheck(doc->Load(rtl::Currency::FromInt(account)));
+        com::OleCheck(doc->Show());
+    } catch (...) {
+        DetachChild(name);
+        throw;
+    }
+}
+
+int TOrgAccountDocumentForm::CloseDateChange() const
+{
+    const bool now = !CloseEdit->IsEmpty(), before = FLoadedCloseDate != 0;
+    return now && !before ? 1 : !now && before ? -1 : 0;
+}
+
+void TOrgAccountDocumentForm::Save()
+{
+    // Asked and sent only once the record is stored: a refused save changes
+    // no accounting account and asks again next time.
+    const int change = deskpack::SysDM().CurrentBudgetID() > 0 ? CloseDateChange() : 0;
+    TStdDocumentForm::Save();
+    if (change != 0)
+        CarryOverCloseDate(change);
+    FLoadedCloseDate = CloseEdit->IsEmpty() ? 0 : CloseEdit->Date();
+}
+
+void TOrgAccountDocumentForm::CarryOverCloseDate(int Change)
+{
+    product::TClientDM& client = product::ClientDM();
+    const int accountField = strBudgAccount->FieldIndexByName("ACCOUNT_ID");
+    std::vector<std::int64_t> links;
+    for (int i = 0; i < strBudgAccount->GetRecordCount(); ++i)
+        if (const std::int64_t account = rtl::StrToInt64Def(strBudgAccount->GetAsString(i, accountField), -1);
+            LinkBookKnown(account))
+            links.push_back(account);
+    if (links.empty())
+        return;
+    frAccounts->SetEnabled(false);
+    struct TEnable {
+        vcl::TControl* Control;
+        ~TEnable() { Control->SetEnabled(true); }
+    } enable{frAccounts};
+    const auto closed = [&](std::int64_t Account) {
+        const rtl::Variant date = client.LookupValue("ACCOUNT", Account, "CLOSE_DATE");
+        return !rtl::VarIsNull(date) && !rtl::VarIsClear(date) && !rtl::VarToStr(date).empty();
+    };
+    for (std::int64_t account : links) {
+        if (closed(account) == (Change > 0))
+            continue;
+        if (nucpack::ShowMessage(Change > 0 ? SSetLinkedCloseDate : SClearLinkedCloseDate,
+                                 nucpack::NMB_YESNO | nucpack::NMB_ICONQUESTION) != nucpack::NID_YES)
+            continue;
+        const std::string date = DateText(CloseEdit);
+        xml::Document doc;
+        xml::Element task = doc.appendChild(doc.createElement("TASK"));
+        for (std::int64_t link : links) {
+            xml::Element ref = task.appendChild(doc.createElement("REFERENCE"));
+            ref.setAttribute("ref_name", AccountingActionRefName);
+            ref.setAttribute("action", "update");
+            ref.setAttribute("ID", link);
+            ref.setAttribute("VERSION", client.LookupText("ACCOUNT", link, "VERSION"));
+            ref.setAttribute("CLOSE_DATE", date);
+        }
+        nucpack::ExecXML(deskpack::WindowKernel(*this), task);
+        client.Refresh("ACCOUNT");
+        cdsBudgAccount_->SoftRefresh();
+        return;
+    }
+}
+
+namespace {
+
+// A parameter name the server may give: an XML name that is none of the
+// request's own attributes.
+bool IsSpawnParamName(const std::string& Name)
+{
+    if (Name.empty() || Name == "action" || Name == "ORGACCOUNT_ID" || Name == "ID")
+        return false;
+    const auto first = static_cast<unsigned char>(Name[0]);
+    if (!(std::isalpha(first) || first == '_' || first >= 0x80))
+        return false;
+    for (const char ch : Name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.' || c >= 0x80))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TOrgAccountDocumentForm::AskSpawnParameters(xml::Element& Root, const xml::Element& Params)
+{
+    std::vector<std::string> names;
+    for (const xml::Element& param : Params.childNodes()) {
+        const std::string name = param.getAttribute("NAME");
+        if (!IsSpawnParamName(name))
+            throw nucpack::ENError(SBadSpawnParamName + name, nucpack::NERR_INPUT);
+        names.push_back(name);
+    }
+    host::ILocalKernel* kernel = Kernel();
+    struct TDetach {
+        TOrgAccountDocumentForm& Card;
+        ~TDetach() { Card.DetachChild(SpawnParamsChildName); }
+    } detach{*this};
+    com::ComPtr<host::IDocument> dialog;
+    com::OleCheck(kernel->CreateDocument(SpawnParamsObjName, GetObj(), SpawnParamsChildName, "", &dialog));
+    if (!dialog)
+        throw rtl::EInvalidOperation(rtl::Format("Не создан документ \"%s\"", SpawnParamsObjName));
+    com::OleCheck(dialog->SetRecordXML(Params.xml()));
+    FParamsConfirmed = false;
+    std::int32_t result = 0;
+    com::OleCheck(dialog->ShowModal(&result));
+    const bool confirmed = FParamsConfirmed;
+    std::string answer;
+    com::OleCheck(dialog->GetRecordXML(&answer));
+    const xml::Document answered = xml::LoadXMLDocument(answer);
+    const xml::Element values = answered.documentElement();
+    // Only the values of the named parameters go on the request.
+    for (const std::string& name : names)
+        if (values.hasAttribute(name))
+            Root.setAttribute(name, values.getAttribute(name));
+    return confirmed;
+}
+
+void TOrgAccountDocumentForm::actSpawnAccExecute(vcl::TObject*)
+{
+    Validate();
+    xml::Document doc;
+    xml::Element root = doc.appendChild(doc.createElement(AccountingActionRefName));
+    root.setAttribute("action", "spawn_account");
+    root.setAttribute("ORGACCOUNT_ID", ID());
+    FormToXML(root);
+    for (;;) {
+        const xml::Document reply = nucpack::ParseResult(nucpack::ExecXML(deskpack::WindowKernel(*this), root));
+        const xml::Element result = reply.documentElement();
+        std::int64_t spawned = -1;
+        if (!nucpack::nd::ParseInt64(rtl::Trim(result.getAttribute("ACCACTION_ID")), spawned))
+            spawned = -1;
+        if (spawned > 0) {
+            product::ClientDM().Refresh("ACCOUNT");
+            xml::Document rowDoc;
+            xml::Element row = rowDoc.appendChild(rowDoc.createElement(SBudgAccounts));
+            row.setAttribute("ID", nucpack::Gen_ID64());
+            row.setAttribute("ACCOUNT_ID", spawned);
+            const int index = strBudgAccount->AddXMLRow(row);
+            cdsBudgAccount_->SoftRefresh();
+            if (index >= 0)
+                cdsBudgAccount_->GotoBookmark(strBudgAccount->GetRowID(index));
+            return;
+        }
+        const std::vector<xml::Element> params = result.getElementsByTagName("PARAMS");
+        if (params.empty() || params.front().childNodes().empty())
+            throw nucpack::ENError(SNothingSpawned, nucpack::NERR_INPUT);
+        if (!AskSpawnParameters(root, params.front()))
+            return;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/controls/QzCtrls.h"
 #include "platform/deskpack/BookObjects.h"
+#include "platform/deskpack/FrList.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/deskpack/StdDocumentForm.h"
 #include "platform/nucpack/NDataSet.h"
@@ -52,6 +53,19 @@ inline constexpr const char* SSameBookAndType =
     "Бухгалтерская книга и тип счета для некоторых выбранных счетов совпадают.";
 inline constexpr const char* SAccountAlreadyLinked = "Данный счет уже присутствует в списке";
 
+// The linked accounting accounts: the close-date questions (the second one
+// has no question mark), the spawn's refusals.
+inline constexpr const char* SSetLinkedCloseDate =
+    "Установить указанную дату закрытия и в связанных бухгалтерских счетах?";
+inline constexpr const char* SClearLinkedCloseDate = "Очистить дату закрытия и в связанных бухгалтерских счетах";
+inline constexpr const char* SNothingSpawned = "Бухгалтерский счет не создан: сервер не вернул ни счета, ни параметров";
+inline constexpr const char* SBadSpawnParamName = "Недопустимое имя параметра порождения: ";
+// The books and names the linked accounting accounts go through.
+inline constexpr const char* AccountingAccountRefName = "ACCOUNT";
+inline constexpr const char* AccountingActionRefName = "ACCACTION";
+inline constexpr const char* SpawnParamsObjName = "SPAWNACCPARAMETERS";
+inline constexpr const char* SpawnParamsChildName = "SpawnAccParameters";
+
 // System parameters and abilities the card reads.
 inline constexpr const char* ParamChangeControl = "References.OrgAccountChangeControl";
 inline constexpr const char* ParamCtrlType = "payorder.ctrl_type";
@@ -80,6 +94,13 @@ public:
     void Validate() override;
     std::string GetFormCaption() override;
     void FormShow(vcl::TObject* Sender) override;
+    // The framework's save, then the close date carried over to the linked
+    // accounting accounts when it was set or cleared.
+    void Save() override;
+    // The framework's reactions, then: the parameter dialog confirmed, a
+    // linked accounting account saved.
+    void NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, const rtl::Variant& Data,
+                     bool& Handled) override;
 
     // ---- handlers
     // OK: the focused control's exit, the checks, then the framework's
@@ -176,8 +197,23 @@ public:
     nucpack::TNDataSet* cdsBudgAccount_;
     nucpack::TNField *cdsBudgAccount_ID, *cdsBudgAccount_ACCOUNT_ID, *cdsBudgAccount_ACCOUNT_NUMBER,
         *cdsBudgAccount_ACCBOOK_ID, *cdsBudgAccount_ACCBOOK_CAPTION, *cdsBudgAccount_ACCTYPE_ID;
+    deskpack::Tfr_List* frAccounts;
+    vcl::TAction* actSpawnAcc;
     // The accounting book's caption of the row.
     void cdsBudgAccount_CalcFields();
+    // Spawns an accounting account from this account on the server, asking
+    // for the values the server names; the new link is saved with the record.
+    void actSpawnAccExecute(vcl::TObject* Sender);
+    // Shows the parameter dialog for the server's PARAMS element and puts
+    // the values typed for the named parameters on the request; true when
+    // the dialog was confirmed.
+    bool AskSpawnParameters(xml::Element& Root, const xml::Element& Params);
+    // Opens the card of the current row's accounting account.
+    void frAccountsEditActionExecute(vcl::TObject* Sender);
+    // Whether the client knows the accounting book of the accounting
+    // account; links of unknown books are kept but not shown.
+    static bool LinkBookKnown(std::int64_t AccountId);
+    bool ParamsConfirmed() const { return FParamsConfirmed; }
     // Carries PRIMARY_ID; never shown.
     vcl::TGroupBox* gbPrimary;
     vcl::TCheckBox* cbPrimaryAcc;
@@ -191,6 +227,10 @@ private:
     void CheckAccountKey();
     void CheckUsedAccount();
     void CheckLinkedAccounts();
+    // The close date set (1), cleared (-1) or neither (0) against the one
+    // as loaded.
+    int CloseDateChange() const;
+    void CarryOverCloseDate(int Change);
 
     bool FChangeRequest = false;
     bool FLoading = false;
@@ -201,6 +241,7 @@ private:
     std::string FLoadedNumber;
     std::string FLoadedType;
     rtl::TDateTime FLoadedCloseDate = 0;
+    bool FParamsConfirmed = false;
     nucpack::Utils::TShownSheet FShownSheet;
 };
 

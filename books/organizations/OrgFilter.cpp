@@ -11,6 +11,7 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace organizations {
@@ -249,6 +250,19 @@ bool TOrgFilter::SearchHits(const TNDataStore& Store, TNRowHandle Row) const
     return FindBytes(Upper(Store, Row, FDescription), SearchText) != std::string_view::npos ||
            FindBytes(Upper(Store, Row, FCaption), SearchText) != std::string_view::npos ||
            FindBytes(Upper(Store, Row, FName), SearchText) != std::string_view::npos;
+}
+
+std::uint64_t TOrgFilter::Version() const
+{
+    std::uint64_t v = 14695981039346656037ull;
+    const auto mix = [&v](std::uint64_t x) { v = (v ^ x) * 1099511628211ull; };
+    for (const std::string* text : {&SearchText, &KadmText, &InnText, &KppText, &OktmoText, &ViewList, &ExceptList})
+        mix(std::hash<std::string>{}(*text));
+    for (std::int64_t x : {std::int64_t(PersonageIndex), std::int64_t(NubpIndex), ChosenRoleMask, AllowedRoleMask,
+                           ExcludedOrg, std::int64_t(ActualityState), std::int64_t(ClosedState),
+                           std::int64_t(PrimaryState), std::int64_t(AllKadmExcept)})
+        mix(static_cast<std::uint64_t>(x));
+    return v;
 }
 
 // ---- the test

@@ -62,6 +62,9 @@ public:
     // The row test: the seventeen steps in their order, each only while the
     // row is still accepted.
     void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) override;
+    // Of the texts, indexes and masks below (the ID sets change only between
+    // loads): a text typed while the rows are tested starts the pass over.
+    std::uint64_t Version() const override;
 
     // Reads the call parameters into the filter. Text that is not call
     // parameters, or an ID list with an item that is not a number, raises

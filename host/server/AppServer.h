@@ -231,6 +231,9 @@ void RegisterResppersonActions(TAppServer& server);
 // The goods and services book's requests (GOODS read_goodsreal, read_price,
 // read_budget_price; REFERENCE update and delete of "GOODS").
 void RegisterGoodsActions(TAppServer& server);
+// The accounting accounts' requests of the organization account card
+// (ACCACTION update of a close date, spawn_account by the spawn rules).
+void RegisterAccountingActions(TAppServer& server);
 // The loads of "PPO" (with the user's access level to each entity) and of
 // the classifier correspondence rules (filtered by lists of values).
 void RegisterClassificationActions(TAppServer& server);

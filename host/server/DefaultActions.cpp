@@ -6,6 +6,7 @@
 #include "host/server/RecordKeys.h"
 #include "host/server/XmlText.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -156,6 +157,7 @@ void RegisterLocalOrgActions(TAppServer& server);
 void TAppServer::RegisterBuiltInActions()
 {
     RegisterOrgActions(*this);
+    RegisterAccountingActions(*this);
     RegisterOrgAccountActions(*this);
 
     // An organization is unique by INN, KPP and full name; the card does not
@@ -236,7 +238,9 @@ void TAppServer::RegisterBuiltInActions()
                 "ORG", request,
                 [&](std::string_view row) {
                     // A quote inside a value is written &quot;: the text names only attributes.
-                    if (row.find(" ACCESS_MODE=\"") != std::string_view::npos)
+                    // (Found by pairs of bytes: blanks, which a plain find would stop at, are everywhere.)
+                    constexpr std::string_view own = " ACCESS_MODE=\"";
+                    if (memmem(row.data(), row.size(), own.data(), own.size()))
                         return visit(row);
                     std::string id;
                     constexpr std::string_view lead = "<ROW ID=\"";

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace appserver {
@@ -272,6 +274,142 @@ std::string DeleteGoods(pugi::xml_node request, TAppServer& server)
     return "<RESULT" + AttrText("ID", std::to_string(*id)) + AttrText("VERSION", std::to_string(version)) + "/>";
 }
 
+// Latin and Cyrillic letters in lower case (the unit names the import
+// matches without regard to case); other text as it is.
+std::string LowerName(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out += static_cast<char>(c + ('a' - 'A'));
+            continue;
+        }
+        if ((c == 0xD0 || c == 0xD1) && i + 1 < text.size()) {
+            const unsigned code = ((c & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+            unsigned lower = code;
+            if (code >= 0x410 && code <= 0x42F)
+                lower = code + 0x20;
+            else if (code >= 0x400 && code <= 0x40F)
+                lower = code + 0x50;
+            out += static_cast<char>(0xC0 | (lower >> 6));
+            out += static_cast<char>(0x80 | (lower & 0x3F));
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+// The unit of measure of the name (any case); a unit is made with the
+// description when there is none. "" for an empty name.
+std::string ImportUnit(TAppServer& server, const std::string& name, const std::string& description)
+{
+    if (name.empty())
+        return {};
+    const std::string key = LowerName(name);
+    std::string id;
+    server.ForEachRow("UNIT", [&](pugi::xml_node row) {
+        if (LowerName(row.attribute("NAME").value()) != key)
+            return true;
+        id = row.attribute("ID").value();
+        return false;
+    });
+    if (!id.empty())
+        return id;
+    pugi::xml_document doc;
+    pugi::xml_node unit = doc.append_child("UNIT");
+    unit.append_attribute("ID") = "-1";
+    unit.append_attribute("NAME") = name.c_str();
+    unit.append_attribute("CAPTION") = description.c_str();
+    unit.append_attribute("UNITGROUP_ID") = "0";
+    return std::to_string(server.InsertRecord("UNIT", unit).Id);
+}
+
+// GOODS insert of the goods import: one record of the file, its unit found
+// by name or made; a record with the same CODE and CAPTION under the same
+// parent is the one the server matches: it is overwritten and answered with
+// EXISTS="1". The card's REFERENCE insert (the record as the request's
+// child) is the plain insert.
+std::string InsertGoods(pugi::xml_node request, TAppServer& server)
+{
+    if (std::string_view(request.name()) != kGoods) {
+        pugi::xml_node record;
+        for (pugi::xml_node child = request.first_child(); child && !record; child = child.next_sibling())
+            if (child.type() == pugi::node_element)
+                record = child;
+        if (!record)
+            throw EAppServerError("В запросе нет записи: REFERENCE insert ref_name=\"GOODS\"");
+        return ResultText(server.InsertRecord(kGoods, record));
+    }
+    if (AccessLevel(server, kGoods) <= 2)
+        throw EAppServerError("Недостаточно прав для изменения справочника товаров и услуг");
+    const std::string parent = request.attribute("PARENT_ID").value();
+    if (!parent.empty()) {
+        const auto parentId = ParseInt64(parent);
+        if (!parentId || !server.FindRecord(kGoods, *parentId))
+            throw EAppServerError("Запись не найдена: GOODS ID=" + Excerpt(parent, 30));
+    }
+    const std::string code = request.attribute("CODE").value();
+    const std::string caption = request.attribute("CAPTION").value();
+    const std::string unitId =
+        ImportUnit(server, request.attribute("unit_name").value(), request.attribute("unit_description").value());
+
+    pugi::xml_document doc;
+    pugi::xml_node record = doc.append_child(kGoods);
+    record.append_attribute("ID") = "-1";
+    if (!parent.empty())
+        record.append_attribute("PARENT_ID") = parent.c_str();
+    record.append_attribute("CAPTION") = caption.c_str();
+    record.append_attribute("CODE") = code.c_str();
+    record.append_attribute("DESCRIPTION") = request.attribute("DESCRIPTION").value();
+    record.append_attribute("UNIT_ID") = unitId.c_str();
+    record.append_attribute("GOODS_FLAG") = request.attribute("GOODS_FLAG").value();
+    record.append_attribute("IS_ACTUAL") = "1";
+    record.append_attribute("GOODS_KIND") = request.attribute("GOODS_KIND").value();
+
+    std::vector<std::pair<std::string, std::string>> equal;
+    for (const auto& [name, value] :
+         {std::pair{"CODE", code}, std::pair{"PARENT_ID", parent}, std::pair{"CAPTION", caption}})
+        if (!value.empty())
+            equal.emplace_back(name, value);
+    std::optional<std::pair<std::int64_t, std::int64_t>> existing; // ID, VERSION
+    server.ForEachRow(
+        kGoods,
+        [&](pugi::xml_node row) {
+            if (std::string_view(row.attribute("CODE").value()) != code ||
+                std::string_view(row.attribute("CAPTION").value()) != caption ||
+                std::string_view(row.attribute("PARENT_ID").value()) != parent)
+                return true;
+            const auto id = ParseInt64(row.attribute("ID").value());
+            if (!id)
+                return true;
+            existing.emplace(*id, ParseInt64(row.attribute("VERSION").value()).value_or(0));
+            return false;
+        },
+        equal);
+    if (!existing)
+        return ResultText(server.InsertRecord(kGoods, record));
+    // The stored record with the file's values over its own: what the file
+    // does not carry (rules, prices, control settings) stays.
+    const auto stored = server.FindRecord(kGoods, existing->first);
+    if (!stored)
+        throw EAppServerError("Запись не найдена: GOODS ID=" + std::to_string(existing->first));
+    pugi::xml_document storedDoc;
+    pugi::xml_node merged = ParseElement(storedDoc, stored->Xml(), kGoods);
+    for (const pugi::xml_attribute a : record.attributes()) {
+        if (std::string_view(a.name()) == "ID")
+            continue;
+        pugi::xml_attribute target = merged.attribute(a.name());
+        (target ? target : merged.append_attribute(a.name())).set_value(a.value());
+    }
+    const TSaved saved = server.UpdateRecord(kGoods, merged);
+    return "<RESULT" + AttrText("ID", std::to_string(saved.Id)) + AttrText("VERSION", std::to_string(saved.Version)) +
+           AttrText("EXISTS", "1") + "/>";
+}
+
 } // namespace
 
 void RegisterGoodsActions(TAppServer& server)
@@ -309,6 +447,7 @@ void RegisterGoodsActions(TAppServer& server)
                                                          request.attribute("FIELD_VALUE").value(), true)) +
                "/>";
     });
+    server.RegisterAction(kGoods, "insert", InsertGoods);
     server.RegisterAction(kGoods, "update", UpdateGoods);
     server.RegisterAction(kGoods, "delete", DeleteGoods);
 }

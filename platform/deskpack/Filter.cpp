@@ -15,6 +15,7 @@ nucpack::TNFilterEvent TFilter::AsFilterEvent()
 void TFilter::InstallOn(nucpack::TNDataSet& DataSet)
 {
     DataSet.SetOnFilter(AsFilterEvent());
+    DataSet.SetFilterVersion([this] { return Version(); });
     if (DataSet.Active())
         DataSet.SoftRefresh();
 }

@@ -22,11 +22,16 @@ public:
     // The first virtual operation. Accept comes in true.
     virtual void Filter(nucpack::TNDataStore& Store, int Row, bool& Accept) = 0;
     virtual ~TFilter() = default;
+    // Changes whenever the values Filter tests by change (a filter whose
+    // values are given while its rows are tested says so here; the data set
+    // then starts its pass over). The same value while they stay.
+    virtual std::uint64_t Version() const { return 0; }
 
     // The filter as a data set's row filter (TNDataSet::SetOnFilter); the
     // filter must outlive the data set's use of it.
     nucpack::TNFilterEvent AsFilterEvent();
-    // Installs it on the data set and applies it (SoftRefresh when open).
+    // Installs it on the data set, with its version, and applies it
+    // (SoftRefresh when open).
     void InstallOn(nucpack::TNDataSet& DataSet);
 };
 

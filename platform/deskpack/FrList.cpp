@@ -59,6 +59,25 @@ void Tfr_List::Init(const std::string& RefName, host::IClientObject* Obj, const 
     UpdateActions();
 }
 
+void Tfr_List::Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
+                    const std::string& KeyField, bool PickRows, const std::string& LinkField,
+                    const std::string& VersionField)
+{
+    ChildParams = Params;
+    FPickRows = PickRows;
+    FLinkField = PickRows ? LinkField : std::string();
+    Init(RefName, Obj, KeyField, VersionField, 0);
+}
+
+void Tfr_List::SetDataSet(nucpack::TNDataSet* DataSet)
+{
+    if (!DataSet)
+        return;
+    cds = DataSet;
+    Grid->SetDataSet(DataSet);
+    UpdateActions();
+}
+
 host::IClientObject* Tfr_List::Owner() const
 {
     return FObj ? FObj : GetObj();
@@ -116,6 +135,10 @@ void Tfr_List::NewRecord()
 {
     if (!FEditEnabled || GetReadOnly() || FRefName.empty())
         return;
+    if (FPickRows) {
+        OpenChildReference(Owner(), FRefName, ChildPrefix() + "_Insert", ChildParams);
+        return;
+    }
     xml::Element record = MakeChildRecord(FRefName, nullptr, 0);
     if (OnNewRecord && !OnNewRecord(record))
         return;
@@ -125,7 +148,7 @@ void Tfr_List::NewRecord()
 void Tfr_List::NewCopyRecord()
 {
     nucpack::TNDataStore* store = cds->DataStore();
-    if (!FEditEnabled || GetReadOnly() || FRefName.empty() || !store || !cds->Active() || cds->IsEmpty())
+    if (!FEditEnabled || GetReadOnly() || FRefName.empty() || FPickRows || !store || !cds->Active() || cds->IsEmpty())
         return;
     xml::Element record = MakeChildRecord(FRefName, store, cds->GetRowID(), NotFoundMessage);
     // A copy is a new row: a fresh ID, no version, no link to the old master.
@@ -176,6 +199,13 @@ void Tfr_List::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, con
     if (!rtl::AnsiStartsText(prefix, name))
         return;
     const std::string rest = name.substr(prefix.size());
+    if (FPickRows) {
+        if (rtl::SameText(rest, "Insert")) {
+            Handled = true;
+            AddPickedRows(Sender);
+        }
+        return;
+    }
     std::int64_t rowId = 0;
     if (rtl::SameText(rest, "Insert"))
         rowId = 0;
@@ -207,6 +237,35 @@ void Tfr_List::NotifyEvent(host::IClientObject* Sender, std::uint32_t Event, con
             cds->GotoBookmark(store->GetRowID(index));
         if (OnRowMerged)
             OnRowMerged(this, index);
+    }
+    UpdateActions();
+}
+
+void Tfr_List::AddPickedRows(host::IClientObject* Sender)
+{
+    com::ComPtr<host::IReference> ref = com::ComPtr<host::IClientObject>(Sender).As<host::IReference>();
+    nucpack::TNDataStore* store = cds->DataStore();
+    if (!ref || !store || FLinkField.empty())
+        return;
+    rtl::Variant chosen;
+    com::OleCheck(ref->Get_FieldValues(FKeyField, &chosen));
+    // One key, or a comma list of the keys of several rows.
+    for (const std::string& key : rtl::SplitList(rtl::VarToStr(chosen), ',')) {
+        const std::string value = rtl::Trim(key);
+        if (value.empty())
+            continue;
+        xml::Document doc;
+        xml::Element row = doc.appendChild(doc.createElement(FRefName));
+        row.setAttribute(FLinkField, value);
+        if (OnNewRow)
+            OnNewRow(row);
+        const int index = store->AddXMLRow(row);
+        if (index >= 0) {
+            if (cds->Active())
+                cds->GotoBookmark(store->GetRowID(index));
+            if (OnRowMerged)
+                OnRowMerged(this, index);
+        }
     }
     UpdateActions();
 }

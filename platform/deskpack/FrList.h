@@ -43,6 +43,20 @@ public:
     // the key and version field names ("ID", "VERSION"), options.
     virtual void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& KeyField,
                       const std::string& VersionField, int Options = 0);
+    // Binds the frame to rows picked from a book: with PickRows, New opens
+    // the book's reference object (with the parameter text) as a child, and
+    // every row chosen there becomes a row of the store whose LinkField
+    // holds the chosen row's KeyField (OnNewRow fills the rest); duplicates
+    // are refused by the store's unique index. Edit stays the window's own.
+    // Without PickRows it binds as above.
+    void Init(const std::string& RefName, host::IClientObject* Obj, const std::string& Params,
+              const std::string& KeyField, bool PickRows, const std::string& LinkField,
+              const std::string& VersionField);
+    // Shows and edits the rows of another data set (the window's own, with
+    // its lookup and calculated fields) in place of the frame's.
+    void SetDataSet(nucpack::TNDataSet* DataSet);
+    bool PickRows() const { return FPickRows; }
+    const std::string& LinkField() const { return FLinkField; }
 
     // The switch the cards call: off, New/Edit/Delete/copy are disabled.
     bool EditEnabled() const { return FEditEnabled; }
@@ -65,6 +79,8 @@ public:
     std::function<bool(xml::Element& Element)> OnNewRecord;
     // The copied element before its card opens.
     std::function<void(xml::Element& Element)> OnCopyRecord;
+    // The element of a picked row before it is added to the store.
+    std::function<void(xml::Element& Row)> OnNewRow;
     // The element of any row (new, copied or existing) just before its card
     // opens; raising opens no card.
     std::function<void(xml::Element& Element)> OnBeforeOpen;
@@ -98,8 +114,11 @@ private:
     host::IClientObject* Owner() const;
     void OpenChild(const std::string& ChildName, xml::Element Record);
     void UpdateActions();
+    void AddPickedRows(host::IClientObject* Sender);
 
     std::string FRefName;
+    std::string FLinkField;
+    bool FPickRows = false;
     std::string FKeyField = "ID";
     std::string FVersionField = "VERSION";
     host::IClientObject* FObj = nullptr;

@@ -1,4 +1,5 @@
 #include "platform/deskpack/Reference.h"
+#include "platform/deskpack/StdReferenceForm.h"
 
 #include "platform/deskpack/StdItemsTreeReferenceForm.h"
 #include "platform/deskpack/StdListForm.h"
@@ -212,6 +213,10 @@ void TStdAbstractReference::ChooseStoreRows(nucpack::TNDataStore& Store, const s
 
 bool TStdAbstractReference::Select(const std::string& FieldNames, const rtl::Variant& Values)
 {
+    // A dialog of fixed values presets its choice itself, whatever it is
+    // given.
+    if (auto* dialog = dynamic_cast<TStdReferenceForm*>(Window()))
+        return dialog->Select(FieldNames, Values);
     const std::vector<std::string> fields = rtl::SplitList(FieldNames, ';');
     if (fields.empty())
         return false;
@@ -283,6 +288,12 @@ void TStdAbstractReference::TakeChoiceFromWindow()
             for (const std::vector<rtl::Variant>& key : KeySets({"ID"}, tree->GetSelectedRows()))
                 for (int index : MatchRows(*store, {"ID"}, key))
                     rows.push_back(rowValues(*store, index));
+    } else if (auto* dialog = dynamic_cast<TStdReferenceForm*>(window)) {
+        // One row: the dialog's values of its fields.
+        names = rtl::SplitList(dialog->GetFieldNames(), ';');
+        for (const std::string& name : names)
+            windowValues.push_back(dialog->GetFieldValues(name));
+        rows.push_back(windowValues);
     } else if (auto* handler = dynamic_cast<IAdvancedReferenceHandler*>(window)) {
         nucpack::TNDataStore* store = RowsStore();
         if (!store)

@@ -233,11 +233,17 @@ void TStdRefWindowParts::RowFiltersChanged()
     if (!FRowFilterDataSet)
         return;
     // Without a filter the data set tests no row.
-    if (FOwnRowFilter || FReferenceRowFilter)
+    if (FOwnRowFilter || FReferenceRowFilter) {
         FRowFilterDataSet->SetOnFilter(
             [this](nucpack::TNDataStore& Store, int Row, bool& Accept) { Accept = RowFiltersAccept(Store, Row); });
-    else
+        FRowFilterDataSet->SetFilterVersion([this] {
+            const TFilter* filter = FOwnRowFilter ? FOwnRowFilter : FReferenceRowFilter;
+            return filter ? filter->Version() : 0;
+        });
+    } else {
         FRowFilterDataSet->SetOnFilter({});
+        FRowFilterDataSet->SetFilterVersion({});
+    }
     if (FReapplyRowFilters)
         FReapplyRowFilters();
 }

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -53,9 +54,15 @@ private:
     };
     using Block = std::unique_ptr<char[], FreeBlock>;
     // A shared block, aligned and marked for huge pages (a large store
-    // takes a fault per 2 MB instead of per page).
-    static Block NewSharedBlock();
+    // takes a fault per 2 MB instead of per page); `populate`: its pages are
+    // mapped before it is handed out.
+    static Block NewSharedBlock(bool populate = false);
+    // The next shared block. A large arena (a few blocks filled) has the one
+    // after it made and its pages mapped on another thread meanwhile, so
+    // that filling it takes no page faults.
+    Block NextSharedBlock();
     std::vector<Block> FBlocks;
+    std::future<Block> FNext;      // waited for when dropped
     std::size_t FUsed = BlockSize; // in the last shared block
     std::size_t FSharedBlock = SIZE_MAX;
     std::size_t FBytes = 0;
@@ -83,6 +90,11 @@ private:
     std::size_t FCount = 0;
     std::size_t FUsed = 0;
 };
+
+// Maps the pages of [from, from + bytes) for writing (their content stays
+// as it is) on another thread while the caller goes on; the result waits
+// for it. Nothing is done where the system cannot.
+std::future<void> PrefaultAsync(std::vector<std::pair<void*, std::size_t>> ranges);
 
 struct Column {
     std::vector<std::uint64_t> Cells;
@@ -121,7 +133,10 @@ struct TNIndex::Impl {
     struct Less {
         const Impl* Ix;
         using is_transparent = void;
-        bool operator()(TNRowHandle a, TNRowHandle b) const { return Ix->CompareFull(a, b) < 0; }
+        bool operator()(TNRowHandle a, TNRowHandle b) const
+        {
+            return Ix->Ranks ? Ix->Ranks[a] < Ix->Ranks[b] : Ix->CompareFull(a, b) < 0;
+        }
         bool operator()(TNRowHandle a, const Probe& p) const
         {
             int c = Ix->CompareKeys(a, p.Row, p.Keys);
@@ -134,6 +149,12 @@ struct TNIndex::Impl {
         }
     };
     std::set<TNRowHandle, Less> Set{Less{this}};
+    // While SetInOrder fills the set: each row's place in the rows given,
+    // which are in the index's order already (so no key is compared).
+    const std::uint32_t* Ranks = nullptr;
+    // The set made of rows in the index's order (as Sort leaves them);
+    // `skip`, when given, marks by slot the rows left out.
+    void SetInOrder(const std::vector<TNRowHandle>& rows, const std::vector<char>* skip = nullptr);
 
     int CompareKeys(TNRowHandle a, TNRowHandle b, int keys) const;
     int CompareFull(TNRowHandle a, TNRowHandle b) const;
@@ -239,6 +260,9 @@ struct TNDataStore::Impl {
 
     // ---- slots and rows
     TNRowHandle AllocSlot();
+    // `count` fresh slots at the end, in one step for every column; the
+    // first of them (the others follow it).
+    TNRowHandle AllocSlots(std::size_t count);
     void ReserveSlots(std::size_t count);
     // Forgets a slot's values (texts count as garbage when `owned`).
     void FreeSlot(TNRowHandle h, bool owned);

@@ -305,6 +305,10 @@ bool NeedsUpper(std::string_view text)
     return nonAscii && UpperText(text) != text;
 }
 
+namespace {
+bool UpperInto(std::string_view text, std::string& out);
+} // namespace
+
 bool UpperIfChanged(std::string_view text, std::string& upper)
 {
     // The leading part that is already upper-case ASCII is passed over
@@ -318,10 +322,12 @@ bool UpperIfChanged(std::string_view text, std::string& upper)
     }
     if (i == text.size())
         return false;
-    std::string out = UpperText(text);
-    if (out == text)
+    // Written into a buffer kept between calls: `upper` changes only when
+    // the text does.
+    thread_local std::string scratch;
+    if (!UpperInto(text, scratch))
         return false;
-    upper = std::move(out);
+    upper.swap(scratch);
     return true;
 }
 
@@ -365,41 +371,87 @@ std::size_t FindBytes(std::string_view text, std::string_view needle)
     return std::string_view::npos;
 }
 
-std::string UpperText(std::string_view text)
+namespace {
+
+// The two bytes of the upper case of each character U+0400..U+047F, by its
+// lead byte (D0, D1) and the low six bits of the second.
+struct TCyrillicUpper {
+    std::uint16_t Of[2][64] = {};
+    constexpr TCyrillicUpper()
+    {
+        for (std::uint32_t lead = 0; lead < 2; ++lead)
+            for (std::uint32_t low = 0; low < 64; ++low) {
+                std::uint32_t cp = 0x400 + (lead << 6) + low;
+                if (cp >= 0x430 && cp <= 0x44F)
+                    cp -= 0x20;
+                else if (cp >= 0x450 && cp <= 0x45F)
+                    cp -= 0x50;
+                else if (cp >= 0x460 && (cp & 1))
+                    cp -= 1;
+                Of[lead][low] = static_cast<std::uint16_t>(((0xC0 | (cp >> 6)) << 8) | (0x80 | (cp & 0x3F)));
+            }
+    }
+};
+constexpr TCyrillicUpper kCyrillicUpper;
+
+// The upper case of `text` into `out` (replacing what it held); true when it
+// differs from the text.
+bool UpperInto(std::string_view text, std::string& out)
 {
     // ASCII and the Cyrillic block keep their byte lengths: written in place
     // into a text of the same size. The first other character goes on
     // through ICU, appending.
-    std::string out(text.size(), '\0');
+    out.resize(text.size());
     char* d = out.data();
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::int32_t length = static_cast<std::int32_t>(text.size());
     std::int32_t i = 0;
+    bool changed = false;
     while (i < length) {
         const std::uint8_t c = s[i];
         if (c < 0x80) {
-            d[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c);
+            const bool lower = c >= 'a' && c <= 'z';
+            changed |= lower;
+            d[i] = lower ? static_cast<char>(c - 32) : static_cast<char>(c);
             ++i;
             continue;
         }
         // Cyrillic U+0400..U+047F, two bytes: the simple case mapping of the block.
         if ((c == 0xD0 || c == 0xD1) && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
-            std::uint32_t cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
-            if (cp >= 0x430 && cp <= 0x44F)
-                cp -= 0x20;
-            else if (cp >= 0x450 && cp <= 0x45F)
-                cp -= 0x50;
-            else if (cp >= 0x460 && (cp & 1))
-                cp -= 1;
-            d[i] = static_cast<char>(0xC0 | (cp >> 6));
-            d[i + 1] = static_cast<char>(0x80 | (cp & 0x3F));
+            const std::uint16_t in = static_cast<std::uint16_t>((c << 8) | s[i + 1]);
+            const std::uint16_t up = kCyrillicUpper.Of[c & 1][s[i + 1] & 0x3F];
+            d[i] = static_cast<char>(up >> 8);
+            d[i + 1] = static_cast<char>(up & 0xFF);
+            changed |= up != in;
             i += 2;
             continue;
         }
-        break;
+        // Any other character whose upper case is as long (« », №, Latin
+        // letters with marks) stays in place too.
+        const std::int32_t start = i;
+        UChar32 cp;
+        U8_NEXT(s, i, length, cp);
+        if (cp < 0) {
+            i = start;
+            break;
+        }
+        const UChar32 up = u_toupper(cp);
+        if (U8_LENGTH(up) != i - start) {
+            i = start;
+            break;
+        }
+        if (up != cp) {
+            std::int32_t n = start;
+            UBool err = false;
+            U8_APPEND(reinterpret_cast<std::uint8_t*>(d), n, length, up, err);
+            (void)err;
+            changed = true;
+        } else {
+            std::memcpy(d + start, s + start, static_cast<std::size_t>(i - start));
+        }
     }
     if (i == length)
-        return out;
+        return changed;
     out.resize(static_cast<std::size_t>(i));
     while (i < length) {
         std::uint8_t c = s[i];
@@ -436,6 +488,16 @@ std::string UpperText(std::string_view text)
         (void)err;
         out.append(buf, static_cast<std::size_t>(n));
     }
+    // Past the fast part a character may change its length: compare whole.
+    return out != text;
+}
+
+} // namespace
+
+std::string UpperText(std::string_view text)
+{
+    std::string out;
+    UpperInto(text, out);
     return out;
 }
 

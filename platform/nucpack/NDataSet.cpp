@@ -592,6 +592,23 @@ void TNDataSet::SetOnFilter(TNFilterEvent filter)
     FOnFilter = std::move(filter);
 }
 
+void TNDataSet::SetFilterVersion(std::function<std::uint64_t()> version)
+{
+    FFilterVersion = std::move(version);
+}
+
+bool TNDataSet::FilterMoved(std::uint64_t& since, int& restarts) const
+{
+    if (!FFilterVersion || restarts >= kMostRestarts)
+        return false;
+    const std::uint64_t now = FFilterVersion();
+    if (now == since)
+        return false;
+    since = now;
+    ++restarts;
+    return true;
+}
+
 void TNDataSet::SetFiltered(bool value)
 {
     if (value == FFiltered)
@@ -748,20 +765,38 @@ void TNDataSet::Rebuild(bool keepCurrent)
     FViewPosValid = 0;
     FCalcRow = NoRowHandle;
     TNIndex* ix = OrderIndex();
+    std::uint64_t version = FFilterVersion ? FFilterVersion() : 0;
+    int restarts = 0;
     if (ix && FRangeSet) {
-        for (TNRowHandle h : ix->FindRange(FRangeLow, FRangeHigh))
-            if (Accepts(h))
-                FRows.push_back(h);
+        const std::vector<TNRowHandle> range = ix->FindRange(FRangeLow, FRangeHigh);
+        bool again = false;
+        do {
+            FRows.clear();
+            again = false;
+            for (std::size_t i = 0; i < range.size() && !again; ++i) {
+                if ((i + 1) % kVersionRows == 0 && (again = FilterMoved(version, restarts)))
+                    break;
+                if (Accepts(range[i]))
+                    FRows.push_back(range[i]);
+            }
+        } while (again || FilterMoved(version, restarts));
     } else if (ix) {
         FilterInOrder(*ix);
     } else {
         const int n = FStore->GetRecordCount();
         FRows.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const TNRowHandle h = FStore->HandleOf(i);
-            if (Accepts(h, i))
-                FRows.push_back(h);
-        }
+        bool again = false;
+        do {
+            FRows.clear();
+            again = false;
+            for (int i = 0; i < n && !again; ++i) {
+                if ((i + 1) % kVersionRows == 0 && (again = FilterMoved(version, restarts)))
+                    break;
+                const TNRowHandle h = FStore->HandleOf(i);
+                if (Accepts(h, i))
+                    FRows.push_back(h);
+            }
+        } while (again || FilterMoved(version, restarts));
     }
     int cur = FRows.empty() ? -1 : 0;
     if (keepId) {
@@ -806,13 +841,24 @@ void TNDataSet::FilterInOrder(const TNIndex& ix)
     std::vector<std::uint64_t> accepted(order.empty() ? 0 : top / 64 + 1, 0);
     const int n = FStore->GetRecordCount();
     std::size_t count = 0;
-    for (int i = 0; i < n; ++i) {
-        const TNRowHandle h = FStore->HandleOf(i);
-        if (h <= top && Accepts(h, i)) {
-            accepted[h >> 6] |= std::uint64_t(1) << (h & 63);
-            ++count;
+    std::uint64_t version = FFilterVersion ? FFilterVersion() : 0;
+    int restarts = 0;
+    // New values that come while the rows are tested: over again with them.
+    bool again = false;
+    do {
+        std::fill(accepted.begin(), accepted.end(), 0);
+        count = 0;
+        again = false;
+        for (int i = 0; i < n && !again; ++i) {
+            if ((i + 1) % kVersionRows == 0 && (again = FilterMoved(version, restarts)))
+                break;
+            const TNRowHandle h = FStore->HandleOf(i);
+            if (h <= top && Accepts(h, i)) {
+                accepted[h >> 6] |= std::uint64_t(1) << (h & 63);
+                ++count;
+            }
         }
-    }
+    } while (again || FilterMoved(version, restarts));
     FRows.reserve(count);
     for (TNRowHandle h : order)
         if ((accepted[h >> 6] >> (h & 63)) & 1)

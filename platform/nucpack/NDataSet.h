@@ -234,6 +234,11 @@ public:
 
     // ---- filters
     void SetOnFilter(TNFilterEvent filter);
+    // The version of the row filter's values, read while a pass over the
+    // rows runs: when it changes during a pass (the filter was given new
+    // values meanwhile), the pass starts over with them, so that the view
+    // never shows a result of values already replaced. None: not read.
+    void SetFilterVersion(std::function<std::uint64_t()> version);
     TFilterRecordEvent OnFilterRecord;
     bool Filtered() const { return FFiltered; }
     void SetFiltered(bool value);
@@ -359,6 +364,14 @@ private:
     bool FBof = true;
 
     TNFilterEvent FOnFilter;
+    std::function<std::uint64_t()> FFilterVersion;
+    // Rows between two readings of the version, and passes started over at
+    // most in one rebuild (a filter changing at every reading ends at last).
+    static constexpr int kVersionRows = 4096;
+    static constexpr int kMostRestarts = 8;
+    // Whether the version moved since `since` (read anew into it); true at
+    // most kMostRestarts times a pass.
+    bool FilterMoved(std::uint64_t& since, int& restarts) const;
     bool FFiltered = false;
     std::string FIndexFields;
     std::string FIndexName;

@@ -5,10 +5,12 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,7 +39,50 @@ const char* FieldTypeName(TNFieldType type)
 
 namespace nd {
 
-TextArena::Block TextArena::NewSharedBlock()
+namespace {
+
+void Prefault(void* from, std::size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    // Whole pages inside the range only: the pages at its ends may hold
+    // other data, which must not be touched while another thread writes it.
+    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + bytes) & ~(page - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)bytes;
+#endif
+}
+
+} // namespace
+
+std::future<void> PrefaultAsync(std::vector<std::pair<void*, std::size_t>> ranges)
+{
+    try {
+        return std::async(std::launch::async, [ranges = std::move(ranges)] {
+            // In steps across all the ranges, as they are filled side by side.
+            constexpr std::size_t Step = std::size_t(1) << 20;
+            for (std::size_t done = 0;; done += Step) {
+                bool more = false;
+                for (const auto& [from, bytes] : ranges) {
+                    if (done >= bytes)
+                        continue;
+                    Prefault(static_cast<char*>(from) + done, std::min(Step, bytes - done));
+                    more = true;
+                }
+                if (!more)
+                    break;
+            }
+        });
+    } catch (const std::system_error&) {
+        return {}; // no thread to spare: the pages fault as they are filled
+    }
+}
+
+TextArena::Block TextArena::NewSharedBlock(bool populate)
 {
     constexpr std::size_t HugePage = std::size_t(2) << 20;
     Block block(static_cast<char*>(std::aligned_alloc(HugePage, BlockSize)));
@@ -46,6 +91,24 @@ TextArena::Block TextArena::NewSharedBlock()
 #ifdef MADV_HUGEPAGE
     madvise(block.get(), BlockSize, MADV_HUGEPAGE);
 #endif
+    if (populate)
+        Prefault(block.get(), BlockSize);
+    return block;
+}
+
+TextArena::Block TextArena::NextSharedBlock()
+{
+    constexpr std::size_t LargeArena = 4; // blocks before the next ones are made ahead
+    Block block = FNext.valid() ? FNext.get() : Block();
+    if (!block)
+        block = NewSharedBlock();
+    if (FBlocks.size() + 1 >= LargeArena) {
+        try {
+            FNext = std::async(std::launch::async, [] { return NewSharedBlock(true); });
+        } catch (const std::system_error&) {
+            FNext = {};
+        }
+    }
     return block;
 }
 
@@ -66,7 +129,8 @@ std::uint64_t TextArena::Add(std::string_view text)
         return (LongLength << 40) | (static_cast<std::uint64_t>(FBlocks.size() - 1) << BlockBits);
     }
     if (FUsed + n > BlockSize) {
-        FBlocks.push_back(NewSharedBlock());
+        Block block = NextSharedBlock();
+        FBlocks.push_back(std::move(block));
         FSharedBlock = FBlocks.size() - 1;
         FUsed = 0;
         FBytes += BlockSize;
@@ -80,6 +144,7 @@ std::uint64_t TextArena::Add(std::string_view text)
 
 void TextArena::Clear()
 {
+    FNext = {};
     FBlocks.clear();
     FUsed = BlockSize;
     FSharedBlock = SIZE_MAX;
@@ -453,13 +518,27 @@ void TNIndex::Impl::SortKeys(std::vector<SortKey>& keys, bool second, const std:
     });
 }
 
-void TNIndex::Impl::Rebuild()
+void TNIndex::Impl::SetInOrder(const std::vector<TNRowHandle>& rows, const std::vector<char>* skip)
 {
     Set.clear();
+    std::vector<std::uint32_t> ranks(Store->SlotCount, 0);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ranks[rows[i]] = static_cast<std::uint32_t>(i);
+    struct Guard {
+        const std::uint32_t*& R;
+        ~Guard() { R = nullptr; }
+    } guard{Ranks};
+    Ranks = ranks.data();
+    for (TNRowHandle h : rows)
+        if (!skip || !(*skip)[h])
+            Set.insert(Set.end(), h);
+}
+
+void TNIndex::Impl::Rebuild()
+{
     std::vector<TNRowHandle> rows(Store->Order);
     Sort(rows);
-    for (TNRowHandle h : rows)
-        Set.insert(Set.end(), h);
+    SetInOrder(rows);
 }
 
 namespace {
@@ -805,6 +884,22 @@ TNRowHandle TNDataStore::Impl::AllocSlot()
     return h;
 }
 
+TNRowHandle TNDataStore::Impl::AllocSlots(std::size_t count)
+{
+    if (count > NoRowHandle - 1 - SlotCount)
+        throw EDataStoreError("Слишком много строк в хранилище данных");
+    const std::size_t first = SlotCount, slots = SlotCount + count;
+    for (nd::Column& c : Cols) {
+        c.Cells.resize(slots, 0);
+        c.Nulls.resize((slots + 63) / 64, ~std::uint64_t(0));
+        if (c.HasUpper)
+            c.Upper.resize(slots, 0);
+    }
+    RowIdOfSlot.resize(slots, 0);
+    SlotCount = slots;
+    return static_cast<TNRowHandle>(first);
+}
+
 void TNDataStore::Impl::FreeSlot(TNRowHandle h, bool owned)
 {
     for (std::size_t f = 0; f < Cols.size(); ++f) {
@@ -1070,12 +1165,8 @@ void TNDataStore::Impl::ReplaceRows(std::vector<TNRowHandle>& candidates, bool p
         Link(h, id);
     }
     NextRowId = std::max(next, maxId + 1);
-    for (std::size_t i = 0; i < Indexes.size(); ++i) {
-        auto& set = Indexes[i]->FImpl->Set;
-        for (TNRowHandle h : sorted[i])
-            if (!dropped[h])
-                set.insert(set.end(), h);
-    }
+    for (std::size_t i = 0; i < Indexes.size(); ++i)
+        Indexes[i]->FImpl->SetInOrder(sorted[i], &dropped);
     CompactIfNeeded();
     Notify(TNStoreChange::Reset, NoRowHandle);
 }

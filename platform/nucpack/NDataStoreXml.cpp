@@ -10,8 +10,15 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <future>
 #include <sstream>
+#include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nucpack {
 
@@ -28,17 +35,8 @@ public:
 
     int Field(std::size_t position, const char* name)
     {
-        if (FTransient) {
-            if (position < FCopies.size() && FCopies[position] == name)
-                return FFields[position];
-            if (position >= FCopies.size()) {
-                FCopies.resize(position + 1);
-                FFields.resize(position + 1, -1);
-            }
-            FCopies[position] = name;
-            FFields[position] = FStore.FieldIndex(name);
-            return FFields[position];
-        }
+        if (FTransient)
+            return Field(position, std::string_view(name));
         if (position < FNames.size() && FNames[position] &&
             (FNames[position] == name || std::strcmp(FNames[position], name) == 0))
             return FFields[position];
@@ -51,9 +49,32 @@ public:
         return FFields[position];
     }
 
+    // The names met at each place, of a map of transient names.
+    const std::vector<std::string>& Names() const { return FCopies; }
+
+    // A name that lives only while its row is read.
+    int Field(std::size_t position, std::string_view name)
+    {
+        if (position < FCopies.size() && FCopies[position] == name)
+            return FFields[position];
+        if (position >= FCopies.size()) {
+            FCopies.resize(position + 1);
+            FFields.resize(position + 1, -1);
+        }
+        // Rows that leave out an attribute shift the later ones: the names
+        // met before are known by name.
+        FCopies[position] = name;
+        auto known = FKnown.find(FCopies[position]);
+        if (known == FKnown.end())
+            known = FKnown.emplace(FCopies[position], FStore.FieldIndex(name)).first;
+        FFields[position] = known->second;
+        return FFields[position];
+    }
+
 private:
     const TNDataStore::Impl& FStore;
     bool FTransient;
+    std::unordered_map<std::string, int> FKnown;
     std::vector<const char*> FNames;
     std::vector<std::string> FCopies;
     std::vector<int> FFields;
@@ -107,6 +128,117 @@ void FillFromAttributes(TNDataStore::Impl& s, TNRowHandle h, const pugi::xml_nod
         if (fields)
             fields->push_back(f);
     }
+}
+
+// Byte classes of ScanPlainRow.
+struct TPlainRowBytes {
+    enum : std::uint8_t { Blank = 1, NameStart = 2, Name = 4, EndsValue = 8 };
+    std::uint8_t Class[256] = {};
+    constexpr TPlainRowBytes()
+    {
+        for (int c : {' ', '\t', '\n', '\r'})
+            Class[c] |= Blank;
+        for (int c = 0; c < 256; ++c) {
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+            if (letter)
+                Class[c] |= NameStart | Name;
+            if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+                Class[c] |= Name;
+        }
+        for (int c : {'"', '\'', '&', '<', '\t', '\n', '\r'})
+            Class[c] |= EndsValue;
+    }
+};
+constexpr TPlainRowBytes kPlainRowBytes;
+
+// The attributes of a row written as one empty element whose names are
+// ASCII and whose values need no decoding (`<ROW A="1" B='x'/>`), as the
+// server writes its rows, into `attributes`; false for any other text, which
+// the XML parser then reads (it also turns line breaks and tabs inside a
+// value into blanks, and decodes references).
+// `expected`: the names the rows before had at each place, tried first.
+bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, std::string_view>>& attributes,
+                  const std::vector<std::string>& expected)
+{
+    attributes.clear();
+    const char* p = row.data();
+    const char* const end = p + row.size();
+    const auto is = [](char c, std::uint8_t what) {
+        return (kPlainRowBytes.Class[static_cast<unsigned char>(c)] & what) != 0;
+    };
+    const auto skipBlanks = [&] {
+        while (p < end && is(*p, TPlainRowBytes::Blank))
+            ++p;
+    };
+    skipBlanks();
+    if (p == end || *p++ != '<' || p == end || !is(*p, TPlainRowBytes::NameStart))
+        return false;
+    while (p < end && is(*p, TPlainRowBytes::Name))
+        ++p;
+    for (;;) {
+        const char* const before = p;
+        skipBlanks();
+        if (p == end)
+            return false;
+        if (*p == '/')
+            break;
+        if (p == before || !is(*p, TPlainRowBytes::NameStart))
+            return false;
+        const char* const name = p;
+        const std::size_t at = attributes.size();
+        if (const std::size_t n = at < expected.size() ? expected[at].size() : 0;
+            n > 0 && static_cast<std::size_t>(end - p) > n && std::memcmp(p, expected[at].data(), n) == 0 &&
+            !is(p[n], TPlainRowBytes::Name))
+            p += n;
+        else
+            while (p < end && is(*p, TPlainRowBytes::Name))
+                ++p;
+        const std::string_view attribute(name, static_cast<std::size_t>(p - name));
+        skipBlanks();
+        if (p == end || *p++ != '=')
+            return false;
+        skipBlanks();
+        if (p == end || (*p != '"' && *p != '\''))
+            return false;
+        const char quote = *p++;
+        const char* const value = p;
+        for (;;) {
+#if defined(__SSE2__)
+            // Sixteen bytes at a time while none of them can end the value.
+            {
+                const __m128i dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\''), amp = _mm_set1_epi8('&'),
+                              lt = _mm_set1_epi8('<'), control = _mm_set1_epi8(0x1F);
+                while (end - p >= 16) {
+                    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                    const __m128i hit =
+                        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, dq), _mm_cmpeq_epi8(x, sq)),
+                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, lt)),
+                                                  _mm_cmpeq_epi8(_mm_max_epu8(x, control), control)));
+                    if (_mm_movemask_epi8(hit) != 0)
+                        break;
+                    p += 16;
+                }
+            }
+#endif
+            while (p < end && !is(*p, TPlainRowBytes::EndsValue))
+                ++p;
+            if (p == end)
+                return false;
+            if (*p == quote)
+                break;
+            if (*p != '"' && *p != '\'')
+                return false; // a reference, a tag or a character the parser turns into a blank
+            ++p;
+        }
+        attributes.emplace_back(attribute, std::string_view(value, static_cast<std::size_t>(p - value)));
+        ++p;
+    }
+    if (end - p < 2 || p[1] != '>')
+        return false;
+    for (p += 2; p < end; ++p)
+        if (!is(*p, TPlainRowBytes::Blank))
+            return false;
+    return true;
 }
 
 // A store without fields takes them from the attributes (all text).
@@ -302,17 +434,55 @@ bool TNDataStore::Impl::StreamRows(const std::string& request, std::vector<TNRow
     AttributeMap map(*this, true);
     pugi::xml_document doc;
     std::string buffer;
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    // Slots are made for a block of rows at a time; those of the last block
+    // that no row took are freed again.
+    constexpr std::size_t kBlock = 4096;
+    TNRowHandle next = 0, blockEnd = 0;
+    const auto slot = [&] {
+        if (next == blockEnd) {
+            // Within the room reserved for the rows expected, if any is left.
+            const std::size_t room = RowIdOfSlot.capacity() - SlotCount;
+            const std::size_t count = room > 0 ? std::min(kBlock, room) : kBlock;
+            next = AllocSlots(count);
+            blockEnd = next + static_cast<TNRowHandle>(count);
+        }
+        return next++;
+    };
+    std::future<void> warming; // waited for on the way out
+    struct Unused {
+        TNDataStore::Impl& S;
+        TNRowHandle& Next;
+        TNRowHandle& End;
+        ~Unused()
+        {
+            for (; Next < End; ++Next)
+                S.FreeSlot(Next, false);
+        }
+    } unused{*this, next, blockEnd};
     try {
         const bool streamed = ExecXMLRows(
             request,
             [&](std::string_view row) {
+                // A plain row is read where it lies; anything else goes
+                // through the parser.
+                if (ScanPlainRow(row, attributes, map.Names())) {
+                    rows.push_back(slot());
+                    const TNRowHandle h = rows.back();
+                    for (std::size_t i = 0; i < attributes.size(); ++i) {
+                        const int f = map.Field(i, attributes[i].first);
+                        if (f >= 0 && !PutFromText(h, f, attributes[i].second))
+                            BadValue(f, attributes[i].second);
+                    }
+                    return;
+                }
                 buffer.assign(row);
                 if (!doc.load_buffer_inplace(buffer.data(), buffer.size()))
                     throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран");
                 const pugi::xml_node element = FirstElement(doc.first_child());
                 if (!element)
                     throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран");
-                rows.push_back(AllocSlot());
+                rows.push_back(slot());
                 FillFromAttributes(*this, rows.back(), element, map, nullptr);
             },
             head,
@@ -321,6 +491,23 @@ bool TNDataStore::Impl::StreamRows(const std::string& request, std::vector<TNRow
                 const std::size_t most = std::min<std::size_t>(count, NoRowHandle - 1 - SlotCount);
                 ReserveSlots(SlotCount + most);
                 rows.reserve(most);
+                // The columns of many rows get their pages mapped on another
+                // thread while the first rows are read.
+                if (most >= kBlock * 16 && !warming.valid()) {
+                    std::vector<std::pair<void*, std::size_t>> ranges;
+                    const auto spare = [&ranges](auto& v) {
+                        ranges.emplace_back(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(v[0]));
+                    };
+                    for (nd::Column& c : Cols) {
+                        spare(c.Cells);
+                        spare(c.Nulls);
+                        if (c.HasUpper)
+                            spare(c.Upper);
+                    }
+                    spare(RowIdOfSlot);
+                    spare(rows);
+                    warming = nd::PrefaultAsync(std::move(ranges));
+                }
             });
         if (!streamed)
             head.clear();

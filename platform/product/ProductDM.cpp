@@ -315,7 +315,35 @@ TNDataStore& TClientDM::Units()
         s.AddField("ID", nucpack::ftLargeint);
         s.AddField("VERSION", nucpack::ftLargeint);
         s.AddField("NAME", nucpack::ftString, 100);
+        s.AddField("CAPTION", nucpack::ftString, 256);
+        s.AddField("UNITGROUP_ID", nucpack::ftLargeint);
+        s.AddField("OKEI", nucpack::ftString, 4);
+        s.SetKeyFields("ID");
+    });
+}
+
+TNDataStore& TClientDM::UnitGroups()
+{
+    return Store("UnitGroups", [](TNDataStore& s) {
+        s.SetProviderName("UNIT_GROUP");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("PARENT_ID", nucpack::ftLargeint);
+        s.AddField("CAPTION", nucpack::ftString, 255);
         s.AddField("DESCRIPTION", nucpack::ftString, 255);
+        s.SetKeyFields("ID");
+    });
+}
+
+TNDataStore& TClientDM::StockExchanges()
+{
+    return Store("StockExchanges", [](TNDataStore& s) {
+        s.SetProviderName("STOCKEXCHANGE");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("NAME", nucpack::ftString, 255);
         s.SetKeyFields("ID");
     });
 }
@@ -408,6 +436,11 @@ nucpack::TNDataSet& TClientDM::cds_Account_()
 nucpack::TNDataSet& TClientDM::cds_AccBook_()
 {
     return LookupSet("ACCBOOK");
+}
+
+std::int64_t TClientDM::GetAssetKind(std::int64_t assetId)
+{
+    return rtl::VarToInt64Def(LookupValue("ASSET", assetId, "ASSETKIND_ID"), -1);
 }
 
 std::string TClientDM::GetDefaultCurrencyName()

@@ -106,6 +106,9 @@ public:
     // order) whose IS_DEFAULT is 1, kept by the server in the CURRENCY book;
     // "" when none is marked.
     std::string GetDefaultCurrencyName();
+    // The asset kind (ASSETKIND_ID) of an asset of the ASSET book; -1 when
+    // the client knows no such asset.
+    std::int64_t GetAssetKind(std::int64_t assetId);
     // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
     std::string GetPpoCaption(std::int64_t ppoId);
     // The edit mask of the account numbers of an accounting book (its
@@ -117,8 +120,8 @@ public:
     // UNIT_ID (text), GOODS_FLAG, IS_ACTUAL, GOODS_KIND (64-bit),
     // SHIPPING_RULE, DEALING_RULE (255); key ID, index PARENT_ID;ID.
     nucpack::TNDataStore& Goods();
-    // Provider "UNIT" (units of measure): ID, VERSION (64-bit), NAME (100),
-    // DESCRIPTION (255); key ID.
+    // Provider "UNIT" (units of measure): ID, VERSION, UNITGROUP_ID (64-bit),
+    // NAME (100), CAPTION (256, the description), OKEI (4); key ID.
     nucpack::TNDataStore& Units();
     // The units as a lookup data set (cds_Unit_).
     nucpack::TNDataSet& cds_Unit_()
@@ -126,6 +129,17 @@ public:
         Units();
         return LookupSet("Units");
     }
+    // Provider "UNIT_GROUP" (groups of units): ID, VERSION, PARENT_ID
+    // (64-bit), CAPTION, DESCRIPTION (255); key ID.
+    nucpack::TNDataStore& UnitGroups();
+    // The groups as a lookup data set (cds_UnitGroup_).
+    nucpack::TNDataSet& cds_UnitGroup_()
+    {
+        UnitGroups();
+        return LookupSet("UnitGroups");
+    }
+    // Provider "STOCKEXCHANGE": ID, VERSION (64-bit), NAME (255); key ID.
+    nucpack::TNDataStore& StockExchanges();
     // Provider "GOODSREAL" (products): ID, VERSION, UNIT_ID, GOODS_ID (64-bit),
     // CODE (50), CAPTION (512), DESCRIPTION (255), CHECK_PRICE,
     // CHECK_BUDGET_PRICE (money); key ID, parameter GOODS_ID.

@@ -38,7 +38,7 @@ nucpack::TNDataStore& JudicalAuthorityStore();
 nucpack::TNDataStore& CountryStore();
 // ROLEGISGMP: NAME (255).
 nucpack::TNDataStore& RoleGisGmpStore();
-// ACCBOOK: CAPTION (255), ACCOUNT_EDITMASK (100), CURRENCY_ID: the
+// ACCBOOK: CAPTION (255), ACCOUNT_EDITMASK (100), CURRENCY_ID, ACCPLAN_ID: the
 // accounting books, the edit masks of their account numbers and their
 // currencies.
 nucpack::TNDataStore& AccBookStore();

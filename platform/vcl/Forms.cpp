@@ -552,6 +552,12 @@ void TApplication::ProcessMessages()
         FPosted.pop_front();
         p.Form->Dispatch(p.Message);
     }
+    std::size_t calls = FPostedCalls.size();
+    while (calls-- > 0 && !FPostedCalls.empty()) {
+        const std::function<void()> call = std::move(FPostedCalls.front());
+        FPostedCalls.pop_front();
+        call();
+    }
     while (!FReleased.empty()) {
         TCustomForm* form = FReleased.front();
         FReleased.erase(FReleased.begin());
@@ -560,6 +566,12 @@ void TApplication::ProcessMessages()
         TComponentDeleter{}(form);
     }
     RunDueTimers();
+}
+
+void TApplication::PostCall(std::function<void()> call)
+{
+    if (call)
+        FPostedCalls.push_back(std::move(call));
 }
 
 void TApplication::RegisterTimer(TTimer* timer)

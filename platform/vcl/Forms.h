@@ -241,9 +241,12 @@ public:
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& v) { FTitle = v; }
 
-    // Delivers the posted messages, frees released forms and runs the timers
-    // that are due on the application clock.
+    // Delivers the posted messages and calls, frees released forms and runs
+    // the timers that are due on the application clock.
     void ProcessMessages();
+    // Queues a call for the next ProcessMessages (after the messages posted
+    // before it); a call posted while the calls run waits for the next one.
+    void PostCall(std::function<void()> call);
 
     // The user agent that answers whatever waits for a person. The
     // application starts with a default agent that answers Cancel/No.
@@ -278,6 +281,7 @@ private:
 
     std::string FTitle;
     std::deque<TPosted> FPosted;
+    std::deque<std::function<void()>> FPostedCalls;
     std::vector<TCustomForm*> FReleased;
     std::unique_ptr<IUserAgent> FDefaultAgent;
     IUserAgent* FAgent = nullptr;

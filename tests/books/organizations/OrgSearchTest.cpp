@@ -86,11 +86,17 @@ public:
 TEST_F(OrgSearchTest, TypedTextsShowWhatThePlainTestShows)
 {
     struct TStep {
-        TStep(const char* typed, std::function<void(OrgSearchTest&)> before = {})
-            : Typed(typed), Before(std::move(before))
+        TStep(const char* typed, std::function<void(OrgSearchTest&)> before = {}, const char* during = nullptr)
+            : Typed(typed), Before(std::move(before)), During(during)
         {}
         const char* Typed;                          // as typed (upper-cased as the edit does)
         std::function<void(OrgSearchTest&)> Before; // a change of the rows before the re-filter
+        const char* During;                         // typed when the re-filter has tested half the rows
+    };
+    const auto manyRows = [](OrgSearchTest& t) {
+        // Enough rows for the re-filter to look for new values on its way.
+        for (std::int64_t i = 0; i < 9000; ++i)
+            t.AddOrg(1000 + i, (i % 3 ? "Школа № " : "Детский сад № ") + std::to_string(i));
     };
     struct TCase {
         const char* Name;
@@ -115,6 +121,13 @@ TEST_F(OrgSearchTest, TypedTextsShowWhatThePlainTestShows)
                t.store->SetValue(t.store->GetRecordCount() - 1, "CAPTION", rtl::Variant("Ёлочка вторая"));
            }},
           {"ёлочка", [](OrgSearchTest& t) { t.AddOrg(200, "Новая ёлочка"); }}}},
+        {"a new text typed while the re-filter runs",
+         {{"ш", manyRows},
+          {"ш", {}, "школа № 121"},
+          {"школа № 12", {}, "сад"},
+          {"сад", {}, "школа № 1"},
+          {"школа № 1", {}, ""},
+          {"", {}, "школа № 8999"}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -129,6 +142,24 @@ TEST_F(OrgSearchTest, TypedTextsShowWhatThePlainTestShows)
             if (step.Before)
                 step.Before(*this);
             filter.SearchText = UpperText(step.Typed);
+            if (step.During) {
+                // The re-filter that runs when the new text comes shows the
+                // new text's rows: its pass starts over, nothing of the old
+                // text stays.
+                int seen = 0;
+                const std::string during = UpperText(step.During);
+                view.SetOnFilter([&](nucpack::TNDataStore& s, int row, bool& accept) {
+                    if (++seen == store->GetRecordCount() / 2)
+                        filter.SearchText = during;
+                    filter.Filter(s, row, accept);
+                });
+                view.SoftRefresh();
+                view.SetOnFilter(filter.AsFilterEvent());
+                EXPECT_GT(seen, store->GetRecordCount()) << "the pass started over";
+                EXPECT_LT(seen, store->GetRecordCount() * 2) << "from where the new text came, not after the end";
+                EXPECT_EQ(Shown(view), Plain(during));
+                continue;
+            }
             view.SoftRefresh();
             EXPECT_EQ(Shown(view), Plain(filter.SearchText));
         }

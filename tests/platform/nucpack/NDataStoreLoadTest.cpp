@@ -317,3 +317,111 @@ TEST_F(NDataStoreLoad, RowFormRefusalsLeaveTheRowsAlone)
     }
     EXPECT_EQ(StoreTexts(Store), before);
 }
+
+namespace {
+
+// A kernel handing over the row texts it is given, as they are written.
+class TTextRowKernel : public testfakes::TFakeKernel, public host::IRowKernel {
+public:
+    std::vector<std::string> Rows;
+
+    com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override
+    {
+        if (ppv && riid == host::IID_IRowKernel) {
+            *ppv = static_cast<host::IRowKernel*>(this);
+            return com::S_OK;
+        }
+        return TFakeKernel::QueryInterface(riid, ppv);
+    }
+    com::ULONG AddRef() override { return 1; }
+    com::ULONG Release() override { return 1; }
+
+    com::HRESULT ExecXMLRows(const std::string&, host::IXMLRowSink* sink, std::string* head) override
+    {
+        sink->Expect(Rows.size());
+        for (const std::string& row : Rows)
+            if (!sink->Row(row.data(), row.size()))
+                return com::E_FAIL;
+        *head = "<DATA RECORD_COUNT=\"" + std::to_string(Rows.size()) + "\"/>";
+        return com::S_OK;
+    }
+};
+
+void MakeTextStore(TNDataStore& store)
+{
+    store.AddField("ID", ftLargeint);
+    store.AddField("NAME", ftString, 100);
+    store.AddField("A-B.C", ftString, 100);
+    store.AddField("AMOUNT", ftCurrency);
+    store.SetKeyFields("ID");
+    store.SetProviderName("ITEMS");
+}
+
+std::vector<std::string> AllTexts(const TNDataStore& store)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < store.GetRecordCount(); ++i)
+        out.push_back(store.GetAsString(i, "ID") + "|" + store.GetAsString(i, "NAME") + "|" +
+                      store.GetAsString(i, "A-B.C") + "|" + store.GetAsString(i, "AMOUNT") + "|" +
+                      (store.IsNull(i, store.FieldIndexByName("NAME")) ? "null" : "set"));
+    return out;
+}
+
+} // namespace
+
+TEST(NDataStoreRowTexts, EveryRowTextLoadsAsTheParserReadsIt)
+{
+    // Each case: the rows of one load as the server may write them. Loaded
+    // row by row, they must give what the XML parser gives for the same
+    // rows inside one element.
+    const std::vector<std::vector<std::string>> cases = {
+        {R"(<ROW ID="1" NAME="Школа № 1" AMOUNT="12.5"/>)", R"(<ROW ID="2" NAME="«Центр»"/>)"},
+        {R"(<ROW ID='1' NAME='одинарные "внутри"'/>)", R"(<ROW ID="2" NAME="двойные 'внутри'"/>)"},
+        {R"(  <ROW   ID = "1"	NAME =	'x' />  )", "<ROW\nID=\"2\"\r\nNAME=\"y\"/>\n"},
+        {R"(<ROW ID="1" NAME="a &amp; b &lt;c&gt; &#1071; &#x44F; &quot;q&quot;"/>)"},
+        {"<ROW ID=\"1\" NAME=\"строка\tс табуляцией\nи переводом\r\nстроки\"/>"},
+        {R"(<ROW ID="1" NAME="a > b"/>)", R"(<ROW ID="2" NAME=""/>)", R"(<ROW ID="3"/>)",
+         R"(<ROW ID="4" NAME="a < b"/>)"},
+        {R"(<ROW ID="1" A-B.C="точка и дефис" NAME="n"/>)", R"(<ROW NAME="сдвиг" ID="2" UNKNOWN="u" A-B.C="z"/>)",
+         R"(<ROW ID="3" OTHER="o" NAME="ещё сдвиг"/>)", R"(<ROW ID="4" NAME="n4" A-B.C="z4"/>)"},
+        {R"(<ROW ID="1" NAME="a"/>)", R"(<ROW IDX="5" NAMES="b" ID="2" NAME="c"/>)", R"(<ROW I="6" ID="3" NAME="d"/>)"},
+        {R"(<ROW ID="1" ИМЯ="не ASCII" NAME="n"/>)", R"(<ns:ROW ID="2" NAME="с префиксом"/>)"},
+        {R"(<ROW ID="1" NAME="дочерний"><X/></ROW>)", R"(<ROW ID="2" NAME="текст">внутри</ROW>)"},
+        {R"(<!-- c --><ROW ID="1" NAME="комментарий"/>)", R"(<ROW ID="2" NAME="после"/><!-- c -->)"},
+        {std::string(R"(<ROW ID="1" NAME=")") + std::string(40, 'x') + "&amp;" + std::string(40, 'y') + R"("/>)",
+         std::string(R"(<ROW ID="2" NAME=")") + std::string(33, 'z') + "\t" + std::string(17, 'w') + R"("/>)"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        std::string whole = "<DATA>";
+        for (const std::string& row : cases[i])
+            whole += row;
+        whole += "</DATA>";
+        xml::Document doc;
+        ASSERT_TRUE(doc.loadXML(whole));
+        TNDataStore parsed, streamed;
+        MakeTextStore(parsed);
+        MakeTextStore(streamed);
+        parsed.PutXMLData(doc.documentElement());
+        TTextRowKernel kernel;
+        kernel.Rows = cases[i];
+        TKernelScope scope(&kernel);
+        streamed.Open();
+        EXPECT_EQ(AllTexts(streamed), AllTexts(parsed));
+    }
+}
+
+TEST(NDataStoreRowTexts, ARowTextThatIsNotXMLRefusesTheLoad)
+{
+    for (const char* bad : {R"(<ROW ID="1" NAME="open/>)", R"(<ROW ID="1"NAME="x"/>)", R"(<ROW ID="1" NAME=x/>)",
+                            R"(<ROW ID="1" NAME="a" & "/>)", "ROW ID=\"1\"/>"}) {
+        SCOPED_TRACE(bad);
+        TNDataStore store;
+        MakeTextStore(store);
+        TTextRowKernel kernel;
+        kernel.Rows = {R"(<ROW ID="7" NAME="good"/>)", bad};
+        TKernelScope scope(&kernel);
+        EXPECT_THROW(store.Open(), rtl::Exception);
+        EXPECT_EQ(store.GetRecordCount(), 0);
+    }
+}

@@ -75,7 +75,8 @@ constexpr TCommandInfo kCommands[] = {
     {"tick", 1, 1, -1, "tick MS"},
     {"dump", 1, 1, -1, "dump NAME"},
     {"rows", 1, 2, -1,
-     "rows NAME [GRID]  (a tree's nodes, indented by level, in a window without a grid; [grey] cannot be chosen)"},
+     "rows NAME [GRID|TREE]  (a tree's nodes, indented by level: the tree named, or the only tree of a window without "
+     "a grid; [grey] cannot be chosen)"},
     {"chosen", 1, 1, -1, "chosen NAME"},
     {"xml", 1, 1, -1, "xml NAME"},
     {"param", 2, 2, 1, "param NAME VALUE"},
@@ -450,11 +451,15 @@ void THostSession::Execute(const std::vector<std::string>& line)
         std::vector<vcl::TCustomTreeView*> trees;
         CollectShowing(form, grids);
         CollectShowing(form, trees);
-        if (a.size() == 1 && grids.empty() && !trees.empty()) {
-            vcl::TCustomTreeView& tree = *trees.front();
-            for (vcl::TTreeNode* n = tree.Items().GetFirstNode(); n; n = n->GetNext())
+        // A tree named in place of a grid likewise.
+        vcl::TCustomTreeView* tree = a.size() == 1 && grids.empty() && !trees.empty() ? trees.front() : nullptr;
+        for (vcl::TCustomTreeView* t : trees)
+            if (a.size() > 1 && t->Name() == a[1])
+                tree = t;
+        if (tree) {
+            for (vcl::TTreeNode* n = tree->Items().GetFirstNode(); n; n = n->GetNext())
                 FOutput.Line(std::string(2 * static_cast<std::size_t>(n->Level()), ' ') + n->Text() +
-                             (tree.NodeFontColor(n) != tree.Font().Color ? " [grey]" : ""));
+                             (tree->NodeFontColor(n) != tree->Font().Color ? " [grey]" : ""));
             return;
         }
         for (const std::string& row : GridRows(FindGrid(form, a.size() > 1 ? a[1] : std::string())))
@@ -811,6 +816,21 @@ void THostSession::CmdSelect(const std::vector<std::string>& a, bool mark)
         CollectShowing(form, trees);
     }
     const std::vector<std::string> ids(a.begin() + 1, a.end());
+    // A window with a tree beside its grids: IDs that only the tree holds
+    // choose in the tree.
+    const auto treeHolds = [&] {
+        if (trees.empty() || grids.empty())
+            return false;
+        for (const std::string& id : ids) {
+            std::int64_t value = 0;
+            if (!rtl::TryStrToInt64(id, value) || RowOfRecord(*grids.front(), id) >= 0 ||
+                !trees.front()->Items().FindNodeByDataInt(value))
+                return false;
+        }
+        return true;
+    };
+    if (treeHolds())
+        grids.clear();
     if (!grids.empty()) {
         grid::TCustomGrid& grid = *grids.front();
         if (mark && !grid.MultiSelect())

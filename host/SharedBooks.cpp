@@ -13,6 +13,8 @@ constexpr TSharedBook kSharedBooks[] = {
     {"KBK_EXP_BUDGET", "PeriodicBudgCode20Kbk", "KBK_EXP_BUDGET"},
     {"KBK_INC_BUDGET", "PeriodicBudgCode20Kbk", "KBK_INC_BUDGET"},
     {"KBK_SRC_BUDGET", "PeriodicBudgCode20Kbk", "KBK_SRC_BUDGET"},
+    // The purpose codes as the budget books pick them.
+    {"QELPURPOSEFULGRANT", "PurposefulGrant", nullptr},
 };
 
 } // namespace
@@ -39,7 +41,7 @@ std::string SharedBookClass(const TSharedBook& book, TObjectKind kind)
 
 std::string SharedBookParams(const TSharedBook& book, const std::string& params)
 {
-    if (rtl::TCallParams(params).Has("PROFILE_NAME"))
+    if (!book.ProfileName || rtl::TCallParams(params).Has("PROFILE_NAME"))
         return params;
     std::string text = params;
     rtl::AddCallParam(text, "PROFILE_NAME", book.ProfileName);

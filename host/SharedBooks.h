@@ -14,7 +14,7 @@ namespace hostapp {
 struct TSharedBook {
     const char* Name;        // the book's name ("KCSR_BUDGET")
     const char* ClassStem;   // the shared classes less their kind ("PeriodicBudgCodeName")
-    const char* ProfileName; // PROFILE_NAME of the call parameters
+    const char* ProfileName; // PROFILE_NAME of the call parameters (null: none)
 };
 
 // The shared book of that name (any case), or null.

@@ -67,6 +67,9 @@ constexpr TStandInBook kStandIns[] = {
     {"GRANTINVESTMENT", "Коды субсидий"},
     // The legal acts of the earmarked transfers.
     {"PL_LAWACT", "Правовые акты"},
+    // The payment identifier editor of the state service card (its rows are
+    // sample identifiers).
+    {"PAYINDEX", "Идентификатор платежа"},
 };
 
 // The attribute names of the book's stored rows, in the order they first

@@ -248,6 +248,10 @@ void RegisterTransferActions(TAppServer& server);
 // "delete_code_other_budget" deletes the code of the same CODE with the
 // codes below it from each budget (a code with lines stays, with a MESSAGE).
 void RegisterTransferCopyActions(TAppServer& server);
+// The state services register's processor ("STATESERVICEPROCESSOR"
+// calculate and calculate_main_admin, from the ORGFOUNDER rows, the
+// organizations, their accounts and banks).
+void RegisterStateServiceActions(TAppServer& server);
 
 // The record's attribute text for a stored row: ID and VERSION first, then
 // the element's other attributes in order. Refuses repeated attribute names.

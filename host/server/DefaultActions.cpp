@@ -277,6 +277,7 @@ void TAppServer::RegisterBuiltInActions()
     RegisterTransferActions(*this);
     RegisterTransferCopyActions(*this);
     RegisterLocalOrgActions(*this);
+    RegisterStateServiceActions(*this);
     RegisterClassificationActions(*this);
 
     // The planning list and card of the sources of changes keep the same

@@ -154,11 +154,57 @@ std::string LoadPairs(pugi::xml_node, TAppServer& server)
     return "<DATA" + AttrText("RECORD_COUNT", std::to_string(count)) + ">" + rows + "</DATA>";
 }
 
+// The detail rows of one container of the transfer's record (none when the
+// record or the container is missing).
+template <class F>
+void ForEachDetail(TAppServer& server, pugi::xml_node request, const char* Container, const F& Visit)
+{
+    const auto id = ParseInt64(request.attribute("ID").value());
+    if (!id)
+        throw EAppServerError("Не указан ID целевого назначения");
+    const std::optional<TRecord> record = server.FindRecord(kGrant, *id);
+    if (!record || record->Children.empty())
+        return;
+    pugi::xml_document doc;
+    if (!doc.load_string(("<C>" + record->Children + "</C>").c_str()))
+        return;
+    for (pugi::xml_node container : doc.first_child().children(Container))
+        for (pugi::xml_node row : container.children(Container))
+            Visit(row);
+}
+
+// The transfer's legal acts as one comma text.
+std::string GetLawActIdList(pugi::xml_node request, TAppServer& server)
+{
+    std::string list;
+    ForEachDetail(server, request, "LAWACT_ID_LIST", [&](pugi::xml_node row) {
+        const std::string act = row.attribute("PL_LAWACT_ID").value();
+        if (act.empty())
+            return;
+        list += (list.empty() ? "" : ",") + act;
+    });
+    return "<RESULT" + AttrText("LAWACT_ID_LIST", list) + "/>";
+}
+
+// The transfer's expense-code pairs, one row each.
+std::string GetExpKbkList(pugi::xml_node request, TAppServer& server)
+{
+    std::string rows;
+    ForEachDetail(server, request, "EXPKBK", [&](pugi::xml_node row) {
+        rows += "<ROW" + AttrText("ID", row.attribute("ID").value()) +
+                AttrText("KCSR_CODE", row.attribute("KCSR_CODE").value()) +
+                AttrText("KVR_CODE", row.attribute("KVR_CODE").value()) + "/>";
+    });
+    return "<RESULT>" + rows + "</RESULT>";
+}
+
 } // namespace
 
 void RegisterTransferActions(TAppServer& server)
 {
     server.RegisterAction(kGrant, "get_amounts", GetAmounts);
+    server.RegisterAction(kGrant, "get_lawact_id_list", GetLawActIdList);
+    server.RegisterAction(kGrant, "get_exp_kbk_list", GetExpKbkList);
     server.RegisterAction(kGrantKbk, "load", LoadPairs);
 }
 

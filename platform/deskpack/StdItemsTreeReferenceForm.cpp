@@ -281,6 +281,8 @@ std::int64_t TStdItemsTreeReferenceForm::NewRecordParentID()
     return GetID();
 }
 
+void TStdItemsTreeReferenceForm::NewRecordXML(xml::Element&) {}
+
 void TStdItemsTreeReferenceForm::RefreshTree()
 {
     const std::int64_t id = GetID();
@@ -513,6 +515,7 @@ void TStdItemsTreeReferenceForm::NewRecord()
     if (parent != 0 && cds->FindField("PARENT_ID"))
         record.setAttribute("PARENT_ID", parent);
     record.setAttribute("DocAction", "Insert");
+    NewRecordXML(record);
     OpenChildDocument(GetDocumentName(), InsertChildName, record);
 }
 

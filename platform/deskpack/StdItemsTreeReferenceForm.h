@@ -175,6 +175,9 @@ protected:
     // The ID of the parent a new record gets (the selected node's ID; 0 for
     // none). NewRecord sets PARENT_ID from it when the data set has one.
     virtual std::int64_t NewRecordParentID();
+    // The record a new row's card opens with (ID, PARENT_ID, DocAction
+    // set); books add their own attributes (nothing by default).
+    virtual void NewRecordXML(xml::Element& Record);
     // Creates the tree's nodes (TStdRefTreeNode); books give their own
     // class through TreeView->OnCreateNodeClass.
     static std::unique_ptr<vcl::TTreeNode> CreateRefNode(vcl::TTreeNodes* Owner);

@@ -168,6 +168,19 @@ TNDataStore& TClientDM::IBInc()
     });
 }
 
+namespace {
+
+// The fields of a transfer the tree filters by.
+void AddPurposefulGrantFlags(TNDataStore& s)
+{
+    for (const char* name : {"BLOCK_FLAG", "PURPOSEFULGRANT_FSOURCE_ID", "PAY_FORM", "ORDER_FORM", "COFINANCING",
+                             "DISABLED_CHECKS"})
+        s.AddField(name, nucpack::ftLargeint);
+    s.AddField("SEND_DATE", nucpack::ftDateTime);
+}
+
+} // namespace
+
 TNDataStore& TClientDM::PurposefulGrants()
 {
     return Store("PurposefulGrants", [](TNDataStore& s) {
@@ -184,8 +197,62 @@ TNDataStore& TClientDM::PurposefulGrants()
         s.AddField("KCSR_CODE", nucpack::ftString, 20);
         s.AddField("KVR_CODE", nucpack::ftString, 20);
         s.AddField("CONTROLFK_FLAG", nucpack::ftInteger);
+        AddPurposefulGrantFlags(s);
         s.SetKeyFields("ID");
     });
+}
+
+TNDataStore& TClientDM::PurposefulGrantFSources()
+{
+    return Store("PurposefulGrantFSources", [](TNDataStore& s) {
+        s.SetProviderName("PURPOSEFULGRANT_FSOURCE");
+        s.SetPacketSize(-1);
+        s.AddField("ID", nucpack::ftLargeint);
+        s.AddField("VERSION", nucpack::ftLargeint);
+        s.AddField("CODE", nucpack::ftString, 1);
+        s.AddField("CAPTION", nucpack::ftString, 100);
+        s.SetKeyFields("ID");
+    });
+}
+
+TNDataStore& TClientDM::PurposefulGrantsOfBudget()
+{
+    return Store("PurposefulGrantsOfBudget", [this](TNDataStore& s) {
+        const TNDataStore& all = PurposefulGrants();
+        s.SetProviderName("PURPOSEFULGRANT");
+        s.SetPacketSize(-1);
+        for (int i = 0; i < all.FieldCount(); ++i)
+            s.AddField(all.FieldDefs(i));
+        s.SetKeyFields("ID");
+        s.Params().CreateParam("BUDGET_ID", nucpack::ftLargeint);
+    });
+}
+
+bool TClientDM::filterPG(std::int64_t PurposefulGrantID, const std::string& KcsrList, const std::string& KvrList)
+{
+    const std::string kcsr = rtl::Trim(KcsrList);
+    const std::string kvr = rtl::Trim(KvrList);
+    if (kcsr.empty() && kvr.empty())
+        return true;
+    TNDataStore& pairs = PurposefulGrantKbk();
+    if (!pairs.Active())
+        pairs.Open();
+    const int grant = pairs.FieldIndexByName("PURPOSEFULGRANT_ID");
+    const int kcsrField = pairs.FieldIndexByName("KCSR_CODE");
+    const int kvrField = pairs.FieldIndexByName("KVR_CODE");
+    const std::string id = std::to_string(PurposefulGrantID);
+    const std::string kcsrFramed = "," + kcsr + ",";
+    const std::string kvrFramed = "," + kvr + ",";
+    for (int row = 0; row < pairs.GetRecordCount(); ++row) {
+        if (pairs.GetAsString(row, grant) != id)
+            continue;
+        if (!kcsr.empty() && kcsrFramed.find("," + pairs.GetAsString(row, kcsrField) + ",") == std::string::npos)
+            continue;
+        if (!kvr.empty() && kvrFramed.find("," + pairs.GetAsString(row, kvrField) + ",") == std::string::npos)
+            continue;
+        return true;
+    }
+    return false;
 }
 
 TNDataStore& TClientDM::PurposefulGrantKbk()
@@ -529,6 +596,14 @@ rtl::Variant TExpenseDM::CurrentBudgetValue(const std::string& fieldName)
 std::string TClientDM::GetPpoCaption(std::int64_t ppoId)
 {
     return LookupText("PPO", ppoId, "CAPTION");
+}
+
+int TClientDM::GetPayGroundType(std::int64_t groundId)
+{
+    Store("PayGround", deskpack::TableStore("PAYGROUND", {{"CODE", nucpack::ftString, 10},
+                                                          {"CAPTION", nucpack::ftString, 255},
+                                                          {"TYPE", nucpack::ftInteger}}));
+    return static_cast<int>(rtl::VarToInt64Def(LookupValue("PayGround", groundId, "TYPE"), 0));
 }
 
 std::string TClientDM::GetBookAccountMask(std::int64_t accBookId)

@@ -111,6 +111,9 @@ public:
     std::int64_t GetAssetKind(std::int64_t assetId);
     // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
     std::string GetPpoCaption(std::int64_t ppoId);
+    // The TYPE of the payment ground (store "PAYGROUND": ID, VERSION, CODE,
+    // CAPTION, TYPE); 0 when there is no such ground.
+    int GetPayGroundType(std::int64_t groundId);
     // The edit mask of the account numbers of an accounting book (its
     // ACCOUNT_EDITMASK); "" when the book is unknown or has none.
     std::string GetBookAccountMask(std::int64_t accBookId);
@@ -160,13 +163,27 @@ public:
     // Provider "PURPOSEFULGRANT", every row at once: the purpose codes of the
     // earmarked transfers of all budgets. ID, VERSION, PARENT_ID, BUDGET_ID
     // (64-bit), CODE (20), DESCRIPTION (2000), KD_CODE, KDF_CODE, KCSR_CODE,
-    // KVR_CODE (20), CONTROLFK_FLAG (integer); key ID.
+    // KVR_CODE (20), CONTROLFK_FLAG (integer), BLOCK_FLAG,
+    // PURPOSEFULGRANT_FSOURCE_ID, PAY_FORM, ORDER_FORM, COFINANCING,
+    // DISABLED_CHECKS (64-bit), SEND_DATE (date and time); key ID.
     nucpack::TNDataStore& PurposefulGrants();
+    // Provider "PURPOSEFULGRANT_FSOURCE", every row at once: the sources of
+    // funds of the transfers. ID, VERSION (64-bit), CODE (1), CAPTION (100);
+    // key ID.
+    nucpack::TNDataStore& PurposefulGrantFSources();
+    // The same rows of one budget (provider "PURPOSEFULGRANT", parameter
+    // BUDGET_ID), for a tree of another budget than the current one.
+    nucpack::TNDataStore& PurposefulGrantsOfBudget();
     // Provider "PURPOSEFULGRANTKBK", every row at once: the expense-code
     // pairs of the transfers, one row per pair of a transfer's EXPKBK list.
     // ID, VERSION, PURPOSEFULGRANT_ID, BUDGET_ID (64-bit), KCSR_CODE,
     // KVR_CODE (15); key ID.
     nucpack::TNDataStore& PurposefulGrantKbk();
+    // Whether the transfer passes the expense-code filter of the transfer
+    // tree: true when both comma lists are empty, otherwise when one of its
+    // pairs (PurposefulGrantKbk) has a KCSR of the KCSR list (any when that
+    // is empty) and a KVR of the KVR list (likewise).
+    bool filterPG(std::int64_t PurposefulGrantID, const std::string& KcsrList, const std::string& KvrList);
     // The first row (in store order, the store opened when closed) of a
     // shared store whose fields equal the values (compared as text) and whose
     // BUDGET_ID is the budget; -1 when none.

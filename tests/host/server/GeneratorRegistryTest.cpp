@@ -66,14 +66,15 @@ TEST(GeneratorRegistryTest, TheKnownNamesAreListedInOrderAndAnUnknownOneNamesThe
     EXPECT_EQ(FindGenerator("ORG"), FindGenerator("orgs"));
     EXPECT_EQ(FindGenerator("refinrate")->Name, "refinrates");
     EXPECT_EQ(FindGenerator("planets"), nullptr);
-    EXPECT_EQ(GeneratorNames(), "orgaccounts, orgs, refinrates, testplanets");
+    EXPECT_EQ(GeneratorNames(), "orgaccounts, orgs, purposefulgrants, refinrates, testplanets");
     TAppServer server;
     try {
         server.Generate("planets", 1);
         ADD_FAILURE() << "generated planets";
     } catch (const EAppServerError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Генератор не знает справочника planets (есть: orgaccounts, orgs, refinrates, testplanets)");
+                  "Генератор не знает справочника planets "
+                  "(есть: orgaccounts, orgs, purposefulgrants, refinrates, testplanets)");
     }
 }
 

@@ -209,8 +209,8 @@ TEST_F(RecordsTest, UnknownRequestsNameElementAndAction)
         {R"(<GOODS action="get_amounts" ID="1"/>)", "Неизвестный запрос: GOODS action=\"get_amounts\""},
         {R"(<ORG/>)", "Неизвестный запрос: ORG action=\"\""},
         {R"(<SYSTEM action="reboot"/>)", "Неизвестный запрос: SYSTEM action=\"reboot\""},
-        {R"(<REFERENCE action="get_lawact_id_list" ref_name="PURPOSEFULGRANT" ID="1"/>)",
-         "Неизвестный запрос: REFERENCE action=\"get_lawact_id_list\" ref_name=\"PURPOSEFULGRANT\""},
+        {R"(<REFERENCE action="get_limit_list" ref_name="PURPOSEFULGRANT" ID="1"/>)",
+         "Неизвестный запрос: REFERENCE action=\"get_limit_list\" ref_name=\"PURPOSEFULGRANT\""},
         {R"(<DATASTORE action="save" provider="REFINRATE"/>)",
          "Неизвестный запрос: DATASTORE action=\"save\" provider=\"REFINRATE\""},
     };

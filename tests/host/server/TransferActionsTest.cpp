@@ -93,5 +93,38 @@ TEST(TransferActionsTest, ThePairsOfEveryTransferComeAsOneList)
     EXPECT_EQ(after, "24004/0990000000;");
 }
 
+TEST(TransferActionsTest, ACodesActsAndPairsComeFromItsRecord)
+{
+    TAppServer server;
+    const auto ask = [&](const char* action, const std::string& id) {
+        return Ask(server, std::string(R"(<REFERENCE ref_name="PURPOSEFULGRANT" action=")") + action + "\" ID=\"" +
+                               id + "\"/>");
+    };
+    struct TCase {
+        const char* Id;
+        const char* Acts;
+        std::size_t Pairs;
+    };
+    const TCase cases[] = {
+        {"24001", "24101,24102", 2}, // two of each
+        {"24003", "", 1},            // an empty list of acts
+        {"99999", "", 0},            // no such code
+    };
+    for (const TCase& c : cases) {
+        const TReply acts = ask("get_lawact_id_list", c.Id);
+        ASSERT_FALSE(acts.IsError()) << c.Id << ": " << acts.Error();
+        EXPECT_EQ(acts.Attr("LAWACT_ID_LIST"), c.Acts) << c.Id;
+        const TReply pairs = ask("get_exp_kbk_list", c.Id);
+        ASSERT_FALSE(pairs.IsError()) << c.Id << ": " << pairs.Error();
+        EXPECT_EQ(pairs.Rows().size(), c.Pairs) << c.Id;
+    }
+    const TRows first = ask("get_exp_kbk_list", "24001").Rows();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_STREQ(first[0].attribute("KCSR_CODE").value(), "0110100000");
+    EXPECT_STREQ(first[0].attribute("KVR_CODE").value(), "244");
+    EXPECT_STREQ(first[0].attribute("ID").value(), "24301");
+    EXPECT_EQ(ask("get_lawact_id_list", "x").Error(), "Не указан ID целевого назначения");
+}
+
 } // namespace
 } // namespace appserver::test

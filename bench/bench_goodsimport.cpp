@@ -1,5 +1,5 @@
-// The goods import over a generated file of about a million records in
-// five levels (100 MB), through the dialog against the embedded server,
+// The goods import over a generated file in five levels (the goal's is
+// 100 MB, about a million records), through the dialog against the embedded server,
 // beside what it is measured against in the same run:
 //   Baseline  JoinQuotedLines over the same text, plus the same insert
 //             requests sent straight to a fresh embedded server
@@ -7,7 +7,9 @@
 //             record with its answer, the log
 // The goal: Dialog within 2x of Baseline.
 //
-// KADREF_BENCH_IMPORT_MB sets a smaller file for a quick run.
+// The default file is 20 MB (about 165,000 records, under a minute for both
+// runs) so that the whole bench set stays quick; KADREF_BENCH_IMPORT_MB=100
+// runs the full-size file of the goal.
 #include "books/goods/GoodsImport_Form.h"
 
 #include "frame/PlanningUtils.h"
@@ -40,7 +42,7 @@ std::size_t EnvSize(const char* name, std::size_t def)
     return n > 0 ? static_cast<std::size_t>(n) : def;
 }
 
-const std::size_t FileBytes = EnvSize("KADREF_BENCH_IMPORT_MB", 100) * 1000 * 1000;
+const std::size_t FileBytes = EnvSize("KADREF_BENCH_IMPORT_MB", 20) * 1000 * 1000;
 
 // The host's kernel as far as the dialog needs it: requests go to the
 // embedded server; every request text is kept.

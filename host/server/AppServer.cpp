@@ -859,7 +859,7 @@ std::int64_t TAppServer::ReserveIds(std::int64_t count)
     // The server's own sequence of the prefix, not the IDs stored: a record
     // kept with a typed or loaded ID (however large) takes only that ID,
     // which the sequence steps over when it gets there.
-    const std::int64_t prefix = Session().Prefix;
+    const std::int64_t prefix = SessionPrefix();
     const std::int64_t base = prefix * kIdRange;
     const std::string name = "ID_SEQUENCE." + std::to_string(prefix);
     std::int64_t seq = std::clamp<std::int64_t>(ParseInt64(Setting(name, "0")).value_or(0), 0, kIdRange - 1);
@@ -970,15 +970,19 @@ void TAppServer::SetPrefix(std::int64_t prefix)
     SetSetting("PREFIX", std::to_string(prefix));
 }
 
+std::int64_t TAppServer::SessionPrefix()
+{
+    const std::int64_t prefix = ParseInt64(Setting("PREFIX")).value_or(0);
+    return prefix < 0 || prefix > kMaxPrefix ? 0 : prefix;
+}
+
 TSession TAppServer::Session()
 {
     TSession s;
     s.UserId = ParseInt64(Setting("USER_ID")).value_or(0);
     s.BudgetId = ParseInt64(Setting("BUDGET_ID")).value_or(0);
     s.WorkDate = Setting("WORK_DATE");
-    s.Prefix = ParseInt64(Setting("PREFIX")).value_or(0);
-    if (s.Prefix < 0 || s.Prefix > kMaxPrefix)
-        s.Prefix = 0;
+    s.Prefix = SessionPrefix();
     pugi::xml_document doc;
     if (const auto user = FindRecord("USERS", s.UserId)) {
         const pugi::xml_node row = ParseElement(doc, user->Attrs, "USERS");

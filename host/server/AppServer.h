@@ -115,6 +115,8 @@ public:
     void SetUser(std::int64_t userId);
     void SetPrefix(std::int64_t prefix);
     TSession Session();
+    // The installation prefix of the session alone (0 when unset or out of range).
+    std::int64_t SessionPrefix();
     std::string Param(const std::string& name, const std::string& defaultValue = {});
     bool HasRight(const std::string& name);
     bool HasAbility(const std::string& name);

@@ -1,11 +1,13 @@
 #include "books/transfers/PurposefulGrantList_Form.h"
 
 #include "books/transfers/PurposefulGrantDocument_Form.h"
+#include "books/transfers/PurposefulgrantCodeSelect_Form.h"
 #include "frame/ClassRegistry.h"
 #include "platform/deskpack/ClientUtils.h"
 #include "platform/deskpack/DocProc.h"
 #include "platform/deskpack/FormBuilder.h"
 #include "platform/deskpack/SysDM.h"
+#include "platform/nucpack/NucUtils.h"
 #include "platform/nucpack/NucXML.h"
 #include "platform/planning/PlanningDM.h"
 #include "platform/product/Budgetcodeutils.h"
@@ -16,6 +18,7 @@
 #include "platform/rtl/StrUtils.h"
 
 #include <climits>
+#include <optional>
 #include <unordered_map>
 
 namespace transfers {
@@ -104,6 +107,22 @@ void TPurposefulGranFilter::Filter(nucpack::TNDataStore& Store, int Row, bool& A
     if (BudgetID <= 0)
         return;
     Accept = Int64Of(Store.GetAsString(Row, "BUDGET_ID"), 0) == BudgetID;
+}
+
+void TPurposefulGrantTreeForm::CopyCodesToBudgets(const std::string& Action)
+{
+    nucpack::TNDataStore* store = cds->DataStore();
+    if (!store)
+        return;
+    const std::optional<std::string> messages =
+        RunCodeCopyTask(GetObj(), GetProcessorName(), Action, GetSelectedRows(), *store);
+    if (!messages)
+        return;
+    RefreshData();
+    for (int i = 0; i < TreeView->Items().Count(); ++i)
+        UncheckNode(TreeView->Items().Item(i));
+    if (!messages->empty())
+        nucpack::ShowMessage(*messages, nucpack::NMB_OK | nucpack::NMB_ICONWARNING);
 }
 
 nucpack::TNDataStore& PurposefulGrantStore()
@@ -320,6 +339,18 @@ TPurposefulGrantTreeForm::TPurposefulGrantTreeForm(vcl::TComponent* AOwner) : TS
     kvr->OnGetText = codeText("KVR");
 
     // ---- actions
+    CopyOtherBudgetAction = ActionList->AddAction("CopyOtherBudgetAction", "Копировать в бюджеты");
+    CopyOtherBudgetAction->SetHint("Копировать код в другие бюджеты");
+    DeleteOtherBudgetAction = ActionList->AddAction("DeleteOtherBudgetAction", "Удалить из бюджетов");
+    DeleteOtherBudgetAction->SetHint("Удалить код из других бюджетов");
+    CopyOtherBudgetAction->OnExecute = deskpack::ShowingErrors([this] { CopyCodesToBudgets(ActionCopyCodes); });
+    DeleteOtherBudgetAction->OnExecute = deskpack::ShowingErrors([this] { CopyCodesToBudgets(ActionDeleteCodes); });
+    for (vcl::TAction* action : {CopyOtherBudgetAction, DeleteOtherBudgetAction}) {
+        action->OnUpdate = [this, action](vcl::TObject*) { action->SetEnabled(CodeCopyAllowed(FBudget, FEditable)); };
+    }
+    TStdRefWindowParts::PopupMenu->Items().AddItem("-");
+    TStdRefWindowParts::PopupMenu->Items().AddItem("")->SetAction(CopyOtherBudgetAction);
+    TStdRefWindowParts::PopupMenu->Items().AddItem("")->SetAction(DeleteOtherBudgetAction);
     NewUpperAction = ActionList->AddAction("NewUpperAction", "Новая запись верхнего уровня");
     NewUpperAction->OnExecute = deskpack::ShowingErrors([this] {
         FNewUpper = true;

@@ -151,6 +151,13 @@ public:
     controls::TQzNumEdit* edtOutRemAmount;
     controls::TQzNumEdit* edtChargeRemAmount;
     vcl::TAction* NewUpperAction;
+    // Copy the chosen codes into other budgets of the year, or delete them
+    // there (with the codes below them).
+    vcl::TAction* CopyOtherBudgetAction;
+    vcl::TAction* DeleteOtherBudgetAction;
+    // The exchange over the chosen codes; the tree is read again and its
+    // marks cleared once the server answered, then its refusals are shown.
+    void CopyCodesToBudgets(const std::string& Action);
 
 protected:
     std::int64_t NewRecordParentID() override;

@@ -243,6 +243,13 @@ void RegisterClassificationActions(TAppServer& server);
 // sample amounts of PURPOSEFULGRANTAMOUNT; the store load of
 // "PURPOSEFULGRANTKBK", the pairs of every transfer's EXPKBK list).
 void RegisterTransferActions(TAppServer& server);
+// A TASK's PURPOSEFULGRANTCODECOPY elements: "copy_code_other_budget" copies
+// a purpose code with the codes below it into each budget of BUDGET_ID_LIST
+// (legal acts, КВД, Доп.ФК, expense-code pairs and lines as the IS_
+// switches say; a code already there is refused with a MESSAGE);
+// "delete_code_other_budget" deletes the code of the same CODE with the
+// codes below it from each budget (a code with lines stays, with a MESSAGE).
+void RegisterTransferCopyActions(TAppServer& server);
 // The state services register's processor ("STATESERVICEPROCESSOR"
 // calculate and calculate_main_admin, from the ORGFOUNDER rows, the
 // organizations, their accounts and banks).

@@ -275,6 +275,7 @@ void TAppServer::RegisterBuiltInActions()
 
     RegisterGoodsActions(*this);
     RegisterTransferActions(*this);
+    RegisterTransferCopyActions(*this);
     RegisterLocalOrgActions(*this);
     RegisterStateServiceActions(*this);
     RegisterClassificationActions(*this);

@@ -535,7 +535,8 @@ deskpack::TStoreDefinition TExpenseDM::DefinitionOf(const std::string& storeName
                                      {"MAINBOOK70N_ID", nucpack::ftLargeint, 0},
                                      {"CAPTION", nucpack::ftString, 255},
                                      {"BUDGET_TYPE", nucpack::ftString, 10},
-                                     {"DEF_INDUSTRYCODE_ID", nucpack::ftLargeint, 0}});
+                                     {"DEF_INDUSTRYCODE_ID", nucpack::ftLargeint, 0},
+                                     {"IS_ONE_YEAR", nucpack::ftInteger, 0}});
     if (rtl::SameText(storeName, "GRANTINVESTMENT"))
         return WholeStore("GRANTINVESTMENT", {{"ID", nucpack::ftLargeint, 0},
                                               {"VERSION", nucpack::ftLargeint, 0},
@@ -911,6 +912,19 @@ bool TExpenseDM::IsPlanningBudget(std::int64_t budgetId)
     if (budgetId == 0)
         return false;
     return deskpack::StdDM().LookupText(deskpack::StdDM().Budget(), budgetId, "BUDGET_TYPE") == PlanningBudgetType;
+}
+
+bool TExpenseDM::IsBudgetOneYear(std::int64_t budgetId)
+{
+    if (budgetId <= 0)
+        return false;
+    Budgets();
+    return rtl::VarToInt64Def(LookupValue("BUDGET", budgetId, "IS_ONE_YEAR"), 0) != 0;
+}
+
+bool TQel2SysDM::LimDocModuleEnabled()
+{
+    return deskpack::SysDM().GetSysParamValue(LimDocModuleParam, false, "0") == "1";
 }
 
 TExpenseDM& ExpenseDM()

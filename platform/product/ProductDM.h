@@ -270,7 +270,12 @@ public:
     // domain sees every domain as below; a domain that is not in the tree
     // is not below. Loops in the tree end the walk.
     bool IsLowerDomen(std::int64_t domenId);
+    // The limit-documents module is on: the system parameter
+    // LimDocModuleParam is "1".
+    bool LimDocModuleEnabled();
 };
+
+inline constexpr const char* LimDocModuleParam = "planning.limdoc.module.enabled";
 
 // The budget type of a planning budget (BUDGET_TYPE of the budget record).
 inline constexpr const char* PlanningBudgetType = "1";
@@ -285,7 +290,7 @@ public:
     // Provider "BUDGET", every row at once: ID, VERSION, FINYEAR, PPO_ID,
     // BUDGLEVEL_ID, ORG_ID (the budget's finance organ), MAINBOOK70N_ID (its
     // main accounting book), DEF_INDUSTRYCODE_ID (its default industry code)
-    // (64-bit), CAPTION (255), BUDGET_TYPE (10); key ID.
+    // (64-bit), CAPTION (255), BUDGET_TYPE (10), IS_ONE_YEAR (integer); key ID.
     nucpack::TNDataStore& Budgets();
     // The budget's default industry code (DEF_INDUSTRYCODE_ID of its
     // "BUDGET" row, an INDUSTRYCODE ID); 0 when unknown or none.
@@ -311,6 +316,9 @@ public:
     // the BUDGET_TYPE PlanningBudgetType. No budget, or an unknown one, is
     // not.
     bool IsPlanningBudget(std::int64_t budgetId = 0);
+    // Whether the budget is planned for one year only (the IS_ONE_YEAR flag
+    // of its "BUDGET" row is a number other than 0); an unknown budget is not.
+    bool IsBudgetOneYear(std::int64_t budgetId);
 
 protected:
     deskpack::TStoreDefinition DefinitionOf(const std::string& storeName) const override;

@@ -29,6 +29,12 @@ const std::string kFillKcsr = "Заполните поле \"КЦСР:\"";
 
 class PurposefulGrantTest : public testsupport::TBookSession {
 protected:
+    // The host opens the extended card for the book; these tests drive the
+    // base card.
+    PurposefulGrantTest()
+    {
+        kernel->OverrideClass(TObjectKind::Document, "PURPOSEFULGRANT", "PurposefulGrantDocument");
+    }
     TPurposefulGrantDocumentForm& OpenCard(const std::string& record)
     {
         doc = OpenDocument("PURPOSEFULGRANT", record);

@@ -39,6 +39,15 @@ TEST(TransferActionsTest, TheAmountsOfACodeCarryItsCurrentVersion)
     }
     EXPECT_EQ(Ask(server, Amounts("x")).Error(), "Не указан ID целевого назначения");
 
+    // The extended card's amounts come in the same answer, absent ones as 0.
+    const TReply extended = Ask(server, Amounts("26001"));
+    const std::pair<const char*, const char*> amounts[] = {
+        {"LIMITINFO_AMT", "40"},   {"GRBS_PLANLIMIT_RSV_AMOUNT", "5"}, {"OUT_RSV_TRANSFER_AMOUNT", "7.5"},
+        {"SRC_AMOUNT_YEAR2", "0"}, {"FO_EXP_ASSIGN_RSV_YEAR1", "0"},   {"CHARGE_AMOUNT", "100"},
+    };
+    for (const auto& [name, value] : amounts)
+        EXPECT_EQ(extended.Attr(name), value) << name;
+
     // The record is read, not changed; a later update shows in the answer.
     const TReply before = Ask(server, R"(<REFERENCE action="get" ref_name="PURPOSEFULGRANT" ID="24001"/>)");
     ASSERT_FALSE(before.IsError());

@@ -199,8 +199,8 @@ void Tfr_PayExtraFields::NotifyEvent(host::IClientObject* Sender, std::uint32_t 
     if (dataSet->State() != vcl::TDataSetState::dsEdit && dataSet->State() != vcl::TDataSetState::dsInsert)
         dataSet->Edit();
     static constexpr std::pair<int, const char*> answers[] = {
-        {fAuthor, "AUTHOR_ID"},       {fAnalKind, "ANAL_KIND"},         {fBudgetCode, "BUDGET_CODE"},
-        {fOkato, "PAY_OKATO"},        {fGround, "GROUND_ID"},           {fTaxPeriod, "TAXPERIOD"},
+        {fAuthor, "AUTHOR_ID"},          {fAnalKind, "ANAL_KIND"},    {fBudgetCode, "BUDGET_CODE"},
+        {fOkato, "PAY_OKATO"},           {fGround, "GROUND_ID"},      {fTaxPeriod, "TAXPERIOD"},
         {fDocNumber, "GRND_DOC_NUMBER"}, {fDocDate, "GRND_DOC_DATE"}, {fPayType, "PAYTYPE_ID"},
     };
     for (const auto& [index, name] : answers) {
@@ -245,8 +245,8 @@ void Tfr_PayExtraFields::edtPaymentIndexEditButtonClick(vcl::TObject*)
     com::ComPtr<host::IReference> child = deskpack::FindChildObject(FObj, PayIndexChildName).As<host::IReference>();
     if (!child) {
         host::ILocalKernel* kernel = deskpack::ObjectKernel(FObj);
-        com::OleCheck(kernel->CreateReference(PayIndexRefName, FObj, PayIndexChildName, edtPaymentIndex->RefParams(),
-                                              &child));
+        com::OleCheck(
+            kernel->CreateReference(PayIndexRefName, FObj, PayIndexChildName, edtPaymentIndex->RefParams(), &child));
         com::OleCheck(child->AddNotifySink(FObj));
     }
     com::OleCheck(child->Set_ReadOnly(GetReadOnly()));
@@ -286,8 +286,8 @@ void Tfr_PayExtraFields::btnRefClick(vcl::TObject*)
         const std::string childName = edtPaymentIndex->ChildName();
         com::ComPtr<host::IReference> book = deskpack::FindChildObject(obj, childName).As<host::IReference>();
         if (!book) {
-            com::OleCheck(deskpack::ObjectKernel(obj)->CreateReference(
-                PaymentIndexEditRefName, obj, childName, edtPaymentIndex->RefParams(), &book));
+            com::OleCheck(deskpack::ObjectKernel(obj)->CreateReference(PaymentIndexEditRefName, obj, childName,
+                                                                       edtPaymentIndex->RefParams(), &book));
             com::OleCheck(book->AddNotifySink(obj));
         }
         host::WordBool found = false;

@@ -131,7 +131,8 @@ TStateServiceDocumentForm::TStateServiceDocumentForm(vcl::TComponent* AOwner) : 
         if (f.Label)
             cds_Doc_->FieldByName(f.Name).SetDisplayLabel(f.Label);
     }
-    cds_Doc_->FieldByName("ADMIN_ID").OnChange = deskpack::Bind(this, &TStateServiceDocumentForm::cds_Doc_ADMIN_IDChange);
+    cds_Doc_->FieldByName("ADMIN_ID").OnChange =
+        deskpack::Bind(this, &TStateServiceDocumentForm::cds_Doc_ADMIN_IDChange);
 
     deskpack::TFormBuilder ui(*this, this);
     const auto dbEdit = [&](const char* Name, const char* Field, const char* Caption, int MaxLength) {
@@ -157,8 +158,8 @@ TStateServiceDocumentForm::TStateServiceDocumentForm(vcl::TComponent* AOwner) : 
     refLawact = ui.RefEdit("refLawact", "Нормативный правовой акт:", {"PL_LAWACT", "ID", "ID", {}, nullptr});
     refLawact->OnCloseOK = deskpack::Bind(this, &TStateServiceDocumentForm::refLawactCloseOK);
     refLawact->OnExit = deskpack::Bind(this, &TStateServiceDocumentForm::refLawactExit);
-    edtMainAdmin = orgEdit("edtMainAdmin", "MAIN_ADMIN_ID", "Главный администратор доходов (Учредитель):",
-                           "DEFAULTROLEMASK=8704");
+    edtMainAdmin =
+        orgEdit("edtMainAdmin", "MAIN_ADMIN_ID", "Главный администратор доходов (Учредитель):", "DEFAULTROLEMASK=8704");
     edtAdmin = orgEdit("edtAdmin", "ADMIN_ID", "Администратор начислений:", "ROLEMASK=795136");
     cbIsStateService = ui.CheckBox("cbIsStateService", "ГМУ (или платеж в бюджет)");
     cbIsStateService->OnClick = deskpack::Bind(this, &TStateServiceDocumentForm::cbIsStateServiceClick);
@@ -215,8 +216,8 @@ void TStateServiceDocumentForm::FormShow(vcl::TObject* Sender)
     TStdSimpleDocDBForm::FormShow(Sender);
     // An empty value counts as on here (the register's list wants "1").
     deskpack::TSysDM& sys = deskpack::SysDM();
-    const bool emptyValue = sys.HasSysParam(PaymentDetailsParam) &&
-                            sys.GetSysParamValue(PaymentDetailsParam, false, "\x01") == "\x01";
+    const bool emptyValue =
+        sys.HasSysParam(PaymentDetailsParam) && sys.GetSysParamValue(PaymentDetailsParam, false, "\x01") == "\x01";
     if (!emptyValue && sys.GetSysParamValue(PaymentDetailsParam, false, "0") == "0") {
         pnlBottomContainer->SetVisible(false);
         pnlBottomContainer->SetHeight(0);
@@ -360,13 +361,12 @@ void TStateServiceDocumentForm::btnCalculateClick(vcl::TObject*)
         nucpack::TNField& f = DocField(field);
         return Quoted(std::to_string(f.IsNull() ? 0 : f.AsLargeInt()));
     };
-    const std::string request =
-        std::string("<") + StateServiceProcessor + " action=" + Quoted("calculate") + " MAIN_ADMIN_ID=" +
-        id("MAIN_ADMIN_ID") + " ADMIN_ID=" + id("ADMIN_ID") + " SUPPLIER_NAME=" +
-        Quoted(nucpack::XMLEncode(DocField("SUPPLIER_NAME").AsString())) + " IS_STATESERVICE=" +
-        Quoted(cbIsStateService->Checked() ? "1" : "0") + " IS_TRAFFIC_CODE=" +
-        Quoted(cbIsTrafficCode->Checked() ? "1" : "0") + " CAPTION=" +
-        Quoted(nucpack::XMLEncode(DocField("CAPTION").AsString())) + " />";
+    const std::string request = std::string("<") + StateServiceProcessor + " action=" + Quoted("calculate") +
+                                " MAIN_ADMIN_ID=" + id("MAIN_ADMIN_ID") + " ADMIN_ID=" + id("ADMIN_ID") +
+                                " SUPPLIER_NAME=" + Quoted(nucpack::XMLEncode(DocField("SUPPLIER_NAME").AsString())) +
+                                " IS_STATESERVICE=" + Quoted(cbIsStateService->Checked() ? "1" : "0") +
+                                " IS_TRAFFIC_CODE=" + Quoted(cbIsTrafficCode->Checked() ? "1" : "0") +
+                                " CAPTION=" + Quoted(nucpack::XMLEncode(DocField("CAPTION").AsString())) + " />";
     const xml::Document reply = nucpack::ParseResult(nucpack::ExecXML(request));
     const xml::Element r = reply.documentElement();
     EnsureEditing();

@@ -2374,8 +2374,7 @@ void TOrgDocumentForm::CreateTabActions()
     }
     fr_OrgOKVED->Grid->OnDblClick = nullptr;
     fr_Credentials->NewAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::fr_CredentialsNewActionExecute);
-    fr_Credentials->EditAction->OnExecute =
-        BindShowingErrors(this, &TOrgDocumentForm::fr_CredentialsEditActionExecute);
+    fr_Credentials->EditAction->OnExecute = BindShowingErrors(this, &TOrgDocumentForm::fr_CredentialsEditActionExecute);
     fr_Credentials->Grid->OnDblClick = [this](vcl::TObject*) {
         if (ListHasRows(fr_Credentials->cds))
             fr_Credentials->EditAction->Execute();
@@ -2969,12 +2968,11 @@ void TOrgDocumentForm::BudgetDetNewActionExecute(vcl::TObject*)
 
 void TOrgDocumentForm::BudgetDetEditActionExecute(vcl::TObject*)
 {
-    EditTabRow(cdsBudgetDet, BudgetDetStore, "ORGBUDGETDET", "ORGBUDGETDET", "ORGBUDGETDET",
-               [this](xml::Element& Row) {
-                   Row.setAttribute("ORG_ID", ID());
-                   Row.setAttribute("FROM_ORG", "True");
-                   Row.setAttribute("ReadOnly", "False");
-               });
+    EditTabRow(cdsBudgetDet, BudgetDetStore, "ORGBUDGETDET", "ORGBUDGETDET", "ORGBUDGETDET", [this](xml::Element& Row) {
+        Row.setAttribute("ORG_ID", ID());
+        Row.setAttribute("FROM_ORG", "True");
+        Row.setAttribute("ReadOnly", "False");
+    });
 }
 
 void TOrgDocumentForm::BudgetDetDeleteActionExecute(vcl::TObject*)
@@ -3066,8 +3064,8 @@ void TOrgDocumentForm::MergeChildRow(const std::string& Name, xml::Element& R, s
             R.setAttribute("ID", ChildID);
             AddRow(*AccountStore, R, undo);
         } else {
-            UpdateRow(*AccountStore,
-                      RowIndexOrRaise(*AccountStore, RowIdInName(Name, 9, 10), SAccountRowNotFound), R, undo);
+            UpdateRow(*AccountStore, RowIndexOrRaise(*AccountStore, RowIdInName(Name, 9, 10), SAccountRowNotFound), R,
+                      undo);
         }
         // The bindings come with the account when its card sends any: a
         // card without a budget sends none and the account keeps its own.
@@ -3109,8 +3107,8 @@ void TOrgDocumentForm::MergeChildRow(const std::string& Name, xml::Element& R, s
         // One actual person per appointment of the organization's own kinds
         // (negative appointments).
         std::int64_t appointment = 0;
-        if (!rtl::TryStrToInt64(rtl::Trim(R.getAttribute("APPOINTMENT_ID")), appointment) ||
-            appointment < INT32_MIN || appointment > INT32_MAX)
+        if (!rtl::TryStrToInt64(rtl::Trim(R.getAttribute("APPOINTMENT_ID")), appointment) || appointment < INT32_MIN ||
+            appointment > INT32_MAX)
             appointment = 0;
         if (appointment < 0 && R.getAttribute("ACTUAL_FLAG") == "1") {
             const int field = Respperson->FieldIndexByName("APPOINTMENT_ID");

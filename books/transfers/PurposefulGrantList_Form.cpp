@@ -199,8 +199,9 @@ TPurposefulGrantTreeForm::TPurposefulGrantTreeForm(vcl::TComponent* AOwner) : TS
     cbbCode->SetItemIndex(0);
     cbbCode->SetHint("Код равен");
     edtDescrFlt = ui.Edit("edtDescrFlt", "Наименование:", 2000);
-    edtFSource = ui.RefEdit("edtFSource", "Наименование источника средств:",
-                            {FundSourceRefName, "ID", "CAPTION", "MULTISELECT=1", nullptr});
+    edtFSource =
+        ui.RefEdit("edtFSource",
+                   "Наименование источника средств:", {FundSourceRefName, "ID", "CAPTION", "MULTISELECT=1", nullptr});
     rgOrderForm = Radio(ui, "rgOrderForm", "Порядок предоставления", OrderForms);
     rgControlFK = Radio(ui, "rgControlFK", "Контроль в ФК", YesNoAll);
     rgBlock = Radio(ui, "rgBlock", "Заблокировано", YesNoAll);
@@ -215,8 +216,8 @@ TPurposefulGrantTreeForm::TPurposefulGrantTreeForm(vcl::TComponent* AOwner) : TS
     edtSendDate->SetMaxLength(10);
 
     const vcl::TNotifyEvent changed = deskpack::BindShowingErrors(this, &TPurposefulGrantTreeForm::FilterChanged);
-    for (vcl::TWinControl* control : {static_cast<vcl::TWinControl*>(edtDescrFlt),
-                                      static_cast<vcl::TWinControl*>(edtFSource)}) {
+    for (vcl::TWinControl* control :
+         {static_cast<vcl::TWinControl*>(edtDescrFlt), static_cast<vcl::TWinControl*>(edtFSource)}) {
         control->OnEnter = changed;
         control->OnExit = changed;
     }
@@ -232,7 +233,8 @@ TPurposefulGrantTreeForm::TPurposefulGrantTreeForm(vcl::TComponent* AOwner) : TS
     edtKVR->OnCloseOK = kbk;
     for (deskpack::TReferenceEdit* edit : {edtKCSR, edtKVR, edtKD})
         edit->OnRefToEdit = deskpack::Bind(this, &TPurposefulGrantTreeForm::cmb_KBKRefToEdit);
-    act_RestoreFilter->OnExecute = deskpack::BindShowingErrors(this, &TPurposefulGrantTreeForm::actRestoreFilterExecute);
+    act_RestoreFilter->OnExecute =
+        deskpack::BindShowingErrors(this, &TPurposefulGrantTreeForm::actRestoreFilterExecute);
 
     // ---- the detail tabs
     Splitter = new vcl::TSplitter(this);
@@ -380,9 +382,7 @@ TPurposefulGrantTreeForm::TPurposefulGrantTreeForm(vcl::TComponent* AOwner) : TS
             return;
         if (deleteInherited)
             deleteInherited(Sender);
-        deskpack::RunShowingErrors([this] {
-            RefreshTree();
-        });
+        deskpack::RunShowingErrors([this] { RefreshTree(); });
     };
     vcl::TNotifyEvent deleteUpdate = DeleteAction->OnUpdate;
     DeleteAction->OnUpdate = [this, deleteUpdate](vcl::TObject* Sender) {
@@ -626,8 +626,8 @@ void TPurposefulGrantTreeForm::FillTree()
     if (rootsAt != byParent.end()) {
         const auto [first, last] = rootsAt->second;
         for (std::size_t i = first; i < last; ++i) {
-            vcl::TTreeNode* node = (i == first && items.RootCount() == 1) ? items.GetFirstNode()
-                                                                          : items.AddChild(nullptr, "");
+            vcl::TTreeNode* node =
+                (i == first && items.RootCount() == 1) ? items.GetFirstNode() : items.AddChild(nullptr, "");
             FillNode(static_cast<TPurposefulGrantNode&>(*node), rows[i], true);
             pending.push_back(node);
         }
@@ -709,8 +709,7 @@ bool TPurposefulGrantTreeForm::cdsFilterRecord(nucpack::TNDataStore& Store, int 
         default: return true;
         }
     };
-    if (!yesNo(rgControlFK, "CONTROLFK_FLAG") || !yesNo(rgBlock, "BLOCK_FLAG") ||
-        !yesNo(rgCofinancing, "COFINANCING"))
+    if (!yesNo(rgControlFK, "CONTROLFK_FLAG") || !yesNo(rgBlock, "BLOCK_FLAG") || !yesNo(rgCofinancing, "COFINANCING"))
         return false;
     if (!edtDescrFlt->Text().empty() && text("DESCRIPTION") != edtDescrFlt->Text())
         return false;
@@ -809,8 +808,8 @@ bool TPurposefulGrantTreeForm::CanDeleteSelected()
     int index = -1;
     nucpack::TNDataStore* store = cds->DataStore();
     if (store)
-        index = deskpack::FindStoreRow(*store, "ID",
-                                       rtl::Variant(static_cast<long long>(static_cast<TPurposefulGrantNode*>(node)->ID())));
+        index = deskpack::FindStoreRow(
+            *store, "ID", rtl::Variant(static_cast<long long>(static_cast<TPurposefulGrantNode*>(node)->ID())));
     return index < 0 || store->GetAsString(index, "CODE") != "0";
 }
 

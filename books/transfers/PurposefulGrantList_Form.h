@@ -31,12 +31,8 @@ inline constexpr const char* FundSourceRefName = "PURPOSEFULGRANT_FSOURCE";
 
 // The texts of the filter panel's lists.
 inline constexpr std::array<const char*, 4> CodeModes = {"равен", "начинается с", "оканчивается на", "содержит"};
-inline constexpr std::array<const char*, 6> PayForms = {"Субсидия",
-                                                        "Субвенция",
-                                                        "Дотация",
-                                                        "Иные  межбюджетные трансферты",
-                                                        "Безвозмездные поступления",
-                                                        "Иная"};
+inline constexpr std::array<const char*, 6> PayForms = {
+    "Субсидия", "Субвенция", "Дотация", "Иные  межбюджетные трансферты", "Безвозмездные поступления", "Иная"};
 inline constexpr std::array<const char*, 5> OrderForms = {"Не указано", "Авансирование",
                                                           "Авансирование при подкреплении", "Компенсация", "Все"};
 inline constexpr std::array<const char*, 3> YesNoAll = {"Все", "Да", "Нет"};
@@ -200,8 +196,7 @@ private:
 
 nucpack::TNDataStore& PurposefulGrantStore();
 
-class TPurposefulGrantListModule final
-    : public deskpack::TListModule<TPurposefulGrantTreeForm, deskpack::HostObjName> {
+class TPurposefulGrantListModule final : public deskpack::TListModule<TPurposefulGrantTreeForm, deskpack::HostObjName> {
 public:
     using TListModule::TListModule;
 };

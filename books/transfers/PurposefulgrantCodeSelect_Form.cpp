@@ -30,8 +30,8 @@ TfrmPurposefulgrantCodeSelect::TfrmPurposefulgrantCodeSelect(vcl::TComponent* AO
     SetName("frmPurposefulgrantCodeSelect");
     SetCaption(SCodeSelectCaption);
     deskpack::TFormBuilder ui(*this, this);
-    edtBudget = ui.RefEdit("edtBudget", {"lblBudget", "Бюджеты:", &lblBudget}, {"BUDGET", "ID", "CAPTION",
-                                                                                "MULTISELECT=1", nullptr});
+    edtBudget = ui.RefEdit("edtBudget", {"lblBudget", "Бюджеты:", &lblBudget},
+                           {"BUDGET", "ID", "CAPTION", "MULTISELECT=1", nullptr});
     cbSubmittingMBT = ui.CheckBox("cbSubmittingMBT", "Справочник \"Предоставление МБТ\"");
     pnlCopyOptions = ui.Add<vcl::TPanel>("pnlCopyOptions");
     pnlCopyOptions->SetCaption("");
@@ -141,7 +141,7 @@ void* TPurposefulgrantCodeSelectObject::GetInterface(com::REFIID riid) noexcept
 }
 
 com::HRESULT TPurposefulgrantCodeSelectObject::Process(const rtl::Variant&, const rtl::Variant&, const rtl::Variant&,
-                                                        std::string* result, host::WordBool* confirmed)
+                                                       std::string* result, host::WordBool* confirmed)
 {
     return com::SafeCall([&] {
         if (!result || !confirmed)
@@ -174,9 +174,8 @@ std::optional<std::string> RunCodeCopyTask(host::IClientObject* Obj, const std::
                                            const nucpack::TNDataStore& Store)
 {
     const std::string params = "action=" + Action + ",ref_name=" + ProcessorName;
-    const std::optional<xml::Document> options =
-        deskpack::RunProcessor(Obj, CodeSelectProcessorName, CodeSelectProcessorName + deskpack::ObjectName(Obj),
-                               params);
+    const std::optional<xml::Document> options = deskpack::RunProcessor(
+        Obj, CodeSelectProcessorName, CodeSelectProcessorName + deskpack::ObjectName(Obj), params);
     if (!options)
         return std::nullopt;
     xml::Document task;
@@ -197,8 +196,8 @@ std::optional<std::string> RunCodeCopyTask(host::IClientObject* Obj, const std::
         if (optionsRoot)
             product::Budgtreeutils::copyAttributes(optionsRoot, item);
     }
-    const xml::Document answer = nucpack::ParseResult(nucpack::ExecXML(Obj ? deskpack::ObjectKernel(Obj) : nullptr,
-                                                                       root.xml()));
+    const xml::Document answer =
+        nucpack::ParseResult(nucpack::ExecXML(Obj ? deskpack::ObjectKernel(Obj) : nullptr, root.xml()));
     std::string messages;
     const auto collect = [&messages](const xml::Element& Element) {
         const std::string message = Element.getAttribute("MESSAGE");

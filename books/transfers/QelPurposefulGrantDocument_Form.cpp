@@ -100,12 +100,11 @@ TQelPurposefulGrantDocumentForm::TQelPurposefulGrantDocumentForm(vcl::TComponent
     edtFSource = ui.RefEdit("edtFSource", {"lblFSource", "Источник средств:", &lblFSource},
                             {FSourceRefName, "ID", "CAPTION", {}, nullptr});
     edtFSource->OnRefToEdit = deskpack::Bind(this, &TQelPurposefulGrantDocumentForm::edtFSourceRefToEdit);
-    cbxOrderForm =
-        ui.Combo("cbxOrderForm", {"lblOrderForm", "Порядок предоставления:", &lblOrderForm},
-                 {"Не указан", "Авансирование", "Авансирование при подкреплении", "Компенсация"});
-    cbPayForm = ui.Combo("cbPayForm", {"lblPayForm", "Форма предоставления:", &lblPayForm},
-                         {"Субсидия", "Субвенция", "Дотация", "Иные межбюджетные трансферты",
-                          "Безвозмездные поступления", "Иная"});
+    cbxOrderForm = ui.Combo("cbxOrderForm", {"lblOrderForm", "Порядок предоставления:", &lblOrderForm},
+                            {"Не указан", "Авансирование", "Авансирование при подкреплении", "Компенсация"});
+    cbPayForm = ui.Combo(
+        "cbPayForm", {"lblPayForm", "Форма предоставления:", &lblPayForm},
+        {"Субсидия", "Субвенция", "Дотация", "Иные межбюджетные трансферты", "Безвозмездные поступления", "Иная"});
     edtSendDate = ui.Add<nucpack::TNDateEdit>("edtSendDate", {"lblSendDate", "Дата выгрузки:"});
     edtSendDate->SetMaxLength(10);
     chkCofinancing = ui.CheckBox("chkCofinancing", "Софинансирование");
@@ -232,14 +231,14 @@ TQelPurposefulGrantDocumentForm::TQelPurposefulGrantDocumentForm(vcl::TComponent
         {"INC_AMOUNT_YEAR2", "edtIncAmountYear2", "Бюджетные назначения текущий год+2:", P::Income, R::NotOneYear,
          nullptr},
         {"INC_CASH_AMOUNT", "edtIncCashAmount", "Кассовый план год:", P::Income, R::Always, nullptr},
-        {"PROVIDED_INC_AFFORD_BUDGET", "edtQelProvidedIncAffordBudget", "Предусмотр. БН в предост. бюдж.:",
-         P::Income, R::Always, nullptr},
+        {"PROVIDED_INC_AFFORD_BUDGET", "edtQelProvidedIncAffordBudget", "Предусмотр. БН в предост. бюдж.:", P::Income,
+         R::Always, nullptr},
         {"UNUSED_BALANCE_PAY_BUDGET", "edtQelUnusedBalancePayBudget",
          "Доведена сумма неиспол. ост-ка на н.г. в пред. бюдж.:", P::Income, R::Always, nullptr},
         {"NEEDS_CONFIRMATION_REC_BUDGET", "edtQelNeedsConfirmationRecBudget",
          "Неиспол. ост-к разрешенный к использованию:", P::Income, R::Always, nullptr},
-        {"GRBS_DISTRIB_RSV_AMOUNT", "edtQelGDistribRsvAmount", "Зарезервировано к распределению:", P::GRBS,
-         R::Always, nullptr},
+        {"GRBS_DISTRIB_RSV_AMOUNT", "edtQelGDistribRsvAmount", "Зарезервировано к распределению:", P::GRBS, R::Always,
+         nullptr},
         {"GRBS_DISTRIB_AMOUNT", "edtQelGDistribAmount", "Распределено:", P::GRBS, R::Always, nullptr},
         {"GRBS_ASSIGNCURYEAR", "edtQelGAssignCurYear", "Ассигнования текущий год:", P::GRBS, R::Always, nullptr},
         {"GRBS_ASSIGNCURYEAR1", "edtQelGAssignCurYear1", "Ассигнования текущий год+1:", P::GRBS, R::NotOneYear,
@@ -283,8 +282,8 @@ TQelPurposefulGrantDocumentForm::TQelPurposefulGrantDocumentForm(vcl::TComponent
          nullptr},
         {"FO_EXP_ASSIGN_YEAR2", "edtFoExpAssignAmount2", "Ассигнования текущий год+2:", P::Expense, R::NotOneYear,
          nullptr},
-        {"FO_EXP_ASSIGN_RSV_YEAR", "edtFoExpAssignRsvAmount", "Резерв ассигнований текущий год:", P::Expense,
-         R::Always, nullptr},
+        {"FO_EXP_ASSIGN_RSV_YEAR", "edtFoExpAssignRsvAmount", "Резерв ассигнований текущий год:", P::Expense, R::Always,
+         nullptr},
         {"FO_EXP_ASSIGN_RSV_YEAR1", "edtFoExpAssignRsvAmount1", "Резерв ассигнований текущий год+1:", P::Expense,
          R::NotOneYear, nullptr},
         {"FO_EXP_ASSIGN_RSV_YEAR2", "edtFoExpAssignRsvAmount2", "Резерв ассигнований текущий год+2:", P::Expense,
@@ -314,52 +313,97 @@ TQelPurposefulGrantDocumentForm::TQelPurposefulGrantDocumentForm(vcl::TComponent
         std::vector<std::pair<int, const char*>> Terms;
     };
     const TRemainderSpec remainders[] = {
-        {"edtQelChargeRemFOAmount", "Остаток зачисления (для ФО)", P::Finance,
+        {"edtQelChargeRemFOAmount",
+         "Остаток зачисления (для ФО)",
+         P::Finance,
          {{1, "CHARGE_AMOUNT"}, {-1, "FINANCE_AMOUNT"}}},
-        {"edtQelFinanceRemAmount", "Остаток финансирования:", P::Finance,
+        {"edtQelFinanceRemAmount",
+         "Остаток финансирования:",
+         P::Finance,
          {{1, "FINANCE_AMOUNT"}, {-1, "OUT_AMOUNT"}, {-1, "OUT_RSV_AMOUNT"}}},
-        {"edtIncRemAmount", "Остаток БН по \"Зачислено\":", P::Income,
-         {{1, "INC_AMOUNT_YEAR"}, {-1, "CHARGE_AMOUNT"}}},
-        {"edtQelGDistribRemAmount", "Остаток к распределению:", P::GRBS,
+        {"edtIncRemAmount", "Остаток БН по \"Зачислено\":", P::Income, {{1, "INC_AMOUNT_YEAR"}, {-1, "CHARGE_AMOUNT"}}},
+        {"edtQelGDistribRemAmount",
+         "Остаток к распределению:",
+         P::GRBS,
          {{1, "CHARGE_AMOUNT"}, {-1, "GRBS_DISTRIB_RSV_AMOUNT"}, {-1, "GRBS_DISTRIB_AMOUNT"}}},
-        {"edtQelGAssignDistribRemAmount", "Остаток ассигнований по распределению:", P::GRBS,
+        {"edtQelGAssignDistribRemAmount",
+         "Остаток ассигнований по распределению:",
+         P::GRBS,
          {{1, "GRBS_ASSIGNCURYEAR"}, {-1, "GRBS_DISTRIB_RSV_AMOUNT"}, {-1, "GRBS_DISTRIB_AMOUNT"}}},
-        {"edtQelGLimDistribRemAmount", "Остаток лимита по распределению:", P::GRBS,
+        {"edtQelGLimDistribRemAmount",
+         "Остаток лимита по распределению:",
+         P::GRBS,
          {{1, "GRBS_LIMSCURYEAR"}, {-1, "GRBS_DISTRIB_RSV_AMOUNT"}, {-1, "GRBS_DISTRIB_AMOUNT"}}},
-        {"edtQelGRemDistribExpCash", "Остаток КП по распределению:", P::GRBS,
+        {"edtQelGRemDistribExpCash",
+         "Остаток КП по распределению:",
+         P::GRBS,
          {{1, "GRBS_EXPCASH_AMOUNT"}, {-1, "GRBS_DISTRIB_RSV_AMOUNT"}, {-1, "GRBS_DISTRIB_AMOUNT"}}},
-        {"edtQelGPlanLimitDisrrib", "Остаток КПр по распределению:", P::GRBSPlan,
+        {"edtQelGPlanLimitDisrrib",
+         "Остаток КПр по распределению:",
+         P::GRBSPlan,
          {{1, "GRBS_PLANLIMIT_AMOUNT"}, {-1, "GRBS_DISTRIB_RSV_AMOUNT"}, {-1, "GRBS_DISTRIB_AMOUNT"}}},
-        {"edtQelGPlanLimitOut", "Остаток зачисления по КПр:", P::GRBSPlan,
+        {"edtQelGPlanLimitOut",
+         "Остаток зачисления по КПр:",
+         P::GRBSPlan,
          {{1, "CHARGE_AMOUNT"}, {-1, "GRBS_PLANLIMIT_AMOUNT"}, {-1, "GRBS_PLANLIMIT_RSV_AMOUNT"}}},
-        {"edtQelDistribRemAmount", "Остаток к распределению:", P::PBS,
+        {"edtQelDistribRemAmount",
+         "Остаток к распределению:",
+         P::PBS,
          {{1, "CHARGE_AMOUNT"}, {-1, "DISTRIB_RSV_AMOUNT"}, {-1, "DISTRIB_AMOUNT"}}},
-        {"edtQelChargeRemAmount", "Остаток зачисления", P::PBS,
+        {"edtQelChargeRemAmount",
+         "Остаток зачисления",
+         P::PBS,
          {{1, "CHARGE_AMOUNT"}, {-1, "OUT_AMOUNT"}, {-1, "OUT_RSV_AMOUNT"}}},
-        {"edtQelOutRemAmount", "Остаток перечисления:", P::PBS,
+        {"edtQelOutRemAmount",
+         "Остаток перечисления:",
+         P::PBS,
          {{1, "DISTRIB_AMOUNT"}, {1, "DISTRIB_RSV_AMOUNT"}, {-1, "OUT_AMOUNT"}, {-1, "OUT_RSV_AMOUNT"}}},
-        {"edtQelAssignDistribRemAmount", "Остаток ассигнований по распределению:", P::PBS,
+        {"edtQelAssignDistribRemAmount",
+         "Остаток ассигнований по распределению:",
+         P::PBS,
          {{1, "ASSIGNCURYEAR"}, {-1, "DISTRIB_RSV_AMOUNT"}, {-1, "DISTRIB_AMOUNT"}}},
-        {"edtQelAssignOutRemAmount", "Остаток ассигнований по перечислению:", P::PBS,
+        {"edtQelAssignOutRemAmount",
+         "Остаток ассигнований по перечислению:",
+         P::PBS,
          {{1, "ASSIGNCURYEAR"}, {-1, "OUT_RSV_AMOUNT"}, {-1, "OUT_AMOUNT"}}},
-        {"edtQelLimDistribRemAmount", "Остаток лимита по распределению:", P::PBS,
+        {"edtQelLimDistribRemAmount",
+         "Остаток лимита по распределению:",
+         P::PBS,
          {{1, "LIMSCURYEAR"}, {-1, "DISTRIB_RSV_AMOUNT"}, {-1, "DISTRIB_AMOUNT"}}},
-        {"edtQelLimOutRemAmount", "Остаток лимита по перечислению:", P::PBS,
+        {"edtQelLimOutRemAmount",
+         "Остаток лимита по перечислению:",
+         P::PBS,
          {{1, "LIMSCURYEAR"}, {-1, "OUT_RSV_AMOUNT"}, {-1, "OUT_AMOUNT"}}},
-        {"edtQelRemDistribExpCash", "Остаток КП по распределению:", P::PBS,
+        {"edtQelRemDistribExpCash",
+         "Остаток КП по распределению:",
+         P::PBS,
          {{1, "EXPCASH_AMOUNT"}, {-1, "DISTRIB_RSV_AMOUNT"}, {-1, "DISTRIB_AMOUNT"}}},
-        {"edtQelOutRemExpCash", "Остаток КП по перечислению:", P::PBS,
+        {"edtQelOutRemExpCash",
+         "Остаток КП по перечислению:",
+         P::PBS,
          {{1, "EXPCASH_AMOUNT"}, {-1, "OUT_RSV_AMOUNT"}, {-1, "OUT_AMOUNT"}}},
-        {"edtQelPlanLimitDisrrib", "Остаток КПр по распределению:", P::PBSPlan,
+        {"edtQelPlanLimitDisrrib",
+         "Остаток КПр по распределению:",
+         P::PBSPlan,
          {{1, "PLANLIMIT_AMOUNT"}, {-1, "DISTRIB_RSV_AMOUNT"}, {-1, "DISTRIB_AMOUNT"}}},
-        {"edtQelPlanLimitOut", "Остаток КПр по перечислению", P::PBSPlan,
+        {"edtQelPlanLimitOut",
+         "Остаток КПр по перечислению",
+         P::PBSPlan,
          {{1, "PLANLIMIT_AMOUNT"}, {-1, "OUT_RSV_AMOUNT"}, {-1, "OUT_AMOUNT"}}},
-        {"edtQelPlanLimitRest", "Остаток зачисления по КПр:", P::PBSPlan,
+        {"edtQelPlanLimitRest",
+         "Остаток зачисления по КПр:",
+         P::PBSPlan,
          {{1, "CHARGE_AMOUNT"}, {-1, "PLANLIMIT_AMOUNT"}, {-1, "PLANLIMIT_RSV_AMOUNT"}}},
-        {"edtLimitInfoRest", "Остаток 14 л/с:", P::GRBS,
-         {{1, "LIMITINFO_AMT"}, {1, "LIMITINFO_ADV_AMT"}, {-1, "GRBS_DISTRIB_RSV_AMOUNT"},
+        {"edtLimitInfoRest",
+         "Остаток 14 л/с:",
+         P::GRBS,
+         {{1, "LIMITINFO_AMT"},
+          {1, "LIMITINFO_ADV_AMT"},
+          {-1, "GRBS_DISTRIB_RSV_AMOUNT"},
           {-1, "GRBS_DISTRIB_AMOUNT"}}},
-        {"edtLimitInfoRestPbs", "Остаток 14 л/с:", P::PBS,
+        {"edtLimitInfoRestPbs",
+         "Остаток 14 л/с:",
+         P::PBS,
          {{1, "LIMITINFO_AMT"}, {1, "LIMITINFO_ADV_AMT"}, {-1, "DISTRIB_RSV_AMOUNT"}, {-1, "DISTRIB_AMOUNT"}}},
     };
     for (const TRemainderSpec& r : remainders) {
@@ -405,9 +449,8 @@ std::vector<std::string> TQelPurposefulGrantDocumentForm::AmountAttributes() con
 void TQelPurposefulGrantDocumentForm::AddDocumentsButton(controls::TQzNumEdit* Edit, const std::string& Attr,
                                                          const std::string& Caption)
 {
-    deskpack::AddButtonToEdit(
-        Edit, deskpack::ShowingErrors([this, Attr, Caption] { ShowDocuments(Attr, Caption); }),
-        deskpack::TEditButtonKind::ebkDocuments);
+    deskpack::AddButtonToEdit(Edit, deskpack::ShowingErrors([this, Attr, Caption] { ShowDocuments(Attr, Caption); }),
+                              deskpack::TEditButtonKind::ebkDocuments);
 }
 
 void TQelPurposefulGrantDocumentForm::Init(const std::string& RefName, host::IClientObject* Obj)
@@ -434,9 +477,7 @@ void TQelPurposefulGrantDocumentForm::Init(const std::string& RefName, host::ICl
         pnlPlanLimit->SetVisible(true);
         buttons(TButtonRule::LimModule);
     }
-    const auto oneYear = [] {
-        return product::ExpenseDM().IsBudgetOneYear(deskpack::SysDM().CurrentBudgetID());
-    };
+    const auto oneYear = [] { return product::ExpenseDM().IsBudgetOneYear(deskpack::SysDM().CurrentBudgetID()); };
     std::vector<vcl::TControl*> years;
     for (const TQelAmount& a : FQelAmounts)
         if (a.Rule == TButtonRule::NotOneYear) {
@@ -585,10 +626,9 @@ void TQelPurposefulGrantDocumentForm::ShowLines(const char* RefName, const char*
     if (ID() <= 0)
         return;
     const std::string id = std::to_string(ID());
-    const std::string params =
-        rtl::CallParamsText({{"PURPOSEFULGRANT_ID", id},
-                             {"PURPOSEFULGRANT_CAPTION", rtl::Trim(eDescription->Text())},
-                             {"CAPTION", CaptionPrefix + rtl::Trim(eCode->Text())}});
+    const std::string params = rtl::CallParamsText({{"PURPOSEFULGRANT_ID", id},
+                                                    {"PURPOSEFULGRANT_CAPTION", rtl::Trim(eDescription->Text())},
+                                                    {"CAPTION", CaptionPrefix + rtl::Trim(eCode->Text())}});
     const std::string childName = ChildPrefix + id;
     com::ComPtr<host::IClientObject> child = FindChild(childName);
     if (child) {

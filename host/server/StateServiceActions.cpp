@@ -38,15 +38,14 @@ std::optional<std::int64_t> Founder(TAppServer& server, std::int64_t orgId)
 {
     std::optional<std::int64_t> founder;
     const std::string idText = std::to_string(orgId);
-    server.ForEachRow(
-        "ORGFOUNDER",
-        [&](pugi::xml_node row) {
-            if (std::string_view(row.attribute("ORG_ID").value()) != idText)
-                return true;
-            founder = ParseInt64(row.attribute("FOUNDER_ID").value());
-            return !founder;
-        },
-        {{"ORG_ID", idText}});
+    server.ForEachRow("ORGFOUNDER",
+                      [&](pugi::xml_node row) {
+                          if (std::string_view(row.attribute("ORG_ID").value()) != idText)
+                              return true;
+                          founder = ParseInt64(row.attribute("FOUNDER_ID").value());
+                          return !founder;
+                      },
+                      {{"ORG_ID", idText}});
     return founder;
 }
 
@@ -90,30 +89,29 @@ std::string Calculate(pugi::xml_node request, TAppServer& server)
         // The first personal account of the kinds a payment goes to whose
         // keeper's account is at a bank.
         const std::string idText = std::to_string(*adminId);
-        server.ForEachRow(
-            "ORGACCOUNT",
-            [&](pugi::xml_node account) {
-                const std::string_view type = account.attribute("ORGACCTYPE_ID").value();
-                if (std::string_view(account.attribute("ORG_ID").value()) != idText ||
-                    (type != "1" && type != "5" && type != "8"))
-                    return true;
-                TRow keeper, bank;
-                const auto keeperId = ParseInt64(account.attribute("KEEPERACC_ID").value());
-                if (!keeperId || !LoadRow(server, "ORGACCOUNT", *keeperId, keeper))
-                    return true;
-                const auto bankId = ParseInt64(keeper["BANK_ID"]);
-                if (!bankId || !LoadRow(server, "BANK", *bankId, bank))
-                    return true;
-                out += AttrText("REC_FACE_ACC_ID", account.attribute("ID").value());
-                Put(out, "REC_FACE_ACC", account.attribute("ACCOUNT_NUMBER").value());
-                out += AttrText("REC_ACC_ID", std::to_string(*keeperId));
-                Put(out, "REC_ACCOUNT", keeper["ACCOUNT_NUMBER"]);
-                Put(out, "REC_BIC", bank["BIC"]);
-                Put(out, "REC_B_NAME", bank["DESCRIPTION"]);
-                Put(out, "REC_CORACCOUNT", bank["CORACCOUNT"]);
-                return false;
-            },
-            {{"ORG_ID", idText}});
+        server.ForEachRow("ORGACCOUNT",
+                          [&](pugi::xml_node account) {
+                              const std::string_view type = account.attribute("ORGACCTYPE_ID").value();
+                              if (std::string_view(account.attribute("ORG_ID").value()) != idText ||
+                                  (type != "1" && type != "5" && type != "8"))
+                                  return true;
+                              TRow keeper, bank;
+                              const auto keeperId = ParseInt64(account.attribute("KEEPERACC_ID").value());
+                              if (!keeperId || !LoadRow(server, "ORGACCOUNT", *keeperId, keeper))
+                                  return true;
+                              const auto bankId = ParseInt64(keeper["BANK_ID"]);
+                              if (!bankId || !LoadRow(server, "BANK", *bankId, bank))
+                                  return true;
+                              out += AttrText("REC_FACE_ACC_ID", account.attribute("ID").value());
+                              Put(out, "REC_FACE_ACC", account.attribute("ACCOUNT_NUMBER").value());
+                              out += AttrText("REC_ACC_ID", std::to_string(*keeperId));
+                              Put(out, "REC_ACCOUNT", keeper["ACCOUNT_NUMBER"]);
+                              Put(out, "REC_BIC", bank["BIC"]);
+                              Put(out, "REC_B_NAME", bank["DESCRIPTION"]);
+                              Put(out, "REC_CORACCOUNT", bank["CORACCOUNT"]);
+                              return false;
+                          },
+                          {{"ORG_ID", idText}});
     }
     if (!caption.empty())
         out += AttrText("DESCRIPTION", "Оплата: " + caption);

@@ -80,16 +80,15 @@ std::vector<std::int64_t> CodesWhere(TAppServer& server, const std::string& budg
                                      const std::string& value)
 {
     std::vector<std::int64_t> ids;
-    server.ForEachRow(
-        kGrant,
-        [&](pugi::xml_node row) {
-            if (std::string_view(row.attribute("BUDGET_ID").value()) == budget &&
-                std::string_view(row.attribute(name).value()) == value)
-                if (const auto id = ParseInt64(row.attribute("ID").value()))
-                    ids.push_back(*id);
-            return true;
-        },
-        {{"BUDGET_ID", budget}, {name, value}});
+    server.ForEachRow(kGrant,
+                      [&](pugi::xml_node row) {
+                          if (std::string_view(row.attribute("BUDGET_ID").value()) == budget &&
+                              std::string_view(row.attribute(name).value()) == value)
+                              if (const auto id = ParseInt64(row.attribute("ID").value()))
+                                  ids.push_back(*id);
+                          return true;
+                      },
+                      {{"BUDGET_ID", budget}, {name, value}});
     return ids;
 }
 
@@ -98,13 +97,12 @@ bool HasLines(TAppServer& server, std::int64_t id)
     const std::string idText = std::to_string(id);
     bool found = false;
     for (const char* book : kLineBooks)
-        server.ForEachRow(
-            book,
-            [&](pugi::xml_node row) {
-                found = found || std::string_view(row.attribute("PURPOSEFULGRANT_ID").value()) == idText;
-                return !found;
-            },
-            {{"PURPOSEFULGRANT_ID", idText}});
+        server.ForEachRow(book,
+                          [&](pugi::xml_node row) {
+                              found = found || std::string_view(row.attribute("PURPOSEFULGRANT_ID").value()) == idText;
+                              return !found;
+                          },
+                          {{"PURPOSEFULGRANT_ID", idText}});
     return found;
 }
 
@@ -152,21 +150,20 @@ void CopyTree(TAppServer& server, pugi::xml_node request, const TCode& code, con
         const std::string idText = std::to_string(code.Id);
         for (const char* book : kLineBooks) {
             std::vector<std::string> rows;
-            server.ForEachRow(
-                book,
-                [&](pugi::xml_node row) {
-                    if (std::string_view(row.attribute("PURPOSEFULGRANT_ID").value()) == idText) {
-                        pugi::xml_document line;
-                        pugi::xml_node l = line.append_copy(row);
-                        l.set_name(book);
-                        l.attribute("ID").set_value("-1");
-                        l.remove_attribute("VERSION");
-                        l.attribute("PURPOSEFULGRANT_ID").set_value(std::to_string(saved.Id).c_str());
-                        rows.push_back(NodeText(l));
-                    }
-                    return true;
-                },
-                {{"PURPOSEFULGRANT_ID", idText}});
+            server.ForEachRow(book,
+                              [&](pugi::xml_node row) {
+                                  if (std::string_view(row.attribute("PURPOSEFULGRANT_ID").value()) == idText) {
+                                      pugi::xml_document line;
+                                      pugi::xml_node l = line.append_copy(row);
+                                      l.set_name(book);
+                                      l.attribute("ID").set_value("-1");
+                                      l.remove_attribute("VERSION");
+                                      l.attribute("PURPOSEFULGRANT_ID").set_value(std::to_string(saved.Id).c_str());
+                                      rows.push_back(NodeText(l));
+                                  }
+                                  return true;
+                              },
+                              {{"PURPOSEFULGRANT_ID", idText}});
             for (const std::string& text : rows) {
                 pugi::xml_document line;
                 line.load_string(text.c_str());
@@ -201,14 +198,14 @@ std::string CopyCode(pugi::xml_node request, TAppServer& server)
         // The copy goes under the code of the same parent code there.
         std::string parent;
         TCode parentCode;
-        if (const auto parentId = ParseInt64(code.Attr("PARENT_ID")); parentId && ReadCode(server, *parentId, parentCode))
+        if (const auto parentId = ParseInt64(code.Attr("PARENT_ID"));
+            parentId && ReadCode(server, *parentId, parentCode))
             if (const std::vector<std::int64_t> there = CodesWhere(server, b, "CODE", parentCode.Attr("CODE"));
                 !there.empty())
                 parent = std::to_string(there.front());
         CopyTree(server, request, code, b, parent);
     }
-    return "<" + std::string(kCodeCopy) + AttrText("ID", std::to_string(*id)) + ">" + messages + "</" + kCodeCopy +
-           ">";
+    return "<" + std::string(kCodeCopy) + AttrText("ID", std::to_string(*id)) + ">" + messages + "</" + kCodeCopy + ">";
 }
 
 // Deletes the code and, first, the codes below it; a code with lines stays
@@ -249,8 +246,7 @@ std::string DeleteCode(pugi::xml_node request, TAppServer& server)
         for (const std::int64_t there : CodesWhere(server, b, "CODE", code.Attr("CODE")))
             DeleteTree(server, there, b, messages);
     }
-    return "<" + std::string(kCodeCopy) + AttrText("ID", std::to_string(*id)) + ">" + messages + "</" + kCodeCopy +
-           ">";
+    return "<" + std::string(kCodeCopy) + AttrText("ID", std::to_string(*id)) + ">" + messages + "</" + kCodeCopy + ">";
 }
 
 } // namespace

@@ -30,8 +30,8 @@ public:
     // control while the module is off) come back unchanged in the mask.
     template <std::size_t N, std::size_t M>
     TExBudgConstraintCheckHelper(vcl::TCheckListBox* List, const TExBudgConstraint (&Constraints)[N],
-                                 const TExBudgConstraint (&LimConstraints)[M], bool LimDocModuleEnabled,
-                                 bool Editable, bool KeepHiddenBits)
+                                 const TExBudgConstraint (&LimConstraints)[M], bool LimDocModuleEnabled, bool Editable,
+                                 bool KeepHiddenBits)
         : TExBudgConstraintCheckHelper(List, Constraints, N, LimConstraints, M, LimDocModuleEnabled, Editable,
                                        KeepHiddenBits)
     {}

@@ -173,8 +173,8 @@ namespace {
 // The fields of a transfer the tree filters by.
 void AddPurposefulGrantFlags(TNDataStore& s)
 {
-    for (const char* name : {"BLOCK_FLAG", "PURPOSEFULGRANT_FSOURCE_ID", "PAY_FORM", "ORDER_FORM", "COFINANCING",
-                             "DISABLED_CHECKS"})
+    for (const char* name :
+         {"BLOCK_FLAG", "PURPOSEFULGRANT_FSOURCE_ID", "PAY_FORM", "ORDER_FORM", "COFINANCING", "DISABLED_CHECKS"})
         s.AddField(name, nucpack::ftLargeint);
     s.AddField("SEND_DATE", nucpack::ftDateTime);
 }

@@ -34,9 +34,15 @@ protected:
         auto& card = EditCard<TStateServiceDocumentForm>(list, 28001);
         card.cds_Doc_->Edit();
         const std::pair<const char*, const char*> values[] = {
-            {"AUTHOR_ID", "8"},         {"PI_ANAL_KIND", "1"},        {"PI_BUDGET_CODE", "80311301992020000130"},
-            {"PAY_OKTMO", "19701000"},  {"GROUND_ID", "2"},           {"TAXPERIOD", "МС.03.2026"},
-            {"GRND_DOC_NUMBER", "15"}, {"GRND_DOC_DATE", "01.03.2026"}, {"PAYTYPE_ID", "3"},
+            {"AUTHOR_ID", "8"},
+            {"PI_ANAL_KIND", "1"},
+            {"PI_BUDGET_CODE", "80311301992020000130"},
+            {"PAY_OKTMO", "19701000"},
+            {"GROUND_ID", "2"},
+            {"TAXPERIOD", "МС.03.2026"},
+            {"GRND_DOC_NUMBER", "15"},
+            {"GRND_DOC_DATE", "01.03.2026"},
+            {"PAYTYPE_ID", "3"},
         };
         for (const auto& [field, value] : values)
             card.DocField(field).SetAsString(value);
@@ -72,9 +78,9 @@ TEST_F(PayExtraFieldsTest, TheValueFollowsTheOwnersFieldsInItsOrderWithTheGround
         std::size_t Element;
         const char* Expected;
     };
-    for (const Case& c : {Case{"TAXPERIOD", "КВ.01.2026", 4, "КВ.01.2026"}, Case{"PI_ANAL_KIND", "2", 8, "2"},
-                          Case{"GROUND_ID", "3", 9, "3"}, Case{"GROUND_ID", "", 9, "1"},
-                          Case{"GROUND_ID", "4", 9, "0"}}) {
+    for (const Case& c :
+         {Case{"TAXPERIOD", "КВ.01.2026", 4, "КВ.01.2026"}, Case{"PI_ANAL_KIND", "2", 8, "2"},
+          Case{"GROUND_ID", "3", 9, "3"}, Case{"GROUND_ID", "", 9, "1"}, Case{"GROUND_ID", "4", 9, "0"}}) {
         SCOPED_TRACE(std::string(c.Field) + "=" + c.Text);
         if (*c.Text)
             card.DocField(c.Field).SetAsString(c.Text);
@@ -90,8 +96,8 @@ TEST_F(PayExtraFieldsTest, TheFramesOwnWritesDoNotComeBackIntoTheValue)
     auto& card = Card();
     auto* frame = card.fr_ExtraFields;
     rtl::VariantArray value;
-    for (const char* item : {"1", "18210102010011000110", "19701000", "1", "ГД.00.2026", "7", "02.02.2026", "2", "0",
-                             "99"})
+    for (const char* item :
+         {"1", "18210102010011000110", "19701000", "1", "ГД.00.2026", "7", "02.02.2026", "2", "0", "99"})
         value.emplace_back(std::string(item));
     frame->edtPaymentIndex->SetKeyValue(rtl::Variant(value));
     frame->UpdateFieldsValues();

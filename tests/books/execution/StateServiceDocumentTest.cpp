@@ -63,17 +63,10 @@ TEST(StateServiceEmailTest, TheRuleAcceptsOnlyPlainAddressesWithADottedDomain)
         const char* Address;
         bool Valid;
     };
-    for (const Case& c : {Case{"a@b.cd", true},
-                          Case{"ivanov.p_1-x@mail.example.ru", true},
-                          Case{"no-at-sign.ru", false},
-                          Case{"@mail.ru", false},
-                          Case{"a@b.c", false},
-                          Case{"a@bcde", false},
-                          Case{"a@bcd.e", false},
-                          Case{"a@bc.de@f.gh", false},
-                          Case{"a b@mail.ru", false},
-                          Case{"иван@mail.ru", false},
-                          Case{"a@почта.рф", false}}) {
+    for (const Case& c : {Case{"a@b.cd", true}, Case{"ivanov.p_1-x@mail.example.ru", true},
+                          Case{"no-at-sign.ru", false}, Case{"@mail.ru", false}, Case{"a@b.c", false},
+                          Case{"a@bcde", false}, Case{"a@bcd.e", false}, Case{"a@bc.de@f.gh", false},
+                          Case{"a b@mail.ru", false}, Case{"иван@mail.ru", false}, Case{"a@почта.рф", false}}) {
         SCOPED_TRACE(c.Address);
         EXPECT_EQ(execution::IsValidEmail(c.Address), c.Valid);
     }
@@ -166,7 +159,8 @@ TEST_F(StateServiceDocumentTest, LoadingARecordAsksNothingChoosingAnAdministrato
     EXPECT_TRUE(RequestsTo("STATESERVICEPROCESSOR").empty());
     EXPECT_EQ(Text(card, "MAIN_ADMIN_ID"), "1");
     EXPECT_EQ(Text(card, "LAWACT_ID"), "24101");
-    EXPECT_EQ(card.refLawact->Text(), "Закон от 01.01.2026 № 145-ОЗ Об областном бюджете на 2026 год и плановый период");
+    EXPECT_EQ(card.refLawact->Text(),
+              "Закон от 01.01.2026 № 145-ОЗ Об областном бюджете на 2026 год и плановый период");
     card.edtAdmin->SetKeyValue(rtl::Variant(static_cast<long long>(12)));
     const auto asked = RequestsTo("STATESERVICEPROCESSOR", "calculate_main_admin");
     ASSERT_EQ(asked.size(), 1u);

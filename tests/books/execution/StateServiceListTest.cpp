@@ -90,17 +90,21 @@ TEST_F(StateServiceListTest, EachFilterTestNarrowsTheLoadedRowsWithoutAskingTheS
         {"whole name", [](auto& l) { TypeInto(l, "edtCaptionFlt", "Плата за питание в школе"); }, {"010"}},
         {"first word of a name", [](auto& l) { TypeInto(l, "edtCaptionFlt", "Плата"); }, {}},
         {"name in other case", [](auto& l) { TypeInto(l, "edtCaptionFlt", "плата за питание в школе"); }, {}},
-        {"chief administrators 3 and 12", [](auto& l) { Choose(l.edtMainAdminFlt, "3,12"); },
+        {"chief administrators 3 and 12",
+         [](auto& l) { Choose(l.edtMainAdminFlt, "3,12"); },
          {"002", "004", "009", "011"}},
-        {"chief administrators 1 and 13", [](auto& l) { Choose(l.edtMainAdminFlt, "1,13"); },
+        {"chief administrators 1 and 13",
+         [](auto& l) { Choose(l.edtMainAdminFlt, "1,13"); },
          {"001", "005", "008", "012"}},
         {"administrator", [](auto& l) { Choose(l.edtAdminFlt, "4"); }, {"002", "005"}},
         {"receiver", [](auto& l) { Choose(l.edtRecName, "5,9"); }, {"001", "008", "009"}},
-        {"supplier", [](auto& l) { TypeInto(l, "edtSupplierName", "УФНС России по Вологодской области"); },
+        {"supplier",
+         [](auto& l) { TypeInto(l, "edtSupplierName", "УФНС России по Вологодской области"); },
          {"002", "005"}},
         {"receiver's account", [](auto& l) { Choose(l.edtRecAcc, "101"); }, {"001", "002", "004", "005"}},
         {"personal account", [](auto& l) { Choose(l.edtFaceAccount, "121"); }, {"001"}},
-        {"state service asks for 1, not 2", [](auto& l) { l.cbIsStateService->SetChecked(true); },
+        {"state service asks for 1, not 2",
+         [](auto& l) { l.cbIsStateService->SetChecked(true); },
          {"001", "004", "005", "007", "009", "012"}},
         {"traffic code", [](auto& l) { l.cbIsTrafficCode->SetChecked(true); }, {"002", "004", "005", "008", "012"}},
         {"portal", [](auto& l) { l.cbSendToRpguFlag->SetChecked(true); }, {"001", "005", "006", "008", "009"}},
@@ -129,9 +133,9 @@ TEST_F(StateServiceListTest, CallParametersPresetTheTwoBoxes)
         bool Traffic, State;
         size_t Rows;
     };
-    for (const Case& c : {Case{"IS_TRAFFIC_CODE=1", true, false, 5}, Case{"IS_TRAFFIC_CODE=0", false, false, 12},
-                          Case{"IS_STATESERVICE=1,IS_TRAFFIC_CODE=1", true, true, 3},
-                          Case{"IS_STATESERVICE=yes", false, false, 12}}) {
+    for (const Case& c :
+         {Case{"IS_TRAFFIC_CODE=1", true, false, 5}, Case{"IS_TRAFFIC_CODE=0", false, false, 12},
+          Case{"IS_STATESERVICE=1,IS_TRAFFIC_CODE=1", true, true, 3}, Case{"IS_STATESERVICE=yes", false, false, 12}}) {
         SCOPED_TRACE(c.Params);
         auto& list = Open(c.Params);
         EXPECT_EQ(list.cbIsTrafficCode->Checked(), c.Traffic);

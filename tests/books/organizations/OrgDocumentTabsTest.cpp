@@ -254,18 +254,26 @@ TEST_F(OrgDocumentTabsTest, ExistingRowsOpenTheirRowWithTheTabsExtrasAndAnOpenCa
     };
     const std::string org = "Департамент финансов Вологодской области";
     const TCase cases[] = {
-        {"EditAction", card.cds, "Account",
+        {"EditAction",
+         card.cds,
+         "Account",
          {"DESCRIPTION=\"Казначейский счет\" ACCOUNT_ID=\"1\" ORGACCTYPE_ID=\"3\"", // the row's own fields first
           "Org_Name=\"" + org + "\" ORG_ID=\"1\">",
           "<BUDGACCOUNTS><BUDGACCOUNTS ACCOUNT_ID=\"1\" ID=\"1001002\"/><BUDGACCOUNTS ACCOUNT_ID=\"2\" "
           "ID=\"1001003\"/></BUDGACCOUNTS>"}},
         {"EditLicAction", card.cdsLic, "Licence", {"LICENCE_NUMBER=\"35Л01-0001\" Org_Name=\"" + org + "\""}},
-        {"ResppersonEditAction", card.cdsRespperson, "Respperson",
+        {"ResppersonEditAction",
+         card.cdsRespperson,
+         "Respperson",
          {"<RESPPERSON ID=\"1001006\" VERSION=\"1\" ORG_ID=\"1\" ", "FROM_ORG=\"True\" ReadOnly=\"False\">",
           "<RESPPERSONDOCS><RESPPERSONDOCS ID=\"1001007\" RESPPERSON_ID=\"1001006\""}},
-        {"BudgetDetEditAction", card.cdsBudgetDet, "ORGBUDGETDET",
+        {"BudgetDetEditAction",
+         card.cdsBudgetDet,
+         "ORGBUDGETDET",
          {"VERSION=\"1\" ORG_ID=\"1\" FROM_ORG=\"True\" ReadOnly=\"False\""}},
-        {"KppEditAction", card.cdsKpp, "ORGKPP",
+        {"KppEditAction",
+         card.cdsKpp,
+         "ORGKPP",
          {" ORG_ID=\"1\" KPP=\"352501002\"", "FROM_ORG=\"True\" ReadOnly=\"False\""}},
     };
     for (const TCase& c : cases) {
@@ -310,8 +318,7 @@ TEST_F(OrgDocumentTabsTest, RowActionsFollowTheModeTheRowsAndThePrimaryOrganizat
     for (vcl::TAction* off : {card.EditAction, card.DeleteAction, card.NewAction, card.EditLicAction,
                               card.ResppersonEditAction, card.BudgetDetEditAction, card.KppDeleteAction})
         EXPECT_FALSE(off->Enabled()) << off->Name();
-    for (vcl::TAction* on :
-         {card.KppEditAction, card.KppNewAction, card.BudgetDetNewAction, card.RespperrsonNewAction})
+    for (vcl::TAction* on : {card.KppEditAction, card.KppNewAction, card.BudgetDetNewAction, card.RespperrsonNewAction})
         EXPECT_TRUE(on->Enabled()) << on->Name();
     Press(card, "KppEditAction");
     EXPECT_TRUE(ChildOf(card, "ORGKPP_" + std::to_string(card.cdsKpp->GetRowID())));
@@ -687,10 +694,9 @@ TEST_F(OrgDocumentTabsTest, ActualityForAllFinancialOrgansSetsTheBoxOnlyWhenTheS
         EXPECT_EQ(card.cbContractor->Checked(), c.BoxAfter) << c.Action << c.Reply << c.Fail;
         const auto requests = RequestsTo("ORG", "change_actual_for_all_fo");
         ASSERT_EQ(requests.size(), 1u);
-        EXPECT_THAT(requests.front(),
-                    HasSubstr(std::string("<ORG ID=\"1\" SUB_ACTION=\"") +
-                              (std::string(c.Action) == "SetActualAllAction" ? "set" : "disable") +
-                              "\" action=\"change_actual_for_all_fo\""));
+        EXPECT_THAT(requests.front(), HasSubstr(std::string("<ORG ID=\"1\" SUB_ACTION=\"") +
+                                                (std::string(c.Action) == "SetActualAllAction" ? "set" : "disable") +
+                                                "\" action=\"change_actual_for_all_fo\""));
     }
     TOrgDocumentForm& fresh = OpenNew();
     fresh.UpdateActions();
@@ -741,7 +747,6 @@ TEST_F(OrgDocumentTabsTest, LockingRolesAskBeforeClearingAChiefAdministratorAndL
     card.UpdateMainAdminEdits();
     EXPECT_FALSE(card.edtMainAdminPayments->ReadOnly());
     EXPECT_TRUE(card.edtMainAdminPayments->IsEmpty());
-
 }
 
 TEST_F(OrgDocumentTabsTest, AViewOnlyCardKeepsTheChiefAdministratorsReadOnly)
@@ -841,7 +846,6 @@ TEST_F(OrgDocumentTabsTest, AccountNumbersBranchTypesAndPagesShowAsTheirTabsSay)
     EXPECT_EQ(card.PageControl->ActivePageIndex(), card.PageControl->PageCount() - 2);
 }
 
-
 TEST_F(OrgDocumentTabsTest, TheTabsGridsShowTheLookedUpAndComputedColumns)
 {
     TOrgDocumentForm& card = Load(1);
@@ -879,7 +883,6 @@ TEST_F(OrgDocumentTabsTest, TheTabsGridsShowTheLookedUpAndComputedColumns)
     EXPECT_EQ(sister.at(0), "представительство");
     EXPECT_EQ(sister.at(1), deskpack::StdDM().GetOrgCaption(10));
 }
-
 
 TEST_F(OrgDocumentTabsTest, ListChangesTurnApplyOnButNotThePersonsReloadNorInAChangeRequest)
 {

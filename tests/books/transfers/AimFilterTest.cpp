@@ -20,8 +20,8 @@ class AimFilterTest : public testsupport::TBookSession {};
 TEST_F(AimFilterTest, ALineIsListedForItsKindSideAccessBudgetAndTransfer)
 {
     nucpack::TNDataStore store;
-    for (const char* name : {"LINE_TYPE", "PAY_BUDGET_ID", "REC_BUDGET_ID", "PAY_ACCESS_MODE", "REC_ACCESS_MODE",
-                             "PURPOSEFULGRANT_ID"})
+    for (const char* name :
+         {"LINE_TYPE", "PAY_BUDGET_ID", "REC_BUDGET_ID", "PAY_ACCESS_MODE", "REC_ACCESS_MODE", "PURPOSEFULGRANT_ID"})
         store.AddField(name, nucpack::ftLargeint);
     store.Open();
     struct TLine {
@@ -30,18 +30,18 @@ TEST_F(AimFilterTest, ALineIsListedForItsKindSideAccessBudgetAndTransfer)
     };
     // The current budget is 12.
     const TLine lines[] = {
-        {"receiving, ours", 0, 13, 12, 0, 1, 24001},       // 0
-        {"receiving, no access", 0, 13, 12, 3, 0, 24001},  // 1
+        {"receiving, ours", 0, 13, 12, 0, 1, 24001},         // 0
+        {"receiving, no access", 0, 13, 12, 3, 0, 24001},    // 1
         {"receiving, other budget", 0, 12, 13, 3, 3, 24001}, // 2
-        {"paying, ours", 1, 12, 13, 2, 0, 24004},          // 3
-        {"paying, other budget", 1, 13, 12, 3, 3, 24001},  // 4
-        {"paying, ours, full", 1, 12, 12, 3, 3, 24001},    // 5
+        {"paying, ours", 1, 12, 13, 2, 0, 24004},            // 3
+        {"paying, other budget", 1, 13, 12, 3, 3, 24001},    // 4
+        {"paying, ours, full", 1, 12, 12, 3, 3, 24001},      // 5
     };
     for (const TLine& l : lines)
-        store.AddRow({rtl::Variant(static_cast<long long>(l.Type)), rtl::Variant(static_cast<long long>(l.PayBudget)),
-                      rtl::Variant(static_cast<long long>(l.RecBudget)),
-                      rtl::Variant(static_cast<long long>(l.PayAccess)),
-                      rtl::Variant(static_cast<long long>(l.RecAccess)), rtl::Variant(static_cast<long long>(l.Grant))});
+        store.AddRow(
+            {rtl::Variant(static_cast<long long>(l.Type)), rtl::Variant(static_cast<long long>(l.PayBudget)),
+             rtl::Variant(static_cast<long long>(l.RecBudget)), rtl::Variant(static_cast<long long>(l.PayAccess)),
+             rtl::Variant(static_cast<long long>(l.RecAccess)), rtl::Variant(static_cast<long long>(l.Grant))});
     struct TCase {
         const char* Params;
         const char* Listed; // the lines' numbers

@@ -22,12 +22,8 @@ TEST_F(PFGFSourceTest, IDListLimitsTheSourcesByWholeIdentifiers)
         const char* IDs; // the rows shown, in order
     };
     const TCase cases[] = {
-        {"", "5 15 25001 25002"},
-        {"IDLIST=", "5 15 25001 25002"},
-        {"IDLIST=5", "5"},
-        {"IDLIST=15", "15"},
-        {"\"IDLIST=5, 25002\"", "5 25002"},
-        {"IDLIST=7", ""},
+        {"", "5 15 25001 25002"}, {"IDLIST=", "5 15 25001 25002"},    {"IDLIST=5", "5"},
+        {"IDLIST=15", "15"},      {"\"IDLIST=5, 25002\"", "5 25002"}, {"IDLIST=7", ""},
     };
     for (const TCase& c : cases) {
         com::ComPtr<host::IReference> ref = OpenReference("PURPOSEFULGRANT_FSOURCE", c.Params);

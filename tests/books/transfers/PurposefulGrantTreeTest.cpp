@@ -183,10 +183,30 @@ TEST_F(PurposefulGrantTreeTest, TheRowFilterChecksEachControl)
         {"nothing", [](auto&) {}, "0 101 1010 Ab"},
         {"KD list", [](auto& t) { t.edtKD->SetValue(rtl::Variant("101,102"), "101,102"); }, "101 Ab"},
         {"code equal", [](auto& t) { t.edtCode->SetText("101"); }, "101"},
-        {"code begins", [](auto& t) { t.edtCode->SetText("101"); t.cbbCode->SetItemIndex(1); }, "101 1010"},
-        {"code ends, longer text", [](auto& t) { t.edtCode->SetText("x101"); t.cbbCode->SetItemIndex(2); }, ""},
-        {"code ends", [](auto& t) { t.edtCode->SetText("10"); t.cbbCode->SetItemIndex(2); }, "1010"},
-        {"code case", [](auto& t) { t.edtCode->SetText("ab"); t.cbbCode->SetItemIndex(3); }, ""},
+        {"code begins",
+         [](auto& t) {
+             t.edtCode->SetText("101");
+             t.cbbCode->SetItemIndex(1);
+         },
+         "101 1010"},
+        {"code ends, longer text",
+         [](auto& t) {
+             t.edtCode->SetText("x101");
+             t.cbbCode->SetItemIndex(2);
+         },
+         ""},
+        {"code ends",
+         [](auto& t) {
+             t.edtCode->SetText("10");
+             t.cbbCode->SetItemIndex(2);
+         },
+         "1010"},
+        {"code case",
+         [](auto& t) {
+             t.edtCode->SetText("ab");
+             t.cbbCode->SetItemIndex(3);
+         },
+         ""},
         {"description whole", [](auto& t) { t.edtDescrFlt->SetText("Код 10"); }, ""},
         {"source", [](auto& t) { t.edtFSource->SetValue(rtl::Variant("5"), "5"); }, "101"},
         {"source list", [](auto& t) { t.edtFSource->SetValue(rtl::Variant("15,7"), "15,7"); }, "Ab"},
@@ -198,7 +218,11 @@ TEST_F(PurposefulGrantTreeTest, TheRowFilterChecksEachControl)
         {"exported", [](auto& t) { t.rgExport->SetItemIndex(1); }, "1010"},
         {"not exported", [](auto& t) { t.rgExport->SetItemIndex(2); }, "0 101 Ab"},
         {"export date, empty", [](auto& t) { t.rgExport->SetItemIndex(0); }, ""},
-        {"form boxes", [](auto& t) { t.chkPayForm[1]->SetChecked(true); t.chkPayForm[3]->SetChecked(true); },
+        {"form boxes",
+         [](auto& t) {
+             t.chkPayForm[1]->SetChecked(true);
+             t.chkPayForm[3]->SetChecked(true);
+         },
          "101 1010"},
     };
     TPurposefulGrantTreeForm& tree = Open(rows);
@@ -233,8 +257,7 @@ TEST_F(PurposefulGrantTreeTest, AnotherBudgetsTreeReadsThatBudgetsRows)
     data.insert(data.find("</DATA>"),
                 "<ROW ID=\"2\" VERSION=\"1\" PARENT_ID=\"\" BUDGET_ID=\"13\" CODE=\"2\" DESCRIPTION=\"Код 2\"/>");
     server.AppServer().LoadDataText(data, "purposefulgrants");
-    for (const auto& [params, outline, budget] :
-         std::vector<std::tuple<std::string, std::string, std::int64_t>>{
+    for (const auto& [params, outline, budget] : std::vector<std::tuple<std::string, std::string, std::int64_t>>{
              {"BUDGET_ID=13", "2 Код 2", 13}, {"BUDGET_ID=x", "1 Код 1", 12}, {"BUDGET_ID=-4", "1 Код 1", 12}}) {
         obj = OpenModule("PURPOSEFULGRANT", params);
         auto& tree = dynamic_cast<TPurposefulGrantTreeForm&>(WindowOf(obj.Get()));

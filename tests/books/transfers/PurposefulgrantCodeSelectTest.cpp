@@ -82,8 +82,8 @@ TEST_F(PurposefulgrantCodeSelectTest, TheParametersTickTheCopyOptions)
         const char* Kbk;
         bool KdTicked, KbkTicked;
     };
-    const TCase cases[] = {{"1", "1", true, true}, {"0", "0", false, false}, {"2", "2", false, true},
-                           {"", "-1", false, false}};
+    const TCase cases[] = {
+        {"1", "1", true, true}, {"0", "0", false, false}, {"2", "2", false, true}, {"", "-1", false, false}};
     for (const TCase& c : cases) {
         Param("purposefulgrant.ignore.fill.KD", c.Kd);
         Param("purposefulgrant.ignore.fill.KBK", c.Kbk);
@@ -104,8 +104,10 @@ TEST_F(PurposefulgrantCodeSelectTest, OKRefusesNoBudgetAndTheCurrentOneWhenCopyi
     TfrmPurposefulgrantCodeSelect& dialog = OpenDialog(kCopyParams);
     PressOK(dialog, "Не заполнено обязательное поле \"Бюджет\"");
     const std::pair<const char*, const char*> cases[] = {
-        {"12,5", transfers::SCurrentBudgetChosen}, {"5, 12", transfers::SCurrentBudgetChosen},
-        {"112,5", ""},  {"13", ""},
+        {"12,5", transfers::SCurrentBudgetChosen},
+        {"5, 12", transfers::SCurrentBudgetChosen},
+        {"112,5", ""},
+        {"13", ""},
     };
     for (const auto& [budgets, refusal] : cases) {
         dialog.edtBudget->SetValue(rtl::Variant(budgets), budgets);
@@ -236,7 +238,7 @@ TEST_F(CodeCopyTaskTest, TheActionsFollowTheBudgetsParameterAndTheRight)
         bool Right, Editable, Allowed;
     };
     const TCase cases[] = {
-        {"0", true, true, false}, {"", true, false, true},  {"", false, true, true},   {"", false, false, false},
+        {"0", true, true, false}, {"", true, false, true},  {"", false, true, true},    {"", false, false, false},
         {"x", false, true, true}, {"2", true, false, true}, {" 0 ", true, true, false},
     };
     for (const TCase& c : cases) {

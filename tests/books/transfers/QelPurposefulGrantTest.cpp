@@ -184,14 +184,29 @@ TEST_F(QelPurposefulGrantTest, TheRemaindersFollowTheReportedAmounts)
         {"unreadable amounts read 0", "CHARGE_AMOUNT=\"сто\" OUT_AMOUNT=\"\" LIMSCURYEAR=\"1e\"", {}},
     };
     const char* remainders[] = {
-        "edtQelChargeRemFOAmount", "edtQelFinanceRemAmount",       "edtIncRemAmount",
-        "edtQelGDistribRemAmount", "edtQelGAssignDistribRemAmount", "edtQelGLimDistribRemAmount",
-        "edtQelGRemDistribExpCash", "edtQelGPlanLimitDisrrib",     "edtQelGPlanLimitOut",
-        "edtQelDistribRemAmount",  "edtQelChargeRemAmount",        "edtQelOutRemAmount",
-        "edtQelAssignDistribRemAmount", "edtQelAssignOutRemAmount", "edtQelLimDistribRemAmount",
-        "edtQelLimOutRemAmount",   "edtQelRemDistribExpCash",      "edtQelOutRemExpCash",
-        "edtQelPlanLimitDisrrib",  "edtQelPlanLimitOut",           "edtQelPlanLimitRest",
-        "edtLimitInfoRest",        "edtLimitInfoRestPbs",
+        "edtQelChargeRemFOAmount",
+        "edtQelFinanceRemAmount",
+        "edtIncRemAmount",
+        "edtQelGDistribRemAmount",
+        "edtQelGAssignDistribRemAmount",
+        "edtQelGLimDistribRemAmount",
+        "edtQelGRemDistribExpCash",
+        "edtQelGPlanLimitDisrrib",
+        "edtQelGPlanLimitOut",
+        "edtQelDistribRemAmount",
+        "edtQelChargeRemAmount",
+        "edtQelOutRemAmount",
+        "edtQelAssignDistribRemAmount",
+        "edtQelAssignOutRemAmount",
+        "edtQelLimDistribRemAmount",
+        "edtQelLimOutRemAmount",
+        "edtQelRemDistribExpCash",
+        "edtQelOutRemExpCash",
+        "edtQelPlanLimitDisrrib",
+        "edtQelPlanLimitOut",
+        "edtQelPlanLimitRest",
+        "edtLimitInfoRest",
+        "edtLimitInfoRestPbs",
     };
     for (const TCase& c : cases) {
         TQelPurposefulGrantDocumentForm& card = OpenWithAmounts(std::string("<RESULT ") + c.Reply + "/>");
@@ -242,8 +257,8 @@ TEST_F(QelPurposefulGrantTest, TheBudgetsYearsAndTheLimitModuleDecideWhatIsShown
         const char* LimModule;
         bool Years, Forecast;
     };
-    const TCase cases[] = {{12, "1", true, true}, {12, "0", true, false}, {14, "1", false, true},
-                           {14, "", false, false}};
+    const TCase cases[] = {
+        {12, "1", true, true}, {12, "0", true, false}, {14, "1", false, true}, {14, "", false, false}};
     for (const TCase& c : cases) {
         UseBudget(c.Budget);
         Param(product::LimDocModuleParam, c.LimModule);
@@ -322,8 +337,8 @@ TEST_F(QelPurposefulGrantTest, TheAttributesAreReadAndWrittenBack)
         {"PAY_FORM=\"5\" ORDER_FORM=\"0\" COFINANCING=\"True\" BLOCK_FLAG=\"True\"", 5, 0, true, false, "", ""},
         {"PAY_FORM=\"7\" ORDER_FORM=\"x\" COFINANCING=\"2\" BLOCK_FLAG=\"1\" SEND_DATE=\"2016-06-28\"", -1, 0, true,
          true, "28.06.2016", "2016-06-28"},
-        {"PAY_FORM=\" 2 \" ORDER_FORM=\"3\" COFINANCING=\"0\" SEND_DATE=\"2016-06-28T00:00:00\"", 2, 3, false,
-         false, "28.06.2016", "2016-06-28"},
+        {"PAY_FORM=\" 2 \" ORDER_FORM=\"3\" COFINANCING=\"0\" SEND_DATE=\"2016-06-28T00:00:00\"", 2, 3, false, false,
+         "28.06.2016", "2016-06-28"},
         {"COFINANCING=\"yes\" BLOCK_FLAG=\"01\" SEND_DATE=\"2016-06-28T17:45:10+03:00\"", 0, 0, false, false,
          "28.06.2016", "2016-06-28"},
         {"SEND_DATE=\"28.06.2016\"", 0, 0, false, false, "", ""},
@@ -439,7 +454,8 @@ TEST_F(QelPurposefulGrantTest, TheSourceTheOrderAndTheFormOfProvisionAreChecked)
         {"PURPOSEFULGRANT_FSOURCE_ID=\"15\" PAY_FORM=\"3\"",
          "Для указанной формы предоставления (Иные межбюджетные трансферты) порядок предоставления должен "
          "принимать значение \"Авансирование\" или \"Компенсации\"."},
-        {"PURPOSEFULGRANT_FSOURCE_ID=\"15\" PAY_FORM=\"7\" ORDER_FORM=\"1\"", "Заполните поле \"Форма предоставления\""},
+        {"PURPOSEFULGRANT_FSOURCE_ID=\"15\" PAY_FORM=\"7\" ORDER_FORM=\"1\"",
+         "Заполните поле \"Форма предоставления\""},
         {"PURPOSEFULGRANT_FSOURCE_ID=\"15\" ORDER_FORM=\"4\"", "Заполните поле \"Порядок предоставления\""},
         {"PURPOSEFULGRANT_FSOURCE_ID=\"15\" ORDER_FORM=\"-1\" PAY_FORM=\"-1\"",
          "Заполните поле \"Порядок предоставления\""},
@@ -552,8 +568,7 @@ TEST_F(QelPurposefulGrantTest, TheLinesOpenOnceForASavedCodeOnly)
     TQelPurposefulGrantDocumentForm& fresh = OpenCard(NewCode("PURPOSEFULGRANT_FSOURCE_ID=\"15\" ORDER_FORM=\"1\""));
     EXPECT_FALSE(fresh.ShowPayAimsAction->Execute()) << "an unsaved code has no lines";
     EXPECT_FALSE(fresh.ShowRecAimsAction->Execute());
-    EXPECT_TRUE(kernel->Creations().empty() ||
-                kernel->Creations().back().ObjName != transfers::PayLineRefName);
+    EXPECT_TRUE(kernel->Creations().empty() || kernel->Creations().back().ObjName != transfers::PayLineRefName);
     ASSERT_TRUE(fresh.ApplyClick());
     EXPECT_TRUE(fresh.ShowPayAimsAction->Execute()) << "saved, it has";
     EXPECT_EQ(made(transfers::PayLineRefName, std::to_string(fresh.ID())).size(), 1u);

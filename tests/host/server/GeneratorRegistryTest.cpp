@@ -72,9 +72,8 @@ TEST(GeneratorRegistryTest, TheKnownNamesAreListedInOrderAndAnUnknownOneNamesThe
         server.Generate("planets", 1);
         ADD_FAILURE() << "generated planets";
     } catch (const EAppServerError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Генератор не знает справочника planets "
-                  "(есть: orgaccounts, orgs, purposefulgrants, refinrates, testplanets)");
+        EXPECT_EQ(std::string(e.what()), "Генератор не знает справочника planets "
+                                         "(есть: orgaccounts, orgs, purposefulgrants, refinrates, testplanets)");
     }
 }
 

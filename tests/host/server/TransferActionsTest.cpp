@@ -97,8 +97,8 @@ TEST(TransferActionsTest, ACodesActsAndPairsComeFromItsRecord)
 {
     TAppServer server;
     const auto ask = [&](const char* action, const std::string& id) {
-        return Ask(server, std::string(R"(<REFERENCE ref_name="PURPOSEFULGRANT" action=")") + action + "\" ID=\"" +
-                               id + "\"/>");
+        return Ask(server, std::string(R"(<REFERENCE ref_name="PURPOSEFULGRANT" action=")") + action + "\" ID=\"" + id +
+                               "\"/>");
     };
     struct TCase {
         const char* Id;

@@ -60,7 +60,8 @@ TEST(TransferCopyActionsTest, ACodeGoesWithTheCodesBelowItAndWhatTheSwitchesSay)
     EXPECT_EQ(CodesOf(server, "12").find("100;101<100;102<100;"), 0u) << "the originals stay";
 
     for (pugi::xml_node row : Ask(server, LoadAll("PURPOSEFULGRANT")).Rows()) {
-        if (std::string(row.attribute("BUDGET_ID").value()) != "14" || std::string(row.attribute("CODE").value()) != "100")
+        if (std::string(row.attribute("BUDGET_ID").value()) != "14" ||
+            std::string(row.attribute("CODE").value()) != "100")
             continue;
         const TReply record = Ask(server, std::string(R"(<REFERENCE action="get" ref_name="PURPOSEFULGRANT" ID=")") +
                                               row.attribute("ID").value() + "\"/>");

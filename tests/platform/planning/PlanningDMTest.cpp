@@ -11,8 +11,9 @@ namespace {
 TEST(PlanningDM, LegalActsLoadOnceFromTheirProviderAndAreShared)
 {
     testfakes::TDeskFixture<> t;
-    t.Kernel.Answer("DATASTORE/PL_LAWACT", R"(<DATA RECORD_COUNT="2"><ROW ID="1" VERSION="1" CAPTION="Закон о бюджете"/>)"
-                                        R"(<ROW ID="2" VERSION="1" CAPTION="Постановление о порядке"/></DATA>)");
+    t.Kernel.Answer("DATASTORE/PL_LAWACT",
+                    R"(<DATA RECORD_COUNT="2"><ROW ID="1" VERSION="1" CAPTION="Закон о бюджете"/>)"
+                    R"(<ROW ID="2" VERSION="1" CAPTION="Постановление о порядке"/></DATA>)");
     nucpack::TNDataStore& acts = planning::PlanningDM().LawActs();
     acts.Open();
     ASSERT_EQ(acts.GetRecordCount(), 2);

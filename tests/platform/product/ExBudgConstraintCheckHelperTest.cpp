@@ -41,8 +41,8 @@ TEST(ExBudgConstraintCheckHelper, AMaskTicksItsItemsAndComesBack)
         {5, true, true, 5, 2},
         {0xFF, false, true, 0xFF, 8},
         {5 | lim, true, true, 5 | lim, 3},
-        {5 | lim, false, true, 5 | lim, 2},   // the limit control kept while its module is off
-        {5 | lim, false, false, 5, 2},        // or dropped
+        {5 | lim, false, true, 5 | lim, 2},                            // the limit control kept while its module is off
+        {5 | lim, false, false, 5, 2},                                 // or dropped
         {std::int64_t{1} << 40, true, true, std::int64_t{1} << 40, 0}, // a bit no control has
         {-1, true, false, 0x1FF, 9},
     };

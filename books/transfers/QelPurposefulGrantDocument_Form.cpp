@@ -98,7 +98,7 @@ TQelPurposefulGrantDocumentForm::TQelPurposefulGrantDocumentForm(vcl::TComponent
     edtFSourceCode->SetReadOnly(true);
     edtFSourceCode->SetEnabled(false);
     edtFSource = ui.RefEdit("edtFSource", {"lblFSource", "Источник средств:", &lblFSource},
-                            {FSourceRefName, "ID", "CAPTION", {}, nullptr});
+                            {FSourceRefName, "ID", "CAPTION", {}, &product::ClientDM().PurposefulGrantFSources()});
     edtFSource->OnRefToEdit = deskpack::Bind(this, &TQelPurposefulGrantDocumentForm::edtFSourceRefToEdit);
     cbxOrderForm = ui.Combo("cbxOrderForm", {"lblOrderForm", "Порядок предоставления:", &lblOrderForm},
                             {"Не указан", "Авансирование", "Авансирование при подкреплении", "Компенсация"});
@@ -514,10 +514,16 @@ void TQelPurposefulGrantDocumentForm::XMLToForm(xml::Element& Element)
 {
     TPurposefulGrantDocumentForm::XMLToForm(Element);
     const std::string source = Element.getAttribute("PURPOSEFULGRANT_FSOURCE_ID");
-    if (source.empty())
+    if (source.empty()) {
         edtFSource->Clear();
-    else
+        edtFSourceCode->SetText("");
+    } else {
+        // The lookup opens the sources' store, where the edit finds its text.
+        const std::string code =
+            product::ClientDM().LookupText("PurposefulGrantFSources", rtl::StrToInt64Def(source, -1), "CODE");
         edtFSource->SetKeyValue(rtl::Variant(source));
+        edtFSourceCode->SetText(code);
+    }
     cbPayForm->SetItemIndex(IntOf(Element.getAttribute("PAY_FORM"), 0));
     cbxOrderForm->SetItemIndex(IntOf(Element.getAttribute("ORDER_FORM"), 0));
     chkCofinancing->SetChecked(TextIsTrue(Element.getAttribute("COFINANCING")));

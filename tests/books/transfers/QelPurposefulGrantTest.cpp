@@ -595,3 +595,15 @@ TEST_F(QelPurposefulGrantTest, TheLinesOpenOnceForASavedCodeOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QelPurposefulGrantTest, AStoredCodeShowsItsFundingSourceByNameAndCode)
+{
+    auto& card = OpenStored(26001);
+    EXPECT_EQ(rtl::VarToStr(card.edtFSource->KeyValue()), "15");
+    EXPECT_EQ(card.edtFSource->Text(), "Средства областного бюджета");
+    EXPECT_EQ(card.edtFSourceCode->Text(), "О");
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "books/transfers/AimList_Form.h"
 
+#include "books/transfers/TransferText.h"
+
 #include "platform/deskpack/SysDM.h"
 #include "platform/nucpack/NDataStore.h"
 #include "platform/rtl/Classes.h"
@@ -8,16 +10,6 @@
 #include <cstdint>
 
 namespace transfers {
-
-namespace {
-
-std::int64_t Int64Of(const std::string& Text, std::int64_t Def)
-{
-    std::int64_t value = 0;
-    return rtl::TryStrToInt64(rtl::Trim(Text), value) ? value : Def;
-}
-
-} // namespace
 
 TAimFilter::TAimFilter(const std::string& Params)
 {

@@ -1,5 +1,7 @@
 #include "books/transfers/PurposefulGrantDocument_Form.h"
 
+#include "books/transfers/TransferText.h"
+
 #include "frame/ClassRegistry.h"
 #include "platform/com/SafeCall.h"
 #include "platform/deskpack/ClientUtils.h"
@@ -21,23 +23,6 @@
 namespace transfers {
 
 namespace {
-
-// A 64-bit identifier of text; def when the text is not one.
-std::int64_t Int64Of(const std::string& Text, std::int64_t Def)
-{
-    std::int64_t value = 0;
-    return rtl::TryStrToInt64(rtl::Trim(Text), value) ? value : Def;
-}
-
-// A switch as text: a number other than 0, or the word true in any case.
-bool TextIsTrue(const std::string& Text)
-{
-    const std::string text = rtl::Trim(Text);
-    double number = 0;
-    if (rtl::TryStrToFloat(text, number))
-        return number != 0;
-    return rtl::SameText(text, "true");
-}
 
 // Replaces the store's rows by the rows of the first element of that name
 // below the record (at any depth); false, the rows kept, when there is none.

@@ -1,5 +1,7 @@
 #include "books/transfers/PurposefulGrantList_Form.h"
 
+#include "books/transfers/TransferText.h"
+
 #include "books/transfers/PurposefulGrantDocument_Form.h"
 #include "books/transfers/PurposefulgrantCodeSelect_Form.h"
 #include "frame/ClassRegistry.h"
@@ -26,21 +28,6 @@ namespace transfers {
 namespace {
 
 constexpr std::int64_t kNoParent = INT64_MIN;
-
-std::int64_t Int64Of(const std::string& Text, std::int64_t Def)
-{
-    std::int64_t value = 0;
-    return rtl::TryStrToInt64(rtl::Trim(Text), value) ? value : Def;
-}
-
-bool TextIsTrue(const std::string& Text)
-{
-    const std::string text = rtl::Trim(Text);
-    double number = 0;
-    if (rtl::TryStrToFloat(text, number))
-        return number != 0;
-    return rtl::SameText(text, "true");
-}
 
 // The call parameters of a text; none when the text is not such a list.
 rtl::TCallParams ReadParams(const std::string& Params)

@@ -1,5 +1,7 @@
 #include "books/transfers/QelPurposefulGrantDocument_Form.h"
 
+#include "books/transfers/TransferText.h"
+
 #include "frame/ClassRegistry.h"
 #include "frame/ReferenceNames.h"
 #include "platform/com/SafeCall.h"
@@ -26,22 +28,6 @@ int IntOf(const std::string& Text, int Def)
 {
     int value = 0;
     return rtl::TryStrToInt(rtl::Trim(Text), value) ? value : Def;
-}
-
-std::int64_t Int64Of(const std::string& Text, std::int64_t Def)
-{
-    std::int64_t value = 0;
-    return rtl::TryStrToInt64(rtl::Trim(Text), value) ? value : Def;
-}
-
-// "1", any other number but 0, or the word true in any case.
-bool TextIsTrue(const std::string& Text)
-{
-    const std::string text = rtl::Trim(Text);
-    double number = 0;
-    if (rtl::TryStrToFloat(text, number))
-        return number != 0;
-    return rtl::SameText(text, "true");
 }
 
 // The day of an XML Schema date or dateTime ("2016-06-28",

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace accounts {
 
@@ -273,28 +274,7 @@ void TLocalOrgForm::XMLToForm(xml::Element& Element)
     if (!nucpack::nd::ParseInt64(Element.getAttribute("PERSONAGE"), personage))
         personage = 0;
     cmbPersonage->SetItemIndex(personage >= 0 && personage <= 3 ? static_cast<int>(personage) : -1);
-    deskpack::ReadTextAttrs(Element, {{"LAW_ADDRESS", edtLawAddress},
-                                      {"POSTAL_ADDRESS", edtPostAddress},
-                                      {"PHONE", edtPhone},
-                                      {"WEBSITE", edtWebSite},
-                                      {"EMAIL", edtEmail},
-                                      {"PROP_FORM", edtPropFormEdit},
-                                      {"OKPO", edtOkpoEdit},
-                                      {"OKONH", edtOkonhEdit},
-                                      {"OKOPF", edtOkopf},
-                                      {"LOCATION_SUBJECT", edtSubject},
-                                      {"LOCATION_SUBJECT_KLADR", edtSubKladr},
-                                      {"LOCATION_REGION", edtRegion},
-                                      {"LOCATION_REGION_KLADR", edtRegKladr},
-                                      {"LOCATION_CITY", edtCity},
-                                      {"LOCATION_CITY_KLADR", edtCityKladr},
-                                      {"LOCATION_PLACE", edtPlace},
-                                      {"LOCATION_PLACE_KLADR", edtPlacekladr},
-                                      {"LOCATION_STREET", edtStreet},
-                                      {"LOCATION_STREET_KLADR", edtStreetKladr},
-                                      {"NUMBER_HOUSE", edtNumHouse},
-                                      {"NUMBER_OFFICE", edtOffice},
-                                      {"POST_INDEX", edtPostIndex}});
+    deskpack::ReadTextAttrs(Element, AddressAttrs());
     SetPickerKey(edtTerritoryEdit, territory);
     SetPickerKey(edtOrgStatusEdit, status);
     SetPickerKey(edtCountry, country);
@@ -309,6 +289,32 @@ void TLocalOrgForm::XMLToForm(xml::Element& Element)
         LocalAccountStore->Clear();
 }
 
+std::vector<deskpack::TTextAttr> TLocalOrgForm::AddressAttrs() const
+{
+    return {{"LAW_ADDRESS", edtLawAddress},
+            {"POSTAL_ADDRESS", edtPostAddress},
+            {"PHONE", edtPhone},
+            {"WEBSITE", edtWebSite},
+            {"EMAIL", edtEmail},
+            {"PROP_FORM", edtPropFormEdit},
+            {"OKPO", edtOkpoEdit},
+            {"OKONH", edtOkonhEdit},
+            {"OKOPF", edtOkopf},
+            {"LOCATION_SUBJECT", edtSubject},
+            {"LOCATION_SUBJECT_KLADR", edtSubKladr},
+            {"LOCATION_REGION", edtRegion},
+            {"LOCATION_REGION_KLADR", edtRegKladr},
+            {"LOCATION_CITY", edtCity},
+            {"LOCATION_CITY_KLADR", edtCityKladr},
+            {"LOCATION_PLACE", edtPlace},
+            {"LOCATION_PLACE_KLADR", edtPlacekladr},
+            {"LOCATION_STREET", edtStreet},
+            {"LOCATION_STREET_KLADR", edtStreetKladr},
+            {"NUMBER_HOUSE", edtNumHouse},
+            {"NUMBER_OFFICE", edtOffice},
+            {"POST_INDEX", edtPostIndex}};
+}
+
 void TLocalOrgForm::FormToXML(xml::Element& Element)
 {
     TStdDocumentForm::FormToXML(Element);
@@ -316,28 +322,7 @@ void TLocalOrgForm::FormToXML(xml::Element& Element)
     Element.setAttribute("KPP", rtl::Trim(edtKPP->Text()));
     deskpack::WriteTextAttrs(Element, {{"CAPTION", edtCaption}, {"DESCRIPTION", edtDescription}});
     Element.setAttribute("PERSONAGE", std::to_string(std::max(0, cmbPersonage->ItemIndex())));
-    deskpack::WriteTextAttrs(Element, {{"LAW_ADDRESS", edtLawAddress},
-                                       {"POSTAL_ADDRESS", edtPostAddress},
-                                       {"PHONE", edtPhone},
-                                       {"WEBSITE", edtWebSite},
-                                       {"EMAIL", edtEmail},
-                                       {"PROP_FORM", edtPropFormEdit},
-                                       {"OKPO", edtOkpoEdit},
-                                       {"OKONH", edtOkonhEdit},
-                                       {"OKOPF", edtOkopf},
-                                       {"LOCATION_SUBJECT", edtSubject},
-                                       {"LOCATION_SUBJECT_KLADR", edtSubKladr},
-                                       {"LOCATION_REGION", edtRegion},
-                                       {"LOCATION_REGION_KLADR", edtRegKladr},
-                                       {"LOCATION_CITY", edtCity},
-                                       {"LOCATION_CITY_KLADR", edtCityKladr},
-                                       {"LOCATION_PLACE", edtPlace},
-                                       {"LOCATION_PLACE_KLADR", edtPlacekladr},
-                                       {"LOCATION_STREET", edtStreet},
-                                       {"LOCATION_STREET_KLADR", edtStreetKladr},
-                                       {"NUMBER_HOUSE", edtNumHouse},
-                                       {"NUMBER_OFFICE", edtOffice},
-                                       {"POST_INDEX", edtPostIndex}});
+    deskpack::WriteTextAttrs(Element, AddressAttrs());
     const std::string territory = KeyText(edtTerritoryEdit);
     Element.setAttribute("TERRITORY_ID", territory.empty() ? std::string("0") : territory);
     Element.setAttribute("ORGSTATUS_ID", KeyText(edtOrgStatusEdit));

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace accounts {
 
@@ -125,6 +126,8 @@ private:
     // The accounts as the server keeps them now.
     void ReloadAccounts();
     std::string RowChildName() const;
+    // The text attributes read and written as they stand, with their edits.
+    std::vector<deskpack::TTextAttr> AddressAttrs() const;
 
     bool FAccountReported = false;
 };

@@ -406,7 +406,7 @@ void RefuseInput(TStdObjectForm& Card, vcl::TWinControl* Focus, const std::strin
     throw rtl::Exception(Message);
 }
 
-void ReadTextAttrs(const xml::Element& Element, std::initializer_list<TTextAttr> Attrs)
+void ReadTextAttrs(const xml::Element& Element, std::span<const TTextAttr> Attrs)
 {
     for (const TTextAttr& a : Attrs) {
         const std::string text = Element.getAttribute(a.Name);
@@ -414,7 +414,7 @@ void ReadTextAttrs(const xml::Element& Element, std::initializer_list<TTextAttr>
     }
 }
 
-void WriteTextAttrs(xml::Element& Element, std::initializer_list<TTextAttr> Attrs)
+void WriteTextAttrs(xml::Element& Element, std::span<const TTextAttr> Attrs)
 {
     for (const TTextAttr& a : Attrs)
         Element.setAttribute(a.Name, a.Trimmed ? rtl::Trim(a.Edit->Text()) : a.Edit->Text());

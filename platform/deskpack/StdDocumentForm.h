@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -192,9 +193,17 @@ struct TTextAttr {
     bool Trimmed = false;
 };
 // Each edit takes its attribute (a missing one reads as empty).
-void ReadTextAttrs(const xml::Element& Element, std::initializer_list<TTextAttr> Attrs);
+void ReadTextAttrs(const xml::Element& Element, std::span<const TTextAttr> Attrs);
+inline void ReadTextAttrs(const xml::Element& Element, std::initializer_list<TTextAttr> Attrs)
+{
+    ReadTextAttrs(Element, std::span<const TTextAttr>(Attrs.begin(), Attrs.size()));
+}
 // Each attribute takes its edit's text.
-void WriteTextAttrs(xml::Element& Element, std::initializer_list<TTextAttr> Attrs);
+void WriteTextAttrs(xml::Element& Element, std::span<const TTextAttr> Attrs);
+inline void WriteTextAttrs(xml::Element& Element, std::initializer_list<TTextAttr> Attrs)
+{
+    WriteTextAttrs(Element, std::span<const TTextAttr>(Attrs.begin(), Attrs.size()));
+}
 
 // The card base the books derive from.
 class TStdDocumentForm : public TStdObjectForm {

@@ -147,6 +147,51 @@ std::optional<std::string> TAppServer::DoDefault(pugi::xml_node request, const s
     return std::nullopt;
 }
 
+// Rows of the book carry the user's access level to each record
+// (ACCESS_MODE): a row that does not keep one of its own, as a record a card
+// saved, gets the level of "<book>.<id>", else that of "*". Rows are edited
+// as text, one at a time: a stored row is "<ROW" and its attributes, ID
+// first, then "/>".
+void RegisterAccessModeLoad(TAppServer& server, const std::string& book)
+{
+    server.RegisterRowLoad(book, [book](pugi::xml_node request, TAppServer& srv, const TRowVisit& visit,
+                                        const TRowCount& expect) {
+        const std::string prefix = book + ".";
+        std::map<std::string, std::string> levels;
+        std::string anyLevel = "0";
+        {
+            TStatement st(srv.Database(), "SELECT object, level FROM access WHERE object = '*' OR object LIKE ?");
+            st.Bind(1, prefix + "%");
+            while (st.Step())
+                (st.Text(0) == "*" ? anyLevel : levels[st.Text(0).substr(prefix.size())]) = std::to_string(st.Int(1));
+        }
+        std::string edited;
+        pugi::xml_document doc;
+        return srv.StoreLoadRows(
+            book, request,
+            [&](std::string_view row) {
+                // A quote inside a value is written &quot;: the text names only attributes.
+                // (Found by pairs of bytes: blanks, which a plain find would stop at, are everywhere.)
+                constexpr std::string_view own = " ACCESS_MODE=\"";
+                if (memmem(row.data(), row.size(), own.data(), own.size()))
+                    return visit(row);
+                std::string id;
+                constexpr std::string_view lead = "<ROW ID=\"";
+                if (row.starts_with(lead) && row.find('"', lead.size()) != std::string_view::npos)
+                    id = row.substr(lead.size(), row.find('"', lead.size()) - lead.size());
+                else if (doc.load_buffer(row.data(), row.size()))
+                    id = doc.document_element().attribute("ID").value();
+                const auto it = levels.find(id);
+                edited.assign(row.substr(0, row.size() - 2));
+                edited += " ACCESS_MODE=\"";
+                edited += it == levels.end() ? anyLevel : it->second;
+                edited += "\"/>";
+                return visit(edited);
+            },
+            {}, {}, expect);
+    });
+}
+
 // The organization card's checks (OrgActions.cpp).
 void RegisterOrgActions(TAppServer& server);
 // The accounts load and the write-off of balances (OrgAccountActions.cpp).
@@ -217,46 +262,7 @@ void TAppServer::RegisterBuiltInActions()
         return "<RESULT ID=\"" + std::to_string(*id) + "\" VERSION=\"" + std::to_string(*version) + "\"/>";
     });
 
-    // Organization rows carry the user's access level to each organization
-    // (ACCESS_MODE): a row that does not keep one of its own, as a record a
-    // card saved, gets the level of "ORG.<id>", else that of "*".
-    // Rows are edited as text, one at a time: a stored row is "<ROW" and
-    // its attributes, ID first, then "/>".
-    RegisterRowLoad(
-        "ORG", [](pugi::xml_node request, TAppServer& server, const TRowVisit& visit, const TRowCount& expect) {
-            std::map<std::string, std::string> levels;
-            std::string anyLevel = "0";
-            {
-                TStatement st(server.Database(),
-                              "SELECT object, level FROM access WHERE object = '*' OR object LIKE 'ORG.%'");
-                while (st.Step())
-                    (st.Text(0) == "*" ? anyLevel : levels[st.Text(0).substr(4)]) = std::to_string(st.Int(1));
-            }
-            std::string edited;
-            pugi::xml_document doc;
-            return server.StoreLoadRows(
-                "ORG", request,
-                [&](std::string_view row) {
-                    // A quote inside a value is written &quot;: the text names only attributes.
-                    // (Found by pairs of bytes: blanks, which a plain find would stop at, are everywhere.)
-                    constexpr std::string_view own = " ACCESS_MODE=\"";
-                    if (memmem(row.data(), row.size(), own.data(), own.size()))
-                        return visit(row);
-                    std::string id;
-                    constexpr std::string_view lead = "<ROW ID=\"";
-                    if (row.starts_with(lead) && row.find('"', lead.size()) != std::string_view::npos)
-                        id = row.substr(lead.size(), row.find('"', lead.size()) - lead.size());
-                    else if (doc.load_buffer(row.data(), row.size()))
-                        id = doc.document_element().attribute("ID").value();
-                    const auto it = levels.find(id);
-                    edited.assign(row.substr(0, row.size() - 2));
-                    edited += " ACCESS_MODE=\"";
-                    edited += it == levels.end() ? anyLevel : it->second;
-                    edited += "\"/>";
-                    return visit(edited);
-                },
-                {}, {}, expect);
-        });
+    RegisterAccessModeLoad(*this, "ORG");
 
     RegisterResppersonActions(*this);
 

@@ -28,43 +28,12 @@ std::string RowAttr(const std::string& rowText, const char* name)
 
 } // namespace
 
+void RegisterAccessModeLoad(TAppServer& server, const std::string& book);
+
 void RegisterOrgAccountActions(TAppServer& server)
 {
-    // Account rows carry the user's access level to each account
-    // (ACCESS_MODE): a row without one of its own gets the level of
-    // "ORGACCOUNT.<id>", else that of "*".
-    server.RegisterRowLoad(
-        kBook, [](pugi::xml_node request, TAppServer& srv, const TRowVisit& visit, const TRowCount& expect) {
-            std::map<std::string, std::string> levels;
-            std::string anyLevel = "0";
-            {
-                TStatement st(srv.Database(),
-                              "SELECT object, level FROM access WHERE object = '*' OR object LIKE 'ORGACCOUNT.%'");
-                while (st.Step())
-                    (st.Text(0) == "*" ? anyLevel : levels[st.Text(0).substr(11)]) = std::to_string(st.Int(1));
-            }
-            std::string edited;
-            pugi::xml_document doc;
-            return srv.StoreLoadRows(
-                kBook, request,
-                [&](std::string_view row) {
-                    if (row.find(" ACCESS_MODE=\"") != std::string_view::npos)
-                        return visit(row);
-                    std::string id;
-                    constexpr std::string_view lead = "<ROW ID=\"";
-                    if (row.starts_with(lead) && row.find('"', lead.size()) != std::string_view::npos)
-                        id = row.substr(lead.size(), row.find('"', lead.size()) - lead.size());
-                    else if (doc.load_buffer(row.data(), row.size()))
-                        id = doc.document_element().attribute("ID").value();
-                    const auto it = levels.find(id);
-                    edited.assign(row.substr(0, row.size() - 2));
-                    edited += " ACCESS_MODE=\"";
-                    edited += it == levels.end() ? anyLevel : it->second;
-                    edited += "\"/>";
-                    return visit(edited);
-                },
-                {}, {}, expect);
-        });
+    // Account rows carry the user's access level to each account.
+    RegisterAccessModeLoad(server, kBook);
 
     // The write-off: every account of ACC_ID_LIST must be a stored account of
     // type 1 or 5. One certificate per account, in the current budget.

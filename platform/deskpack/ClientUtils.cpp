@@ -11,6 +11,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace deskpack {
@@ -210,6 +211,51 @@ std::vector<vcl::TSpeedButton*> EditButtons(const vcl::TWinControl* edit)
     return buttons;
 }
 
+namespace {
+
+std::string ButtonBase(const std::string& editName)
+{
+    return (editName.empty() ? std::string("Edit") : editName) + "_btn";
+}
+
+// The number of a button name given from that base: 1 for "<base>", n for
+// "<base>n" (n from 2); 0 for any other name.
+int ButtonNumber(const std::string& name, const std::string& base)
+{
+    if (name.size() < base.size() || !vcl::detail::SameTextAscii(std::string_view(name).substr(0, base.size()), base))
+        return 0;
+    const std::string rest = name.substr(base.size());
+    if (rest.empty())
+        return 1;
+    if (rest.size() > 6 || rest.front() == '0' ||
+        !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    const int n = std::stoi(rest);
+    return n >= 2 ? n : 0;
+}
+
+} // namespace
+
+void RenameEditButtons(vcl::TWinControl* edit, const std::string& oldName)
+{
+    if (!edit)
+        return;
+    const std::string oldBase = ButtonBase(oldName);
+    const std::string newBase = ButtonBase(edit->Name());
+    if (vcl::detail::SameTextAscii(oldBase, newBase))
+        return;
+    for (vcl::TSpeedButton* button : EditButtons(edit)) {
+        const int n = ButtonNumber(button->Name(), oldBase);
+        if (n == 0)
+            continue;
+        std::string name = n == 1 ? newBase : newBase + std::to_string(n);
+        // A name already taken inside the edit: the next free number.
+        for (int next = n + 1; edit->FindComponent(name) && edit->FindComponent(name) != button; ++next)
+            name = newBase + std::to_string(next);
+        button->SetName(name);
+    }
+}
+
 vcl::TSpeedButton* AddButtonToEditExt(vcl::TWinControl* edit, TEditButtonKind kind, vcl::TBasicAction* action,
                                       const std::string& hint)
 {
@@ -217,10 +263,10 @@ vcl::TSpeedButton* AddButtonToEditExt(vcl::TWinControl* edit, TEditButtonKind ki
         throw rtl::EInvalidOperation("Не указано поле ввода для кнопки");
     const std::vector<vcl::TSpeedButton*> existing = EditButtons(edit);
     auto* button = new vcl::TSpeedButton(edit); // owned by the edit
-    const std::string base = edit->Name().empty() ? std::string("Edit") : edit->Name();
-    std::string name = base + "_btn";
+    const std::string base = ButtonBase(edit->Name());
+    std::string name = base;
     for (int n = 2; edit->FindComponent(name); ++n)
-        name = base + "_btn" + std::to_string(n);
+        name = base + std::to_string(n);
     button->SetName(name);
     button->SetParent(edit);
     button->SetFlat(true);

@@ -90,5 +90,11 @@ vcl::TSpeedButton* AddButtonToEditExt(vcl::TWinControl* edit, TEditButtonKind ki
                                       const std::string& hint = {});
 // The buttons put into the edit, in the order they were added.
 std::vector<vcl::TSpeedButton*> EditButtons(const vcl::TWinControl* edit);
+// After the edit was renamed from oldName: its buttons that still carry a
+// name given from the old one ("<old>_btn", "<old>_btn2", ...; "Edit_btn"
+// for an edit that had no name) take the same names from the new one, so
+// that two edits of one window never share a button name. Buttons named
+// otherwise keep their names.
+void RenameEditButtons(vcl::TWinControl* edit, const std::string& oldName);
 
 } // namespace deskpack

@@ -54,6 +54,13 @@ TReferenceEdit::TReferenceEdit(vcl::TComponent* AOwner) : vcl::TEdit(AOwner)
 
 TReferenceEdit::~TReferenceEdit() = default;
 
+void TReferenceEdit::SetName(const std::string& value)
+{
+    const std::string oldName = Name();
+    vcl::TEdit::SetName(value);
+    RenameEditButtons(this, oldName);
+}
+
 bool TReferenceEdit::MultiSelect() const
 {
     try {

@@ -34,6 +34,10 @@ public:
     explicit TReferenceEdit(vcl::TComponent* AOwner = nullptr);
     ~TReferenceEdit() override;
 
+    // The button's name follows the edit's ("<name>_btn"), so that the
+    // buttons of two reference edits of one window are told apart by name.
+    void SetName(const std::string& value) override;
+
     // The book the button opens and its call parameters.
     const std::string& RefName() const { return FRefName; }
     void SetRefName(const std::string& Value) { FRefName = Value; }

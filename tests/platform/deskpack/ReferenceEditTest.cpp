@@ -167,6 +167,50 @@ TEST_F(ReferenceEditTest, MultiSelectTakesTheCommaListOfKeys)
     EXPECT_TRUE(rtl::VarIsNull(edit->KeyValue()));
 }
 
+TEST_F(ReferenceEditTest, TheButtonsNameFollowsTheEditsSoTwoEditsNeverShareIt)
+{
+    EXPECT_EQ(edit->Button()->Name(), "reOrg_btn");
+    // A second edit on the same window, named after it was made.
+    auto* reAcc = new deskpack::TReferenceEdit(form);
+    reAcc->SetRefName("ACCOUNT");
+    EXPECT_EQ(reAcc->Button()->Name(), "Edit_btn") << "no name yet";
+    reAcc->SetName("reAcc");
+    reAcc->SetParent(form);
+    EXPECT_EQ(reAcc->Button()->Name(), "reAcc_btn");
+    // Looked up by name, each edit's button is its own.
+    EXPECT_EQ(edit->FindComponent("reOrg_btn"), edit->Button());
+    EXPECT_EQ(reAcc->FindComponent("reAcc_btn"), reAcc->Button());
+    EXPECT_EQ(reAcc->FindComponent("Edit_btn"), nullptr);
+
+    // Buttons added later number on from the name; a rename takes them
+    // along, and a button given a name of its own keeps it.
+    vcl::TSpeedButton* clear = deskpack::AddButtonToEditExt(reAcc, deskpack::TEditButtonKind::ebkClear);
+    EXPECT_EQ(clear->Name(), "reAcc_btn2");
+    vcl::TSpeedButton* own = deskpack::AddButtonToEditExt(reAcc, deskpack::TEditButtonKind::ebkCustom);
+    own->SetName("btnOwn");
+    reAcc->SetName("reAccount");
+    EXPECT_EQ(reAcc->Button()->Name(), "reAccount_btn");
+    EXPECT_EQ(clear->Name(), "reAccount_btn2");
+    EXPECT_EQ(own->Name(), "btnOwn");
+    // A name taken inside the edit: the next free number.
+    reAcc->SetName("");
+    EXPECT_EQ(reAcc->Button()->Name(), "Edit_btn");
+    EXPECT_EQ(clear->Name(), "Edit_btn2");
+    own->SetName("reBank_btn");
+    reAcc->SetName("reBank");
+    EXPECT_EQ(reAcc->Button()->Name(), "reBank_btn2") << "reBank_btn is taken";
+    EXPECT_EQ(clear->Name(), "reBank_btn3");
+    EXPECT_EQ(own->Name(), "reBank_btn");
+    // A name the window already has stops the rename before the buttons.
+    EXPECT_THROW(reAcc->SetName("reOrg"), rtl::EInvalidOperation);
+    EXPECT_EQ(reAcc->Button()->Name(), "reBank_btn2");
+    // The click is still the edit's.
+    choice = {{"ID", rtl::Variant(3)}, {"CAPTION", rtl::Variant("Счёт")}};
+    vcl::user::Click(*reAcc->Button());
+    ASSERT_EQ(Kernel.Created.size(), 1u);
+    EXPECT_EQ(Kernel.Created[0].ChildName, "reBank");
+}
+
 TEST_F(ReferenceEditTest, OnRefToEditMayFillTheEditItself)
 {
     choice = {{"ID", rtl::Variant(1)}, {"CAPTION", rtl::Variant("x")}, {"INN", rtl::Variant("7701")}};

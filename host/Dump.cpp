@@ -116,6 +116,11 @@ std::string DumpForm(vcl::TCustomForm& form)
     }
     if (!actions.empty())
         out += "actions: " + actions + "\n";
+    // The hint window, while it shows the hint of a control of this form.
+    const vcl::TApplication& app = vcl::Application();
+    if (app.HintShown() && app.HintControl()->ParentForm() == &form)
+        out += "hint: " + NameOf(*app.HintControl()) + " " + Quoted(app.HintText()) + " at " +
+               std::to_string(app.HintPos().X) + "," + std::to_string(app.HintPos().Y) + "\n";
     vcl::TWinControl* focused = form.ActiveControl();
     out += "focused: " + (focused ? NameOf(*focused) : std::string("(none)")) + "\n";
     return out;

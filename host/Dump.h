@@ -22,6 +22,8 @@ namespace hostapp {
 //       <Kind> <Name> "<caption>" = "<value>" [disabled] [read-only]
 //       ...
 //     actions: <Name> "<caption>" (<shortcut>) [disabled], ...
+//     hint: <Name> "<text>" at <X>,<Y>   (the hint window shows it: the
+//                                         control, its text, the screen point)
 //     focused: <Name>
 // Every visible control is listed under its parent, in the order it was
 // placed; the children of an inactive tab sheet are not shown. Values:

@@ -66,6 +66,8 @@ constexpr TCommandInfo kCommands[] = {
     {"post", 2, 2, -1,
      "post NAME ACTION|BUTTON  (pressed when the next command but answer first lets messages through)"},
     {"popup", 3, 3, 2, "popup NAME CONTROL ITEM  (an item of the control's pop-up menu)"},
+    {"mousemove", 4, 4, -1,
+     "mousemove NAME CONTROL X Y  (the mouse moves over the control to X, Y of it; dump shows a hint it brings up)"},
     {"select", 2, 2, -1, "select NAME ROW"},
     {"mark", 2, -1, -1, "mark NAME ROW..."},
     {"preselect", 3, 3, 2, "preselect NAME FIELD[;FIELD...] VALUE[;VALUE...]  (the reference's Select)"},
@@ -390,6 +392,8 @@ void THostSession::Execute(const std::vector<std::string>& line)
     }
     if (command == "popup")
         return CmdPopup(a);
+    if (command == "mousemove")
+        return CmdMouseMove(a);
     if (command == "preselect")
         return CmdPreselect(a);
     if (command == "find")
@@ -673,6 +677,21 @@ void THostSession::CmdType(const std::vector<std::string>& a)
     if (!control)
         throw rtl::EInvalidOperation("На форме " + form.Name() + " нет поля " + a[1]);
     vcl::user::TypeInto(*control, a[2]);
+}
+
+void THostSession::CmdMouseMove(const std::vector<std::string>& a)
+{
+    vcl::TCustomForm& form = WindowOf(a[0]);
+    auto* control = dynamic_cast<vcl::TControl*>(FindComponentDeep(form, a[1]));
+    if (!control)
+        throw rtl::EInvalidOperation("На форме " + form.Name() + " нет элемента " + a[1]);
+    const auto coordinate = [](const std::string& text, const char* what) {
+        const std::int64_t value = ParseInt64(text, what);
+        if (value < -32768 || value > 32767)
+            throw rtl::EConvertError(std::string("Неверное значение ") + what + ": \"" + text + "\"");
+        return static_cast<int>(value);
+    };
+    vcl::user::MouseMove(*control, coordinate(a[2], "X"), coordinate(a[3], "Y"));
 }
 
 void THostSession::CmdPick(const std::vector<std::string>& a)

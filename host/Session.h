@@ -69,6 +69,7 @@ private:
     void CmdClose(const std::vector<std::string>& a);
     void CmdType(const std::vector<std::string>& a);
     void CmdPick(const std::vector<std::string>& a);
+    void CmdMouseMove(const std::vector<std::string>& a);
     void CmdPress(const std::vector<std::string>& a);
     // The queued presses go to the application's next message processing.
     void PostPresses();

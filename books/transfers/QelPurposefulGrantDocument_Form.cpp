@@ -17,6 +17,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/StrUtils.h"
+#include "platform/vcl/Forms.h"
 
 namespace transfers {
 
@@ -112,6 +113,7 @@ TQelPurposefulGrantDocumentForm::TQelPurposefulGrantDocumentForm(vcl::TComponent
     for (deskpack::TReferenceEdit* edit : {edtKD, edtKDF, edtKCSR, edtKVR})
         edit->OnRefToEdit = deskpack::Bind(this, &TQelPurposefulGrantDocumentForm::cmb_KBKRefToEdit);
     ndsKBK->OnIndexViolation = deskpack::Bind(this, &TQelPurposefulGrantDocumentForm::ndsKBKIndexViolation);
+    eDescription->OnMouseMove = deskpack::Bind(this, &TQelPurposefulGrantDocumentForm::eDescriptionMouseMove);
 
     // ---- the pages: law acts, the base's execution, this one, pairs, controls
     tsQELExecution = new vcl::TTabSheet(this);
@@ -654,6 +656,15 @@ void TQelPurposefulGrantDocumentForm::edtFSourceRefToEdit(deskpack::TReferenceEd
     rtl::Variant code;
     com::OleCheck(Reference->Get_FieldValues("CODE", &code));
     edtFSourceCode->SetText(rtl::VarIsNull(code) || rtl::VarIsClear(code) ? std::string() : rtl::VarToStr(code));
+}
+
+void TQelPurposefulGrantDocumentForm::eDescriptionMouseMove(vcl::TObject*, vcl::TShiftState, int X, int Y)
+{
+    // The hint window takes the text when it is brought up; the edit keeps
+    // no hint of its own.
+    eDescription->SetHint(eDescription->Text());
+    vcl::Application().ActivateHint(eDescription->ClientToScreen({X, Y}));
+    eDescription->SetHint("");
 }
 
 void TQelPurposefulGrantDocumentForm::cmb_KBKRefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference,

@@ -55,6 +55,9 @@ public:
     void UpdateCalculatedFields();
     void ShowRecAimsActionExecute(vcl::TObject* Sender);
     void ShowPayAimsActionExecute(vcl::TObject* Sender);
+    // A long name can be read whole: the mouse over the name brings up its
+    // whole text as a hint at the mouse point.
+    void eDescriptionMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
     // The chosen funding source's code beside it.
     void edtFSourceRefToEdit(deskpack::TReferenceEdit* Sender, host::IReference* Reference, bool& Handled);
     // The code edits show the code's description as their hint.

@@ -15,6 +15,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl()
 {
+    detail::ControlGone(this);
     if (FAction)
         FAction->UnRegisterClient(this);
     FAction = nullptr;
@@ -99,6 +100,34 @@ void TControl::SetBounds(int left, int top, int width, int height)
     FHeight = height;
     if (resized && OnResize && CanFireEvents())
         OnResize(this);
+}
+
+TPoint TControl::ClientOrigin() const
+{
+    TPoint origin;
+    for (const TControl* c = this; c; c = c->FParent) {
+        origin.X += c->FLeft;
+        origin.Y += c->FTop;
+    }
+    return origin;
+}
+
+TPoint TControl::ClientToScreen(const TPoint& point) const
+{
+    const TPoint origin = ClientOrigin();
+    return {point.X + origin.X, point.Y + origin.Y};
+}
+
+TPoint TControl::ScreenToClient(const TPoint& point) const
+{
+    const TPoint origin = ClientOrigin();
+    return {point.X - origin.X, point.Y - origin.Y};
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y)
+{
+    if (OnMouseMove && CanFireEvents())
+        OnMouseMove(this, shift, x, y);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* menu)

@@ -54,10 +54,23 @@ enum : std::uint16_t {
 
 using TShiftState = unsigned;
 constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
+// Mouse buttons held down.
+constexpr TShiftState ssLeft = 8, ssRight = 16, ssMiddle = 32;
+
+// A point in pixels: of a control's client area, or of the screen.
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    friend bool operator==(const TPoint& a, const TPoint& b) { return a.X == b.X && a.Y == b.Y; }
+    friend bool operator!=(const TPoint& a, const TPoint& b) { return !(a == b); }
+};
 
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 // Key = 0 drops the character; another value replaces it.
 using TKeyPressEvent = std::function<void(TObject* Sender, TKeyChar& Key)>;
+// The mouse moved to (X, Y) of the control's client area, with the keys
+// and buttons of Shift held down.
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 // Colours as 0x00BBGGRR; system colours have the high bit set.
 using TColor = std::int32_t;
@@ -157,6 +170,14 @@ public:
     TAnchors Anchors() const { return FAnchors; }
     void SetAnchors(TAnchors v) { FAnchors = v; }
 
+    // Screen coordinates. A control's client area starts at its Left, Top
+    // within its parent's client area; a window without a parent (a form)
+    // has its Left, Top on the screen, and windows have no frame here, so a
+    // form's client area starts there too.
+    TPoint ClientOrigin() const;
+    TPoint ClientToScreen(const TPoint& point) const;
+    TPoint ScreenToClient(const TPoint& point) const;
+
     const std::string& Hint() const { return FHint; }
     void SetHint(const std::string& v) { FHint = v; }
     bool ShowHint() const { return FShowHint; }
@@ -192,9 +213,13 @@ public:
     // overrides it. Here: the caption, when there is one.
     virtual void Describe(TControlDescription& description) const;
 
+    // The mouse moved over the control (vcl::user::MouseMove): OnMouseMove.
+    virtual void MouseMove(TShiftState shift, int x, int y);
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TNotifyEvent OnResize;
+    TMouseMoveEvent OnMouseMove;
 
     void ActionChanged(TBasicAction* action) override;
     void ActionFreed(TBasicAction* action) override;

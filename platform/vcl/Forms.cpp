@@ -496,9 +496,70 @@ TWinControl* TScreen::ActiveControl() const
 
 // ---- TApplication ----
 
-TApplication::TApplication() : FDefaultAgent(std::make_unique<TDefaultUserAgent>()) {}
+namespace {
+// The application while it exists: controls freed after it (static
+// storage going away) have nobody to tell.
+TApplication* gLiveApplication = nullptr;
+} // namespace
 
-TApplication::~TApplication() = default;
+TApplication::TApplication() : FDefaultAgent(std::make_unique<TDefaultUserAgent>())
+{
+    gLiveApplication = this;
+}
+
+TApplication::~TApplication()
+{
+    if (gLiveApplication == this)
+        gLiveApplication = nullptr;
+}
+
+void detail::ControlGone(const TControl* control)
+{
+    if (gLiveApplication)
+        gLiveApplication->ControlGone(control);
+}
+
+void TApplication::ControlGone(const TControl* control)
+{
+    if (FMouseControl == control)
+        FMouseControl = nullptr;
+    if (FHintControl == control)
+        CancelHint();
+}
+
+void TApplication::SetMouseControl(TControl* control)
+{
+    if (control == FMouseControl)
+        return;
+    FMouseControl = control;
+    if (FHintControl && FHintControl != control)
+        CancelHint();
+}
+
+void TApplication::ActivateHint(const TPoint& cursorPos)
+{
+    if (!FShowHint || !FMouseControl || FMouseControl->Hint().empty()) {
+        CancelHint();
+        return;
+    }
+    FHintControl = FMouseControl;
+    FHintText = FMouseControl->Hint();
+    FHintPos = cursorPos;
+}
+
+void TApplication::CancelHint()
+{
+    FHintControl = nullptr;
+    FHintText.clear();
+    FHintPos = {};
+}
+
+void TApplication::SetShowHint(bool value)
+{
+    FShowHint = value;
+    if (!value)
+        CancelHint();
+}
 
 IUserAgent& TApplication::UserAgent()
 {

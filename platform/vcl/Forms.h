@@ -265,10 +265,35 @@ public:
     std::string ClipboardText();
     void SetClipboardText(const std::string& text);
 
+    // The control the mouse is over (the last one vcl::user::MouseMove
+    // moved it to), or nullptr. Moving to another control takes down a
+    // hint shown for the previous one.
+    TControl* MouseControl() const { return FMouseControl; }
+    void SetMouseControl(TControl* control);
+
+    // The hint window. ActivateHint shows the hint of the control the mouse
+    // is over at a point of the screen: the control's Hint as it reads at
+    // that moment, whole; a control without hint text shows none (and
+    // takes down the one shown). CancelHint takes it down; so do a move to
+    // another control and freeing the control. With ShowHint off (the
+    // application's switch, on by default) no hint shows.
+    void ActivateHint(const TPoint& cursorPos);
+    void CancelHint();
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool value);
+    // What the hint window shows now.
+    bool HintShown() const { return FHintControl != nullptr; }
+    TControl* HintControl() const { return FHintControl; }
+    const std::string& HintText() const { return FHintText; }
+    TPoint HintPos() const { return FHintPos; }
+
     // Timers register themselves here.
     void RegisterTimer(TTimer* timer);
     void UnregisterTimer(TTimer* timer);
     void RunDueTimers();
+
+    // A control is being freed: it is no longer under the mouse nor hinted.
+    void ControlGone(const TControl* control);
 
 private:
     friend class TCustomForm;
@@ -286,9 +311,19 @@ private:
     std::unique_ptr<IUserAgent> FDefaultAgent;
     IUserAgent* FAgent = nullptr;
     std::vector<TTimer*> FTimers;
+    TControl* FMouseControl = nullptr;
+    TControl* FHintControl = nullptr;
+    std::string FHintText;
+    TPoint FHintPos;
+    bool FShowHint = true;
 };
 
 TScreen& Screen();
 TApplication& Application();
+
+namespace detail {
+// Tells the application (while it exists) that a control is being freed.
+void ControlGone(const TControl* control);
+} // namespace detail
 
 } // namespace vcl

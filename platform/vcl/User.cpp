@@ -257,6 +257,21 @@ void DblClick(TControl& control)
     control.DblClick();
 }
 
+void MouseMove(TControl& control, int x, int y, TShiftState shift)
+{
+    TAfterInput after;
+    TCustomForm* form = control.ParentForm();
+    if (!form)
+        throw rtl::EInvalidOperation(NameOf(control) + " is not on a form");
+    if (!form->Visible())
+        throw rtl::EInvalidOperation("The form " + NameOf(*form) + " of " + NameOf(control) + " is not shown");
+    if (!control.IsShowing())
+        throw rtl::EInvalidOperation(NameOf(control) + " is not visible");
+    Application().SetMouseControl(&control);
+    if (control.IsEnabledChain())
+        control.MouseMove(shift, x, y);
+}
+
 void SetChecked(TCheckBox& box, bool checked)
 {
     if (box.Checked() != checked)

@@ -62,6 +62,14 @@ void PressShortCut(TCustomForm& form, std::string_view shortCut);
 // sets its form's ModalResult and fires OnClick (or runs its action).
 void Click(TControl& control);
 void DblClick(TControl& control);
+// Moves the mouse over a control to (x, y) of its client area with the
+// keys and buttons of shift held down: the control becomes the one under
+// the mouse (a hint shown for another control goes) and fires OnMouseMove.
+// A disabled control (or one inside a disabled parent) gets no mouse
+// events, as in the toolkit; the move itself is refused only over a hidden
+// control or a form that is not shown.
+void MouseMove(TControl& control, int x, int y, TShiftState shift = 0);
+
 // Ticks or unticks a check box as the user clicking it (only if its state
 // differs).
 void SetChecked(TCheckBox& box, bool checked);

@@ -12,6 +12,8 @@
 #include "platform/nucpack/NError.h"
 #include "platform/product/ProductDM.h"
 #include "platform/rtl/Classes.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/User.h"
 #include "platform/xml/XmlDom.h"
 
 #include <gtest/gtest.h>
@@ -604,6 +606,63 @@ TEST_F(QelPurposefulGrantTest, AStoredCodeShowsItsFundingSourceByNameAndCode)
     EXPECT_EQ(rtl::VarToStr(card.edtFSource->KeyValue()), "15");
     EXPECT_EQ(card.edtFSource->Text(), "Средства областного бюджета");
     EXPECT_EQ(card.edtFSourceCode->Text(), "О");
+}
+
+} // namespace
+
+namespace {
+
+// ---- the name's hint ----------------------------------------------------------------------------------------
+
+// A name of count letters: the Cyrillic alphabet over and over, a blank
+// after every nine.
+std::string CyrillicName(int count)
+{
+    std::u32string name;
+    for (int i = 0; i < count; ++i)
+        name += i % 10 == 9 ? U' ' : static_cast<char32_t>(U'а' + i % 32);
+    return vcl::detail::ToUtf8(name);
+}
+
+TEST_F(QelPurposefulGrantTest, TheMouseOverTheNameShowsTheWholeNameAtTheMousePoint)
+{
+    const std::string longName = CyrillicName(2000);
+    ASSERT_EQ(vcl::detail::CharCount(longName), 2000);
+    for (const char* code : {"500", "0"}) { // "0": a card in view mode too
+        SCOPED_TRACE(code);
+        TQelPurposefulGrantDocumentForm& card =
+            OpenCard(std::string("<PURPOSEFULGRANT DocAction=\"Edit\" ID=\"26001\" CODE=\"") + code +
+                     "\" DESCRIPTION=\"" + longName + "\"/>");
+        ASSERT_EQ(card.eDescription->Text(), longName);
+        card.SetBounds(200, 120, 700, 600);
+        card.eDescription->SetBounds(110, 64, 400, 21);
+        // Where the edit stands on the screen, added up by hand.
+        int left = 0, top = 0;
+        for (const vcl::TControl* c = card.eDescription; c; c = c->Parent()) {
+            left += c->Left();
+            top += c->Top();
+        }
+        ASSERT_GE(left, 310);
+
+        vcl::user::MouseMove(*card.eDescription, 17, 9);
+        const vcl::TApplication& app = vcl::Application();
+        ASSERT_TRUE(app.HintShown());
+        EXPECT_EQ(app.HintControl(), card.eDescription);
+        EXPECT_EQ(app.HintText(), longName);
+        EXPECT_EQ(app.HintPos(), (vcl::TPoint{left + 17, top + 9}));
+        EXPECT_EQ(card.eDescription->Hint(), "") << "the edit keeps no hint";
+
+        // Every move brings up the name as it reads now.
+        card.eDescription->SetText("Короткое имя");
+        vcl::user::MouseMove(*card.eDescription, 40, 2, vcl::ssLeft);
+        EXPECT_EQ(app.HintText(), "Короткое имя");
+        EXPECT_EQ(app.HintPos(), (vcl::TPoint{left + 40, top + 2}));
+        // An empty name brings up none.
+        card.eDescription->SetText("");
+        vcl::user::MouseMove(*card.eDescription, 40, 2);
+        EXPECT_FALSE(app.HintShown());
+        kernel->CloseAll();
+    }
 }
 
 } // namespace

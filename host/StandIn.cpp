@@ -1,6 +1,7 @@
 #include "host/StandIn.h"
 
 #include "host/Module.h"
+#include "host/PaymentIndexEdit.h"
 #include "platform/deskpack/Reference.h"
 #include "platform/deskpack/StdListForm.h"
 #include "platform/nucpack/NDataStore.h"
@@ -70,6 +71,8 @@ constexpr TStandInBook kStandIns[] = {
     // The payment identifier editor of the state service card (its rows are
     // sample identifiers).
     {"PAYINDEX", "Идентификатор платежа"},
+    // Its decoding window: it shows what it was handed (PaymentIndexEdit.h).
+    {"PAYMENTINDEXEDIT", "Расшифровка идентификатора платежа"},
 };
 
 // The attribute names of the book's stored rows, in the order they first
@@ -147,6 +150,8 @@ const TStandInBook* FindStandIn(std::string_view refName)
 
 com::ComPtr<host::IReference> MakeStandInReference(const TStandInBook& book)
 {
+    if (std::string_view(book.RefName) == PaymentIndexEditName)
+        return MakePaymentIndexEditReference().As<host::IReference>();
     return com::MakeComObject<TStandInReference>(book).As<host::IReference>();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/nucpack/NucXML.h"
 #include "platform/planning/PlanningDM.h"
 #include "platform/product/OrgStores.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrUtils.h"
 
@@ -174,14 +175,21 @@ TStateServiceDocumentForm::TStateServiceDocumentForm(vcl::TComponent* AOwner) : 
     edtSupplierName = dbEdit("edtSupplierName", "SUPPLIER_NAME", "Поставщик услуги:", 2000);
     edtSupplierPostalAddress =
         dbEdit("edtSupplierPostalAddress", "SUPPLIER_POSTAL_ADDRESS", "Адрес поставщика услуги:", 300);
-    edtRecName = dbEdit("edtRecName", "REC_NAME", "Наименование:", 2000);
-    edtRecTaxCode = dbEdit("edtRecTaxCode", "REC_TAXCODE", "ИНН:", 12);
-    edtRecKpp = dbEdit("edtRecKpp", "REC_KPP", "КПП:", 9);
-    edtRecFaceAcc = dbEdit("edtRecFaceAcc", "REC_FACE_ACC", "Лицевой счет:", 20);
-    edtRecAccount = dbEdit("edtRecAccount", "REC_ACCOUNT", "Счет получателя:", 20);
-    edtRecBic = dbEdit("edtRecBic", "REC_BIC", "БИК:", 9);
-    edtRecBankName = dbEdit("edtRecBankName", "REC_B_NAME", "Банк:", 255);
-    edtRecCorAccount = dbEdit("edtRecCorAccount", "REC_CORACCOUNT", "Коррсчет:", 20);
+    gbReceiver = ui.Add<vcl::TGroupBox>("gbReceiver");
+    gbReceiver->SetCaption("Получатель платежа");
+    fr_ExpOrgEdit = new product::Tfr_OrgEditUFK(this);
+    fr_ExpOrgEdit->SetName("fr_ExpOrgEdit");
+    fr_ExpOrgEdit->SetParent(gbReceiver);
+    fr_ExpOrgEdit->SetTop(16);
+    gbReceiver->SetHeight(fr_ExpOrgEdit->Height() + 24);
+    fr_ExpOrgEdit->edtINN->SetRefParams("ROLEMASK=795136");
+    fr_ExpOrgEdit->edtAccount->SetRefParams(rtl::CallParamsText({{"ACC_Types", "1,5,8"}}));
+    fr_ExpOrgEdit->edtRecAccount->SetTypedText(true);
+    fr_ExpOrgEdit->lblName->SetCaption("Наименование:");
+    fr_ExpOrgEdit->lblAccount->SetCaption("Лицевой счет:");
+    fr_ExpOrgEdit->lblRecAccount->SetCaption("Счет получателя:");
+    fr_ExpOrgEdit->edtFilial->SetVisible(false);
+    fr_ExpOrgEdit->lblFilial->SetVisible(false);
     edtEmail = dbEdit("edtEmail", "EMAIL", "Электронная почта:", 255);
     auto* lblExtraFields = ui.Add<vcl::TLabel>("lblExtraFields");
     lblExtraFields->SetCaption("Идентификатор платежа");
@@ -205,6 +213,18 @@ void TStateServiceDocumentForm::Init(const std::string& RefName, host::IClientOb
                                            static_cast<deskpack::TReferenceEdit*>(edtAdmin)})
         edit->SetClientObject(Obj);
     TStdSimpleDocDBForm::Init(RefName, Obj);
+    // The receiver: accounts of other organizations may serve it, the
+    // treasury body is not kept, a new receiver's accounts go.
+    fr_ExpOrgEdit->SetAllowNearAccounts(true);
+    fr_ExpOrgEdit->SetFillUFKName(false);
+    fr_ExpOrgEdit->SetClearAccountsOnOrgChange(true);
+    fr_ExpOrgEdit->Init(Obj, ds_Doc, "REC_ID", "REC_TAXCODE", "REC_NAME", "REC_KPP", "", "REC_FACE_ACC_ID",
+                        "REC_ACC_ID", "REC_FACE_ACC", "REC_BIC", "REC_CORACCOUNT", "REC_B_NAME", "", "", "", "",
+                        "UFK_NAME_DUMMY", "REC_ACCOUNT", "", false, 0);
+    fr_ExpOrgEdit->SetAllowedAccountTypes({1, 5, 8});
+    fr_ExpOrgEdit->pnlOKATO->SetVisible(false);
+    fr_ExpOrgEdit->SetLocalOrgBtnEnabled(false);
+    fr_ExpOrgEdit->SetLocalOrgAccountBtnEnabled(false);
     fr_ExtraFields->Init(Obj, ds_Doc, "AUTHOR_ID", "PI_ANAL_KIND", "PI_BUDGET_CODE", "PAY_OKTMO", "GROUND_ID",
                          "TAXPERIOD", "GRND_DOC_NUMBER", "GRND_DOC_DATE", "PAYTYPE_ID");
 }
@@ -226,6 +246,25 @@ void TStateServiceDocumentForm::FormShow(vcl::TObject* Sender)
     } else {
         SetHeight(890);
         Constraints().MinHeight = 890;
+    }
+    // The receiver's account is chosen or typed in the left column, where
+    // the treasury body would stand.
+    product::Tfr_OrgEditUFK& fr = *fr_ExpOrgEdit;
+    const int top = fr.pnlUFK->Top();
+    fr.edtRecAccount->SetEnabled(true);
+    fr.edtRecAccount->SetBounds(fr.edtAccount->Left(), top, edtEmail->Width(), fr.edtRecAccount->Height());
+    fr.lblRecAccount->SetBounds(fr.lblAccount->Left(), top + 3, fr.lblAccount->Width(), fr.lblRecAccount->Height());
+    for (vcl::TControl* control :
+         {static_cast<vcl::TControl*>(fr.edtRecAccount), static_cast<vcl::TControl*>(fr.lblRecAccount)}) {
+        control->SetVisible(true);
+        control->SetAnchors(vcl::akLeft | vcl::akTop);
+    }
+    fr.edtRecAccount->SetReadOnly(false);
+    fr.edtRecAccount->Button()->SetEnabled(true);
+    fr.pnlUFK->SetVisible(false);
+    if (GetIsNew() && !IsCopy()) {
+        edtMainAdmin->SetText("");
+        edtAdmin->SetText("");
     }
 }
 
@@ -380,13 +419,20 @@ void TStateServiceDocumentForm::btnCalculateClick(vcl::TObject*)
         DocField("REC_ID").SetAsLargeInt(number("REC_ID"));
     for (const char* field : {"EMAIL", "SUPPLIER_POSTAL_ADDRESS", "SUPPLIER_NAME", "DESCRIPTION"})
         DocField(field).SetAsString(r.getAttribute(field));
-    for (const char* field : {"REC_FACE_ACC_ID", "REC_ACC_ID"})
-        if (given(field))
-            DocField(field).SetAsLargeInt(number(field));
-    for (const char* field : {"REC_FACE_ACC", "REC_ACCOUNT", "REC_NAME", "REC_TAXCODE", "REC_KPP", "REC_BIC",
-                              "REC_B_NAME", "REC_CORACCOUNT"})
-        if (given(field))
-            DocField(field).SetAsString(r.getAttribute(field));
+    product::Tfr_OrgEditUFK& fr = *fr_ExpOrgEdit;
+    if (given("REC_FACE_ACC_ID")) {
+        DocField("REC_FACE_ACC_ID").Clear();
+        fr.edtAccount->SetKeyValue(rtl::Variant(static_cast<long long>(number("REC_FACE_ACC_ID"))));
+    }
+    if (given("REC_NAME"))
+        DocField("REC_NAME").SetAsString(r.getAttribute("REC_NAME"));
+    if (given("REC_BIC")) {
+        fr.edtBIC->SetReadOnly(false);
+        fr.edtBIC->SetKeyValue(rtl::Variant(r.getAttribute("REC_BIC")));
+        fr.edtBIC->SetReadOnly(true);
+    }
+    fr.edtRecAccount->Button()->SetEnabled(true);
+    fr.edtRecAccount->SetReadOnly(false);
 
     std::string warning;
     int line = 0;

@@ -11,6 +11,7 @@
 #include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/deskpack/StdSimpleDocDBForm.h"
+#include "platform/product/OrgEditUFK_Frame.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <string>
@@ -66,8 +67,10 @@ public:
     vcl::TCheckBox *cbIsStateService, *cbIsTrafficCode;
     vcl::TPanel* pnlBottomContainer;
     vcl::TCheckBox* cbSendToRpgu;
-    controls::TQzDBEdit *edtSupplierName, *edtSupplierPostalAddress, *edtRecName, *edtRecTaxCode, *edtRecKpp,
-        *edtRecFaceAcc, *edtRecAccount, *edtRecBic, *edtRecBankName, *edtRecCorAccount, *edtEmail;
+    controls::TQzDBEdit *edtSupplierName, *edtSupplierPostalAddress;
+    vcl::TGroupBox* gbReceiver;
+    product::Tfr_OrgEditUFK* fr_ExpOrgEdit;
+    controls::TQzDBEdit* edtEmail;
     Tfr_PayExtraFields* fr_ExtraFields;
     controls::TQzDBMemo* edtDescription;
     vcl::TButton* btnCalculate;

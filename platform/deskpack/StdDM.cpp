@@ -86,6 +86,7 @@ void DefineOrgAccount(nucpack::TNDataStore& s)
                            TSpec{"VERSION", id, 0},
                            TSpec{"ORG_ID", id, 0},
                            TSpec{"KEEPER_ID", id, 0},
+                           TSpec{"KEEPERACC_ID", id, 0},
                            TSpec{"BANK_ID", id, 0},
                            TSpec{"FILIAL_ID", id, 0},
                            TSpec{"ORGACCTYPE_ID", id, 0},

@@ -50,6 +50,7 @@ public:
     // ORGACCOUNT, the organization accounts, every row at once; key ID,
     // index ORG_ID. The one accounts store of the product: QEL2StdDM's is
     // this one (product::OrgAccountStore). ID, VERSION, ORG_ID, KEEPER_ID,
+    // KEEPERACC_ID (the keeper's account a personal account is kept on),
     // BANK_ID, FILIAL_ID, ORGACCTYPE_ID, PRIMARY_ID, ASSETKIND_ID, PPO_ID,
     // ACCESS_MODE (the user's access level to the account), BUDGET_FLAG,
     // DISTRIBUTIVE_FLAG, CASH_FLAG, HAS_PERMISSION, CREDENTIALS_FLAG (64-bit);

@@ -8,6 +8,8 @@
 
 #include "tests/books/execution/OneTableBookSession.h"
 
+#include "tests/support/FakeObjects.h"
+
 #include "platform/deskpack/SysDM.h"
 #include "platform/vcl/User.h"
 
@@ -17,6 +19,35 @@
 #include <vector>
 
 namespace {
+
+// The decoding book as the frame sees it: it keeps each preselection.
+class TDecodingBook : public testfakes::TFakeClientObject<host::IReference> {
+public:
+    std::vector<std::string> Selected; // "NAME=VALUE" of each Select
+
+    com::HRESULT Select(const std::string& names, const rtl::Variant& values, host::WordBool* found) override
+    {
+        Selected.push_back(names + "=" + rtl::VarToStr(values));
+        *found = host::WordTrue;
+        return com::S_OK;
+    }
+    com::HRESULT Get_FieldNames(std::string* names) override
+    {
+        *names = "KeyString";
+        return com::S_OK;
+    }
+    com::HRESULT Get_FieldValues(const std::string&, rtl::Variant* value) override
+    {
+        *value = rtl::Variant::Null();
+        return com::S_OK;
+    }
+    com::HRESULT Get_ReadOnly(host::WordBool* readOnly) override
+    {
+        *readOnly = host::WordFalse;
+        return com::S_OK;
+    }
+    com::HRESULT Set_ReadOnly(host::WordBool) override { return com::S_OK; }
+};
 
 using execution::TStateServiceDocumentForm;
 using execution::TStateServiceListForm;
@@ -156,6 +187,43 @@ TEST_F(PayExtraFieldsTest, TheDecodingBookGetsTheKindAndGroundTypeInFront)
     card.DocField("PI_ANAL_KIND").Clear();
     card.DocField("GROUND_ID").Clear();
     EXPECT_EQ(frame->ValueToBook(rtl::Variant(std::string("X"))), "0;1;X");
+}
+
+TEST_F(PayExtraFieldsTest, TheDecodingBookGetsTheOptionsOfTheEditAndTheButtonComesBack)
+{
+    auto& card = Card();
+    auto* frame = card.fr_ExtraFields;
+    const std::string value = "KeyString=1;2;8;80311301992020000130;19701000;2;МС.03.2026;15;01.03.2026;3;1;2";
+    struct Case {
+        const char* Params;
+        bool ReadOnly;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {"OnlyIncomeClassificationEnabled", false, {"ReadOnly=0", "OnlyIncomeClassificationEnabled=", value}},
+        {"OnlyIncomeClassificationEnabled", true, {"ReadOnly=1", "OnlyIncomeClassificationEnabled=", value}},
+        {"ClassificationsReadOnly", false, {"ReadOnly=0", "ClassificationsReadOnly=", value}},
+        {"ClassificationsReadOnly,OnlyIncomeClassificationEnabled", false, {"ReadOnly=0", value}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Params) + (c.ReadOnly ? ", read-only" : ""));
+        auto book = com::MakeComObject<TDecodingBook>();
+        book->Name = frame->edtPaymentIndex->ChildName();
+        com::OleCheck(card.GetObj()->Set_Children(book->Name, book->AsObject()));
+        frame->edtPaymentIndex->SetRefParams(c.Params);
+        frame->edtPaymentIndex->SetReadOnly(c.ReadOnly);
+        frame->btnRefClick(frame->btnRef);
+        EXPECT_EQ(book->Selected, c.Expected);
+        EXPECT_EQ(book->ShowCount, 1);
+        frame->edtPaymentIndex->SetReadOnly(false);
+    }
+
+    // A failing book still gives the edit its own button back.
+    auto book = com::MakeComObject<TDecodingBook>();
+    book->FailShow = true;
+    com::OleCheck(card.GetObj()->Set_Children(frame->edtPaymentIndex->ChildName(), book->AsObject()));
+    EXPECT_ANY_THROW(frame->btnRefClick(frame->btnRef));
+    EXPECT_TRUE(static_cast<bool>(frame->edtPaymentIndex->Button()->OnClick));
 }
 
 } // namespace

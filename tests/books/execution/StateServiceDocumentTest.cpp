@@ -8,6 +8,8 @@
 #include "tests/books/execution/OneTableBookSession.h"
 
 #include "platform/deskpack/SysDM.h"
+#include "platform/product/OrgEditUFK_Frame.h"
+#include "platform/vcl/User.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gmock/gmock.h>
@@ -101,7 +103,9 @@ TEST_F(StateServiceDocumentTest, ChecksRunInOrderAndTheCardKeepsTheInput)
         {"receiver's INN without account",
          [&](auto& card) {
              base(card);
-             TypeInto(card, "edtRecTaxCode", "3525012347");
+             // An organization without accounts of the kinds a payment goes to.
+             card.DocField("REC_ID").SetAsLargeInt(13);
+             ASSERT_FALSE(card.DocField("REC_TAXCODE").AsString().empty());
          },
          "Счет получателя"},
         {"only the portal box",
@@ -292,6 +296,92 @@ TEST_F(StateServiceDocumentTest, WithoutPaymentDetailsTheCardShowsOnlyItsUpperPa
         kernel->CloseAll();
         module = nullptr;
     }
+}
+
+TEST_F(StateServiceDocumentTest, TheReceiverFrameIsSetUpForPaymentsToTheBudget)
+{
+    auto& card = Edit(28001);
+    product::Tfr_OrgEditUFK& fr = *card.fr_ExpOrgEdit;
+    EXPECT_EQ(fr.Name(), "fr_ExpOrgEdit");
+    EXPECT_EQ(fr.edtINN->RefParams(), "ROLEMASK=795136");
+    EXPECT_EQ(fr.edtINN->DataField(), "REC_TAXCODE");
+    EXPECT_EQ(fr.edtAccount->RefParams(), "\"ACC_Types=1,5,8\"");
+    EXPECT_TRUE(fr.edtRecAccount->TypedText());
+    EXPECT_EQ(fr.lblName->Caption(), "Наименование:");
+    EXPECT_EQ(fr.lblAccount->Caption(), "Лицевой счет:");
+    EXPECT_EQ(fr.lblRecAccount->Caption(), "Счет получателя:");
+    EXPECT_FALSE(fr.edtFilial->Visible());
+    EXPECT_FALSE(fr.lblFilial->Visible());
+    EXPECT_FALSE(fr.pnlOKATO->Visible());
+    EXPECT_FALSE(fr.pnlUFK->Visible()) << "the receiver's account stands in its place";
+    EXPECT_TRUE(fr.AllowNearAccounts());
+    EXPECT_FALSE(fr.FillUFKName());
+    EXPECT_TRUE(fr.ClearAccountsOnOrgChange());
+    EXPECT_EQ(fr.AllowedAccountTypes(), (std::vector<int>{1, 5, 8}));
+    EXPECT_FALSE(fr.btnLocalOrg->Enabled());
+    EXPECT_FALSE(fr.btnLocalOrgAccount->Enabled());
+    // The receiver's account: in the left column, as wide as the e-mail.
+    EXPECT_TRUE(fr.edtRecAccount->Visible() && fr.edtRecAccount->Enabled());
+    EXPECT_FALSE(fr.edtRecAccount->ReadOnly());
+    EXPECT_TRUE(fr.edtRecAccount->Button()->Enabled());
+    EXPECT_TRUE(fr.lblRecAccount->Visible());
+    EXPECT_EQ(fr.edtRecAccount->Left(), fr.edtAccount->Left());
+    EXPECT_EQ(fr.edtRecAccount->Width(), card.edtEmail->Width());
+    EXPECT_EQ(fr.lblRecAccount->Left(), fr.lblAccount->Left());
+    // The stored requisites are shown as they are.
+    EXPECT_EQ(fr.edtName->Text(), "Департамент здравоохранения Вологодской области");
+    EXPECT_EQ(fr.edtAccount->Text(), "03301000050");
+    EXPECT_EQ(fr.edtRecAccount->Text(), "40101810000000010002");
+    EXPECT_EQ(fr.edtBIC->Text(), "044106001");
+    EXPECT_TRUE(fr.edtBIC->ReadOnly()) << "the bank follows the account";
+}
+
+TEST_F(StateServiceDocumentTest, AReceiverAndItsPersonalAccountChosenAreSavedWithTheBank)
+{
+    auto& card = Edit(28003);
+    product::Tfr_OrgEditUFK& fr = *card.fr_ExpOrgEdit;
+    const auto choose = [&](deskpack::TReferenceEdit& edit, const char* child, std::int64_t id) {
+        vcl::user::Click(*edit.Button());
+        auto ref = testsupport::Child(module.Get(), deskpack::TStdListForm::EditChildName(28003));
+        auto picker = testsupport::Child(ref.Get(), child);
+        auto& list = dynamic_cast<deskpack::TStdListForm&>(testsupport::WindowOf(picker.Get()));
+        ASSERT_TRUE(list.cds->Locate("ID", rtl::Variant(static_cast<long long>(id)))) << "no row " << id;
+        Press(list, "SelectAction");
+    };
+    choose(*fr.edtINN, "edtINN", 5);
+    EXPECT_EQ(Text(card, "REC_ID"), "5");
+    EXPECT_EQ(Text(card, "REC_NAME"), "Департамент здравоохранения Вологодской области");
+    EXPECT_FALSE(Text(card, "REC_TAXCODE").empty());
+    EXPECT_EQ(Text(card, "REC_FACE_ACC_ID"), "") << "the organization has several personal accounts";
+
+    choose(*fr.edtAccount, "edtAccount", 121);
+    std::vector<std::string> params;
+    for (const testsupport::TCreation& c : kernel->Creations())
+        if (c.ChildName == "edtAccount")
+            params.push_back(c.Params);
+    EXPECT_EQ(params, std::vector<std::string>{"\"ACC_Types=1,5,8\""}) << "the allowed types, any organization";
+    EXPECT_EQ(Text(card, "REC_FACE_ACC"), "03301000050");
+    EXPECT_EQ(Text(card, "REC_ACC_ID"), "101");
+    EXPECT_EQ(Text(card, "REC_ACCOUNT"), "40101810000000010002");
+    EXPECT_EQ(Text(card, "REC_BIC"), "044106001");
+    EXPECT_EQ(Text(card, "REC_B_NAME"), "РКЦ Всеволожск");
+    EXPECT_EQ(Text(card, "UFK_NAME_DUMMY"), "") << "the treasury body is not kept";
+
+    card.cbIsStateService->SetChecked(true);
+    server.ClearRequests();
+    Press(card, "OKButton");
+    const auto updates = RequestsTo("REFERENCE", "update");
+    ASSERT_EQ(updates.size(), 1u);
+    for (const auto& [attr, value] :
+         std::vector<std::pair<const char*, const char*>>{{"REC_ID", "5"},
+                                                          {"REC_FACE_ACC_ID", "121"},
+                                                          {"REC_FACE_ACC", "03301000050"},
+                                                          {"REC_ACC_ID", "101"},
+                                                          {"REC_ACCOUNT", "40101810000000010002"},
+                                                          {"REC_BIC", "044106001"},
+                                                          {"REC_B_NAME", "РКЦ Всеволожск"}})
+        EXPECT_EQ(testsupport::RecordAttr(updates[0], attr), value) << attr;
+    EXPECT_THAT(Stored("STATESERVICE", 28003), HasSubstr("REC_FACE_ACC_ID=\"121\""));
 }
 
 } // namespace

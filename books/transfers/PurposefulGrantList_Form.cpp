@@ -730,15 +730,7 @@ bool TPurposefulGrantTreeForm::cdsFilterRecord(nucpack::TNDataStore& Store, int 
     }
     const std::string& t = edtCode->Text();
     if (!t.empty()) {
-        const std::string code = text("CODE");
-        bool match = false;
-        switch (cbbCode->ItemIndex()) {
-        case 1: match = code.compare(0, t.size(), t) == 0 && code.size() >= t.size(); break;
-        case 2: match = t.size() <= code.size() && code.compare(code.size() - t.size(), t.size(), t) == 0; break;
-        case 3: match = code.find(t) != std::string::npos; break;
-        default: match = code == t; break;
-        }
-        if (!match)
+        if (!CodeMatches(text("CODE"), t, cbbCode->ItemIndex()))
             return false;
     }
     bool anyForm = false;

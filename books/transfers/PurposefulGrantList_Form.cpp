@@ -257,6 +257,7 @@ TPurposefulGrantTreeForm::TPurposefulGrantTreeForm(vcl::TComponent* AOwner) : TS
                             deskpack::Field(unused, "PL_LAWACTTYPE_ID", "PL_LAWACTTYPE_ID").NoColumn(),
                             deskpack::Calculated(unused, "PL_LAWACTTYPE_CAPTION", "Тип").Size(100),
                             deskpack::Calculated(unused, "PL_LAWWRITER_CAPTION", "Органы, издающие документ").Size(512),
+                            deskpack::Field(unused, "ACT_DATE", "Дата"),
                             deskpack::Field(unused, "ACT_NUMBER", "Номер"),
                             deskpack::Field(unused, "CAPTION", "Заголовок"),
                             deskpack::Field(unused, "START_DATE", "Дата вступления в силу"),

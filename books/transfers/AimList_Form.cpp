@@ -191,6 +191,14 @@ TAimListForm::TAimListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     ui.On(tsRec);
     edtRecBudget = ui.RefEdit("edtRecBudget", "Бюджет:", {"BUDGET", "ID", "CAPTION", "MULTISELECT=1", &std.Budget()});
     edtRec = ui.RefEdit("edtRec", "Получатель:", {"ORG", "ID", "DESCRIPTION", "MULTISELECT=1", &std.Org()});
+    frPayClassification = new TPurposeFulGrantPayClassificationFrame(this);
+    frPayClassification->SetName("frPayClassification");
+    frPayClassification->SetParent(tsPay);
+    frPayClassification->SetReturnCodesVisible(false);
+    frRecClassification = new TPurposeFulGrantRecClassificationFrame(this);
+    frRecClassification->SetName("frRecClassification");
+    frRecClassification->SetParent(tsRec);
+    frRecClassification->SetReturnCodesVisible(false);
 
     const vcl::TNotifyEvent changed = deskpack::BindShowingErrors(this, &TAimListForm::FilterControlClick);
     cmb_PURPOSEFULGRANT->OnChange = changed;
@@ -198,6 +206,11 @@ TAimListForm::TAimListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     edtDescrFlt->OnChange = changed;
     for (deskpack::TReferenceEdit* edit : {edtPayBudget, edtPay, edtRecBudget, edtRec})
         edit->OnChange = changed;
+    for (const product::TIBClassificationFrame* frame :
+         {static_cast<product::TIBClassificationFrame*>(frPayClassification),
+          static_cast<product::TIBClassificationFrame*>(frRecClassification)})
+        for (product::TIBCodeEdit* edit : frame->Edits())
+            edit->OnChange = changed;
     act_RestoreFilter->SetVisible(true);
     FilterPnlAction->SetVisible(true);
 
@@ -235,6 +248,12 @@ void TAimListForm::Init(const std::string& RefName, host::IClientObject* Obj, co
         LockPurposefulGrant(id);
     if (const std::string caption = params.Value("PURPOSEFULGRANT_CAPTION"); !caption.empty())
         LockDescription(caption);
+    for (product::TIBClassificationFrame* frame :
+         {static_cast<product::TIBClassificationFrame*>(frPayClassification),
+          static_cast<product::TIBClassificationFrame*>(frRecClassification)}) {
+        frame->Init(false);
+        frame->setMultiselect(true);
+    }
     if (!FFilter)
         FFilter = std::make_unique<TAimFilter>(Params);
     else if (!Params.empty())
@@ -344,14 +363,34 @@ bool TAimListForm::MatchesCoordinates(nucpack::TNDataStore& Store, int Row) cons
            chosen(edtRecBudget, "REC_BUDGET_ID") && chosen(edtRec, "REC_ID") && codes(RecCodeEdits());
 }
 
+namespace {
+
+// The frame's edits of the fields, in that order (those it lacks left out).
+template <std::size_t N>
+std::vector<std::pair<std::string, deskpack::TReferenceEdit*>> EditsOf(const product::TIBClassificationFrame& Frame,
+                                                                       const char* const (&Fields)[N])
+{
+    std::vector<std::pair<std::string, deskpack::TReferenceEdit*>> edits;
+    for (const char* field : Fields)
+        if (product::TIBCodeEdit* edit = Frame.EditOf(field))
+            edits.emplace_back(field, edit);
+    return edits;
+}
+
+const char* const PayCodeFields[] = {"KFSR_CODE",  "KCSR_CODE", "KVR_CODE", "KESR_CODE",
+                                     "KADMR_CODE", "KDF_CODE",  "KDE_CODE", "KDR_CODE"};
+const char* const RecCodeFields[] = {"KADMD_CODE", "KD_CODE", "KESD_CODE", "KDD_CODE"};
+
+} // namespace
+
 TAimListForm::TCodeEdits TAimListForm::PayCodeEdits() const
 {
-    return {};
+    return EditsOf(*frPayClassification, PayCodeFields);
 }
 
 TAimListForm::TCodeEdits TAimListForm::RecCodeEdits() const
 {
-    return {};
+    return EditsOf(*frRecClassification, RecCodeFields);
 }
 
 void TAimListForm::cdsAfterScroll(nucpack::TNDataSet*)

@@ -4,6 +4,7 @@
 // coordinates, and the module and reference objects that open it.
 #pragma once
 
+#include "books/transfers/PurposeFulGrantClassificationFrame.h"
 #include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/Filter.h"
 #include "platform/deskpack/ReferenceEdit.h"
@@ -127,6 +128,9 @@ public:
     deskpack::TReferenceEdit* edtPay;
     deskpack::TReferenceEdit* edtRecBudget;
     deskpack::TReferenceEdit* edtRec;
+    // The sides' codes (their return codes hidden).
+    TPurposeFulGrantPayClassificationFrame* frPayClassification;
+    TPurposeFulGrantRecClassificationFrame* frRecClassification;
 
 private:
     void RowFilter(nucpack::TNDataStore& Store, int Row, bool& Accept);

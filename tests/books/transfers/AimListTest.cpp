@@ -188,6 +188,52 @@ TEST_F(AimListTest, TheCodeFilterComparesByItsMode)
     EXPECT_EQ(Lines(form), (std::set<long long>{25119, 25120, 25123}));
 }
 
+// The sides' classification frames filter by their codes, several to an
+// edit; their return codes are not offered.
+TEST_F(AimListTest, TheSidesCodesFilterTheLines)
+{
+    TAimListForm& form = Open(transfers::AimRecLineRefName);
+    EXPECT_FALSE(form.frPayClassification->edtFROMRETKD->Visible());
+    EXPECT_FALSE(form.frRecClassification->edtTORETKESD->Visible());
+    EXPECT_TRUE(form.frPayClassification->Multiselect());
+    EXPECT_TRUE(form.frRecClassification->Multiselect());
+    struct TCase {
+        vcl::TComponent* Frame;
+        const char* Edit;
+        const char* Text;
+        std::set<long long> Lines;
+    };
+    const TCase cases[] = {
+        {form.frPayClassification, "edtKFSR", "09.01", {25116, 25117, 25118, 25125}},
+        {form.frPayClassification, "edtKFSR", "09.01,09.02", {25116, 25117, 25118, 25119, 25125, 25130}},
+        {form.frPayClassification,
+         "edtKFSR",
+         "",
+         {25116, 25117, 25118, 25119, 25120, 25122, 25123, 25124, 25125, 25130}},
+        {form.frRecClassification, "edtKADMD", "813", {25116, 25117, 25118, 25125, 25130}},
+        {form.frRecClassification, "edtKADMD", "813,803", {25116, 25117, 25118, 25122, 25124, 25125, 25130}},
+    };
+    for (const TCase& c : cases) {
+        form.pcCoordinates->SetActivePage(c.Frame == form.frPayClassification ? form.tsPay : form.tsRec);
+        TypeInto(*c.Frame, c.Edit, c.Text);
+        EXPECT_EQ(Lines(form), c.Lines) << c.Edit << " " << c.Text;
+    }
+    // Both sides at once.
+    form.pcCoordinates->SetActivePage(form.tsPay);
+    TypeInto(*form.frPayClassification, "edtKFSR", "09.01");
+    EXPECT_EQ(Lines(form), (std::set<long long>{25116, 25117, 25118, 25125}));
+    form.pcCoordinates->SetActivePage(form.tsRec);
+    TypeInto(*form.frRecClassification, "edtKADMD", "803");
+    EXPECT_EQ(Lines(form), (std::set<long long>{}));
+    TypeInto(*form.frRecClassification, "edtKADMD", "813");
+    EXPECT_EQ(Lines(form), (std::set<long long>{25116, 25117, 25118, 25125}));
+    // Restoring the filter empties the frames.
+    Press(form, "act_RestoreFilter");
+    EXPECT_TRUE(form.frPayClassification->isReferencesClear());
+    EXPECT_TRUE(form.frRecClassification->isReferencesClear());
+    EXPECT_EQ(Lines(form).size(), 10u);
+}
+
 TEST(AimCodeMatches, ATypedCodeMatchesAsKeptOrLaidOutByItsMask)
 {
     struct TCase {

@@ -315,6 +315,14 @@ TEST_F(AimListTest, TheReferenceChoosesFromTheListOfItsName)
     EXPECT_EQ(Lines(form), (std::set<long long>{25101, 25102, 25110}));
     ASSERT_NE(form.Filter(), nullptr);
     EXPECT_EQ(form.Filter()->LineType, transfers::PayingLine);
+    // The reference's own filter reads the same call parameters.
+    auto* object = dynamic_cast<transfers::TAimListReference*>(
+        deskpack::TClientObjectCore::FromInterface(ref.As<host::IClientObject>().Get()));
+    ASSERT_NE(object, nullptr);
+    auto* filter = dynamic_cast<transfers::TAimFilter*>(object->EnsureFilter());
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->LineType, transfers::PayingLine);
+    EXPECT_EQ(filter->PurposefulGrantID, 24001);
     form.FormDestroy(&form);
     EXPECT_EQ(form.Filter(), nullptr);
 }

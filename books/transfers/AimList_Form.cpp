@@ -122,7 +122,7 @@ TAimListForm::TAimListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
 
     const std::string pay = std::string(SAimPayGroup) + "|";
     const std::string rec = std::string(SAimRecGroup) + "|";
-    deskpack::TStdDM& std = deskpack::StdDM();
+    deskpack::TStdDM& stdDM = deskpack::StdDM();
     AddFields({
         deskpack::Field(cdsID, "ID", "ID").Hidden().NoColumn(),
         deskpack::Field(cdsVERSION, "VERSION", "VERSION").Hidden().NoColumn(),
@@ -137,16 +137,16 @@ TAimListForm::TAimListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
         deskpack::Field(cdsPURPOSEFULGRANT_CODE, "PURPOSEFULGRANT_CODE", "Код цели"),
         deskpack::Field(cdsPURPOSEFULGRANT_DESCRIPTION, "PURPOSEFULGRANT_DESCRIPTION", "Наименование кода цели")
             .Hidden(),
-        deskpack::Lookup(cdsPayBudgetCaption, "PayBudgetCaption", pay + "Бюджет", "PAY_BUDGET_ID", &std.cdsBudget_(),
+        deskpack::Lookup(cdsPayBudgetCaption, "PayBudgetCaption", pay + "Бюджет", "PAY_BUDGET_ID", &stdDM.cdsBudget_(),
                          "CAPTION")
             .Size(512),
-        deskpack::Lookup(cdsPayDescription, "PayDescription", pay + "Отправитель", "PAY_ID", &std.cds_Org_(),
+        deskpack::Lookup(cdsPayDescription, "PayDescription", pay + "Отправитель", "PAY_ID", &stdDM.cds_Org_(),
                          "DESCRIPTION")
             .Size(2000),
-        deskpack::Lookup(cdsRecBudgetCaption, "RecBudgetCaption", rec + "Бюджет", "REC_BUDGET_ID", &std.cdsBudget_(),
+        deskpack::Lookup(cdsRecBudgetCaption, "RecBudgetCaption", rec + "Бюджет", "REC_BUDGET_ID", &stdDM.cdsBudget_(),
                          "CAPTION")
             .Size(512),
-        deskpack::Lookup(cdsRecDescription, "RecDescription", rec + "Получатель", "REC_ID", &std.cds_Org_(),
+        deskpack::Lookup(cdsRecDescription, "RecDescription", rec + "Получатель", "REC_ID", &stdDM.cds_Org_(),
                          "DESCRIPTION")
             .Size(2000),
     });
@@ -186,11 +186,11 @@ TAimListForm::TAimListForm(vcl::TComponent* AOwner) : TStdListForm(AOwner)
     tsRec = sheet("tsRec", SAimRecGroup);
     pcCoordinates->SetActivePage(tsPay);
     ui.On(tsPay);
-    edtPayBudget = ui.RefEdit("edtPayBudget", "Бюджет:", {"BUDGET", "ID", "CAPTION", "MULTISELECT=1", &std.Budget()});
-    edtPay = ui.RefEdit("edtPay", "Отправитель:", {"ORG", "ID", "DESCRIPTION", "MULTISELECT=1", &std.Org()});
+    edtPayBudget = ui.RefEdit("edtPayBudget", "Бюджет:", {"BUDGET", "ID", "CAPTION", "MULTISELECT=1", &stdDM.Budget()});
+    edtPay = ui.RefEdit("edtPay", "Отправитель:", {"ORG", "ID", "DESCRIPTION", "MULTISELECT=1", &stdDM.Org()});
     ui.On(tsRec);
-    edtRecBudget = ui.RefEdit("edtRecBudget", "Бюджет:", {"BUDGET", "ID", "CAPTION", "MULTISELECT=1", &std.Budget()});
-    edtRec = ui.RefEdit("edtRec", "Получатель:", {"ORG", "ID", "DESCRIPTION", "MULTISELECT=1", &std.Org()});
+    edtRecBudget = ui.RefEdit("edtRecBudget", "Бюджет:", {"BUDGET", "ID", "CAPTION", "MULTISELECT=1", &stdDM.Budget()});
+    edtRec = ui.RefEdit("edtRec", "Получатель:", {"ORG", "ID", "DESCRIPTION", "MULTISELECT=1", &stdDM.Org()});
     frPayClassification = new TPurposeFulGrantPayClassificationFrame(this);
     frPayClassification->SetName("frPayClassification");
     frPayClassification->SetParent(tsPay);

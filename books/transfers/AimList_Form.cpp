@@ -274,10 +274,20 @@ void TAimListForm::LockPurposefulGrant(std::int64_t PurposefulGrantID)
 {
     const rtl::Variant key(static_cast<long long>(PurposefulGrantID));
     if (rtl::VarToStr(cmb_PURPOSEFULGRANT->KeyValue()) != rtl::VarToStr(key)) {
-        // The edit shows the transfer's code.
-        if (nucpack::TNDataStore* grants = cmb_PURPOSEFULGRANT->LookupStore(); grants && !grants->Active())
-            grants->Open();
-        cmb_PURPOSEFULGRANT->SetKeyValue(key);
+        // The edit shows the transfer's code: from the transfers when they
+        // are loaded, else from one of its lines (the transfers of every
+        // budget are not read for it).
+        const nucpack::TNDataStore* grants = cmb_PURPOSEFULGRANT->LookupStore();
+        if (grants && grants->Active()) {
+            cmb_PURPOSEFULGRANT->SetKeyValue(key);
+        } else {
+            std::string code;
+            if (strAims->Active())
+                for (int row = 0; row < strAims->GetRecordCount() && code.empty(); ++row)
+                    if (Int64Of(strAims->GetAsString(row, "PURPOSEFULGRANT_ID"), 0) == PurposefulGrantID)
+                        code = strAims->GetAsString(row, "PURPOSEFULGRANT_CODE");
+            cmb_PURPOSEFULGRANT->SetValue(key, code);
+        }
     }
     cmb_PURPOSEFULGRANT->SetReadOnly(true);
     FGrantLocked = true;

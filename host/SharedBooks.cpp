@@ -15,6 +15,11 @@ constexpr TSharedBook kSharedBooks[] = {
     {"KBK_SRC_BUDGET", "PeriodicBudgCode20Kbk", "KBK_SRC_BUDGET"},
     // The purpose codes as the budget books pick them.
     {"QELPURPOSEFULGRANT", "PurposefulGrant", nullptr},
+    // The lists of a transfer's receiving and paying lines; the list of
+    // paying lines shows paying lines when the caller names no kind (the
+    // list itself takes a missing LINE_TYPE for receiving lines).
+    {"PURPOSEFULGRANTRECLINE", "AimList", nullptr},
+    {"PURPOSEFULGRANTPAYLINE", "AimList", nullptr, "LINE_TYPE=1"},
 };
 
 } // namespace
@@ -41,10 +46,20 @@ std::string SharedBookClass(const TSharedBook& book, TObjectKind kind)
 
 std::string SharedBookParams(const TSharedBook& book, const std::string& params)
 {
-    if (!book.ProfileName || rtl::TCallParams(params).Has("PROFILE_NAME"))
+    if (!book.ProfileName && !book.DefaultParams)
         return params;
     std::string text = params;
-    rtl::AddCallParam(text, "PROFILE_NAME", book.ProfileName);
+    const rtl::TCallParams given(params);
+    if (book.ProfileName && !given.Has("PROFILE_NAME"))
+        rtl::AddCallParam(text, "PROFILE_NAME", book.ProfileName);
+    if (book.DefaultParams) {
+        const rtl::TCallParams defaults(book.DefaultParams);
+        for (int i = 0; i < defaults.List().Count(); ++i) {
+            const std::string name = defaults.List().Names(i);
+            if (!given.Has(name))
+                rtl::AddCallParam(text, name, defaults.List().ValueFromIndex(i));
+        }
+    }
     return text;
 }
 

@@ -15,6 +15,9 @@ struct TSharedBook {
     const char* Name;        // the book's name ("KCSR_BUDGET")
     const char* ClassStem;   // the shared classes less their kind ("PeriodicBudgCodeName")
     const char* ProfileName; // PROFILE_NAME of the call parameters (null: none)
+    // Call parameters the book's objects get unless the caller names them
+    // (call-parameter text; null: none).
+    const char* DefaultParams = nullptr;
 };
 
 // The shared book of that name (any case), or null.
@@ -23,7 +26,8 @@ const TSharedBook* FindSharedBook(std::string_view name);
 // The coclass of the kind for the book ("PeriodicBudgCodeNameModule").
 std::string SharedBookClass(const TSharedBook& book, TObjectKind kind);
 
-// The call parameters with the book's PROFILE_NAME unless they name one.
+// The call parameters with the book's PROFILE_NAME and default parameters,
+// each unless they name it.
 std::string SharedBookParams(const TSharedBook& book, const std::string& params);
 
 } // namespace hostapp

@@ -60,6 +60,7 @@ TLawActCardForm::TLawActCardForm(vcl::TComponent* AOwner) : TStdDocumentForm(AOw
     deskpack::TFormBuilder ui(*this, this);
     edtType = ui.Edit("edtType", "Тип:");
     edtWriters = ui.Edit("edtWriters", "Органы, издающие документ:");
+    edtActDate = ui.Edit("edtActDate", "Дата:");
     edtNumber = ui.Edit("edtNumber", "Номер:", 50);
     edtStartDate = ui.Edit("edtStartDate", "Дата вступления в силу:");
     edtEndDate = ui.Edit("edtEndDate", "Срок действия:");
@@ -76,6 +77,7 @@ void TLawActCardForm::XMLToForm(xml::Element& Element)
     edtType->SetText(rtl::TryStrToInt64(Element.getAttribute("PL_LAWACTTYPE_ID"), typeId) ? dm.LawActTypeCaption(typeId)
                                                                                           : std::string());
     edtWriters->SetText(dm.LawWriterCaptions(Element.getAttribute("PL_LAWWRITER_ID_LIST")));
+    edtActDate->SetText(Element.getAttribute("ACT_DATE"));
     edtNumber->SetText(Element.getAttribute("ACT_NUMBER"));
     edtStartDate->SetText(Element.getAttribute("START_DATE"));
     edtEndDate->SetText(Element.getAttribute("END_DATE"));

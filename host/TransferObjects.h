@@ -42,6 +42,7 @@ public:
     void XMLToForm(xml::Element& Element) override;
 
     vcl::TEdit* edtNumber;
+    vcl::TEdit* edtActDate;
     vcl::TEdit* edtStartDate;
     vcl::TEdit* edtEndDate;
     vcl::TMemo* edtCaption;

@@ -257,6 +257,7 @@ TPurposefulGrantTreeForm::TPurposefulGrantTreeForm(vcl::TComponent* AOwner) : TS
                             deskpack::Field(unused, "PL_LAWACTTYPE_ID", "PL_LAWACTTYPE_ID").NoColumn(),
                             deskpack::Calculated(unused, "PL_LAWACTTYPE_CAPTION", "Тип").Size(100),
                             deskpack::Calculated(unused, "PL_LAWWRITER_CAPTION", "Органы, издающие документ").Size(512),
+                            deskpack::Field(unused, "ACT_DATE", "Дата"),
                             deskpack::Field(unused, "ACT_NUMBER", "Номер"),
                             deskpack::Field(unused, "CAPTION", "Заголовок"),
                             deskpack::Field(unused, "START_DATE", "Дата вступления в силу"),
@@ -730,15 +731,7 @@ bool TPurposefulGrantTreeForm::cdsFilterRecord(nucpack::TNDataStore& Store, int 
     }
     const std::string& t = edtCode->Text();
     if (!t.empty()) {
-        const std::string code = text("CODE");
-        bool match = false;
-        switch (cbbCode->ItemIndex()) {
-        case 1: match = code.compare(0, t.size(), t) == 0 && code.size() >= t.size(); break;
-        case 2: match = t.size() <= code.size() && code.compare(code.size() - t.size(), t.size(), t) == 0; break;
-        case 3: match = code.find(t) != std::string::npos; break;
-        default: match = code == t; break;
-        }
-        if (!match)
+        if (!CodeMatches(text("CODE"), t, cbbCode->ItemIndex()))
             return false;
     }
     bool anyForm = false;

@@ -4,6 +4,7 @@
 // code pairs); the module and reference objects and the reference's filter.
 #pragma once
 
+#include "books/transfers/TransferText.h"
 #include "platform/controls/QzNumEdit.h"
 #include "platform/deskpack/BookObjects.h"
 #include "platform/deskpack/Filter.h"
@@ -29,8 +30,7 @@ namespace transfers {
 inline constexpr const char* PurposefulGrantTreeCaption = "Целевые назначения";
 inline constexpr const char* FundSourceRefName = "PURPOSEFULGRANT_FSOURCE";
 
-// The texts of the filter panel's lists.
-inline constexpr std::array<const char*, 4> CodeModes = {"равен", "начинается с", "оканчивается на", "содержит"};
+// The texts of the filter panel's lists (the code modes: CodeModes).
 inline constexpr std::array<const char*, 6> PayForms = {
     "Субсидия", "Субвенция", "Дотация", "Иные  межбюджетные трансферты", "Безвозмездные поступления", "Иная"};
 inline constexpr std::array<const char*, 5> OrderForms = {"Не указано", "Авансирование",

@@ -20,4 +20,14 @@ bool TextIsTrue(const std::string& Text)
     return rtl::SameText(text, "true");
 }
 
+bool CodeMatches(const std::string& Code, const std::string& Text, int Mode)
+{
+    switch (Mode) {
+    case 1: return Code.size() >= Text.size() && Code.compare(0, Text.size(), Text) == 0;
+    case 2: return Code.size() >= Text.size() && Code.compare(Code.size() - Text.size(), Text.size(), Text) == 0;
+    case 3: return Code.find(Text) != std::string::npos;
+    default: return Code == Text;
+    }
+}
+
 } // namespace transfers

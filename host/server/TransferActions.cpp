@@ -1,13 +1,17 @@
 // The earmarked transfers' own requests: the execution amounts of a purpose
 // code (kept here as sample amounts, one row of PURPOSEFULGRANTAMOUNT per
-// code) and the flat list of every transfer's expense-code pairs, read from
-// the EXPKBK lists of the transfers' records.
+// code), the flat list of every transfer's expense-code pairs, read from
+// the EXPKBK lists of the transfers' records, and the load of the transfers'
+// paying and receiving lines with the user's access to both sides.
 #include "host/server/AppServer.h"
 #include "host/server/AppServerError.h"
 #include "host/server/XmlText.h"
 
 #include <pugixml.hpp>
 
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace appserver {
@@ -17,6 +21,7 @@ namespace {
 constexpr const char* kGrant = "PURPOSEFULGRANT";
 constexpr const char* kGrantAmount = "PURPOSEFULGRANTAMOUNT";
 constexpr const char* kGrantKbk = "PURPOSEFULGRANTKBK";
+constexpr const char* kGrantAims = "PURPOSEFULGRANT_AIMS";
 
 // The amounts the cards read: the base card's, then the extended card's that
 // it lacks, in the extended card's order.
@@ -198,6 +203,56 @@ std::string GetExpKbkList(pugi::xml_node request, TAppServer& server)
     return "<RESULT>" + rows + "</RESULT>";
 }
 
+// The lines with what the list shows of them: each side's access level (the
+// user's level to its organization, "ORG.<id>", else that of "*") and the
+// code and name of the line's transfer (empty when the transfer is gone).
+// What a stored row says of these is not taken: they are the session's and
+// the transfer's.
+std::int64_t LoadAims(pugi::xml_node request, TAppServer& server, const TRowVisit& visit, const TRowCount& expect)
+{
+    std::map<std::string, std::string> levels;
+    std::string anyLevel = "0";
+    {
+        TStatement st(server.Database(), "SELECT object, level FROM access WHERE object = '*' OR object LIKE 'ORG.%'");
+        while (st.Step())
+            (st.Text(0) == "*" ? anyLevel : levels[st.Text(0).substr(4)]) = std::to_string(st.Int(1));
+    }
+    const auto levelOf = [&](const char* id) -> const std::string& {
+        const auto it = levels.find(id);
+        return it == levels.end() ? anyLevel : it->second;
+    };
+    struct TGrant {
+        std::string Code, Description;
+    };
+    std::map<std::string, TGrant> grants;
+    server.ForEachRow(kGrant, [&](pugi::xml_node row) {
+        grants[row.attribute("ID").value()] = {row.attribute("CODE").value(), row.attribute("DESCRIPTION").value()};
+        return true;
+    });
+    pugi::xml_document doc;
+    std::ostringstream text;
+    return server.StoreLoadRows(
+        kGrantAims, request,
+        [&](std::string_view row) {
+            if (!doc.load_buffer(row.data(), row.size()))
+                return visit(row);
+            pugi::xml_node line = doc.document_element();
+            const auto set = [&line](const char* name, const std::string& value) {
+                pugi::xml_attribute a = line.attribute(name);
+                (a ? a : line.append_attribute(name)).set_value(value.c_str());
+            };
+            set("PAY_ACCESS_MODE", levelOf(line.attribute("PAY_ID").value()));
+            set("REC_ACCESS_MODE", levelOf(line.attribute("REC_ID").value()));
+            const auto grant = grants.find(line.attribute("PURPOSEFULGRANT_ID").value());
+            set("PURPOSEFULGRANT_CODE", grant == grants.end() ? std::string() : grant->second.Code);
+            set("PURPOSEFULGRANT_DESCRIPTION", grant == grants.end() ? std::string() : grant->second.Description);
+            text.str({});
+            line.print(text, "", pugi::format_raw);
+            return visit(text.str());
+        },
+        {}, {}, expect);
+}
+
 } // namespace
 
 void RegisterTransferActions(TAppServer& server)
@@ -206,6 +261,10 @@ void RegisterTransferActions(TAppServer& server)
     server.RegisterAction(kGrant, "get_lawact_id_list", GetLawActIdList);
     server.RegisterAction(kGrant, "get_exp_kbk_list", GetExpKbkList);
     server.RegisterAction(kGrantKbk, "load", LoadPairs);
+    server.RegisterRowLoad(kGrantAims, LoadAims);
+    // The lists of paying and receiving lines keep the lines of the one book.
+    server.RegisterBookAlias("PURPOSEFULGRANTPAYLINE", kGrantAims);
+    server.RegisterBookAlias("PURPOSEFULGRANTRECLINE", kGrantAims);
 }
 
 } // namespace appserver

@@ -19,8 +19,9 @@ namespace {
 
 constexpr const char* kGrant = "PURPOSEFULGRANT";
 constexpr const char* kCodeCopy = "PURPOSEFULGRANTCODECOPY";
-// The books of a code's lines, each row naming its code by PURPOSEFULGRANT_ID.
-constexpr const char* kLineBooks[] = {"PURPOSEFULGRANTPAYLINE", "PURPOSEFULGRANTRECLINE"};
+// The book of a code's paying and receiving lines, each row naming its code by
+// PURPOSEFULGRANT_ID.
+constexpr const char* kLineBooks[] = {"PURPOSEFULGRANT_AIMS"};
 
 std::string NodeText(pugi::xml_node node)
 {

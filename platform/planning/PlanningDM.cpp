@@ -13,6 +13,7 @@ nucpack::TNDataStore& TPlanningDM::LawActs()
         s.AddField("ID", nucpack::ftLargeint);
         s.AddField("VERSION", nucpack::ftLargeint);
         s.AddField("PL_LAWACTTYPE_ID", nucpack::ftLargeint);
+        s.AddField("ACT_DATE", nucpack::ftDateTime);
         s.AddField("START_DATE", nucpack::ftDateTime);
         s.AddField("END_DATE", nucpack::ftDateTime);
         s.AddField("ACT_NUMBER", nucpack::ftString, 50);

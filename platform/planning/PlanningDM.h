@@ -13,7 +13,8 @@ class TPlanningDM : public product::TProductDM {
 public:
     TPlanningDM() : product::TProductDM("PlanningDM") {}
     // Provider "PL_LAWACT", every row at once: ID, VERSION, PL_LAWACTTYPE_ID
-    // (64-bit), START_DATE, END_DATE (dates), ACT_NUMBER (50), CAPTION (4000),
+    // (64-bit), ACT_DATE (the day the act was passed), START_DATE, END_DATE
+    // (dates), ACT_NUMBER (50), CAPTION (4000),
     // PL_LAWWRITER_ID_LIST (2000, comma list of issuing bodies); key ID.
     nucpack::TNDataStore& LawActs();
     // Provider "PL_LAWACTTYPE": ID, VERSION, CAPTION (255); the kinds of acts.

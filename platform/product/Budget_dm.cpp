@@ -106,9 +106,14 @@ std::string GetProfileFields(const std::string& profiles, const std::string& sep
 
 void ApplyProfileToDataStoreFields(nucpack::TNDataStore& store, const std::string& profiles)
 {
+    ApplyProfileToDataStoreFields(store, profiles, TProfileCopy{});
+}
+
+void ApplyProfileToDataStoreFields(nucpack::TNDataStore& store, const std::string& profiles, const TProfileCopy& copy)
+{
     for (const TProfileField& f : GetProfile(profiles))
-        if (store.GetFieldIndex(f.Name) < 0)
-            store.AddField(f.Name, f.DataType, f.Size);
+        if (store.GetFieldIndex(copy.Prefix + f.Name) < 0)
+            store.AddField(copy.Prefix + f.Name, f.DataType, f.Size);
 }
 
 void ApplyProfileToDataStoreParamsAsList(nucpack::TNDataStore& store, const std::string& profiles)
@@ -119,26 +124,38 @@ void ApplyProfileToDataStoreParamsAsList(nucpack::TNDataStore& store, const std:
 
 void ApplyProfileToDataSet(nucpack::TNDataSet& dataSet, const std::string& profiles, bool visible)
 {
+    ApplyProfileToDataSet(dataSet, profiles, visible, TProfileCopy{});
+}
+
+void ApplyProfileToDataSet(nucpack::TNDataSet& dataSet, const std::string& profiles, bool visible,
+                           const TProfileCopy& copy)
+{
     nucpack::TNDataStore* store = dataSet.DataStore();
     for (const TProfileField& f : GetProfile(profiles)) {
-        if (store && store->FieldCount() > 0 && store->GetFieldIndex(f.Name) < 0)
-            store->AddField(f.Name, f.DataType, f.Size);
+        const std::string name = copy.Prefix + f.Name;
+        if (store && store->FieldCount() > 0 && store->GetFieldIndex(name) < 0)
+            store->AddField(name, f.DataType, f.Size);
         nucpack::TNField* field = nullptr;
         for (int i = 0; i < dataSet.FieldCount() && !field; ++i)
-            if (rtl::SameText(dataSet.Fields(i)->FieldName(), f.Name))
+            if (rtl::SameText(dataSet.Fields(i)->FieldName(), name))
                 field = dataSet.Fields(i);
         if (!field)
-            field = &dataSet.AddField(f.Name, nucpack::fkData, f.DataType);
-        field->SetDisplayLabel(f.Caption);
+            field = &dataSet.AddField(name, nucpack::fkData, f.DataType);
+        field->SetDisplayLabel(copy.TitleGroup + f.Caption + copy.TitleSuffix);
         field->SetVisible(visible);
     }
 }
 
 void ApplyProfileToGrid(nucpack::TNDBGrid& grid, const std::string& profiles)
 {
+    ApplyProfileToGrid(grid, profiles, TProfileCopy{});
+}
+
+void ApplyProfileToGrid(nucpack::TNDBGrid& grid, const std::string& profiles, const TProfileCopy& copy)
+{
     for (const TProfileField& f : GetProfile(profiles))
-        if (!grid.Columns().FindColumn(f.Name))
-            grid.Columns().Add(f.Name, f.Caption);
+        if (!grid.Columns().FindColumn(copy.Prefix + f.Name))
+            grid.Columns().Add(copy.Prefix + f.Name, copy.TitleGroup + f.Caption + copy.TitleSuffix);
 }
 
 std::string GetProfileValues(const std::string& profiles, nucpack::TNDataSet& dataSet, const std::string& separator)

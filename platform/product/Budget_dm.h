@@ -51,6 +51,22 @@ void ApplyProfileToDataStoreParamsAsList(nucpack::TNDataStore& store, const std:
 void ApplyProfileToDataSet(nucpack::TNDataSet& dataSet, const std::string& profiles, bool visible = true);
 void ApplyProfileToGrid(nucpack::TNDBGrid& grid, const std::string& profiles);
 
+// The coordinates of a profile a line holds more than once (the codes of
+// returns beside the line's own): each field name follows the prefix
+// ("FROMRET" + "KD_CODE"), its type and length stay the coordinate's, and
+// its label (or column title) is the title group, the coordinate's caption
+// and the suffix ("Координаты предоставляющего бюджета|" + "КВД" +
+// " от возвратов").
+struct TProfileCopy {
+    std::string Prefix;
+    std::string TitleGroup;
+    std::string TitleSuffix;
+};
+void ApplyProfileToDataStoreFields(nucpack::TNDataStore& store, const std::string& profiles, const TProfileCopy& copy);
+void ApplyProfileToDataSet(nucpack::TNDataSet& dataSet, const std::string& profiles, bool visible,
+                           const TProfileCopy& copy);
+void ApplyProfileToGrid(nucpack::TNDBGrid& grid, const std::string& profiles, const TProfileCopy& copy);
+
 // The coordinate values of the data set's current row (or of the element's
 // attributes) joined by the separator, Null and absent as "".
 std::string GetProfileValues(const std::string& profiles, nucpack::TNDataSet& dataSet,

@@ -362,4 +362,24 @@ TEST_F(PurposefulGrantTreeTest, ActsNameEveryIssuingBodyOfTheirOwnList)
               planning::PlanningDM().LawWriterCaptions("1,2"));
 }
 
+// The legal acts' columns: the act's own date after its issuing bodies,
+// apart from the dates it is in force.
+TEST_F(PurposefulGrantTreeTest, AnActShowsTheDateItWasPassedBesideTheDatesItIsInForce)
+{
+    obj = OpenModule("PURPOSEFULGRANT");
+    auto& tree = dynamic_cast<TPurposefulGrantTreeForm&>(WindowOf(obj.Get()));
+    tree.actRestoreFilterExecute(nullptr);
+    ASSERT_TRUE(tree.SelectItem(24001));
+    ASSERT_TRUE(tree.cdsLawAct_->Locate("ID", rtl::Variant(24101LL)));
+    EXPECT_EQ(tree.cdsLawAct_->FieldByName("ACT_DATE").DisplayText(), "15.12.2025");
+    EXPECT_EQ(tree.cdsLawAct_->FieldByName("START_DATE").DisplayText(), "01.01.2026");
+    const grid::TGridColumns& columns = tree.fr_LawAct->Grid->Columns();
+    std::vector<std::string> titles;
+    for (int i = 0; i < columns.Count(); ++i)
+        if (columns[i].Visible())
+            titles.push_back(columns[i].Title().Caption);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Тип", "Органы, издающие документ", "Дата", "Номер", "Заголовок",
+                                                "Дата вступления в силу", "Срок действия"}));
+}
+
 } // namespace

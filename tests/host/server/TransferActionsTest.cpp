@@ -1,9 +1,10 @@
-// The earmarked transfers' requests: a purpose code's execution amounts and
-// the flat list of every transfer's expense-code pairs.
+// The earmarked transfers' requests: a purpose code's execution amounts, the
+// flat list of every transfer's expense-code pairs and the load of the lines.
 #include "tests/host/server/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace appserver::test {
@@ -124,6 +125,55 @@ TEST(TransferActionsTest, ACodesActsAndPairsComeFromItsRecord)
     EXPECT_STREQ(first[0].attribute("KVR_CODE").value(), "244");
     EXPECT_STREQ(first[0].attribute("ID").value(), "24301");
     EXPECT_EQ(ask("get_lawact_id_list", "x").Error(), "Не указан ID целевого назначения");
+}
+
+// The lines carry each side's access by its organization and their
+// transfer's code and name, whatever a stored row says of these.
+TEST(TransferActionsTest, TheLinesCarryTheirSidesAccessAndTheirTransfer)
+{
+    TAppServer server;
+    server.SetAccess("ORG.10", 1);
+    // A line saved with access levels of its own, of a transfer that is gone.
+    const TReply saved = Ask(server, R"(<REFERENCE action="insert" ref_name="PURPOSEFULGRANT_AIMS">)"
+                                     R"(<PURPOSEFULGRANT_AIMS ID="-1" LINE_TYPE="1" PURPOSEFULGRANT_ID="99999" )"
+                                     R"(PAY_ID="19" PAY_BUDGET_ID="12" REC_ID="5" REC_BUDGET_ID="13" )"
+                                     R"(PAY_ACCESS_MODE="3" REC_ACCESS_MODE="0" PURPOSEFULGRANT_CODE="1"/>)"
+                                     R"(</REFERENCE>)");
+    ASSERT_FALSE(saved.IsError()) << saved.Error();
+    for (const char* provider : {"PURPOSEFULGRANT_AIMS", "PURPOSEFULGRANTPAYLINE", "PURPOSEFULGRANTRECLINE"}) {
+        const TReply all = Ask(server, LoadAll(provider));
+        ASSERT_FALSE(all.IsError()) << provider << ": " << all.Error();
+        EXPECT_EQ(all.Attr("RECORD_COUNT"), "31") << provider;
+        std::map<std::string, pugi::xml_node> byId;
+        for (pugi::xml_node row : all.Rows())
+            byId[row.attribute("ID").value()] = row;
+        struct TCase {
+            std::string Id;
+            const char *PayAccess, *RecAccess, *Code, *Description;
+        };
+        const TCase cases[] = {
+            {"25101", "3", "1", "100", "Субсидии на развитие здравоохранения"},  // ORG.10 set to 1 above
+            {"25104", "2", "1", "102", "Субсидии на лекарственное обеспечение"}, // sender 9
+            {"25107", "1", "1", "300", "Субсидии на культуру"},                  // sender 4
+            {"25108", "0", "1", "301", "Субсидии на библиотеки"},                // sender 19
+            {"25121", "3", "0", "201", "Субвенции на питание учащихся"},         // receiver 19
+            {saved.Attr("ID"), "0", "3", "", ""},
+        };
+        for (const TCase& c : cases) {
+            ASSERT_TRUE(byId.count(c.Id)) << provider << " " << c.Id;
+            const pugi::xml_node row = byId[c.Id];
+            EXPECT_STREQ(row.attribute("PAY_ACCESS_MODE").value(), c.PayAccess) << provider << " " << c.Id;
+            EXPECT_STREQ(row.attribute("REC_ACCESS_MODE").value(), c.RecAccess) << provider << " " << c.Id;
+            EXPECT_STREQ(row.attribute("PURPOSEFULGRANT_CODE").value(), c.Code) << provider << " " << c.Id;
+            EXPECT_STREQ(row.attribute("PURPOSEFULGRANT_DESCRIPTION").value(), c.Description)
+                << provider << " " << c.Id;
+            EXPECT_NE(std::string(row.attribute("LINE_TYPE").value()), "") << provider << " " << c.Id;
+        }
+    }
+    // What was stored is the line itself: the session's levels are not written back.
+    const TReply line = Ask(server, std::string(R"(<REFERENCE action="get" ref_name="PURPOSEFULGRANT_AIMS" ID=")") +
+                                        saved.Attr("ID") + "\"/>");
+    EXPECT_EQ(line.Attr("PAY_ACCESS_MODE"), "3");
 }
 
 } // namespace

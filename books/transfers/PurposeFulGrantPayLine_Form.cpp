@@ -18,7 +18,7 @@ TPurposeFulGrantPayLineForm::TPurposeFulGrantPayLineForm(vcl::TComponent* AOwner
 
     ZuzIziduvReferenceAction = ActionList->AddAction("ZuzIziduvReferenceAction", "Бюджет");
     ZuzIziduvReferenceAction->OnExecute =
-        deskpack::Bind(this, &TPurposeFulGrantPayLineForm::ZuzIziduvReferenceActionExecute);
+        deskpack::BindShowingErrors(this, &TPurposeFulGrantPayLineForm::ZuzIziduvReferenceActionExecute);
     deskpack::TFormBuilder ui(*this, gbPay);
     btnZuzIziduv = ui.Add<vcl::TButton>("btnZuzIziduv");
     btnZuzIziduv->SetAction(ZuzIziduvReferenceAction);

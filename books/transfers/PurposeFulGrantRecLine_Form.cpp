@@ -17,7 +17,7 @@ TPurposeFulGrantRecLineForm::TPurposeFulGrantRecLineForm(vcl::TComponent* AOwner
 
     IncBudgetReferenceAction = ActionList->AddAction("IncBudgetReferenceAction", "Бюджет");
     IncBudgetReferenceAction->OnExecute =
-        deskpack::Bind(this, &TPurposeFulGrantRecLineForm::IncBudgetReferenceActionExecute);
+        deskpack::BindShowingErrors(this, &TPurposeFulGrantRecLineForm::IncBudgetReferenceActionExecute);
     deskpack::TFormBuilder ui(*this, gbRec);
     btnIncBudget = ui.Add<vcl::TButton>("btnIncBudget");
     btnIncBudget->SetAction(IncBudgetReferenceAction);

@@ -518,6 +518,16 @@ TEST_F(PurposeFulGrantLineTest, ThePickersAreMadeOnceWithTheirProfileKeyAndTrans
     EXPECT_TRUE(pickers.back()->ReadOnly);
 }
 
+TEST_F(PurposeFulGrantLineTest, APickerTheHostCannotMakeIsShownAsAnErrorAndTheCardStays)
+{
+    TPurposeFulGrantPayLineForm& pay = NewPay();
+    // The book harness serves no ESTIMATE of its own.
+    user.ExpectMessage("ESTIMATE");
+    testsupport::Press(pay, "ZuzIziduvReferenceAction");
+    EXPECT_FALSE(testsupport::FindChild(document.Get(), transfers::ZuzIziduvChild));
+    EXPECT_TRUE(pay.Visible());
+}
+
 TEST_F(PurposeFulGrantLineTest, AChosenLineFillsTheOwnSideAndTheEmptyOrganizations)
 {
     TPurposeFulGrantPayLineForm& pay = NewPay(" PURPOSEFULGRANT_ID=\"24001\" REC_ID=\"12\"");

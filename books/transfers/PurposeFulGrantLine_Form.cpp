@@ -208,22 +208,20 @@ void TPurposeFulGrantLineForm::FillAdminCode(deskpack::TDBReferenceEdit* OrgEdit
 {
     if (OrgEdit->IsEmpty())
         return;
-    std::string code;
-    host::IReference* reference = OrgEdit->RefObject();
-    if (reference && rtl::VarToStr(OrgEdit->KeyValue()) == [&] {
-            rtl::Variant key;
-            com::OleCheck(reference->Get_FieldValues(OrgEdit->KeyFieldName(), &key));
-            return rtl::VarToStr(key);
-        }()) {
-        rtl::Variant value;
-        com::OleCheck(reference->Get_FieldValues("KADM_CODE", &value));
-        code = rtl::VarToStr(value);
-    } else {
-        // Chosen otherwise (a budget line, typed into the record): the
-        // organization's row.
-        code = FieldText(product::OrgStore(), Int64Of(rtl::VarToStr(OrgEdit->KeyValue()), 0), "KADM_CODE", "");
+    const std::string key = rtl::VarToStr(OrgEdit->KeyValue());
+    // The organization as the edit's reference chose it; one that came
+    // otherwise (a budget line, the record) from its row.
+    if (host::IReference* reference = OrgEdit->RefObject()) {
+        rtl::Variant chosen;
+        com::OleCheck(reference->Get_FieldValues(OrgEdit->KeyFieldName(), &chosen));
+        if (rtl::VarToStr(chosen) == key) {
+            rtl::Variant code;
+            com::OleCheck(reference->Get_FieldValues("KADM_CODE", &code));
+            AdminEdit->SetCode(rtl::VarToStr(code));
+            return;
+        }
     }
-    AdminEdit->SetCode(code);
+    AdminEdit->SetCode(FieldText(product::OrgStore(), Int64Of(key, 0), "KADM_CODE", ""));
 }
 
 std::string TPurposeFulGrantLineForm::BudgetText(std::int64_t BudgetID, const char* Field)

@@ -135,8 +135,6 @@ protected:
     virtual void TakeOrganizations(host::IReference& Reference) = 0;
     // Sets an empty organization field from a field of the chosen line.
     void TakeOrganization(host::IReference& Reference, const char* LineField, const char* DocField);
-    // The own budget's field and edit.
-    virtual deskpack::TDBReferenceEdit* OwnBudgetEdit() = 0;
     // The field of the current row as a 64-bit number (0 when empty).
     std::int64_t DocInt(const char* Field);
     // Puts the row into edit mode when it browses.

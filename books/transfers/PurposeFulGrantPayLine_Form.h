@@ -31,7 +31,6 @@ public:
 
 protected:
     void TakeOrganizations(host::IReference& Reference) override;
-    deskpack::TDBReferenceEdit* OwnBudgetEdit() override { return edtPayBudget; }
 
 private:
     TLinePicker Picker() const;

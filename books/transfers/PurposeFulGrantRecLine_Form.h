@@ -31,7 +31,6 @@ public:
 
 protected:
     void TakeOrganizations(host::IReference& Reference) override;
-    deskpack::TDBReferenceEdit* OwnBudgetEdit() override { return edtRecBudget; }
 
 private:
     TLinePicker Picker() const;

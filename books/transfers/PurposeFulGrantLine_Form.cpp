@@ -160,20 +160,38 @@ std::int64_t TPurposeFulGrantLineForm::GetAccessOrgID()
 
 void TPurposeFulGrantLineForm::CheckOrgAccess()
 {
-    if (GetIsNew() || IsReadOnlyCard())
+    if (GetIsNew())
         return;
     const int access = product::QEL2StdDM().GetOrgAccessToOrg(GetAccessOrgID());
-    // A line of an organization the user may not see at all is not shown.
+    // A line of an organization the user may not see at all is not shown,
+    // whatever the card's mode.
     if (access <= 0)
         throw nucpack::ENError(SLineNoAccess, nucpack::NERR_INPUT);
-    if (access < 2)
+    if (access < 2 && !IsReadOnlyCard())
         SetCurMode(deskpack::cmView);
 }
 
 void TPurposeFulGrantLineForm::XMLToForm(xml::Element& Element)
 {
+    // A refused line leaves the card's row as it was (the framework keeps
+    // the record, ID and version).
+    xml::Element kept;
+    if (str_Doc->GetRecordCount() > 0) {
+        kept = nucpack::Xmlutils::CreateElement("ROW");
+        str_Doc->GetXMLRow(0, kept);
+    }
     TStdSimpleDocDBForm::XMLToForm(Element);
-    CheckOrgAccess();
+    try {
+        CheckOrgAccess();
+    } catch (...) {
+        if (cds_Doc_->State() != nucpack::TDataSetState::dsBrowse)
+            cds_Doc_->Cancel();
+        str_Doc->Clear();
+        if (!kept.isNull())
+            str_Doc->AddXMLRow(kept, false);
+        cds_Doc_->First();
+        throw;
+    }
     frPayClassification->setXMLdata(Element);
     frRecClassification->setXMLdata(Element);
     cds_Doc_PURPOSEFULGRANT_IDChange(nullptr);

@@ -81,7 +81,8 @@ public:
     using TStdSimpleDocDBForm::Init;
 
     // An existing line of an organization the user may only view switches
-    // the card to view mode; one the user has no access to is refused.
+    // the card to view mode (unless it is read-only already); one the user
+    // has no access to is refused in any mode.
     void CheckOrgAccess();
     // The organization's KADM_CODE (from the edit's reference, else from the
     // organizations store) into the code edit, when the edit has a value.

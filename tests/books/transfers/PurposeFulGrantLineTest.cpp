@@ -460,6 +460,11 @@ TEST_F(PurposeFulGrantLineTest, ALineOfAnOrganizationWithoutAccessIsNotOpened)
         EXPECT_EQ(card.ID(), -1) << "the card holds no record";
         // The other side's organization does not matter.
         EXPECT_TRUE(com::SUCCEEDED(document->SetRecordXML(rec ? Stored(12, 10) : Stored(5, 12))));
+        // A card in view mode refuses such a line too, and keeps its own.
+        card.SetCurMode(deskpack::cmView);
+        EXPECT_TRUE(com::FAILED(document->SetRecordXML(rec ? Stored(10, 12) : Stored(12, 5))));
+        EXPECT_EQ(card.ID(), 25900);
+        EXPECT_EQ(Id(card, rec ? "REC_ID" : "PAY_ID"), rec ? "10" : "5");
         document.Reset();
         kernel->CloseAll();
     }

@@ -140,7 +140,8 @@ TEST_F(HostDialogsTest, TheBudgetChoiceOffersTheYearsOtherBudgetsAndAnswersTheTi
     const TProcessed processed =
         Run("BUDGETCODESELECT", "action=copy_code_other_budget,ref_name=KCSR_BUDGET,tree_mask=0");
     EXPECT_THAT(items, ElementsAre("Бюджет города Вологды на 2026 год", "Бюджет города Череповца на 2026 год",
-                                   "Уточнённый областной бюджет Вологодской области на 2026 год"))
+                                   "Бюджет территориального фонда обязательного медицинского страхования "
+                                   "Вологодской области на 2026 год"))
         << "budget 12 is the current one, 11 of another year";
     EXPECT_TRUE(processed.Confirmed);
     EXPECT_EQ(processed.Result, "<PARAMS BUDGET_ID_LIST=\"13,14\"/>");

@@ -6,6 +6,8 @@
 #include "platform/deskpack/StdListForm.h"
 #include "platform/nucpack/NDataStore.h"
 #include "platform/nucpack/NucXML.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/StrUtils.h"
 
 #include <pugixml.hpp>
 
@@ -44,8 +46,10 @@ constexpr TStandInBook kStandIns[] = {
     // The permission types' and their account settings' pickers.
     {"ESTKIND", "Виды бланков расходов"},
     {"KDT", "Типы доходов"},
-    // The budget lines the sources of changes pick.
-    {"ESTIMATE", "Бланки расходов"},
+    // The budget lines the sources of changes and the transfer lines pick
+    // (the expense blanks too, with ESTIMATES).
+    {"ESTIMATE", "Бланки расходов", "ESTIMATES,ESTIMATE_ID,FILTER_PURPOSEFULGRANT_ID"},
+    {"INCBUDGET", "Строки бюджета по доходам", "FILTERED,FILTER_PURPOSEFULGRANTD_ID"},
     {"SRCBUDGET", "Строки бюджета по источникам"},
     // The organization account card's pickers.
     {"CURRENCY", "Валюты"},
@@ -113,6 +117,7 @@ protected:
         }
         FStore.SetProviderName(FBook.RefName);
         FStore.SetPacketSize(-1);
+        SetFilterParams();
         SetDataStore(&FStore);
         // Records of another module's book are kept there: here they are only chosen.
         Set_ReadOnly(true);
@@ -133,6 +138,27 @@ protected:
     }
 
 private:
+    void SetFilterParams()
+    {
+        if (!FBook.FilterParams)
+            return;
+        rtl::TCallParams params;
+        try {
+            params = rtl::TCallParams(GetParams());
+        } catch (const std::exception&) {
+            return; // the framework refuses such a text itself
+        }
+        for (const std::string& name : rtl::SplitList(FBook.FilterParams, ',')) {
+            const int index = params.List().IndexOfName(name);
+            const bool bare = index < 0 && params.List().IndexOf(name) >= 0;
+            if (index < 0 && !bare)
+                continue;
+            const std::string value = bare ? "1" : params.Value(name);
+            if (!value.empty())
+                FStore.Params().CreateParam(name).SetAsString(value);
+        }
+    }
+
     const TStandInBook& FBook;
     std::vector<std::string> FFields;
 };

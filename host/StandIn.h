@@ -15,6 +15,10 @@ namespace hostapp {
 struct TStandInBook {
     const char* RefName;
     const char* Caption; // the list window's caption
+    // The call parameters the book's load filters by (comma list of names):
+    // each one the reference is created with goes to the server as a
+    // parameter of its load (a bare name as "1"). Others are not sent.
+    const char* FilterParams = nullptr;
 };
 
 // The stand-in of the reference name (any case), or null.

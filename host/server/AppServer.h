@@ -250,6 +250,9 @@ void RegisterTransferActions(TAppServer& server);
 // "delete_code_other_budget" deletes the code of the same CODE with the
 // codes below it from each budget (a code with lines stays, with a MESSAGE).
 void RegisterTransferCopyActions(TAppServer& server);
+// The loads of the budget lines the transfer lines pick ("ESTIMATE" lines
+// and blanks, "INCBUDGET" lines), honouring their filter parameters.
+void RegisterBudgetLineActions(TAppServer& server);
 // The state services register's processor ("STATESERVICEPROCESSOR"
 // calculate and calculate_main_admin, from the ORGFOUNDER rows, the
 // organizations, their accounts and banks).

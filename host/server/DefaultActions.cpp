@@ -282,6 +282,7 @@ void TAppServer::RegisterBuiltInActions()
     RegisterGoodsActions(*this);
     RegisterTransferActions(*this);
     RegisterTransferCopyActions(*this);
+    RegisterBudgetLineActions(*this);
     RegisterLocalOrgActions(*this);
     RegisterStateServiceActions(*this);
     RegisterClassificationActions(*this);

@@ -1,6 +1,7 @@
 #include "platform/deskpack/StdDM.h"
 
 #include "platform/deskpack/DataModules.h"
+#include "platform/deskpack/StdCustomForm.h"
 #include "platform/rtl/StrUtils.h"
 
 namespace deskpack {
@@ -248,6 +249,23 @@ std::string TStdDM::LookupText(nucpack::TNDataStore& store, std::int64_t id, con
 std::string TStdDM::GetOrgCaption(std::int64_t orgId)
 {
     return LookupText(Org(), orgId, "CAPTION");
+}
+
+nucpack::TNDataStore& TStdDM::OrgKADMD()
+{
+    return DataModuleStore(ModuleName, "ORGKADMD", [](nucpack::TNDataStore& s) {
+        TableStore("ORGKADMD", {{"ORG_ID", nucpack::ftLargeint}, {"KADMD_CODE", nucpack::ftString, 15}})(s);
+        s.AddIndex("ORG_ID", "ORG_ID");
+    });
+}
+
+std::string TStdDM::GetOrgKADMD(std::int64_t orgId)
+{
+    nucpack::TNDataStore& store = OrgKADMD();
+    if (!store.Active())
+        store.Open();
+    const int row = FindStoreRow(store, "ORG_ID", rtl::Variant(static_cast<long long>(orgId)));
+    return row < 0 ? std::string() : rtl::Trim(store.GetAsString(row, "KADMD_CODE"));
 }
 
 std::string TStdDM::GetOrgAccountCaption(std::int64_t accountId)

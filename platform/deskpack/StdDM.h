@@ -79,6 +79,13 @@ public:
     std::string LookupText(nucpack::TNDataStore& store, std::int64_t id, const std::string& fieldName);
     // CAPTION of the organization; "" when unknown.
     std::string GetOrgCaption(std::int64_t orgId);
+    // ORGKADMD, every row at once; key ID, index ORG_ID: ID, VERSION, ORG_ID
+    // (64-bit), KADMD_CODE (15): the code of the income administrator an
+    // organization is in the budgets that receive from it.
+    nucpack::TNDataStore& OrgKADMD();
+    // The organization's KADMD_CODE (its first row in OrgKADMD); "" when it
+    // has none.
+    std::string GetOrgKADMD(std::int64_t orgId);
     // ACCOUNT_NUMBER of the organization account (its CAPTION when the
     // store has no account number); "" when unknown.
     std::string GetOrgAccountCaption(std::int64_t accountId);

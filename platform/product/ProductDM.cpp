@@ -598,6 +598,14 @@ std::string TClientDM::GetPpoCaption(std::int64_t ppoId)
     return LookupText("PPO", ppoId, "CAPTION");
 }
 
+std::string TClientDM::GetPurposefulgrantCaption(std::int64_t purposefulGrantId)
+{
+    if (purposefulGrantId <= 0)
+        return {};
+    PurposefulGrants();
+    return LookupText("PurposefulGrants", purposefulGrantId, "DESCRIPTION");
+}
+
 int TClientDM::GetPayGroundType(std::int64_t groundId)
 {
     Store("PayGround", deskpack::TableStore("PAYGROUND", {{"CODE", nucpack::ftString, 10},

@@ -111,6 +111,9 @@ public:
     std::int64_t GetAssetKind(std::int64_t assetId);
     // The CAPTION of the public-law entity (its "PPO" row); "" when unknown.
     std::string GetPpoCaption(std::int64_t ppoId);
+    // The name (DESCRIPTION) of the purpose code of an earmarked transfer
+    // (PurposefulGrants, opened when closed); "" when unknown.
+    std::string GetPurposefulgrantCaption(std::int64_t purposefulGrantId);
     // The TYPE of the payment ground (store "PAYGROUND": ID, VERSION, CODE,
     // CAPTION, TYPE); 0 when there is no such ground.
     int GetPayGroundType(std::int64_t groundId);

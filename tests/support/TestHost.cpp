@@ -262,10 +262,27 @@ com::HRESULT TTestKernel::CreateDocument(const std::string& objName, host::IClie
                         reinterpret_cast<void**>(doc));
 }
 
+void TTestKernel::ServeReference(const std::string& refName, std::function<com::ComPtr<host::IReference>()> make)
+{
+    FServedReferences[Upper(refName)] = std::move(make);
+}
+
 com::HRESULT TTestKernel::CreateReference(const std::string& objName, host::IClientObject* parent,
                                           const std::string& childName, const std::string& params,
                                           host::IReference** ref)
 {
+    if (auto served = FServedReferences.find(Upper(objName)); served != FServedReferences.end() && ref) {
+        *ref = nullptr;
+        com::ComPtr<host::IReference> object = served->second();
+        FCreations.push_back({TObjectKind::Reference, "(host)", objName, childName, params, parent});
+        com::HRESULT hr = object->Init(this, parent, objName, childName, params);
+        if (com::SUCCEEDED(hr) && parent)
+            hr = parent->Set_Children(childName, object.Get());
+        if (com::FAILED(hr))
+            return hr;
+        *ref = object.Detach();
+        return com::S_OK;
+    }
     return CreateByName(TObjectKind::Reference, objName, parent, childName, params, host::IID_IReference,
                         reinterpret_cast<void**>(ref));
 }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -105,6 +106,11 @@ public:
     // (ReferenceNameOfClass). "" when there is none.
     std::string CoClassFor(TObjectKind kind, const std::string& refName) const;
     void OverrideClass(TObjectKind kind, const std::string& refName, const std::string& coClassName);
+    // A reference name the host serves with an object of the test's own (a
+    // book of another module): each CreateReference of that name makes one
+    // with `make`, then runs Init and registers it on the parent as for a
+    // class of the module.
+    void ServeReference(const std::string& refName, std::function<com::ComPtr<host::IReference>()> make);
     // Call parameters the host's table of objects gives a name (books a
     // shared class serves get their profile so): each pair the call lacks
     // is added to it.
@@ -148,6 +154,7 @@ private:
     com::HRESULT CreateByName(TObjectKind kind, const std::string& objName, host::IClientObject* parent,
                               const std::string& childName, const std::string& params, const com::IID& iid, void** out);
     void Keep(const std::string& name, host::IClientObject* obj);
+    std::map<std::string, std::function<com::ComPtr<host::IReference>()>> FServedReferences;
 
     TScriptedServer& FServer;
     std::map<std::pair<TObjectKind, std::string>, std::string> FOverrides; // by upper-case reference name

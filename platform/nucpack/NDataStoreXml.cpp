@@ -284,6 +284,146 @@ std::vector<TNRowHandle> CandidatesOf(TNDataStore::Impl& s, const pugi::xml_node
     return rows;
 }
 
+// Reads the rows of a container written as text where they lie, when the
+// text is what the server writes: an optional declaration, the container's
+// start tag, its rows as empty elements with blanks between them, its end
+// tag. `head` gets the container alone (its name and attributes). False,
+// with nothing made, for any other text and for a row refused: the caller
+// then parses the whole text, which gives the same rows or the error due.
+bool RowsOfText(TNDataStore::Impl& s, std::string_view text, std::vector<TNRowHandle>& rows, pugi::xml_document& head)
+{
+    if (s.Defs.empty() || std::memchr(text.data(), 0, text.size()))
+        return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const auto skipBlanks = [&] {
+        while (p < end && blank(*p))
+            ++p;
+    };
+    // The end of the tag that starts at p (the '>' outside quotes), or null.
+    const auto tagEnd = [&](const char* from) -> const char* {
+        char quote = 0;
+        for (const char* q = from + 1; q < end; ++q) {
+            if (quote) {
+                if (*q == quote)
+                    quote = 0;
+            } else if (*q == '"' || *q == '\'') {
+                quote = *q;
+            } else if (*q == '>') {
+                return q;
+            } else if (*q == '<') {
+                return nullptr;
+            }
+        }
+        return nullptr;
+    };
+    if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+    skipBlanks();
+    if (end - p >= 5 && std::memcmp(p, "<?xml", 5) == 0) {
+        const char* close = static_cast<const char*>(memmem(p, static_cast<std::size_t>(end - p), "?>", 2));
+        if (!close)
+            return false;
+        // Another encoding than UTF-8 is left to the parser.
+        std::string declaration(p, close);
+        for (char& c : declaration)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (declaration.find("encoding") != std::string::npos && declaration.find("\"utf-8\"") == std::string::npos &&
+            declaration.find("'utf-8'") == std::string::npos)
+            return false;
+        p = close + 2;
+        skipBlanks();
+    }
+    if (p == end || *p != '<')
+        return false;
+    const char* const rootEnd = tagEnd(p);
+    if (!rootEnd)
+        return false;
+    const bool emptyRoot = rootEnd[-1] == '/';
+    std::string rootTag(p, rootEnd);
+    if (!emptyRoot)
+        rootTag += '/';
+    rootTag += '>';
+    if (!head.load_buffer(rootTag.data(), rootTag.size()) || !head.document_element() ||
+        head.document_element().first_child())
+        return false;
+    const std::string rootName = head.document_element().name();
+    p = rootEnd + 1;
+
+    // Room for as many rows as the text has tags.
+    std::size_t tags = 0;
+    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '<', static_cast<std::size_t>(end - q)))); ++q)
+        ++tags;
+    AttributeMap map(s, true);
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    pugi::xml_document doc;
+    std::string buffer;
+    try {
+        rows.reserve(tags);
+        s.ReserveSlots(s.SlotCount + tags);
+        for (;;) {
+            if (emptyRoot)
+                break;
+            skipBlanks();
+            if (p == end || *p != '<' || end - p < 2)
+                return false;
+            if (p[1] == '/') {
+                const std::size_t n = rootName.size();
+                if (static_cast<std::size_t>(end - p) < n + 3 || std::memcmp(p + 2, rootName.data(), n) != 0)
+                    throw false;
+                p += 2 + n;
+                skipBlanks();
+                if (p == end || *p != '>')
+                    throw false;
+                ++p;
+                break;
+            }
+            const char* const rowEnd = tagEnd(p);
+            if (!rowEnd || rowEnd[-1] != '/')
+                throw false; // a row with content, a comment, anything else
+            const std::string_view row(p, static_cast<std::size_t>(rowEnd + 1 - p));
+            p = rowEnd + 1;
+            if (ScanPlainRow(row, attributes, map.Names())) {
+                rows.push_back(s.AllocSlot());
+                const TNRowHandle h = rows.back();
+                for (std::size_t i = 0; i < attributes.size(); ++i) {
+                    const int f = map.Field(i, attributes[i].first);
+                    if (f >= 0 && !s.PutFromText(h, f, attributes[i].second))
+                        throw false;
+                }
+                continue;
+            }
+            buffer.assign(row);
+            if (!doc.load_buffer_inplace(buffer.data(), buffer.size()))
+                throw false;
+            const pugi::xml_node element = FirstElement(doc.first_child());
+            if (!element || element.first_child())
+                throw false;
+            rows.push_back(s.AllocSlot());
+            std::size_t position = 0;
+            for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute(), ++position) {
+                const int f = map.Field(position, std::string_view(a.name()));
+                if (f >= 0 && !s.PutFromText(rows.back(), f, a.value()))
+                    throw false;
+            }
+        }
+        skipBlanks();
+        if (p != end)
+            throw false;
+    } catch (bool) {
+        for (TNRowHandle h : rows)
+            s.FreeSlot(h, true);
+        rows.clear();
+        return false;
+    } catch (...) {
+        for (TNRowHandle h : rows)
+            s.FreeSlot(h, true);
+        throw;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- rows
@@ -378,6 +518,22 @@ void TNDataStore::PutXMLData(const pugi::xml_node& element)
     CheckNode(element, "PutXMLData");
     std::vector<TNRowHandle> rows = CandidatesOf(*FImpl, element);
     FImpl->ReplaceRows(rows, false);
+}
+
+void TNDataStore::PutXMLText(std::string_view text)
+{
+    std::vector<TNRowHandle> rows;
+    pugi::xml_document head;
+    if (RowsOfText(*FImpl, text, rows, head)) {
+        FImpl->ReplaceRows(rows, false);
+        return;
+    }
+    // Any other text: parsed whole.
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed)
+        throw EDataStoreError(std::string("PutXMLData: текст XML не разобран: ") + parsed.description());
+    PutXMLData(doc.document_element());
 }
 
 void TNDataStore::GetXMLData(xml::Element& parent, const std::string& rowName) const
@@ -555,10 +711,16 @@ void TNDataStore::Impl::Load(bool reset, bool preserveIds)
 
     pugi::xml_document doc;
     pugi::xml_node root;
+    // A reply as the server writes it is read where it lies, any other is
+    // parsed whole.
+    const bool direct = rows.empty() && RowsOfText(*this, text, rows, doc);
     try {
-        pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), text.size());
-        if (!parsed)
-            throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран: " + parsed.description());
+        if (!direct) {
+            pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), text.size());
+            if (!parsed)
+                throw EDataStoreError("Ответ сервера на загрузку " + Provider +
+                                      " не разобран: " + parsed.description());
+        }
         root = FirstElement(doc.first_child());
         if (!root)
             throw EDataStoreError("Ответ сервера на загрузку " + Provider + " пуст");
@@ -569,7 +731,7 @@ void TNDataStore::Impl::Load(bool reset, bool preserveIds)
             FreeSlot(h, true);
         throw;
     }
-    if (rows.empty())
+    if (rows.empty() && !direct)
         rows = CandidatesOf(*this, root);
     const std::int64_t got = static_cast<std::int64_t>(rows.size());
     if (reset)

@@ -145,7 +145,7 @@ struct TPlainRowBytes {
             if ((c >= '0' && c <= '9') || c == '-' || c == '.')
                 Class[c] |= Name;
         }
-        for (int c : {'"', '\'', '&', '<', '\t', '\n', '\r'})
+        for (int c : {'"', '\'', '&', '<', '\t', '\n', '\r', '\0'})
             Class[c] |= EndsValue;
     }
 };
@@ -157,8 +157,9 @@ constexpr TPlainRowBytes kPlainRowBytes;
 // the XML parser then reads (it also turns line breaks and tabs inside a
 // value into blanks, and decodes references).
 // `expected`: the names the rows before had at each place, tried first.
+// With `stop` the row may go on after its element: `stop` gets where.
 bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, std::string_view>>& attributes,
-                  const std::vector<std::string>& expected)
+                  const std::vector<std::string>& expected, const char** stop = nullptr)
 {
     attributes.clear();
     const char* p = row.data();
@@ -235,6 +236,10 @@ bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, 
     }
     if (end - p < 2 || p[1] != '>')
         return false;
+    if (stop) {
+        *stop = p + 2;
+        return true;
+    }
     for (p += 2; p < end; ++p)
         if (!is(*p, TPlainRowBytes::Blank))
             return false;
@@ -292,7 +297,7 @@ std::vector<TNRowHandle> CandidatesOf(TNDataStore::Impl& s, const pugi::xml_node
 // then parses the whole text, which gives the same rows or the error due.
 bool RowsOfText(TNDataStore::Impl& s, std::string_view text, std::vector<TNRowHandle>& rows, pugi::xml_document& head)
 {
-    if (s.Defs.empty() || std::memchr(text.data(), 0, text.size()))
+    if (s.Defs.empty())
         return false;
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -359,9 +364,27 @@ bool RowsOfText(TNDataStore::Impl& s, std::string_view text, std::vector<TNRowHa
     std::vector<std::pair<std::string_view, std::string_view>> attributes;
     pugi::xml_document doc;
     std::string buffer;
+    std::future<void> warming; // waited for on the way out
     try {
         rows.reserve(tags);
         s.ReserveSlots(s.SlotCount + tags);
+        // The columns of many rows get their pages mapped on another thread
+        // while the first rows are read.
+        if (tags >= 65536) {
+            std::vector<std::pair<void*, std::size_t>> ranges;
+            const auto spare = [&ranges](auto& v) {
+                ranges.emplace_back(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(v[0]));
+            };
+            for (nd::Column& c : s.Cols) {
+                spare(c.Cells);
+                spare(c.Nulls);
+                if (c.HasUpper)
+                    spare(c.Upper);
+            }
+            spare(s.RowIdOfSlot);
+            spare(rows);
+            warming = nd::PrefaultAsync(std::move(ranges));
+        }
         for (;;) {
             if (emptyRoot)
                 break;
@@ -379,12 +402,9 @@ bool RowsOfText(TNDataStore::Impl& s, std::string_view text, std::vector<TNRowHa
                 ++p;
                 break;
             }
-            const char* const rowEnd = tagEnd(p);
-            if (!rowEnd || rowEnd[-1] != '/')
-                throw false; // a row with content, a comment, anything else
-            const std::string_view row(p, static_cast<std::size_t>(rowEnd + 1 - p));
-            p = rowEnd + 1;
-            if (ScanPlainRow(row, attributes, map.Names())) {
+            if (const char* after = nullptr;
+                ScanPlainRow(std::string_view(p, static_cast<std::size_t>(end - p)), attributes, map.Names(), &after)) {
+                p = after;
                 rows.push_back(s.AllocSlot());
                 const TNRowHandle h = rows.back();
                 for (std::size_t i = 0; i < attributes.size(); ++i) {
@@ -394,7 +414,11 @@ bool RowsOfText(TNDataStore::Impl& s, std::string_view text, std::vector<TNRowHa
                 }
                 continue;
             }
-            buffer.assign(row);
+            const char* const rowEnd = tagEnd(p);
+            if (!rowEnd || rowEnd[-1] != '/')
+                throw false; // a row with content, a comment, anything else
+            buffer.assign(p, rowEnd + 1);
+            p = rowEnd + 1;
             if (!doc.load_buffer_inplace(buffer.data(), buffer.size()))
                 throw false;
             const pugi::xml_node element = FirstElement(doc.first_child());

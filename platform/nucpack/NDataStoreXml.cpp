@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <thread>
+#include <mutex>
+#include <deque>
+#include <condition_variable>
 #include <sstream>
 #include <unordered_map>
 
@@ -205,7 +209,8 @@ bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, 
         const char* const value = p;
         for (;;) {
 #if defined(__SSE2__)
-            // Sixteen bytes at a time while none of them can end the value.
+            // Sixteen bytes at a time while none of them can end the value;
+            // then straight to the first that may.
             {
                 const __m128i dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\''), amp = _mm_set1_epi8('&'),
                               lt = _mm_set1_epi8('<'), control = _mm_set1_epi8(0x1F);
@@ -215,8 +220,10 @@ bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, 
                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, dq), _mm_cmpeq_epi8(x, sq)),
                                      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, lt)),
                                                   _mm_cmpeq_epi8(_mm_max_epu8(x, control), control)));
-                    if (_mm_movemask_epi8(hit) != 0)
+                    if (const int mask = _mm_movemask_epi8(hit); mask != 0) {
+                        p += __builtin_ctz(static_cast<unsigned>(mask));
                         break;
+                    }
                     p += 16;
                 }
             }
@@ -288,6 +295,103 @@ std::vector<TNRowHandle> CandidatesOf(TNDataStore::Impl& s, const pugi::xml_node
     }
     return rows;
 }
+
+// Reads the plain rows of a text ahead, on a thread of its own, while the
+// caller fills the store: each row's values with their fields, handed over
+// a block of rows at a time. It stops before the first thing that is not a
+// plain row (the container's end tag among them) and says where.
+class TRowScanner {
+public:
+    struct TBlock {
+        std::vector<std::pair<int, std::string_view>> Cells; // field, value
+        std::vector<std::uint32_t> Ends;                     // the end of each row's cells
+        const char* Stop = nullptr;                          // in the last block: where the scan stopped
+    };
+
+    TRowScanner(const TNDataStore::Impl& store, const char* from, const char* end)
+        : FMap(store, true), FFrom(from), FEnd(end), FThread([this] { Run(); })
+    {}
+    ~TRowScanner()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(FLock);
+            FCancel = true;
+        }
+        FChanged.notify_all();
+        FThread.join();
+    }
+    TRowScanner(const TRowScanner&) = delete;
+    TRowScanner& operator=(const TRowScanner&) = delete;
+
+    // The next block into `block`; false after the last.
+    bool Next(TBlock& block)
+    {
+        std::unique_lock<std::mutex> hold(FLock);
+        FChanged.wait(hold, [this] { return !FReady.empty() || FFinished; });
+        if (FReady.empty())
+            return false;
+        block = std::move(FReady.front());
+        FReady.pop_front();
+        hold.unlock();
+        FChanged.notify_all();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kRows = 1024, kBlocksAhead = 4;
+
+    void Run()
+    {
+        std::vector<std::pair<std::string_view, std::string_view>> attributes;
+        const char* p = FFrom;
+        bool more = true;
+        while (more) {
+            TBlock block;
+            block.Cells.reserve(kRows * 32);
+            block.Ends.reserve(kRows);
+            for (std::size_t n = 0; n < kRows; ++n) {
+                while (p < FEnd && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+                    ++p;
+                const char* after = nullptr;
+                if (FEnd - p < 2 || *p != '<' || p[1] == '/' ||
+                    !ScanPlainRow(std::string_view(p, static_cast<std::size_t>(FEnd - p)), attributes, FMap.Names(),
+                                  &after)) {
+                    more = false;
+                    break;
+                }
+                p = after;
+                for (std::size_t i = 0; i < attributes.size(); ++i)
+                    if (const int f = FMap.Field(i, attributes[i].first); f >= 0)
+                        block.Cells.emplace_back(f, attributes[i].second);
+                block.Ends.push_back(static_cast<std::uint32_t>(block.Cells.size()));
+            }
+            if (!more)
+                block.Stop = p;
+            std::unique_lock<std::mutex> hold(FLock);
+            FChanged.wait(hold, [this] { return FReady.size() < kBlocksAhead || FCancel; });
+            if (FCancel)
+                break;
+            FReady.push_back(std::move(block));
+            hold.unlock();
+            FChanged.notify_all();
+        }
+        {
+            const std::lock_guard<std::mutex> hold(FLock);
+            FFinished = true;
+        }
+        FChanged.notify_all();
+    }
+
+    AttributeMap FMap; // the scanning thread's
+    const char* const FFrom;
+    const char* const FEnd;
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::deque<TBlock> FReady;
+    bool FCancel = false;
+    bool FFinished = false;
+    std::thread FThread; // last: it starts when the rest is made
+};
 
 // Reads the rows of a container written as text where they lie, when the
 // text is what the server writes: an optional declaration, the container's
@@ -385,12 +489,30 @@ bool RowsOfText(TNDataStore::Impl& s, std::string_view text, std::vector<TNRowHa
             spare(rows);
             warming = nd::PrefaultAsync(std::move(ranges));
         }
+        // A long text's plain rows are read ahead on another thread while
+        // this one fills the store; what follows them, here.
+        if (!emptyRoot && text.size() >= (std::size_t(1) << 20)) {
+            TRowScanner scanner(s, p, end);
+            TRowScanner::TBlock block;
+            while (scanner.Next(block)) {
+                std::size_t cell = 0;
+                for (const std::uint32_t rowEnd : block.Ends) {
+                    rows.push_back(s.AllocSlot());
+                    const TNRowHandle h = rows.back();
+                    for (; cell < rowEnd; ++cell)
+                        if (!s.PutFromText(h, block.Cells[cell].first, block.Cells[cell].second))
+                            throw false;
+                }
+                if (block.Stop)
+                    p = block.Stop;
+            }
+        }
         for (;;) {
             if (emptyRoot)
                 break;
             skipBlanks();
             if (p == end || *p != '<' || end - p < 2)
-                return false;
+                throw false;
             if (p[1] == '/') {
                 const std::size_t n = rootName.size();
                 if (static_cast<std::size_t>(end - p) < n + 3 || std::memcmp(p + 2, rootName.data(), n) != 0)

@@ -447,6 +447,31 @@ TEST(NDataStoreXml, StoreWithoutFieldsTakesThemFromTheRows)
     EXPECT_TRUE(s.IsNull(0, 2));
 }
 
+namespace {
+
+// A container of `count` rows; the row at `at` gets `odd` among its attributes.
+std::string ManyRows(int count, const std::string& odd, int at = -1)
+{
+    if (at < 0)
+        at = count / 2;
+    std::string text = "<DATA RECORD_COUNT=\"" + std::to_string(count) + "\">\n";
+    for (int i = 0; i < count; ++i) {
+        text += "<ROW ID=\"" + std::to_string(i + 1) + "\" NAME=\"Организация " + std::to_string(i) + "\"";
+        if (i == at && !odd.empty())
+            text += " " + odd;
+        text += i % 7 ? " DT=\"01.02.2026\"/>\n" : "/>\n";
+    }
+    return text + "</DATA>";
+}
+
+// The text with `row` put in before its middle row.
+std::string WithRow(std::string text, const std::string& row)
+{
+    return text.insert(text.find("<ROW", text.size() / 2), row + "\n");
+}
+
+} // namespace
+
 TEST(NDataStoreXml, TextLoadsWhatItsParsedElementLoads)
 {
     // PutXMLText against PutXMLData of the same text parsed whole: the same
@@ -508,6 +533,14 @@ TEST(NDataStoreXml, TextLoadsWhatItsParsedElementLoads)
         {"attributes without a blank between", R"(<DATA><ROW ID="1"NAME="a"/></DATA>)"},
         {"a second container", R"(<DATA><ROW ID="1"/></DATA><DATA><ROW ID="2"/></DATA>)"},
         {"a zero byte", std::string("<DATA><ROW ID=\"1\" NAME=\"a\0b\"/></DATA>", 37)},
+        // Long texts, whose plain rows are read ahead on another thread.
+        {"many rows", ManyRows(30000, "")},
+        {"many rows, one with a reference in the middle", ManyRows(30000, "NAME=\"a &amp; b\"")},
+        {"many rows, a bad value near the end", ManyRows(30000, "DT=\"32.01.2026\"", 29990)},
+        {"many rows, a repeated key", ManyRows(30000, "ID=\"5\"", 20000)},
+        {"many rows, one with children", WithRow(ManyRows(30000, ""), R"(<ROW ID="99999"><X ID="1"/></ROW>)")},
+        {"many rows, a comment among them", WithRow(ManyRows(30000, ""), "<!-- c -->")},
+        {"many rows, broken at the end", ManyRows(30000, "").substr(0, 30000 * 40)},
         {"empty text", ""},
         {"only blanks", "  \n"},
         {"not XML", "rows"},

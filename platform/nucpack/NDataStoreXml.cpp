@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <future>
-#include <thread>
-#include <mutex>
-#include <deque>
 #include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #if defined(__SSE2__)
@@ -323,7 +325,8 @@ public:
     TRowScanner(const TRowScanner&) = delete;
     TRowScanner& operator=(const TRowScanner&) = delete;
 
-    // The next block into `block`; false after the last.
+    // The next block into `block`; false after the last (the one with its
+    // Stop set, unless the scan broke off).
     bool Next(TBlock& block)
     {
         std::unique_lock<std::mutex> hold(FLock);
@@ -345,35 +348,43 @@ private:
         std::vector<std::pair<std::string_view, std::string_view>> attributes;
         const char* p = FFrom;
         bool more = true;
-        while (more) {
-            TBlock block;
-            block.Cells.reserve(kRows * 32);
-            block.Ends.reserve(kRows);
-            for (std::size_t n = 0; n < kRows; ++n) {
-                while (p < FEnd && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
-                    ++p;
-                const char* after = nullptr;
-                if (FEnd - p < 2 || *p != '<' || p[1] == '/' ||
-                    !ScanPlainRow(std::string_view(p, static_cast<std::size_t>(FEnd - p)), attributes, FMap.Names(),
-                                  &after)) {
-                    more = false;
-                    break;
+        try {
+            while (more) {
+                TBlock block;
+                try {
+                    block.Cells.reserve(kRows * 32);
+                    block.Ends.reserve(kRows);
+                    for (std::size_t n = 0; n < kRows; ++n) {
+                        while (p < FEnd && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+                            ++p;
+                        const char* after = nullptr;
+                        if (FEnd - p < 2 || *p != '<' || p[1] == '/' ||
+                            !ScanPlainRow(std::string_view(p, static_cast<std::size_t>(FEnd - p)), attributes,
+                                          FMap.Names(), &after)) {
+                            more = false;
+                            break;
+                        }
+                        for (std::size_t i = 0; i < attributes.size(); ++i)
+                            if (const int f = FMap.Field(i, attributes[i].first); f >= 0)
+                                block.Cells.emplace_back(f, attributes[i].second);
+                        block.Ends.push_back(static_cast<std::uint32_t>(block.Cells.size()));
+                        p = after;
+                    }
+                } catch (...) {
+                    more = false; // the caller reads on from the row begun
                 }
-                p = after;
-                for (std::size_t i = 0; i < attributes.size(); ++i)
-                    if (const int f = FMap.Field(i, attributes[i].first); f >= 0)
-                        block.Cells.emplace_back(f, attributes[i].second);
-                block.Ends.push_back(static_cast<std::uint32_t>(block.Cells.size()));
+                if (!more)
+                    block.Stop = p;
+                std::unique_lock<std::mutex> hold(FLock);
+                FChanged.wait(hold, [this] { return FReady.size() < kBlocksAhead || FCancel; });
+                if (FCancel)
+                    break;
+                FReady.push_back(std::move(block));
+                hold.unlock();
+                FChanged.notify_all();
             }
-            if (!more)
-                block.Stop = p;
-            std::unique_lock<std::mutex> hold(FLock);
-            FChanged.wait(hold, [this] { return FReady.size() < kBlocksAhead || FCancel; });
-            if (FCancel)
-                break;
-            FReady.push_back(std::move(block));
-            hold.unlock();
-            FChanged.notify_all();
+        } catch (...) {
+            // No last block: the caller sees that the scan broke off.
         }
         {
             const std::lock_guard<std::mutex> hold(FLock);
@@ -491,10 +502,18 @@ bool RowsOfText(TNDataStore::Impl& s, std::string_view text, std::vector<TNRowHa
         }
         // A long text's plain rows are read ahead on another thread while
         // this one fills the store; what follows them, here.
+        std::optional<TRowScanner> scanner;
         if (!emptyRoot && text.size() >= (std::size_t(1) << 20)) {
-            TRowScanner scanner(s, p, end);
+            try {
+                scanner.emplace(s, p, end);
+            } catch (const std::system_error&) {
+                // No thread to spare: all rows are read here.
+            }
+        }
+        if (scanner) {
             TRowScanner::TBlock block;
-            while (scanner.Next(block)) {
+            bool stopped = false;
+            while (scanner->Next(block)) {
                 std::size_t cell = 0;
                 for (const std::uint32_t rowEnd : block.Ends) {
                     rows.push_back(s.AllocSlot());
@@ -503,9 +522,14 @@ bool RowsOfText(TNDataStore::Impl& s, std::string_view text, std::vector<TNRowHa
                         if (!s.PutFromText(h, block.Cells[cell].first, block.Cells[cell].second))
                             throw false;
                 }
-                if (block.Stop)
+                if (block.Stop) {
                     p = block.Stop;
+                    stopped = true;
+                }
             }
+            if (!stopped)
+                throw false;
+            scanner.reset();
         }
         for (;;) {
             if (emptyRoot)

@@ -1,10 +1,10 @@
 // Data store figures on a generated server reply of 30 attributes per row,
 // each printed beside what it is measured against:
-//   PutXMLData from the text (the parse inside the timing, the upper-case
-//                         cache of NAME and CAPTION built by the load) vs
-//                         pugixml parsing the same text; the store's bytes
-//                         and the load's peak (heap in use with the tree and
-//                         the store alive, at the end of the load) vs the text
+//   PutXMLText: the store's load from the text (the rows read from the
+//                         text, the upper-case cache of NAME and CAPTION
+//                         built by the load) vs pugixml parsing the same
+//                         text; the store's bytes and the load's peak
+//                         resident memory vs the text
 //   the row-by-row load (the store's load as the product makes it inside the
 //                         host: each row element's text handed over alone, no
 //                         tree of the reply) vs pugixml parsing the same
@@ -146,13 +146,6 @@ std::unique_ptr<TNDataStore> NewKeyedStore()
     return s;
 }
 
-// Bytes allocated from the heap now (small blocks and mapped ones).
-std::size_t HeapBytes()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
 pugi::xml_document& ParsedReply()
 {
     static pugi::xml_document doc;
@@ -170,7 +163,7 @@ TNDataStore& LoadedStore()
 {
     static std::unique_ptr<TNDataStore> s = [] {
         auto store = NewKeyedStore();
-        store->PutXMLData(ParsedReply().document_element());
+        store->PutXMLText(GetReply().Text);
         return store;
     }();
     return *s;
@@ -190,36 +183,49 @@ void BM_PugixmlParse(benchmark::State& state)
     state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
+// Resident kilobytes of the process now ("VmRSS") or at most ("VmHWM").
+long ResidentKb(const char* what)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(what, 0) == 0)
+            return std::strtol(line.c_str() + std::strlen(what) + 1, nullptr, 10);
+    return -1;
+}
+
 void BM_PutXMLData(benchmark::State& state)
 {
-    // From the text, as a load pays it: the parse, the rows, the key and
-    // the upper-case cache.
+    // From the text, as a load pays it: the rows read from the text (no
+    // tree of it), the key and the upper-case cache.
     const std::string& text = GetReply().Text;
-    std::size_t bytes = 0, peak = 0;
+    std::size_t bytes = 0;
+    double peakMb = -1;
     for (auto _ : state) {
         state.PauseTiming();
         auto s = NewKeyedStore();
-        const std::size_t before = HeapBytes();
+        // The load's peak resident memory above what is resident before it
+        // (the text included), as in BM_StreamedLoad.
+        malloc_trim(0);
+        const long before = ResidentKb("VmRSS:");
+        const bool marked = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");
         state.ResumeTiming();
-        {
-            pugi::xml_document doc;
-            doc.load_buffer(text.data(), text.size());
-            s->PutXMLData(doc.document_element());
-            // The load's peak: the tree and the store, both alive here.
-            state.PauseTiming();
-            peak = std::max(peak, HeapBytes() - std::min(before, HeapBytes()));
-            state.ResumeTiming();
-        }
+        s->PutXMLText(text);
         state.PauseTiming();
+        const long peak = ResidentKb("VmHWM:");
+        if (marked && before >= 0 && peak >= before)
+            peakMb = std::max(peakMb, static_cast<double>(peak - before) * 1024 / 1e6);
         bytes = s->MemoryUsage();
         s.reset();
         state.ResumeTiming();
     }
     state.counters["store_MB"] = static_cast<double>(bytes) / 1e6;
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["store/text"] = static_cast<double>(bytes) / static_cast<double>(text.size());
-    state.counters["peak/text"] = static_cast<double>(peak) / static_cast<double>(text.size());
+    if (peakMb >= 0) {
+        state.counters["peak_MB"] = peakMb;
+        state.counters["peak/text"] = peakMb * 1e6 / static_cast<double>(text.size());
+    }
 }
 
 // A kernel handing over the rows of the reply one by one, as the host's
@@ -287,17 +293,6 @@ public:
 private:
     std::vector<std::string_view> FRows;
 };
-
-// Resident kilobytes of the process now ("VmRSS") or at most ("VmHWM").
-long ResidentKb(const char* what)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(what, 0) == 0)
-            return std::strtol(line.c_str() + std::strlen(what) + 1, nullptr, 10);
-    return -1;
-}
 
 void BM_StreamedLoad(benchmark::State& state)
 {
@@ -532,12 +527,12 @@ public:
                         limit > 0 ? (x <= limit ? "  (goal met)" : "  (over the goal)") : "");
         };
         std::printf("\n== Data store, %zu rows x 30 attributes ==\n", Rows);
-        ratio("PutXMLData from text vs pugixml parse (goal <= 1.5x)", "BM_PutXMLData", "BM_PugixmlParse", 1.5);
+        ratio("PutXMLText vs pugixml parse (goal <= 1.5x)", "BM_PutXMLData", "BM_PugixmlParse", 1.5);
         if (Counters.count("BM_PutXMLData.store_MB")) {
             std::printf("%-44s %10.1f MB vs %10.1f MB  = %5.2fx\n", "store bytes (with upper cache) vs text",
                         Counters["BM_PutXMLData.store_MB"], Counters["BM_PutXMLData.text_MB"],
                         Counters["BM_PutXMLData.store/text"]);
-            std::printf("%-44s %10.1f MB vs %10.1f MB  = %5.2fx%s\n", "load peak vs text (goal <= 1.2x)",
+            std::printf("%-44s %10.1f MB vs %10.1f MB  = %5.2fx%s\n", "PutXMLText's peak RSS vs text (goal <= 1.2x)",
                         Counters["BM_PutXMLData.peak_MB"], Counters["BM_PutXMLData.text_MB"],
                         Counters["BM_PutXMLData.peak/text"],
                         Counters["BM_PutXMLData.peak/text"] <= 1.2 ? "  (goal met)" : "  (over the goal)");

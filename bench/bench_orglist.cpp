@@ -7,6 +7,9 @@
 //   OrgReference/FindRecord  TAXCODE;KPP of the last organization (one pass)
 //   OrgList/SearchChange  a new search text in a browsing list (every row tested)
 //   OrgList/NarrowingChange  the search text extended by one character
+//   OrgList/ChangeDuringRefilter  a new text typed (queued from another
+//                         thread) while a re-filter runs: from its queueing
+//                         until the list shows its rows, beside one full pass
 //   SQLite/InstrScan      the same predicate over pre-upper-cased columns in
 //                         SQLite (in memory, one prepared statement)
 // The full filter should stay within twice the search-only time; a search
@@ -22,6 +25,7 @@
 #include "platform/nucpack/NDataSet.h"
 #include "platform/product/OrgStores.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/vcl/Forms.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -34,6 +38,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -249,6 +254,55 @@ void NarrowingChange(benchmark::State& state)
     Report(state, *t.View);
 }
 
+void ChangeDuringRefilter(benchmark::State& state)
+{
+    // A re-filter for one text runs; a third of the way through, another
+    // thread (as the host's terminal reader does) queues a new text typed
+    // meanwhile. The pass takes it at its next safe point and starts over
+    // with it. Timed: from the queueing until the list shows the new text's
+    // rows (the re-filter returns).
+    TTyping t;
+    const auto now = [] { return std::chrono::steady_clock::now(); };
+    t.Filter.SearchText = ChangeTexts[0];
+    t.View->SoftRefresh();
+    const auto started = now();
+    t.Filter.SearchText = ChangeTexts[1];
+    t.View->SoftRefresh();
+    const auto pass = now() - started;
+    t.Filter.SearchText = ChangeTexts[2];
+    t.View->SoftRefresh();
+    const int expected = t.View->RecordCount();
+    // The list's edit notes the new text in its filter.
+    vcl::Application().SetSafePointHandler([&t](const std::string& line) {
+        t.Filter.SearchText = line;
+        return true;
+    });
+    for (auto _ : state) {
+        t.Filter.SearchText = ChangeTexts[0];
+        t.View->SoftRefresh();
+        t.Filter.SearchText = ChangeTexts[1];
+        std::chrono::steady_clock::time_point queuedAt;
+        std::thread typist([&] {
+            std::this_thread::sleep_for(pass / 3);
+            queuedAt = now();
+            vcl::Application().QueueInput(ChangeTexts[2]);
+        });
+        t.View->SoftRefresh();
+        const auto shown = now();
+        typist.join();
+        if (vcl::Application().InputPending() || t.View->RecordCount() != expected) {
+            while (vcl::Application().TakeInput(0)) {
+            }
+            state.SkipWithError("the change typed during the re-filter did not show");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(shown - queuedAt).count());
+    }
+    vcl::Application().SetSafePointHandler({});
+    state.counters["pass_ms"] = std::chrono::duration<double, std::milli>(pass).count();
+    Report(state, *t.View);
+}
+
 // The same rows in SQLite (in memory) with their search columns upper-cased
 // at insert, the same predicate (a positive ID, access, the text in one of
 // the three columns), one prepared statement stepped to the end.
@@ -344,6 +398,8 @@ public:
         ratio("narrowing change vs SQLite instr scan (goal <= 0.1x)", "OrgList/NarrowingChange", "SQLite/InstrScan",
               0.1);
         ratio("full filter vs search only (goal <= 2x)", "OrgList/FullFilter", "OrgList/SearchOnly", 2.0);
+        ratio("typed during a re-filter until shown vs one pass", "OrgList/ChangeDuringRefilter",
+              "OrgList/SearchChange", 0);
         if (t("OrgReference/FindRecord") > 0)
             std::printf("%-52s %10.3f ms per call (the first, building the index: %.1f ms)\n", "FindRecord TAXCODE;KPP",
                         t("OrgReference/FindRecord") * 1e3, FirstFindMs);
@@ -369,6 +425,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("OrgReference/FindRecord", FindRecord)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("OrgList/SearchChange", SearchChange)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("OrgList/NarrowingChange", NarrowingChange)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("OrgList/ChangeDuringRefilter", ChangeDuringRefilter)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("SQLite/InstrScan", SqliteInstrScan)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     Reporter reporter;

@@ -430,6 +430,37 @@ void CheckRoundTrip(const TNDataStore& store, const TSchema& schema)
     CheckStore(copy);
 }
 
+// A text loads into a fresh store as its parsed element does: the same rows
+// or the same refusal.
+void CheckTextLoad(const std::string& text, const TSchema& schema)
+{
+    TNDataStore fromTree, fromText;
+    Build(fromTree, schema);
+    Build(fromText, schema);
+    std::string treeError = "-", textError = "-";
+    pugi::xml_document doc;
+    const bool parsed = doc.load_buffer(text.data(), text.size()) && doc.document_element();
+    if (parsed) {
+        try {
+            fromTree.PutXMLData(doc.document_element());
+        } catch (const rtl::Exception& e) {
+            treeError = e.Message();
+        }
+    }
+    try {
+        fromText.PutXMLText(text);
+    } catch (const rtl::Exception& e) {
+        textError = e.Message();
+    }
+    if (!parsed) {
+        if (textError == "-" || fromText.GetRecordCount() != 0)
+            Fail("text that does not parse was loaded", text);
+        return;
+    }
+    if (textError != treeError || XmlOf(fromText) != XmlOf(fromTree))
+        Fail("text loads other than its parsed element", text + "\n" + textError + " vs " + treeError);
+}
+
 TNRow KeyRow(FuzzedDataProvider& in)
 {
     TNRow row;
@@ -446,6 +477,7 @@ void Step(FuzzedDataProvider& in, TNDataStore& store, TView& view, TSchema& sche
     switch (in.ConsumeIntegralInRange(0, 16)) {
     case 0: {
         const std::string text = DataXml(in, 24);
+        CheckTextLoad(text, schema);
         pugi::xml_document doc;
         if (doc.load_buffer(text.data(), text.size()))
             store.PutXMLData(doc.document_element());

@@ -98,10 +98,10 @@ std::optional<int> TTerminalUserAgent::Ask(const std::string& prompt, const std:
         return std::nullopt;
     for (;;) {
         std::cout << prompt << " ? " << std::flush;
-        std::string line;
-        if (!std::getline(*FAsk, line))
+        const std::optional<std::string> typed = FAsk();
+        if (!typed)
             return std::nullopt;
-        line = Trim(line);
+        const std::string line = Trim(*typed);
         if (line.empty() && buttons.size() == 1)
             return buttons.front();
         if (const auto button = ButtonFromName(line);

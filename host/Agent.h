@@ -11,7 +11,6 @@
 
 #include <deque>
 #include <functional>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,13 +23,16 @@ public:
     // Runs a modal form until it closes; gives its modal result.
     using TModalRunner = std::function<int(vcl::TCustomForm& form)>;
 
-    // ask: where to read answers when nothing is queued (null: never ask).
-    TTerminalUserAgent(TOutput& output, std::istream* ask = nullptr) : FOutput(output), FAsk(ask) {}
+    // Gives the next line a person types, nullopt at the end of the input.
+    using TAskLine = std::function<std::optional<std::string>()>;
+
+    // ask: where to read answers when nothing is queued (empty: never ask).
+    explicit TTerminalUserAgent(TOutput& output, TAskLine ask = {}) : FOutput(output), FAsk(std::move(ask)) {}
 
     void QueueAnswer(int button) { FAnswers.push_back(button); }
     std::size_t PendingAnswers() const { return FAnswers.size(); }
     void SetModalRunner(TModalRunner runner) { FModalRunner = std::move(runner); }
-    void SetAsk(std::istream* ask) { FAsk = ask; }
+    void SetAsk(TAskLine ask) { FAsk = std::move(ask); }
 
     // Answers that did not fit their box since the last call ("Yes" queued
     // for a box offering only OK); the script fails on them.
@@ -52,7 +54,7 @@ private:
     std::optional<int> Ask(const std::string& prompt, const std::vector<int>& buttons);
 
     TOutput& FOutput;
-    std::istream* FAsk;
+    TAskLine FAsk;
     std::deque<int> FAnswers;
     TModalRunner FModalRunner;
     std::vector<std::string> FFailures;

@@ -3,12 +3,14 @@
 // quote), a line whose first non-blank character is `#` is a comment.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <istream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace hostapp {
@@ -60,6 +62,37 @@ private:
     std::string FName;
     bool FInteractive;
     int FLine = 0;
+};
+
+// The terminal's lines, read on a thread of their own into the
+// application's input queue: a line typed while the main thread works (a
+// long re-filter of a list) waits there, and a change of an edit's text is
+// taken at the work's next safe point.
+class TTerminalSource : public ICommandSource {
+public:
+    explicit TTerminalSource(int fd);
+    ~TTerminalSource() override;
+    TTerminalSource(const TTerminalSource&) = delete;
+    TTerminalSource& operator=(const TTerminalSource&) = delete;
+
+    std::optional<std::string> NextLine(const std::string& prompt) override;
+    bool Interactive() const override { return true; }
+    int LineNumber() const override { return FLine; }
+    std::string Name() const override { return "terminal"; }
+    // Runs every few milliseconds while the source waits for a line.
+    void SetIdle(std::function<void()> idle) { FIdle = std::move(idle); }
+    // The next line as the answer to a question (nothing runs meanwhile);
+    // nullopt at the end of the input.
+    std::optional<std::string> Answer();
+
+private:
+    void Read();
+
+    int FFd;
+    std::atomic<bool> FStop{false};
+    std::function<void()> FIdle;
+    int FLine = 0;
+    std::thread FReader; // last: it starts when the rest is made
 };
 
 } // namespace hostapp

@@ -27,6 +27,7 @@
 #include <deque>
 #include <filesystem>
 #include <iostream>
+#include <typeinfo>
 
 namespace hostapp {
 
@@ -63,6 +64,9 @@ constexpr TCommandInfo kCommands[] = {
     {"type", 3, 3, 2, "type NAME CONTROL TEXT"},
     {"pick", 3, 3, 2, "pick NAME CONTROL ITEM"},
     {"press", 2, 2, -1, "press NAME ACTION|BUTTON|SHORTCUT"},
+    {"queue", 1, 1, 0,
+     "queue COMMAND  (as typed while the next command works: a `type` into a plain edit is taken at the first safe "
+     "point of a re-filter, anything else runs after the command)"},
     {"post", 2, 2, -1,
      "post NAME ACTION|BUTTON  (pressed when the next command but answer first lets messages through)"},
     {"popup", 3, 3, 2, "popup NAME CONTROL ITEM  (an item of the control's pop-up menu)"},
@@ -215,10 +219,12 @@ THostSession::THostSession(appserver::TAppServer& server, THostKernel& kernel, T
 {
     FAgent.SetModalRunner([this](vcl::TCustomForm& form) { return RunModal(form); });
     FKernel.SetProcessorReport([this](const std::string& line) { FOutput.Line(OneLine(line)); });
+    vcl::Application().SetSafePointHandler([this](const std::string& line) { return TypeAtSafePoint(line); });
 }
 
 THostSession::~THostSession()
 {
+    vcl::Application().SetSafePointHandler({});
     FKernel.SetProcessorReport(nullptr);
     FAgent.SetModalRunner(nullptr);
 }
@@ -240,6 +246,8 @@ int THostSession::Run(ICommandSource& source)
             break;
         RunLine(*line);
     }
+    if (!source.Interactive())
+        RunQueuedLines();
     if (!source.Interactive() && !FStopped) {
         if (FPendingFailure) {
             FExitCode = 1;
@@ -276,7 +284,59 @@ void THostSession::PostPresses()
     FPostedPresses.clear();
 }
 
-THostSession::TLineResult THostSession::RunLine(const std::string& line)
+void THostSession::RunQueuedLines()
+{
+    if (FRunningQueued)
+        return;
+    FRunningQueued = true;
+    struct Leave {
+        bool& F;
+        ~Leave() { F = false; }
+    } leave{FRunningQueued};
+    while (!FStopped) {
+        const std::optional<std::string> line = vcl::Application().TakeInput(0);
+        if (!line)
+            return;
+        FOutput.Line("queued: " + *line);
+        RunLine(*line, true);
+    }
+}
+
+bool THostSession::TypeAtSafePoint(const std::string& line)
+{
+    // Only a text typed into a plain edit runs in the middle of the work
+    // (its change handler notes the new text); anything else waits.
+    std::vector<std::string> args;
+    try {
+        args = SplitArguments(line);
+    } catch (const EUsageError&) {
+        return false;
+    }
+    if (args.size() < 4 || Lower(args[0]) != "type")
+        return false;
+    std::string text = args[3];
+    for (std::size_t i = 4; i < args.size(); ++i)
+        text += " " + args[i];
+    vcl::TEdit* edit = nullptr;
+    try {
+        edit = dynamic_cast<vcl::TEdit*>(FindComponentDeep(WindowOf(args[1]), args[2]));
+    } catch (const std::exception&) {
+        return false;
+    }
+    // ...into a window that is open for typing (not one still opening).
+    if (!edit || typeid(*edit) != typeid(vcl::TEdit) || !edit->CanFocus() || !edit->ParentForm() ||
+        !edit->ParentForm()->Visible())
+        return false;
+    FOutput.Line("queued: " + line + "  (taken while the rows were filtered)");
+    try {
+        vcl::user::TypeInto(*edit, text);
+    } catch (const std::exception& error) {
+        Fail(OneLine(error.what()));
+    }
+    return true;
+}
+
+THostSession::TLineResult THostSession::RunLine(const std::string& line, bool queued)
 {
     const bool interactive = FSource && FSource->Interactive();
     auto stop = [&](int code) {
@@ -305,16 +365,20 @@ THostSession::TLineResult THostSession::RunLine(const std::string& line)
         if (FPendingFailure && !interactive)
             return stop(1);
         FPendingFailure = false;
-        FOutput.BeginCommand();
+        // A queued line's output counts as the command's it ran after.
+        if (!queued)
+            FOutput.BeginCommand();
     }
     try {
         // Commands that only queue answers leave the presses waiting for
         // the command that does something.
         const std::string name = Lower(args[0]);
-        if (name != "post" && name != "answer" && name != "processor" && name != "echo")
+        if (name != "post" && name != "answer" && name != "processor" && name != "echo" && name != "queue")
             PostPresses();
         Execute(args);
         vcl::Application().ProcessMessages();
+        if (name != "queue" && !interactive)
+            RunQueuedLines();
     } catch (const EUsageError& error) {
         FOutput.Error(std::string("usage: ") + error.what());
         return interactive ? TLineResult::Failed : stop(2);
@@ -388,6 +452,10 @@ void THostSession::Execute(const std::vector<std::string>& line)
         return CmdPress(a);
     if (command == "post") {
         FPostedPresses.push_back(a);
+        return;
+    }
+    if (command == "queue") {
+        vcl::Application().QueueInput(a[0]);
         return;
     }
     if (command == "popup")

@@ -52,7 +52,7 @@ private:
     };
     enum class TLineResult { Done, Failed, Stop };
 
-    TLineResult RunLine(const std::string& line);
+    TLineResult RunLine(const std::string& line, bool queued = false);
     void Execute(const std::vector<std::string>& args);
     int RunModal(vcl::TCustomForm& form);
     void Fail(const std::string& text);
@@ -73,6 +73,10 @@ private:
     void CmdPress(const std::vector<std::string>& a);
     // The queued presses go to the application's next message processing.
     void PostPresses();
+    // Lines a script queued (`queue`) that no safe point took, in order.
+    void RunQueuedLines();
+    // A queued line offered at a safe point of a long pass: true when it ran.
+    bool TypeAtSafePoint(const std::string& line);
     void CmdPopup(const std::vector<std::string>& a);
     void CmdPreselect(const std::vector<std::string>& a);
     void CmdFind(const std::vector<std::string>& a);
@@ -92,6 +96,7 @@ private:
     // Presses the script queued with `post` (NAME, CONTROL), handed to the
     // application when the next command runs.
     std::vector<std::vector<std::string>> FPostedPresses;
+    bool FRunningQueued = false;
     bool FStopped = false;
     int FExitCode = 0;
 };

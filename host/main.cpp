@@ -185,10 +185,6 @@ void ResetFramework()
 
 int RunHost(const TOptions& options)
 {
-    // At the prompt the standard input keeps its own buffer, so that the wait
-    // for a line sees lines read ahead (before anything is read or written).
-    if (!options.Tour && options.Script.empty() && ::isatty(STDIN_FILENO))
-        std::ios::sync_with_stdio(false);
     if (std::error_code error; !options.Script.empty() && std::filesystem::is_directory(options.Script, error))
         throw EUsage("the script " + options.Script + " is a directory, not a file");
     const std::string module = ModulePath(options);
@@ -230,7 +226,13 @@ int RunHost(const TOptions& options)
     if (!interactive)
         clock.emplace(rtl::Now());
     hostapp::TOutput output(std::cout);
-    hostapp::TTerminalUserAgent agent(output, interactive ? &std::cin : nullptr);
+    // At the prompt the terminal is read on a thread of its own from here on.
+    std::optional<hostapp::TTerminalSource> terminal;
+    if (interactive)
+        terminal.emplace(STDIN_FILENO);
+    hostapp::TTerminalUserAgent agent(output);
+    if (terminal)
+        agent.SetAsk([&terminal] { return terminal->Answer(); });
     vcl::TUserAgentScope agentScope(agent);
     com::ComPtr<hostapp::THostKernel> kernel =
         com::MakeComObject<hostapp::THostKernel>(server, hostapp::TClassTable(lib));
@@ -241,14 +243,16 @@ int RunHost(const TOptions& options)
         hostapp::THostSession session(server, *kernel, agent, output);
         if (interactive)
             std::cout << "Kadref host: " << module << "\nhelp lists the commands, quit ends.\n";
-        hostapp::TStreamSource source(*in, name, interactive);
-        if (interactive) {
-            source.SetIdle([] {
+        if (terminal) {
+            terminal->SetIdle([] {
                 rtl::TApplicationClock::Instance().Tick();
                 vcl::Application().ProcessMessages();
             });
+            code = session.Run(*terminal);
+        } else {
+            hostapp::TStreamSource source(*in, name, false);
+            code = session.Run(source);
         }
-        code = session.Run(source);
     }
     kernel->DropAll();
     ResetFramework();

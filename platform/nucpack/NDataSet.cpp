@@ -4,8 +4,10 @@
 #include "platform/rtl/StrUtils.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Numbers.h"
+#include "platform/vcl/Forms.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nucpack {
 
@@ -597,16 +599,23 @@ void TNDataSet::SetFilterVersion(std::function<std::uint64_t()> version)
     FFilterVersion = std::move(version);
 }
 
-bool TNDataSet::FilterMoved(std::uint64_t& since, int& restarts) const
+bool TNDataSet::FilterMoved(std::uint64_t& since, int& restarts)
 {
-    if (!FFilterVersion || restarts >= kMostRestarts)
+    if (FSafePoints)
+        vcl::Application().SafePoint();
+    if (restarts >= kMostRestarts)
         return false;
-    const std::uint64_t now = FFilterVersion();
-    if (now == since)
-        return false;
-    since = now;
-    ++restarts;
-    return true;
+    bool moved = std::exchange(FRebuildAgain, false);
+    if (FFilterVersion) {
+        const std::uint64_t now = FFilterVersion();
+        if (now != since) {
+            since = now;
+            moved = true;
+        }
+    }
+    if (moved)
+        ++restarts;
+    return moved;
 }
 
 void TNDataSet::SetFiltered(bool value)
@@ -620,6 +629,25 @@ void TNDataSet::SetFiltered(bool value)
 
 void TNDataSet::SoftRefresh()
 {
+    if (!FActive)
+        return;
+    if (FInRebuild) {
+        FRebuildAgain = true;
+        return;
+    }
+    // Input typed while the rows are tested is taken at the pass's safe
+    // points (its start among them), so the newest text is the one shown.
+    const bool outer = !std::exchange(FSafePoints, true);
+    struct Restore {
+        bool& F;
+        bool Outer;
+        ~Restore()
+        {
+            if (Outer)
+                F = false;
+        }
+    } restore{FSafePoints, outer};
+    vcl::Application().SafePoint();
     if (FActive)
         Rebuild(true);
 }
@@ -759,6 +787,16 @@ void TNDataSet::Rebuild(bool keepCurrent)
 {
     if (!FActive || !FStore)
         return;
+    if (FInRebuild) {
+        FRebuildAgain = true;
+        return;
+    }
+    FInRebuild = true;
+    FRebuildAgain = false;
+    struct Leave {
+        bool& F;
+        ~Leave() { F = false; }
+    } leave{FInRebuild};
     const std::int64_t keepId = keepCurrent ? GetRowID() : 0;
     const int oldCur = FCur;
     FRows.clear();
@@ -798,6 +836,8 @@ void TNDataSet::Rebuild(bool keepCurrent)
             }
         } while (again || FilterMoved(version, restarts));
     }
+    FInRebuild = false;
+    FRebuildAgain = false;
     int cur = FRows.empty() ? -1 : 0;
     if (keepId) {
         const int pos = ViewPos(FStore->HandleOfRowID(keepId));

@@ -369,9 +369,14 @@ private:
     // most in one rebuild (a filter changing at every reading ends at last).
     static constexpr int kVersionRows = 4096;
     static constexpr int kMostRestarts = 8;
-    // Whether the version moved since `since` (read anew into it); true at
-    // most kMostRestarts times a pass.
-    bool FilterMoved(std::uint64_t& since, int& restarts) const;
+    // Whether the version moved since `since` (read anew into it), or a
+    // rebuild was asked for while this one ran; true at most kMostRestarts
+    // times a pass. In a SoftRefresh it is also a safe point for the input
+    // queued meanwhile (a new search text typed), which may move it.
+    bool FilterMoved(std::uint64_t& since, int& restarts);
+    bool FSafePoints = false;   // the rebuild of a SoftRefresh runs
+    bool FInRebuild = false;    // a rebuild runs: one asked for meanwhile...
+    bool FRebuildAgain = false; // ...starts its pass over
     bool FFiltered = false;
     std::string FIndexFields;
     std::string FIndexName;

@@ -351,6 +351,10 @@ public:
     // from the attributes of the rows (all text).
     void PutXMLData(const xml::Element& element);
     void PutXMLData(const pugi::xml_node& element);
+    // The same from the text of the element: rows written as the server
+    // writes them are read where they lie, without a tree of the whole text;
+    // text that does not parse raises EDataStoreError.
+    void PutXMLText(std::string_view text);
     // Appends one child element named rowName per row to parent.
     void GetXMLData(xml::Element& parent, const std::string& rowName) const;
     void GetXMLData(pugi::xml_node& parent, const std::string& rowName) const;

@@ -12,8 +12,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
 #include <future>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #if defined(__SSE2__)
@@ -145,7 +151,7 @@ struct TPlainRowBytes {
             if ((c >= '0' && c <= '9') || c == '-' || c == '.')
                 Class[c] |= Name;
         }
-        for (int c : {'"', '\'', '&', '<', '\t', '\n', '\r'})
+        for (int c : {'"', '\'', '&', '<', '\t', '\n', '\r', '\0'})
             Class[c] |= EndsValue;
     }
 };
@@ -157,8 +163,9 @@ constexpr TPlainRowBytes kPlainRowBytes;
 // the XML parser then reads (it also turns line breaks and tabs inside a
 // value into blanks, and decodes references).
 // `expected`: the names the rows before had at each place, tried first.
+// With `stop` the row may go on after its element: `stop` gets where.
 bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, std::string_view>>& attributes,
-                  const std::vector<std::string>& expected)
+                  const std::vector<std::string>& expected, const char** stop = nullptr)
 {
     attributes.clear();
     const char* p = row.data();
@@ -204,7 +211,8 @@ bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, 
         const char* const value = p;
         for (;;) {
 #if defined(__SSE2__)
-            // Sixteen bytes at a time while none of them can end the value.
+            // Sixteen bytes at a time while none of them can end the value;
+            // then straight to the first that may.
             {
                 const __m128i dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\''), amp = _mm_set1_epi8('&'),
                               lt = _mm_set1_epi8('<'), control = _mm_set1_epi8(0x1F);
@@ -214,8 +222,10 @@ bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, 
                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, dq), _mm_cmpeq_epi8(x, sq)),
                                      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, lt)),
                                                   _mm_cmpeq_epi8(_mm_max_epu8(x, control), control)));
-                    if (_mm_movemask_epi8(hit) != 0)
+                    if (const int mask = _mm_movemask_epi8(hit); mask != 0) {
+                        p += __builtin_ctz(static_cast<unsigned>(mask));
                         break;
+                    }
                     p += 16;
                 }
             }
@@ -235,6 +245,10 @@ bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, 
     }
     if (end - p < 2 || p[1] != '>')
         return false;
+    if (stop) {
+        *stop = p + 2;
+        return true;
+    }
     for (p += 2; p < end; ++p)
         if (!is(*p, TPlainRowBytes::Blank))
             return false;
@@ -282,6 +296,302 @@ std::vector<TNRowHandle> CandidatesOf(TNDataStore::Impl& s, const pugi::xml_node
         throw;
     }
     return rows;
+}
+
+// Reads the plain rows of a text ahead, on a thread of its own, while the
+// caller fills the store: each row's values with their fields, handed over
+// a block of rows at a time. It stops before the first thing that is not a
+// plain row (the container's end tag among them) and says where.
+class TRowScanner {
+public:
+    struct TBlock {
+        std::vector<std::pair<int, std::string_view>> Cells; // field, value
+        std::vector<std::uint32_t> Ends;                     // the end of each row's cells
+        const char* Stop = nullptr;                          // in the last block: where the scan stopped
+    };
+
+    TRowScanner(const TNDataStore::Impl& store, const char* from, const char* end)
+        : FMap(store, true), FFrom(from), FEnd(end), FThread([this] { Run(); })
+    {}
+    ~TRowScanner()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(FLock);
+            FCancel = true;
+        }
+        FChanged.notify_all();
+        FThread.join();
+    }
+    TRowScanner(const TRowScanner&) = delete;
+    TRowScanner& operator=(const TRowScanner&) = delete;
+
+    // The next block into `block`; false after the last (the one with its
+    // Stop set, unless the scan broke off).
+    bool Next(TBlock& block)
+    {
+        std::unique_lock<std::mutex> hold(FLock);
+        FChanged.wait(hold, [this] { return !FReady.empty() || FFinished; });
+        if (FReady.empty())
+            return false;
+        block = std::move(FReady.front());
+        FReady.pop_front();
+        hold.unlock();
+        FChanged.notify_all();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kRows = 1024, kBlocksAhead = 4;
+
+    void Run()
+    {
+        std::vector<std::pair<std::string_view, std::string_view>> attributes;
+        const char* p = FFrom;
+        bool more = true;
+        try {
+            while (more) {
+                TBlock block;
+                try {
+                    block.Cells.reserve(kRows * 32);
+                    block.Ends.reserve(kRows);
+                    for (std::size_t n = 0; n < kRows; ++n) {
+                        while (p < FEnd && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+                            ++p;
+                        const char* after = nullptr;
+                        if (FEnd - p < 2 || *p != '<' || p[1] == '/' ||
+                            !ScanPlainRow(std::string_view(p, static_cast<std::size_t>(FEnd - p)), attributes,
+                                          FMap.Names(), &after)) {
+                            more = false;
+                            break;
+                        }
+                        for (std::size_t i = 0; i < attributes.size(); ++i)
+                            if (const int f = FMap.Field(i, attributes[i].first); f >= 0)
+                                block.Cells.emplace_back(f, attributes[i].second);
+                        block.Ends.push_back(static_cast<std::uint32_t>(block.Cells.size()));
+                        p = after;
+                    }
+                } catch (...) {
+                    more = false; // the caller reads on from the row begun
+                }
+                if (!more)
+                    block.Stop = p;
+                std::unique_lock<std::mutex> hold(FLock);
+                FChanged.wait(hold, [this] { return FReady.size() < kBlocksAhead || FCancel; });
+                if (FCancel)
+                    break;
+                FReady.push_back(std::move(block));
+                hold.unlock();
+                FChanged.notify_all();
+            }
+        } catch (...) {
+            // No last block: the caller sees that the scan broke off.
+        }
+        {
+            const std::lock_guard<std::mutex> hold(FLock);
+            FFinished = true;
+        }
+        FChanged.notify_all();
+    }
+
+    AttributeMap FMap; // the scanning thread's
+    const char* const FFrom;
+    const char* const FEnd;
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::deque<TBlock> FReady;
+    bool FCancel = false;
+    bool FFinished = false;
+    std::thread FThread; // last: it starts when the rest is made
+};
+
+// Reads the rows of a container written as text where they lie, when the
+// text is what the server writes: an optional declaration, the container's
+// start tag, its rows as empty elements with blanks between them, its end
+// tag. `head` gets the container alone (its name and attributes). False,
+// with nothing made, for any other text and for a row refused: the caller
+// then parses the whole text, which gives the same rows or the error due.
+bool RowsOfText(TNDataStore::Impl& s, std::string_view text, std::vector<TNRowHandle>& rows, pugi::xml_document& head)
+{
+    if (s.Defs.empty())
+        return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const auto skipBlanks = [&] {
+        while (p < end && blank(*p))
+            ++p;
+    };
+    // The end of the tag that starts at p (the '>' outside quotes), or null.
+    const auto tagEnd = [&](const char* from) -> const char* {
+        char quote = 0;
+        for (const char* q = from + 1; q < end; ++q) {
+            if (quote) {
+                if (*q == quote)
+                    quote = 0;
+            } else if (*q == '"' || *q == '\'') {
+                quote = *q;
+            } else if (*q == '>') {
+                return q;
+            } else if (*q == '<') {
+                return nullptr;
+            }
+        }
+        return nullptr;
+    };
+    if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+    skipBlanks();
+    if (end - p >= 5 && std::memcmp(p, "<?xml", 5) == 0) {
+        const char* close = static_cast<const char*>(memmem(p, static_cast<std::size_t>(end - p), "?>", 2));
+        if (!close)
+            return false;
+        // Another encoding than UTF-8 is left to the parser.
+        std::string declaration(p, close);
+        for (char& c : declaration)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (declaration.find("encoding") != std::string::npos && declaration.find("\"utf-8\"") == std::string::npos &&
+            declaration.find("'utf-8'") == std::string::npos)
+            return false;
+        p = close + 2;
+        skipBlanks();
+    }
+    if (p == end || *p != '<')
+        return false;
+    const char* const rootEnd = tagEnd(p);
+    if (!rootEnd)
+        return false;
+    const bool emptyRoot = rootEnd[-1] == '/';
+    std::string rootTag(p, rootEnd);
+    if (!emptyRoot)
+        rootTag += '/';
+    rootTag += '>';
+    if (!head.load_buffer(rootTag.data(), rootTag.size()) || !head.document_element() ||
+        head.document_element().first_child())
+        return false;
+    const std::string rootName = head.document_element().name();
+    p = rootEnd + 1;
+
+    // Room for as many rows as the text has tags.
+    std::size_t tags = 0;
+    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '<', static_cast<std::size_t>(end - q)))); ++q)
+        ++tags;
+    AttributeMap map(s, true);
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    pugi::xml_document doc;
+    std::string buffer;
+    std::future<void> warming; // waited for on the way out
+    try {
+        rows.reserve(tags);
+        s.ReserveSlots(s.SlotCount + tags);
+        // The columns of many rows get their pages mapped on another thread
+        // while the first rows are read.
+        if (tags >= 65536) {
+            std::vector<std::pair<void*, std::size_t>> ranges;
+            const auto spare = [&ranges](auto& v) {
+                ranges.emplace_back(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(v[0]));
+            };
+            for (nd::Column& c : s.Cols) {
+                spare(c.Cells);
+                spare(c.Nulls);
+                if (c.HasUpper)
+                    spare(c.Upper);
+            }
+            spare(s.RowIdOfSlot);
+            spare(rows);
+            warming = nd::PrefaultAsync(std::move(ranges));
+        }
+        // A long text's plain rows are read ahead on another thread while
+        // this one fills the store; what follows them, here.
+        std::optional<TRowScanner> scanner;
+        if (!emptyRoot && text.size() >= (std::size_t(1) << 20)) {
+            try {
+                scanner.emplace(s, p, end);
+            } catch (const std::system_error&) {
+                // No thread to spare: all rows are read here.
+            }
+        }
+        if (scanner) {
+            TRowScanner::TBlock block;
+            bool stopped = false;
+            while (scanner->Next(block)) {
+                std::size_t cell = 0;
+                for (const std::uint32_t rowEnd : block.Ends) {
+                    rows.push_back(s.AllocSlot());
+                    const TNRowHandle h = rows.back();
+                    for (; cell < rowEnd; ++cell)
+                        if (!s.PutFromText(h, block.Cells[cell].first, block.Cells[cell].second))
+                            throw false;
+                }
+                if (block.Stop) {
+                    p = block.Stop;
+                    stopped = true;
+                }
+            }
+            if (!stopped)
+                throw false;
+            scanner.reset();
+        }
+        for (;;) {
+            if (emptyRoot)
+                break;
+            skipBlanks();
+            if (p == end || *p != '<' || end - p < 2)
+                throw false;
+            if (p[1] == '/') {
+                const std::size_t n = rootName.size();
+                if (static_cast<std::size_t>(end - p) < n + 3 || std::memcmp(p + 2, rootName.data(), n) != 0)
+                    throw false;
+                p += 2 + n;
+                skipBlanks();
+                if (p == end || *p != '>')
+                    throw false;
+                ++p;
+                break;
+            }
+            if (const char* after = nullptr;
+                ScanPlainRow(std::string_view(p, static_cast<std::size_t>(end - p)), attributes, map.Names(), &after)) {
+                p = after;
+                rows.push_back(s.AllocSlot());
+                const TNRowHandle h = rows.back();
+                for (std::size_t i = 0; i < attributes.size(); ++i) {
+                    const int f = map.Field(i, attributes[i].first);
+                    if (f >= 0 && !s.PutFromText(h, f, attributes[i].second))
+                        throw false;
+                }
+                continue;
+            }
+            const char* const rowEnd = tagEnd(p);
+            if (!rowEnd || rowEnd[-1] != '/')
+                throw false; // a row with content, a comment, anything else
+            buffer.assign(p, rowEnd + 1);
+            p = rowEnd + 1;
+            if (!doc.load_buffer_inplace(buffer.data(), buffer.size()))
+                throw false;
+            const pugi::xml_node element = FirstElement(doc.first_child());
+            if (!element || element.first_child())
+                throw false;
+            rows.push_back(s.AllocSlot());
+            std::size_t position = 0;
+            for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute(), ++position) {
+                const int f = map.Field(position, std::string_view(a.name()));
+                if (f >= 0 && !s.PutFromText(rows.back(), f, a.value()))
+                    throw false;
+            }
+        }
+        skipBlanks();
+        if (p != end)
+            throw false;
+    } catch (bool) {
+        for (TNRowHandle h : rows)
+            s.FreeSlot(h, true);
+        rows.clear();
+        return false;
+    } catch (...) {
+        for (TNRowHandle h : rows)
+            s.FreeSlot(h, true);
+        throw;
+    }
+    return true;
 }
 
 } // namespace
@@ -378,6 +688,22 @@ void TNDataStore::PutXMLData(const pugi::xml_node& element)
     CheckNode(element, "PutXMLData");
     std::vector<TNRowHandle> rows = CandidatesOf(*FImpl, element);
     FImpl->ReplaceRows(rows, false);
+}
+
+void TNDataStore::PutXMLText(std::string_view text)
+{
+    std::vector<TNRowHandle> rows;
+    pugi::xml_document head;
+    if (RowsOfText(*FImpl, text, rows, head)) {
+        FImpl->ReplaceRows(rows, false);
+        return;
+    }
+    // Any other text: parsed whole.
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed)
+        throw EDataStoreError(std::string("PutXMLData: текст XML не разобран: ") + parsed.description());
+    PutXMLData(doc.document_element());
 }
 
 void TNDataStore::GetXMLData(xml::Element& parent, const std::string& rowName) const
@@ -555,10 +881,16 @@ void TNDataStore::Impl::Load(bool reset, bool preserveIds)
 
     pugi::xml_document doc;
     pugi::xml_node root;
+    // A reply as the server writes it is read where it lies, any other is
+    // parsed whole.
+    const bool direct = rows.empty() && RowsOfText(*this, text, rows, doc);
     try {
-        pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), text.size());
-        if (!parsed)
-            throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран: " + parsed.description());
+        if (!direct) {
+            pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), text.size());
+            if (!parsed)
+                throw EDataStoreError("Ответ сервера на загрузку " + Provider +
+                                      " не разобран: " + parsed.description());
+        }
         root = FirstElement(doc.first_child());
         if (!root)
             throw EDataStoreError("Ответ сервера на загрузку " + Provider + " пуст");
@@ -569,7 +901,7 @@ void TNDataStore::Impl::Load(bool reset, bool preserveIds)
             FreeSlot(h, true);
         throw;
     }
-    if (rows.empty())
+    if (rows.empty() && !direct)
         rows = CandidatesOf(*this, root);
     const std::int64_t got = static_cast<std::int64_t>(rows.size());
     if (reset)

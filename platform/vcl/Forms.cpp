@@ -1,6 +1,10 @@
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ActnList.h"
@@ -502,7 +506,17 @@ namespace {
 TApplication* gLiveApplication = nullptr;
 } // namespace
 
-TApplication::TApplication() : FDefaultAgent(std::make_unique<TDefaultUserAgent>())
+// Lines another thread queues for the main thread.
+struct TApplication::TInputQueue {
+    mutable std::mutex Lock;
+    std::condition_variable Came;
+    std::deque<std::string> Lines;
+    std::atomic<std::size_t> Count{0};
+    bool Ended = false;
+};
+
+TApplication::TApplication()
+    : FDefaultAgent(std::make_unique<TDefaultUserAgent>()), FInput(std::make_unique<TInputQueue>())
 {
     gLiveApplication = this;
 }
@@ -633,6 +647,83 @@ void TApplication::PostCall(std::function<void()> call)
 {
     if (call)
         FPostedCalls.push_back(std::move(call));
+}
+
+// ---- input from another thread
+
+void TApplication::QueueInput(std::string line)
+{
+    {
+        const std::lock_guard<std::mutex> hold(FInput->Lock);
+        FInput->Lines.push_back(std::move(line));
+        FInput->Count.store(FInput->Lines.size());
+    }
+    FInput->Came.notify_all();
+}
+
+void TApplication::EndInput()
+{
+    {
+        const std::lock_guard<std::mutex> hold(FInput->Lock);
+        FInput->Ended = true;
+    }
+    FInput->Came.notify_all();
+}
+
+bool TApplication::InputPending() const
+{
+    return FInput->Count.load(std::memory_order_relaxed) > 0;
+}
+
+std::optional<std::string> TApplication::TakeInput(int waitMs)
+{
+    std::unique_lock<std::mutex> hold(FInput->Lock);
+    if (waitMs > 0)
+        FInput->Came.wait_for(hold, std::chrono::milliseconds(waitMs),
+                              [this] { return !FInput->Lines.empty() || FInput->Ended; });
+    if (FInput->Lines.empty())
+        return std::nullopt;
+    std::string line = std::move(FInput->Lines.front());
+    FInput->Lines.pop_front();
+    FInput->Count.store(FInput->Lines.size());
+    return line;
+}
+
+bool TApplication::InputEnded() const
+{
+    const std::lock_guard<std::mutex> hold(FInput->Lock);
+    return FInput->Ended && FInput->Lines.empty();
+}
+
+void TApplication::SetSafePointHandler(std::function<bool(const std::string&)> handler)
+{
+    FSafePointHandler = std::move(handler);
+}
+
+void TApplication::SafePoint()
+{
+    if (!FSafePointHandler || FInSafePoint || !InputPending())
+        return;
+    FInSafePoint = true;
+    struct Leave {
+        bool& F;
+        ~Leave() { F = false; }
+    } leave{FInSafePoint};
+    for (;;) {
+        std::string line;
+        {
+            const std::lock_guard<std::mutex> hold(FInput->Lock);
+            if (FInput->Lines.empty())
+                return;
+            line = FInput->Lines.front();
+        }
+        // The handler runs without the lock: the other thread queues on.
+        if (!FSafePointHandler(line))
+            return;
+        const std::lock_guard<std::mutex> hold(FInput->Lock);
+        FInput->Lines.pop_front();
+        FInput->Count.store(FInput->Lines.size());
+    }
 }
 
 void TApplication::RegisterTimer(TTimer* timer)

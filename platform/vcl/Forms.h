@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,26 @@ public:
     const std::string& HintText() const { return FHintText; }
     TPoint HintPos() const { return FHintPos; }
 
+    // ---- Input read on another thread (the terminal, while the main thread
+    // works): queued here in the order it came, taken on the main thread.
+    // Any thread:
+    void QueueInput(std::string line);
+    // No more input will come.
+    void EndInput();
+    bool InputPending() const;
+    // The main thread: the next line, waiting up to `waitMs` for one;
+    // nullopt when none came in that time or the input has ended.
+    std::optional<std::string> TakeInput(int waitMs);
+    // Ended, and every line taken.
+    bool InputEnded() const;
+    // A long pass of the main thread (a re-filter over many rows) offers a
+    // safe point: the line at the head of the queue goes to the handler,
+    // which runs it there when it may (a change of an edit's text) and
+    // answers true, or answers false and the line waits for the main loop.
+    // Lines are taken in order: the first that waits stops the others.
+    void SetSafePointHandler(std::function<bool(const std::string&)> handler);
+    void SafePoint();
+
     // Timers register themselves here.
     void RegisterTimer(TTimer* timer);
     void UnregisterTimer(TTimer* timer);
@@ -316,6 +337,11 @@ private:
     std::string FHintText;
     TPoint FHintPos;
     bool FShowHint = true;
+
+    struct TInputQueue;
+    std::unique_ptr<TInputQueue> FInput;
+    std::function<bool(const std::string&)> FSafePointHandler;
+    bool FInSafePoint = false;
 };
 
 TScreen& Screen();

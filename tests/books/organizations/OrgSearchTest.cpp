@@ -11,6 +11,7 @@
 #include "platform/nucpack/NDText.h"
 #include "platform/nucpack/NDataSet.h"
 #include "platform/product/OrgStores.h"
+#include "platform/vcl/Forms.h"
 
 #include <gtest/gtest.h>
 
@@ -86,15 +87,22 @@ public:
 TEST_F(OrgSearchTest, TypedTextsShowWhatThePlainTestShows)
 {
     struct TStep {
-        TStep(const char* typed, std::function<void(OrgSearchTest&)> before = {}, const char* during = nullptr)
-            : Typed(typed), Before(std::move(before)), During(during)
+        TStep(const char* typed, std::function<void(OrgSearchTest&)> before = {}, const char* during = nullptr,
+              const char* queued = nullptr)
+            : Typed(typed), Before(std::move(before)), During(during), Queued(queued)
         {}
         const char* Typed;                          // as typed (upper-cased as the edit does)
         std::function<void(OrgSearchTest&)> Before; // a change of the rows before the re-filter
         const char* During;                         // typed when the re-filter has tested half the rows
+        // Typed on the terminal while the re-filter has tested half the rows:
+        // it waits in the input queue for the pass's next safe point.
+        const char* Queued;
     };
     const auto manyRows = [](OrgSearchTest& t) {
-        // Enough rows for the re-filter to look for new values on its way.
+        // Enough rows for the re-filter to look for new values on its way
+        // (made once for the cases that need them).
+        if (t.store->GetRecordCount() >= 9000)
+            return;
         for (std::int64_t i = 0; i < 9000; ++i)
             t.AddOrg(1000 + i, (i % 3 ? "Школа № " : "Детский сад № ") + std::to_string(i));
     };
@@ -128,6 +136,12 @@ TEST_F(OrgSearchTest, TypedTextsShowWhatThePlainTestShows)
           {"сад", {}, "школа № 1"},
           {"школа № 1", {}, ""},
           {"", {}, "школа № 8999"}}},
+        {"a change during a re-filter, queued as typed input",
+         {{"ш", manyRows},
+          {"школа", {}, nullptr, "школа № 121"},
+          {"сад", {}, nullptr, "ш"},
+          {"школа № 1", {}, nullptr, ""},
+          {"", {}, nullptr, "ёлочка"}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -142,6 +156,31 @@ TEST_F(OrgSearchTest, TypedTextsShowWhatThePlainTestShows)
             if (step.Before)
                 step.Before(*this);
             filter.SearchText = UpperText(step.Typed);
+            if (step.Queued) {
+                // The queued text reaches the filter as the edit's change
+                // does; the pass starts over with it from that safe point.
+                int seen = 0, takenAt = -1;
+                const std::string queued = step.Queued;
+                vcl::Application().SetSafePointHandler([&](const std::string& line) {
+                    filter.SearchText = UpperText(line);
+                    takenAt = seen;
+                    return true;
+                });
+                view.SetOnFilter([&](nucpack::TNDataStore& s, int row, bool& accept) {
+                    if (++seen == store->GetRecordCount() / 2)
+                        vcl::Application().QueueInput(queued);
+                    filter.Filter(s, row, accept);
+                });
+                view.SoftRefresh();
+                vcl::Application().SetSafePointHandler({});
+                view.SetOnFilter(filter.AsFilterEvent());
+                EXPECT_FALSE(vcl::Application().InputPending());
+                EXPECT_GE(takenAt, store->GetRecordCount() / 2) << "taken during the pass";
+                EXPECT_LT(takenAt, store->GetRecordCount() / 2 + 4096) << "at the next safe point";
+                EXPECT_GT(seen, store->GetRecordCount()) << "the pass started over";
+                EXPECT_EQ(Shown(view), Plain(UpperText(queued)));
+                continue;
+            }
             if (step.During) {
                 // The re-filter that runs when the new text comes shows the
                 // new text's rows: its pass starts over, nothing of the old

@@ -1,5 +1,6 @@
 #include "platform/nucpack/NDataSet.h"
 #include "platform/nucpack/NRowHelper.h"
+#include "platform/vcl/Forms.h"
 
 #include <gtest/gtest.h>
 
@@ -350,4 +351,39 @@ TEST(NDataSet, DataSourcesAndLinksOfTheFormsFollowTheView)
     t.Ds.Post();
     t.Ds.Close();
     EXPECT_FALSE(link.Active());
+}
+
+TEST(NDataSetFilter, ARefilterAskedForWhileOneRunsStartsItsPassOver)
+{
+    // A safe point of the pass runs input typed meanwhile, which asks for a
+    // re-filter of the same view (as a change handler may): the running pass
+    // starts over with the new condition instead of nesting, and the view
+    // shows what the new condition alone shows.
+    TNDataStore store;
+    store.AddField("ID", ftLargeint);
+    for (int i = 1; i <= 20000; ++i)
+        store.AddRow({Variant(i)});
+    TNDataSet view;
+    view.SetDataStore(&store);
+    view.Open();
+    int modulus = 2, seen = 0;
+    view.SetOnFilter([&](TNDataStore& s, int row, bool& accept) {
+        ++seen;
+        accept = std::stoll(s.GetAsString(row, 0)) % modulus == 0;
+        if (seen == 10000)
+            vcl::Application().QueueInput("7");
+    });
+    vcl::Application().SetSafePointHandler([&](const std::string& line) {
+        modulus = std::stoi(line);
+        view.SoftRefresh();
+        return true;
+    });
+    view.SoftRefresh();
+    vcl::Application().SetSafePointHandler({});
+    EXPECT_FALSE(vcl::Application().InputPending());
+    EXPECT_GT(seen, 20000) << "the pass started over";
+    EXPECT_LT(seen, 20000 + 12289) << "once, from the safe point after the input came";
+    EXPECT_EQ(view.RecordCount(), 20000 / 7);
+    for (view.First(); !view.Eof(); view.Next())
+        EXPECT_EQ(view.FieldByName("ID").AsInteger() % 7, 0);
 }

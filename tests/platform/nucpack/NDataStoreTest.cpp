@@ -3,6 +3,10 @@
 #include "platform/xml/XmlDom.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <memory>
+#include <typeinfo>
 
 #include <cstdio>
 #include <string>
@@ -441,6 +445,133 @@ TEST(NDataStoreXml, StoreWithoutFieldsTakesThemFromTheRows)
     EXPECT_EQ(s.FieldDefs(0).DataType, ftString);
     EXPECT_EQ(s.GetAsString(1, "CODE"), "x");
     EXPECT_TRUE(s.IsNull(0, 2));
+}
+
+namespace {
+
+// A container of `count` rows; the row at `at` gets `odd` among its attributes.
+std::string ManyRows(int count, const std::string& odd, int at = -1)
+{
+    if (at < 0)
+        at = count / 2;
+    std::string text = "<DATA RECORD_COUNT=\"" + std::to_string(count) + "\">\n";
+    for (int i = 0; i < count; ++i) {
+        text += "<ROW ID=\"" + std::to_string(i + 1) + "\" NAME=\"Организация " + std::to_string(i) + "\"";
+        if (i == at && !odd.empty())
+            text += " " + odd;
+        text += i % 7 ? " DT=\"01.02.2026\"/>\n" : "/>\n";
+    }
+    return text + "</DATA>";
+}
+
+// The text with `row` put in before its middle row.
+std::string WithRow(std::string text, const std::string& row)
+{
+    return text.insert(text.find("<ROW", text.size() / 2), row + "\n");
+}
+
+} // namespace
+
+TEST(NDataStoreXml, TextLoadsWhatItsParsedElementLoads)
+{
+    // PutXMLText against PutXMLData of the same text parsed whole: the same
+    // rows (values and upper-case texts), or the same refusal with the old
+    // rows kept; text that does not parse is refused with them kept too.
+    const auto newStore = [](bool fields) {
+        auto s = std::make_unique<TNDataStore>();
+        if (fields) {
+            s->AddField("ID", ftLargeint);
+            s->AddField("NAME", ftString);
+            s->AddField("DT", ftDate);
+            s->SetKeyFields("ID");
+            s->EnableUpperCache(s->GetFieldIndex("NAME"));
+            s->AddRow({Variant(1000), Variant("old")});
+        }
+        return s;
+    };
+    const auto rows = [](const TNDataStore& s) {
+        std::vector<std::string> out;
+        for (int i = 0; i < s.GetRecordCount(); ++i) {
+            std::string line;
+            for (int f = 0; f < s.FieldCount(); ++f)
+                line += (s.IsNull(i, f) ? std::string("<null>") : s.GetAsString(i, f)) + "|";
+            if (const int name = s.GetFieldIndex("NAME"); name >= 0)
+                line += std::string(s.HandleUpperText(s.HandleOf(i), name));
+            out.push_back(line);
+        }
+        return out;
+    };
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        bool Fields = true;
+    };
+    const std::vector<TCase> cases = {
+        {"plain rows", R"(<DATA RECORD_COUNT="2"><ROW ID="1" NAME="Школа" DT="01.02.2026"/><ROW ID="2"/></DATA>)"},
+        {"blanks, a declaration and a byte-order mark",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DATA>\n\t<ROW ID='3' NAME='ёж'  />\r\n</DATA>\n"},
+        {"references and line breaks in values",
+         "<DATA><ROW ID=\"4\" NAME=\"ООО &quot;Ёлка&quot; &amp; &#1071;\"/><ROW ID=\"5\" NAME=\"a\tb\nc\"/></DATA>"},
+        {"a quote of the other kind and a '>' inside a value", R"(<DATA><ROW ID="6" NAME='a "b" > c'/></DATA>)"},
+        {"attributes the store does not know, left out or in another order",
+         R"(<DATA><ROW X="1" ID="7"/><ROW NAME="n" ID="8"/><ROW ID="9" NAME="m"/></DATA>)"},
+        {"any row name", R"(<ACCOUNTS><ACCOUNT ID="10"/><X ID="11"/></ACCOUNTS>)"},
+        {"no rows", "<DATA/>"},
+        {"no rows, with an end tag", "<DATA >  </DATA >"},
+        {"a comment and text between rows", "<DATA>\n  <ROW ID=\"9\"/>\n  <!-- c -->x\n</DATA>"},
+        {"a row with children", R"(<DATA><ROW ID="12"><SUB ID="13"/></ROW><ROW ID="14"/></DATA>)"},
+        {"another encoding", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><DATA><ROW ID=\"15\"/></DATA>"},
+        {"a processing instruction after the container", "<DATA><ROW ID=\"16\"/></DATA><?pi x?>"},
+        {"a store without fields", R"(<DATA><ROW ID="1" NAME="a"/><ROW ID="2" CODE="x"/></DATA>)", false},
+        {"a bad value", R"(<DATA><ROW ID="5"/><ROW ID="x"/></DATA>)"},
+        {"a bad date after a reference", R"(<DATA><ROW ID="5" NAME="&lt;"/><ROW ID="6" DT="31.02.2026"/></DATA>)"},
+        {"a repeated key", R"(<DATA><ROW ID="7"/><ROW ID="7"/></DATA>)"},
+        {"a bad value, then broken text", R"(<DATA><ROW ID="x"/><ROW ID="7"</DATA>)"},
+        {"an unclosed container", R"(<DATA><ROW ID="1"/>)"},
+        {"a wrong end tag", R"(<DATA><ROW ID="1"/></DATAX>)"},
+        {"an unclosed value", R"(<DATA><ROW ID="1/></DATA>)"},
+        {"attributes without a blank between", R"(<DATA><ROW ID="1"NAME="a"/></DATA>)"},
+        {"a second container", R"(<DATA><ROW ID="1"/></DATA><DATA><ROW ID="2"/></DATA>)"},
+        {"a zero byte", std::string("<DATA><ROW ID=\"1\" NAME=\"a\0b\"/></DATA>", 37)},
+        // Long texts, whose plain rows are read ahead on another thread.
+        {"many rows", ManyRows(30000, "")},
+        {"many rows, one with a reference in the middle", ManyRows(30000, "NAME=\"a &amp; b\"")},
+        {"many rows, a bad value near the end", ManyRows(30000, "DT=\"32.01.2026\"", 29990)},
+        {"many rows, a repeated key", ManyRows(30000, "ID=\"5\"", 20000)},
+        {"many rows, one with children", WithRow(ManyRows(30000, ""), R"(<ROW ID="99999"><X ID="1"/></ROW>)")},
+        {"many rows, a comment among them", WithRow(ManyRows(30000, ""), "<!-- c -->")},
+        {"many rows, broken at the end", ManyRows(30000, "").substr(0, 30000 * 40)},
+        {"empty text", ""},
+        {"only blanks", "  \n"},
+        {"not XML", "rows"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto fromText = newStore(c.Fields), fromTree = newStore(c.Fields);
+        const std::vector<std::string> before = rows(*fromText);
+        pugi::xml_document doc;
+        if (!doc.load_buffer(c.Text.data(), c.Text.size()) || !doc.document_element()) {
+            EXPECT_THROW(fromText->PutXMLText(c.Text), EDataStoreError);
+            EXPECT_EQ(rows(*fromText), before);
+            continue;
+        }
+        std::string treeError, textError;
+        try {
+            fromTree->PutXMLData(doc.document_element());
+        } catch (const std::exception& e) {
+            treeError = typeid(e).name() + std::string(": ") + e.what();
+        }
+        try {
+            fromText->PutXMLText(c.Text);
+        } catch (const std::exception& e) {
+            textError = typeid(e).name() + std::string(": ") + e.what();
+        }
+        EXPECT_EQ(textError, treeError);
+        EXPECT_EQ(rows(*fromText), rows(*fromTree));
+        if (!treeError.empty()) {
+            EXPECT_EQ(rows(*fromText), before);
+        }
+    }
 }
 
 TEST(NDataStoreNotify, BatchesBecomeOneReset)

@@ -21,6 +21,7 @@
 #include "platform/vcl/Forms.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -212,5 +213,10 @@ int main(int argc, char** argv)
                 Figures.Send, baseline);
     std::printf("  dialog:   %.2f s, of which the server %.2f s  (%.2fx the baseline; goal within 2x)\n",
                 Figures.Dialog, Figures.DialogServer, baseline > 0 ? Figures.Dialog / baseline : 0.0);
+    // Both servers, the file's text and lines and the requests kept for the
+    // baseline live at once at the end of the dialog's run.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("  peak memory of the whole run: %ld MB\n", usage.ru_maxrss / 1024);
     return 0;
 }

@@ -17,6 +17,8 @@ constexpr sqlite3_int64 kMemoryLimit = 0x7fff0000;
 const char* const kBusyMessage = "База данных занята другим запросом (запись другого пользователя не завершилась "
                                  "за 5 с). Повторите действие позже.";
 
+const char* const kFullMessage = "База данных заполнена, изменение не сохранено: ";
+
 // Another connection holds the lock this one waited for (or its snapshot is
 // older than that connection's write).
 bool IsBusy(int code)
@@ -87,6 +89,8 @@ void TDatabase::ExecScript(const char* sql)
         sqlite3_free(error);
         if (IsBusy(rc))
             throw EAppServerError(kBusyMessage);
+        if ((rc & 0xff) == SQLITE_FULL)
+            throw EAppServerError(kFullMessage + message);
         throw EAppServerError("Ошибка базы данных: " + message);
     }
 }
@@ -112,6 +116,8 @@ void TDatabase::ExecKept(const char* sql)
         return;
     if (IsBusy(rc))
         throw EAppServerError(kBusyMessage);
+    if ((rc & 0xff) == SQLITE_FULL)
+        throw EAppServerError(kFullMessage + message);
     throw EAppServerError("Ошибка базы данных: " + message);
 }
 
@@ -136,6 +142,8 @@ void TDatabase::Fail(const char* what) const
         throw EAppServerError(kBusyMessage);
     if ((code & 0xff) == SQLITE_CONSTRAINT)
         throw EAppServerError("Нарушено ограничение целостности данных: " + message);
+    if ((code & 0xff) == SQLITE_FULL)
+        throw EAppServerError(kFullMessage + message);
     throw EAppServerError(std::string("Ошибка базы данных (") + what + "): " + message);
 }
 

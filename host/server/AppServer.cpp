@@ -1037,14 +1037,14 @@ bool TAppServer::HasAbility(const std::string& name)
     return st.Step();
 }
 
-int TAppServer::AccessLevel(const std::string& object)
+std::int64_t TAppServer::AccessLevel(const std::string& object)
 {
     // Two lookups by key: a list of values or an ordering would make SQLite
     // build temporary tables for every call.
     TStatement st(*FDb, "SELECT coalesce((SELECT level FROM access WHERE object = ?), "
                         "(SELECT level FROM access WHERE object = '*'), 0)");
     st.Bind(1, object);
-    return st.Step() ? static_cast<int>(st.Int(0)) : 0;
+    return st.Step() ? st.Int(0) : 0;
 }
 
 // --------------------------------------------------------------------- data

@@ -128,7 +128,7 @@ public:
     bool HasRight(const std::string& name);
     bool HasAbility(const std::string& name);
     // The access level to the object: its own, else that of "*", else 0.
-    int AccessLevel(const std::string& object);
+    std::int64_t AccessLevel(const std::string& object);
 
     // Data files (the format of host/data): each file replaces the records of
     // its book, a SYSTEM file the session values, parameters, rights,

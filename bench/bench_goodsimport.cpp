@@ -21,10 +21,12 @@
 #include "platform/vcl/Forms.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,8 +141,18 @@ std::string MakeFile(std::size_t bytes, std::size_t& records)
     return rtl::Utf8ToAnsi(text);
 }
 
+// Processor seconds of the process: with other work on the machine, what
+// each side used of the wall-clock seconds it took.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 struct TFigures {
     double Dialog = 0, DialogServer = 0, Join = 0, Send = 0;
+    double DialogCpu = 0, BaselineCpu = 0;
     std::size_t Records = 0, Sent = 0;
 };
 TFigures Figures;
@@ -170,8 +182,10 @@ void RunImport(benchmark::State& state)
         dialog->Show();
         dialog->edtFileName->SetText(path.string());
         auto t0 = std::chrono::steady_clock::now();
+        double cpu0 = CpuSeconds();
         dialog->btnAccept->Click();
         Figures.Dialog = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        Figures.DialogCpu = CpuSeconds() - cpu0;
         Figures.DialogServer = kernel.ServerSeconds;
         Figures.Records = records;
         Figures.Sent = kernel.Requests.size();
@@ -184,13 +198,17 @@ void RunImport(benchmark::State& state)
         lines.SetText(rtl::DecodeTextBytes(bytes));
         rtl::TStringList delta;
         t0 = std::chrono::steady_clock::now();
+        cpu0 = CpuSeconds();
         frame::JoinQuotedLines(&lines, '"', ';', &delta);
         Figures.Join = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        Figures.BaselineCpu = CpuSeconds() - cpu0;
         appserver::TAppServer fresh;
         t0 = std::chrono::steady_clock::now();
+        cpu0 = CpuSeconds();
         for (const std::string& request : kernel.Requests)
             benchmark::DoNotOptimize(fresh.Handle(request));
         Figures.Send = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        Figures.BaselineCpu += CpuSeconds() - cpu0;
         dialog->SetStopped(true);
         dialog->InitLog(); // the default agent answers No: the log goes
     }
@@ -212,5 +230,12 @@ int main(int argc, char** argv)
                 Figures.Send, baseline);
     std::printf("  dialog:   %.2f s, of which the server %.2f s  (%.2fx the baseline; goal within 2x)\n",
                 Figures.Dialog, Figures.DialogServer, baseline > 0 ? Figures.Dialog / baseline : 0.0);
+    std::printf("  processor time: baseline %.2f s, dialog %.2f s  (%.2fx)\n", Figures.BaselineCpu, Figures.DialogCpu,
+                Figures.BaselineCpu > 0 ? Figures.DialogCpu / Figures.BaselineCpu : 0.0);
+    // Both servers, the file's text and lines and the requests kept for the
+    // baseline live at once at the end of the dialog's run.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("  peak memory of the whole run: %ld MB\n", usage.ru_maxrss / 1024);
     return 0;
 }

@@ -158,7 +158,6 @@ int main(int, char** argv)
                     return 1;
                 }
             }
-        server.TakeRequests();
         const double t = Median(times);
         const bool met = t <= 5 * base;
         char label[160];

@@ -141,7 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (Digest(server) != before)
                 std::abort();
         }
-        server.TakeRequests();
     }
     return 0;
 }

@@ -53,6 +53,10 @@ struct TCommandInfo {
     const char* Usage;
 };
 
+// The latest requests the server keeps for the "requests" command: enough
+// for any script's steps, bounded for a long session or a large import.
+constexpr std::size_t kKeptRequests = 10000;
+
 constexpr TCommandInfo kCommands[] = {
     {"create", 2, 3, 2, "create NAME PROGID|SHAREDBOOK [PARAMS]"},
     {"child", 4, 5, 4, "child NAME PARENT [module:|reference:|document:|processor:]REFNAME CHILDNAME [PARAMS]"},
@@ -91,7 +95,7 @@ constexpr TCommandInfo kCommands[] = {
     {"budget", 1, 1, -1, "budget ID"},
     {"date", 1, 1, -1, "date YYYY-MM-DD"},
     {"user", 1, 1, -1, "user ID"},
-    {"requests", 0, 0, -1, "requests"},
+    {"requests", 0, 0, -1, "requests  (the server's requests since the last call: the latest 10000)"},
     {"reply", 3, 3, 2, "reply ELEMENT ACTION XML"},
     {"fail", 3, 3, 2, "fail ELEMENT ACTION TEXT"},
     {"exec", 1, 1, 0, "exec XML"},
@@ -217,6 +221,7 @@ THostSession::THostSession(appserver::TAppServer& server, THostKernel& kernel, T
                            TOutput& output)
     : FServer(server), FKernel(kernel), FAgent(agent), FOutput(output)
 {
+    FServer.KeepRequests(kKeptRequests);
     FAgent.SetModalRunner([this](vcl::TCustomForm& form) { return RunModal(form); });
     FKernel.SetProcessorReport([this](const std::string& line) { FOutput.Line(OneLine(line)); });
     vcl::Application().SetSafePointHandler([this](const std::string& line) { return TypeAtSafePoint(line); });
@@ -571,6 +576,8 @@ void THostSession::Execute(const std::vector<std::string>& line)
         return SessionChanged();
     }
     if (command == "requests") {
+        if (const std::size_t dropped = FServer.DroppedRequests())
+            FOutput.Line("(" + std::to_string(dropped) + " earlier requests not kept)");
         for (const std::string& request : FServer.TakeRequests())
             FOutput.Line(OneLine(request));
         return;

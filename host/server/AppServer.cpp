@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -280,7 +281,7 @@ void TAppServer::CreateSchema()
 
 std::string TAppServer::Handle(const std::string& requestXml)
 {
-    FRequests.push_back(requestXml);
+    LogRequest(requestXml);
     try {
         pugi::xml_document doc;
         const pugi::xml_node request = ParseElement(doc, requestXml, "Неверный запрос");
@@ -315,10 +316,32 @@ void TAppServer::FailOnce(const std::string& element, const std::string& action,
     FHooks.push_back({element, action, text, true});
 }
 
+void TAppServer::KeepRequests(std::size_t limit)
+{
+    FRequestLimit = limit;
+    while (FRequests.size() > FRequestLimit) {
+        FRequests.pop_front();
+        ++FDroppedRequests;
+    }
+}
+
+void TAppServer::LogRequest(const std::string& requestXml)
+{
+    if (FRequestLimit == 0)
+        return;
+    if (FRequests.size() >= FRequestLimit) {
+        FRequests.pop_front();
+        ++FDroppedRequests;
+    }
+    FRequests.push_back(requestXml);
+}
+
 std::vector<std::string> TAppServer::TakeRequests()
 {
-    std::vector<std::string> requests;
-    requests.swap(FRequests);
+    std::vector<std::string> requests(std::make_move_iterator(FRequests.begin()),
+                                      std::make_move_iterator(FRequests.end()));
+    FRequests.clear();
+    FDroppedRequests = 0;
     return requests;
 }
 
@@ -498,11 +521,7 @@ std::string TAppServer::DoSystem(pugi::xml_node request, const std::string& acti
     if (action == "get_abilities")
         return list("SELECT name FROM ability ORDER BY name", "ABILITY", false);
     if (action == "get_access") {
-        const std::string object = request.attribute("OBJECT").value();
-        TStatement st(*FDb, "SELECT level FROM access WHERE object IN (?, '*') ORDER BY object = '*' LIMIT 1");
-        st.Bind(1, object);
-        const std::int64_t level = st.Step() ? st.Int(0) : 0;
-        return OneAttrReply("RESULT", "LEVEL", std::to_string(level));
+        return OneAttrReply("RESULT", "LEVEL", std::to_string(AccessLevel(request.attribute("OBJECT").value())));
     }
     if (action == "load_layout" || action == "save_layout") {
         const std::string key = request.attribute("KEY").value();
@@ -735,7 +754,7 @@ TAppServer::TRowsReply TAppServer::HandleRows(const std::string& requestXml,
         for (const THook& hook : FHooks)
             if (hook.Action == action && (hook.Element == element || (!book.empty() && hook.Element == book)))
                 return TRowsReply::NotRows;
-        FRequests.push_back(requestXml);
+        LogRequest(requestXml);
         TTransaction tx(*FDb);
         CheckBook(book);
         bool stopped = false;
@@ -1016,6 +1035,16 @@ bool TAppServer::HasAbility(const std::string& name)
     TStatement st(*FDb, "SELECT 1 FROM ability WHERE name = ?");
     st.Bind(1, name);
     return st.Step();
+}
+
+std::int64_t TAppServer::AccessLevel(const std::string& object)
+{
+    // Two lookups by key: a list of values or an ordering would make SQLite
+    // build temporary tables for every call.
+    TStatement st(*FDb, "SELECT coalesce((SELECT level FROM access WHERE object = ?), "
+                        "(SELECT level FROM access WHERE object = '*'), 0)");
+    st.Bind(1, object);
+    return st.Step() ? st.Int(0) : 0;
 }
 
 // --------------------------------------------------------------------- data

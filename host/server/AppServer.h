@@ -101,8 +101,15 @@ public:
     // served. ReplyOnce's XML must be one well-formed element.
     void ReplyOnce(const std::string& element, const std::string& action, const std::string& xml);
     void FailOnce(const std::string& element, const std::string& action, const std::string& text);
-    // The request texts received since the last call, in order.
+    // The request log (what Handle and HandleRows receive): kept only when
+    // asked for, and then only the latest `limit` texts, so that a long run
+    // of requests does not grow the server; 0 (the default) keeps none.
+    void KeepRequests(std::size_t limit);
+    // The request texts kept since the last call, in order.
     std::vector<std::string> TakeRequests();
+    // The requests received since the last TakeRequests that the log's
+    // limit left out (the earliest ones).
+    std::size_t DroppedRequests() const { return FDroppedRequests; }
 
     // Session values, as the host sets them. Unknown users or budgets are refused.
     void SetParam(const std::string& name, const std::string& value);
@@ -120,6 +127,8 @@ public:
     std::string Param(const std::string& name, const std::string& defaultValue = {});
     bool HasRight(const std::string& name);
     bool HasAbility(const std::string& name);
+    // The access level to the object: its own, else that of "*", else 0.
+    std::int64_t AccessLevel(const std::string& object);
 
     // Data files (the format of host/data): each file replaces the records of
     // its book, a SYSTEM file the session values, parameters, rights,
@@ -223,7 +232,10 @@ private:
     std::int64_t BookRows(const std::string& book, pugi::xml_node request, const TRowVisit& visit,
                           const TRowCount& expect);
     std::deque<THook> FHooks;
-    std::vector<std::string> FRequests;
+    void LogRequest(const std::string& requestXml);
+    std::deque<std::string> FRequests;
+    std::size_t FRequestLimit = 0;
+    std::size_t FDroppedRequests = 0;
     TGenerateProgress FGenerateProgress;
 };
 

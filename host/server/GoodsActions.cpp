@@ -36,13 +36,6 @@ std::optional<std::int64_t> DateKey(std::string_view text)
     return *year * 10000 + *month * 100 + *day;
 }
 
-int AccessLevel(TAppServer& server, const std::string& object)
-{
-    TStatement st(server.Database(), "SELECT level FROM access WHERE object IN (?, '*') ORDER BY object = '*' LIMIT 1");
-    st.Bind(1, object);
-    return st.Step() ? static_cast<int>(st.Int(0)) : 0;
-}
-
 // The owner's price of the latest date not after the working date in the
 // book (the own-budget book: of the current budget); "" when there is none.
 std::string CheckPrice(TAppServer& server, const std::string& book, const std::string& fieldName,
@@ -190,7 +183,7 @@ std::string UpdateGoods(pugi::xml_node request, TAppServer& server)
         if (child.type() == pugi::node_element && !record.child(child.name()))
             record.append_copy(child);
     const TSaved saved = server.UpdateRecord(kGoods, record);
-    if (products && SyncProducts(server, id, products) && AccessLevel(server, kGoodsReal) <= 2)
+    if (products && SyncProducts(server, id, products) && server.AccessLevel(kGoodsReal) <= 2)
         throw EAppServerError("Недостаточно прав для изменения продукции");
     return ResultText(saved);
 }
@@ -344,7 +337,7 @@ std::string InsertGoods(pugi::xml_node request, TAppServer& server)
             throw EAppServerError("В запросе нет записи: REFERENCE insert ref_name=\"GOODS\"");
         return ResultText(server.InsertRecord(kGoods, record));
     }
-    if (AccessLevel(server, kGoods) <= 2)
+    if (server.AccessLevel(kGoods) <= 2)
         throw EAppServerError("Недостаточно прав для изменения справочника товаров и услуг");
     const std::string parent = request.attribute("PARENT_ID").value();
     if (!parent.empty()) {

@@ -10,8 +10,14 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 constexpr std::size_t kKeptStatements = 48;
+// The private in-memory database, and how large it may grow: just under the
+// largest single allocation SQLite makes (its buffer is one block).
+const char* const kMemoryUri = "file:kadref-memory?vfs=memdb";
+constexpr sqlite3_int64 kMemoryLimit = 0x7fff0000;
 const char* const kBusyMessage = "База данных занята другим запросом (запись другого пользователя не завершилась "
                                  "за 5 с). Повторите действие позже.";
+
+const char* const kFullMessage = "База данных заполнена, изменение не сохранено: ";
 
 // Another connection holds the lock this one waited for (or its snapshot is
 // older than that connection's write).
@@ -24,9 +30,16 @@ bool IsBusy(int code)
 
 TDatabase::TDatabase(const std::string& path)
 {
-    const std::string name = path.empty() ? std::string(":memory:") : path;
-    const int rc =
-        sqlite3_open_v2(name.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const bool inMemory = path.empty() || path == ":memory:";
+    const std::string name = inMemory ? std::string(":memory:") : path;
+    // A private database in memory lives in one buffer of its own (a name
+    // without a leading "/" is the connection's alone), read through the
+    // ordinary page cache. The plain in-memory form keeps every page in that
+    // cache and walks them all at every commit: each request would cost more
+    // the more records there are.
+    const int rc = sqlite3_open_v2(
+        inMemory ? kMemoryUri : name.c_str(), &FDb,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | (inMemory ? SQLITE_OPEN_URI : 0), nullptr);
     if (rc != SQLITE_OK) {
         std::string message = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(rc);
         sqlite3_close(FDb);
@@ -35,6 +48,10 @@ TDatabase::TDatabase(const std::string& path)
     }
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_busy_timeout(FDb, kBusyTimeoutMs);
+    if (inMemory) {
+        sqlite3_int64 limit = kMemoryLimit;
+        sqlite3_file_control(FDb, "main", SQLITE_FCNTL_SIZE_LIMIT, &limit);
+    }
 }
 
 TDatabase::~TDatabase()
@@ -72,6 +89,8 @@ void TDatabase::ExecScript(const char* sql)
         sqlite3_free(error);
         if (IsBusy(rc))
             throw EAppServerError(kBusyMessage);
+        if ((rc & 0xff) == SQLITE_FULL)
+            throw EAppServerError(kFullMessage + message);
         throw EAppServerError("Ошибка базы данных: " + message);
     }
 }
@@ -97,6 +116,8 @@ void TDatabase::ExecKept(const char* sql)
         return;
     if (IsBusy(rc))
         throw EAppServerError(kBusyMessage);
+    if ((rc & 0xff) == SQLITE_FULL)
+        throw EAppServerError(kFullMessage + message);
     throw EAppServerError("Ошибка базы данных: " + message);
 }
 
@@ -121,6 +142,8 @@ void TDatabase::Fail(const char* what) const
         throw EAppServerError(kBusyMessage);
     if ((code & 0xff) == SQLITE_CONSTRAINT)
         throw EAppServerError("Нарушено ограничение целостности данных: " + message);
+    if ((code & 0xff) == SQLITE_FULL)
+        throw EAppServerError(kFullMessage + message);
     throw EAppServerError(std::string("Ошибка базы данных (") + what + "): " + message);
 }
 

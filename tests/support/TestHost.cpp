@@ -92,9 +92,7 @@ TScriptedServer::TScriptedServer(bool sampleData) : FServer(std::string(), false
 std::string TScriptedServer::Handle(const std::string& request)
 {
     FRequests.push_back(request);
-    std::string reply = FServer.Handle(request);
-    (void)FServer.TakeRequests(); // the server's own log is not needed twice
-    return reply;
+    return FServer.Handle(request);
 }
 
 void TScriptedServer::Reply(const std::string& element, const std::string& action, const std::string& xml)

@@ -172,11 +172,39 @@ TEST(ActionsTest, ReplyOnceAndFailOnceServeOneRequestEach)
 TEST(ActionsTest, TakeRequestsReturnsTheTextsReceivedAndClears)
 {
     TAppServer server;
+    server.KeepRequests(10);
     EXPECT_TRUE(server.TakeRequests().empty()) << "seeding sends no requests";
     const std::vector<std::string> sent = {R"(<SYSTEM action="get_session"/>)", "broken <", LoadAll("ORG")};
     for (const std::string& text : sent)
         server.Handle(text);
     EXPECT_EQ(server.TakeRequests(), sent);
+    EXPECT_TRUE(server.TakeRequests().empty());
+}
+
+TEST(ActionsTest, TheRequestLogIsKeptOnlyWhenAskedForAndThenOnlyTheLatest)
+{
+    TAppServer server;
+    const std::vector<std::string> sent = {R"(<SYSTEM action="get_session"/>)", LoadAll("REFINRATE"),
+                                           R"(<SYSTEM action="get_params"/>)", LoadAll("ORG")};
+    server.Handle(sent[0]);
+    EXPECT_TRUE(server.TakeRequests().empty()) << "nothing is kept unless asked for";
+    EXPECT_EQ(server.DroppedRequests(), 0u);
+
+    server.KeepRequests(2);
+    for (const std::string& text : sent)
+        server.Handle(text);
+    EXPECT_EQ(server.DroppedRequests(), 2u);
+    EXPECT_EQ(server.TakeRequests(), std::vector<std::string>(sent.begin() + 2, sent.end()));
+    EXPECT_EQ(server.DroppedRequests(), 0u) << "taking the log starts the count again";
+
+    // A lower limit lets the earliest kept texts go at once; 0 keeps none.
+    server.Handle(sent[0]);
+    server.Handle(sent[1]);
+    server.KeepRequests(1);
+    EXPECT_EQ(server.DroppedRequests(), 1u);
+    EXPECT_EQ(server.TakeRequests(), std::vector<std::string>{sent[1]});
+    server.KeepRequests(0);
+    server.Handle(sent[2]);
     EXPECT_TRUE(server.TakeRequests().empty());
 }
 

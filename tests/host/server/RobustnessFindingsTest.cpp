@@ -49,6 +49,31 @@ std::string Query(sqlite3* db, const char* sql)
     return out;
 }
 
+TEST(RobustnessFindingsTest, AFullInMemoryDatabaseRefusesTheRequestAndKeepsWhatItHad)
+{
+    TAppServer server;
+    sqlite3* db = server.Database().Handle();
+    // Room for a few more pages only.
+    sqlite3_int64 limit =
+        std::stoll(Query(db, "PRAGMA page_count")) * std::stoll(Query(db, "PRAGMA page_size")) + 64 * 1024;
+    ASSERT_EQ(sqlite3_file_control(db, "main", SQLITE_FCNTL_SIZE_LIMIT, &limit), SQLITE_OK);
+    const std::string insert = R"(<REFERENCE action="insert" ref_name="REFINRATE"><REFINRATE RATE="1" DESCRIPTION=")" +
+                               std::string(20000, 'x') + R"("/></REFERENCE>)";
+    TReply reply = Ask(server, insert);
+    std::string before;
+    for (int i = 0; i < 100 && reply.Name() == "RESULT"; ++i) {
+        before = Snapshot(server);
+        reply = Ask(server, insert);
+    }
+    ASSERT_EQ(reply.Name(), "ERROR");
+    EXPECT_EQ(reply.Error().rfind("База данных заполнена, изменение не сохранено: ", 0), 0u) << reply.Error();
+    EXPECT_EQ(Snapshot(server), before);
+    EXPECT_EQ(sqlite3_get_autocommit(db), 1) << "no transaction is left open";
+    EXPECT_EQ(Ask(server, R"(<REFERENCE action="get" ref_name="REFINRATE" ID="1"/>)").Name(), "REFINRATE");
+    EXPECT_EQ(Ask(server, R"(<REFERENCE action="delete" ref_name="REFINRATE" ID="1" VERSION="1"/>)").Name(), "RESULT")
+        << "what needs no more room still goes";
+}
+
 TEST(RobustnessFindingsTest, TextThatIsNotUtf8IsRefusedNamingTheBookAndAttribute)
 {
     TAppServer server;

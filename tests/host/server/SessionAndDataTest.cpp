@@ -208,6 +208,11 @@ TEST(SessionTest, ParamsRightsAbilitiesAndAccess)
     server.SetAccess("ORG", 2);
     EXPECT_EQ(Ask(server, R"(<SYSTEM action="get_access" OBJECT="ORG"/>)").Attr("LEVEL"), "2");
     EXPECT_EQ(Ask(server, R"(<SYSTEM action="get_access" OBJECT="REFINRATE"/>)").Attr("LEVEL"), "3");
+    server.ClearData();
+    server.SetAccess("ORG", 1);
+    EXPECT_EQ(server.AccessLevel("ORG"), 1);
+    EXPECT_EQ(Ask(server, R"(<SYSTEM action="get_access" OBJECT="REFINRATE"/>)").Attr("LEVEL"), "0")
+        << "neither its own level nor one of any object";
 }
 
 TEST(SessionTest, LayoutsAreKeptPerUser)
@@ -225,6 +230,18 @@ TEST(SessionTest, LayoutsAreKeptPerUser)
               "CAPTION:200;TAXCODE:90");
     EXPECT_EQ(Ask(server, R"(<SYSTEM action="save_layout" VALUE="x"/>)").Error(),
               "Не указан ключ раскладки: SYSTEM action=\"save_layout\"");
+}
+
+TEST(DataFilesTest, InMemoryDatabasesArePrivateToTheirServer)
+{
+    TAppServer first;
+    TAppServer second(":memory:");
+    ASSERT_EQ(Ask(first, R"(<REFERENCE action="delete" ref_name="REFINRATE" ID="1" VERSION="1"/>)").Name(), "RESULT");
+    EXPECT_FALSE(first.FindRecord("REFINRATE", 1));
+    EXPECT_TRUE(second.FindRecord("REFINRATE", 1));
+    EXPECT_EQ(second.RecordCount("REFINRATE"), first.RecordCount("REFINRATE") + 1);
+    TAppServer third;
+    EXPECT_TRUE(third.FindRecord("REFINRATE", 1)) << "a new server starts from the sample data";
 }
 
 TEST(DataFilesTest, FileDatabaseIsSeededOnlyOnce)

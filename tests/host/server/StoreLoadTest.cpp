@@ -190,6 +190,7 @@ TEST(StoreLoadTest, RowFormAnswersWhatTheTextAnswers)
 TEST(StoreLoadTest, RowFormLeavesOtherRequestsToTheText)
 {
     TAppServer server;
+    server.KeepRequests(100);
     std::string head;
     int rows = 0;
     const auto count = [&](std::string_view) { return ++rows, true; };

@@ -7,9 +7,8 @@
 //             record with its answer, the log
 // The goal: Dialog within 2x of Baseline.
 //
-// The default file is 20 MB (about 165,000 records, under a minute for both
-// runs) so that the whole bench set stays quick; KADREF_BENCH_IMPORT_MB=100
-// runs the full-size file of the goal.
+// The file is 100 MB by default, the size of the goal (about three minutes
+// for both runs); KADREF_BENCH_IMPORT_MB sets another size.
 #include "books/goods/GoodsImport_Form.h"
 
 #include "frame/PlanningUtils.h"
@@ -44,7 +43,7 @@ std::size_t EnvSize(const char* name, std::size_t def)
     return n > 0 ? static_cast<std::size_t>(n) : def;
 }
 
-const std::size_t FileBytes = EnvSize("KADREF_BENCH_IMPORT_MB", 20) * 1000 * 1000;
+const std::size_t FileBytes = EnvSize("KADREF_BENCH_IMPORT_MB", 100) * 1000 * 1000;
 
 // The host's kernel as far as the dialog needs it: requests go to the
 // embedded server; every request text is kept.

@@ -127,15 +127,8 @@ protected:
     void InternalInit() override
     {
         TStdReference::InternalInit();
-        auto form = vcl::CreateForm<TPaymentIndexEditForm>();
-        TPaymentIndexEditForm* window = form.get();
-        SetWindow(std::move(form));
-        try {
-            window->Init(AsClientObject(), GetParams());
-        } catch (...) {
-            FreeWindow();
-            throw;
-        }
+        OpenWindow(vcl::CreateForm<TPaymentIndexEditForm>(),
+                   [&](TPaymentIndexEditForm& window) { window.Init(AsClientObject(), GetParams()); });
     }
 
 private:

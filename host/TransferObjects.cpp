@@ -95,15 +95,8 @@ protected:
     void InternalInit() override
     {
         TClientObject::InternalInit();
-        auto form = vcl::CreateForm<TDocumentListForm>();
-        TDocumentListForm* window = form.get();
-        SetWindow(std::move(form));
-        try {
-            window->Init(AsClientObject(), GetParams());
-        } catch (...) {
-            FreeWindow();
-            throw;
-        }
+        OpenWindow(vcl::CreateForm<TDocumentListForm>(),
+                   [&](TDocumentListForm& window) { window.Init(AsClientObject(), GetParams()); });
     }
 };
 

@@ -106,15 +106,8 @@ rtl::Variant Tfrm_AccountMaskReference::GetFieldValues(const std::string&)
 void TAccountMaskReference::InternalInit()
 {
     TStdReference::InternalInit();
-    auto form = vcl::CreateForm<Tfrm_AccountMaskReference>();
-    Tfrm_AccountMaskReference* window = form.get();
-    SetWindow(std::move(form));
-    try {
-        window->Init("", AsClientObject(), "", true);
-    } catch (...) {
-        FreeWindow();
-        throw;
-    }
+    OpenWindow(vcl::CreateForm<Tfrm_AccountMaskReference>(),
+               [&](Tfrm_AccountMaskReference& window) { window.Init("", AsClientObject(), "", true); });
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TAccountMaskReference);

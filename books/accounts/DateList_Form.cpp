@@ -150,15 +150,8 @@ rtl::Variant Tfrm_DateReference::GetFieldValues(const std::string& FieldNames)
 void TDateReference::InternalInit()
 {
     TStdReference::InternalInit();
-    auto form = vcl::CreateForm<Tfrm_DateReference>();
-    Tfrm_DateReference* window = form.get();
-    SetWindow(std::move(form));
-    try {
-        window->Init("", AsClientObject(), GetParams(), true);
-    } catch (...) {
-        FreeWindow();
-        throw;
-    }
+    OpenWindow(vcl::CreateForm<Tfrm_DateReference>(),
+               [&](Tfrm_DateReference& window) { window.Init("", AsClientObject(), GetParams(), true); });
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TDateReference);

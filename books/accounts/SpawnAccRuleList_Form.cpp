@@ -58,15 +58,8 @@ void Tfrm_SpawnAccRuleList::SetParamsDataStore()
 
 void TSpawnAccRuleModule::InternalInit()
 {
-    auto form = vcl::CreateForm<Tfrm_SpawnAccRuleList>();
-    Tfrm_SpawnAccRuleList* window = form.get();
-    SetWindow(std::move(form));
-    try {
-        window->Init(SpawnAccRuleRefName, AsClientObject(), "", false);
-    } catch (...) {
-        FreeWindow();
-        throw;
-    }
+    OpenWindow(vcl::CreateForm<Tfrm_SpawnAccRuleList>(),
+               [&](Tfrm_SpawnAccRuleList& window) { window.Init(SpawnAccRuleRefName, AsClientObject(), "", false); });
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TSpawnAccRuleModule);

@@ -299,15 +299,8 @@ void TPeriodicBudgCode20KbkDocument::InternalInit()
     const std::string profile = rtl::TCallParams(GetParams()).Value("PROFILE_NAME");
     if (profile.empty())
         throw rtl::Exception(SNoProfileCard);
-    auto form = vcl::CreateForm<TPeriodicBudgCode20KbkDocumentForm>(nullptr, profile);
-    TPeriodicBudgCode20KbkDocumentForm* card = form.get();
-    SetWindow(std::move(form));
-    try {
-        card->Init(ObjName(), AsClientObject());
-    } catch (...) {
-        FreeWindow();
-        throw;
-    }
+    OpenWindow(vcl::CreateForm<TPeriodicBudgCode20KbkDocumentForm>(nullptr, profile),
+               [&](TPeriodicBudgCode20KbkDocumentForm& card) { card.Init(ObjName(), AsClientObject()); });
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TPeriodicBudgCode20KbkDocument);

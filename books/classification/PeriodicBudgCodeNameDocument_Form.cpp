@@ -188,15 +188,8 @@ void TPeriodicBudgCodeNameDocument::InternalInit()
     const std::string profile = rtl::TCallParams(GetParams()).Value("PROFILE_NAME");
     if (profile.empty())
         throw rtl::Exception(SNoProfileCard);
-    auto form = vcl::CreateForm<TPeriodicBudgCodeNameDocumentForm>(nullptr, profile);
-    TPeriodicBudgCodeNameDocumentForm* card = form.get();
-    SetWindow(std::move(form));
-    try {
-        card->Init(ObjName(), AsClientObject());
-    } catch (...) {
-        FreeWindow();
-        throw;
-    }
+    OpenWindow(vcl::CreateForm<TPeriodicBudgCodeNameDocumentForm>(nullptr, profile),
+               [&](TPeriodicBudgCodeNameDocumentForm& card) { card.Init(ObjName(), AsClientObject()); });
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TPeriodicBudgCodeNameDocument);

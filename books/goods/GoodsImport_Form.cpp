@@ -345,15 +345,8 @@ TSendResult TfrmGoodsImport::SendRecord(const std::string& FileName, int LineNo,
 
 void TGoodsImportModule::InternalInit()
 {
-    auto form = vcl::CreateForm<TfrmGoodsImport>();
-    TfrmGoodsImport* dialog = form.get();
-    SetWindow(std::move(form));
-    try {
-        dialog->Init(AsClientObject(), GetParams());
-    } catch (...) {
-        FreeWindow();
-        throw;
-    }
+    OpenWindow(vcl::CreateForm<TfrmGoodsImport>(),
+               [&](TfrmGoodsImport& dialog) { dialog.Init(AsClientObject(), GetParams()); });
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TGoodsImportModule);

@@ -886,17 +886,11 @@ std::unique_ptr<deskpack::TFilter> TMGoodsReference::CreateFilter()
 
 void TMGoodsGRSelectReference::InternalInit()
 {
-    auto form = vcl::CreateForm<TGoodsTreeForm>();
-    TGoodsTreeForm* tree = form.get();
-    SetWindow(std::move(form));
-    SetDataStore(tree->GoodsRealStore);
-    try {
-        tree->Init(GoodsGRSelectRefName, AsClientObject(), GetParams(), true);
-        tree->SetCaption(SGoodsGRSelectCaption);
-    } catch (...) {
-        FreeWindow();
-        throw;
-    }
+    OpenWindow(vcl::CreateForm<TGoodsTreeForm>(), [&](TGoodsTreeForm& tree) {
+        SetDataStore(tree.GoodsRealStore);
+        tree.Init(GoodsGRSelectRefName, AsClientObject(), GetParams(), true);
+        tree.SetCaption(SGoodsGRSelectCaption);
+    });
     TStdReference::InternalInit();
     EnsureWindow();
 }

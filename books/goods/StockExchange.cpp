@@ -14,16 +14,10 @@ nucpack::TNDataStore& StockExchangeStore()
 
 void TStockExchangeModule::InternalInit()
 {
-    auto form = vcl::CreateForm<product::TfrmSimpleReferenceList>();
-    product::TfrmSimpleReferenceList* list = form.get();
-    SetWindow(std::move(form));
-    try {
-        list->Init(StockExchangeRefName, AsClientObject(), GetParams(), &StockExchangeStore(),
-                   SStockExchangeListCaption, StockExchangeField, StockExchangeNameLength, false);
-    } catch (...) {
-        FreeWindow();
-        throw;
-    }
+    OpenWindow(vcl::CreateForm<product::TfrmSimpleReferenceList>(), [&](product::TfrmSimpleReferenceList& list) {
+        list.Init(StockExchangeRefName, AsClientObject(), GetParams(), &StockExchangeStore(), SStockExchangeListCaption,
+                  StockExchangeField, StockExchangeNameLength, false);
+    });
 }
 
 void TStockExchangeReference::InternalInit()
@@ -42,16 +36,11 @@ vcl::TOwnedPtr<deskpack::TStdCustomForm> TStockExchangeReference::CreateListForm
 
 void TStockExchangeDocument::InternalInit()
 {
-    auto form = vcl::CreateForm<product::TfrmSimpleReferenceDocument>();
-    product::TfrmSimpleReferenceDocument* card = form.get();
-    SetWindow(std::move(form));
-    try {
-        card->Init(StockExchangeRefName, AsClientObject(), SStockExchangeCardCaption, StockExchangeField,
-                   StockExchangeNameLength);
-    } catch (...) {
-        FreeWindow();
-        throw;
-    }
+    OpenWindow(vcl::CreateForm<product::TfrmSimpleReferenceDocument>(),
+               [&](product::TfrmSimpleReferenceDocument& card) {
+                   card.Init(StockExchangeRefName, AsClientObject(), SStockExchangeCardCaption, StockExchangeField,
+                             StockExchangeNameLength);
+               });
 }
 
 KADREF_REGISTER_OBJECT_CLASS(TStockExchangeModule);

@@ -64,15 +64,9 @@ protected:
     void InternalInit() override
     {
         auto form = vcl::CreateForm<TForm>();
-        TForm* list = form.get();
-        BindDataSets(*list);
-        SetWindow(std::move(form));
-        try {
-            list->Init(ListRefName(), AsClientObject(), GetParams(), false);
-        } catch (...) {
-            FreeWindow(); // a window that did not open is not kept
-            throw;
-        }
+        BindDataSets(*form);
+        this->OpenWindow(std::move(form),
+                         [&](TForm& list) { list.Init(ListRefName(), AsClientObject(), GetParams(), false); });
     }
     // Binds the window's data sets to the stores of the product data modules
     // before its Init (nothing: the window binds its own).
@@ -140,15 +134,7 @@ public:
 protected:
     void InternalInit() override
     {
-        auto form = vcl::CreateForm<TForm>();
-        TForm* card = form.get();
-        SetWindow(std::move(form));
-        try {
-            InitCard(*card);
-        } catch (...) {
-            FreeWindow();
-            throw;
-        }
+        this->OpenWindow(vcl::CreateForm<TForm>(), [&](TForm& card) { InitCard(card); });
     }
     virtual void InitCard(TForm& Card) { Card.Init(CardRefName(), AsClientObject()); }
     virtual std::string CardRefName() const { return detail::BookRefName(RefName, *this); }

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace deskpack {
@@ -89,6 +90,21 @@ public:
     void SetWindow(std::unique_ptr<TStdCustomForm> Form);
     // Frees the window now (nothing when there is none).
     void FreeWindow();
+    // Takes `Form` over as the window and runs `Open` on it; a window that
+    // does not open is not kept: it is freed and the failure passes on.
+    template <class TForm, class TOpen>
+    TForm& OpenWindow(vcl::TOwnedPtr<TForm> Form, TOpen&& Open)
+    {
+        TForm& window = *Form;
+        SetWindow(std::move(Form));
+        try {
+            std::forward<TOpen>(Open)(window);
+        } catch (...) {
+            FreeWindow();
+            throw;
+        }
+        return window;
+    }
     // The window, created when the object makes it on demand (references);
     // by default the one there is.
     virtual TStdCustomForm* EnsureWindow() { return FWindow; }

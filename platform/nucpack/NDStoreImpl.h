@@ -13,6 +13,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,23 @@ public:
     static constexpr std::uint64_t LongLength = 0xFFFFFF;
 
     std::uint64_t Add(std::string_view text);
+
+    // Adds texts on a thread of its own while the arena's owner waits (and
+    // adds nothing itself): each writer fills blocks of its own, taken from
+    // the arena under `lock`, which every writer of the arena shares.
+    class Writer {
+    public:
+        Writer(TextArena& arena, std::mutex& lock) : FArena(arena), FLock(lock) {}
+        std::uint64_t Add(std::string_view text);
+
+    private:
+        TextArena& FArena;
+        std::mutex& FLock;
+        char* FBase = nullptr;
+        std::uint64_t FBlock = 0;
+        std::size_t FUsed = BlockSize;
+    };
+
     std::string_view Get(std::uint64_t cell) const
     {
         const std::uint64_t length = cell >> 40;
@@ -167,13 +185,12 @@ struct TNIndex::Impl {
     void Sort(std::vector<TNRowHandle>& rows) const;
     // A row's key as Sort takes it out.
     struct SortKey {
-        std::uint64_t First;  // an integer, a text's rank or its first eight bytes; Null: 0
-        std::uint64_t Second; // an integer second key; Null: 0
-        std::size_t Text;     // the text's place in Sort's texts (first eight bytes only)
-        TNRowHandle Row;
-        bool FirstNull, SecondNull;
+        std::uint64_t Bytes; // an integer, or eight bytes of a text
+        std::int64_t Second; // an integer second key; Null: 0
+        std::uint32_t Item;  // the row's place in the rows given
+        std::uint8_t Rest;   // bytes of the text from those on, up to 9
+        bool Null, SecondNull;
     };
-    void SortKeys(std::vector<SortKey>& keys, bool second, const std::vector<std::string_view>* texts) const;
     void Rebuild();
 };
 

@@ -1,6 +1,6 @@
 // Opening the organizations list through the host, as a user does it:
 //   kadref-host generate orgs=N --db FILE   (once; the file is kept beside this program)
-//   kadref-host --db FILE SCRIPT            (the script opens the list: "create orgs Kadref.OrgModule")
+//   kadref-host --db FILE --registry R SCRIPT  (the script opens the list: "create orgs Kadref.OrgModule")
 // against the bare read of the same rows from the same file (the record
 // texts selected in stored order with one prepared statement, stepped to the
 // end). Printed: the host's wall time and peak RSS beside the read's time
@@ -100,6 +100,9 @@ int main(int, char** argv)
         fs::rename(db + ".part", db);
     }
     const std::string script = (here / "open_orgs.kadref").string();
+    // A registry of this build's own, beside it: another checkout's runs
+    // do not change which module the host loads.
+    const std::string registry = (here / "hostopen.reg").string();
     std::ofstream(script) << "create orgs Kadref.OrgModule\n";
 
     // The file is read once before anything is timed, so that both sides
@@ -115,7 +118,7 @@ int main(int, char** argv)
         const auto [seconds, bytes] = BareRead(db);
         read = std::min(read, seconds);
         text = bytes;
-        const TRun open = Run({host, "--db", db, script});
+        const TRun open = Run({host, "--db", db, "--registry", registry, script});
         if (open.Status != 0) {
             std::printf("bench_hostopen: the host failed (%d)\n", open.Status);
             return 1;

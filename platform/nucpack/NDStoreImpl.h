@@ -9,6 +9,8 @@
 
 #include "platform/nucpack/NDataStore.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -114,6 +116,78 @@ private:
 // for it. Nothing is done where the system cannot.
 std::future<void> PrefaultAsync(std::vector<std::pair<void*, std::size_t>> ranges);
 
+// Nodes of an index's set, made a block at a time and kept for reuse while
+// the set lives: a node costs only its own size, and a reload takes the
+// nodes the rows before it left. (A set makes nodes of one size only.)
+class NodePool {
+public:
+    // `align` at most that of std::max_align_t.
+    void* Take(std::size_t size, std::size_t align)
+    {
+        if (FFree) {
+            void* p = FFree;
+            FFree = *static_cast<void**>(p);
+            return p;
+        }
+        align = std::max(align, alignof(void*));
+        size = std::max((size + align - 1) & ~(align - 1), sizeof(void*));
+        if (FNext + size > FEnd) {
+            // 64 nodes first, twice as many each block up to 16384.
+            const std::size_t count = FBlocks.size() < 8 ? std::size_t(64) << FBlocks.size() : 16384;
+            const std::size_t units = (size * count + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+            FBlocks.push_back(std::make_unique<std::max_align_t[]>(units));
+            FNext = reinterpret_cast<char*>(FBlocks.back().get());
+            FEnd = FNext + size * count;
+        }
+        void* p = FNext;
+        FNext += size;
+        return p;
+    }
+    void Give(void* p) noexcept
+    {
+        *static_cast<void**>(p) = FFree;
+        FFree = p;
+    }
+
+private:
+    std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
+    char* FNext = nullptr;
+    char* FEnd = nullptr;
+    void* FFree = nullptr;
+};
+
+template <class T>
+class PoolAllocator {
+public:
+    using value_type = T;
+    PoolAllocator() : Pool(std::make_shared<NodePool>()) {}
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& other) noexcept : Pool(other.Pool)
+    {}
+    T* allocate(std::size_t n)
+    {
+        return n == 1 ? static_cast<T*>(Pool->Take(sizeof(T), alignof(T))) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n == 1)
+            Pool->Give(p);
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const PoolAllocator<U>& other) const noexcept
+    {
+        return Pool == other.Pool;
+    }
+    template <class U>
+    bool operator!=(const PoolAllocator<U>& other) const noexcept
+    {
+        return Pool != other.Pool;
+    }
+    std::shared_ptr<NodePool> Pool;
+};
+
 struct Column {
     std::vector<std::uint64_t> Cells;
     std::vector<std::uint64_t> Nulls; // bit per slot; set = Null
@@ -166,7 +240,7 @@ struct TNIndex::Impl {
             return c != 0 ? c < 0 : p.Bias < 0;
         }
     };
-    std::set<TNRowHandle, Less> Set{Less{this}};
+    std::set<TNRowHandle, Less, nd::PoolAllocator<TNRowHandle>> Set{Less{this}};
     // While SetInOrder fills the set: each row's place in the rows given,
     // which are in the index's order already (so no key is compared).
     const std::uint32_t* Ranks = nullptr;
@@ -302,7 +376,8 @@ struct TNDataStore::Impl {
 
     // Loads candidate rows as the store's rows in one step (PutXMLData and
     // loads); `preserveIds`: rows matching an old row by KeyFields keep its
-    // row ID. On a refusal nothing changes.
+    // row ID. On a refusal nothing changes; otherwise the list of candidates
+    // is emptied (they are the rows now).
     void ReplaceRows(std::vector<TNRowHandle>& candidates, bool preserveIds);
     void AppendRows(std::vector<TNRowHandle>& candidates);
 

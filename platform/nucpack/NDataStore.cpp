@@ -1346,8 +1346,12 @@ void TNDataStore::Impl::ReplaceRows(std::vector<TNRowHandle>& candidates, bool p
         Link(h, id);
     }
     NextRowId = std::max(next, maxId + 1);
-    for (std::size_t i = 0; i < Indexes.size(); ++i)
+    for (std::size_t i = 0; i < Indexes.size(); ++i) {
         Indexes[i]->FImpl->SetInOrder(sorted[i], &dropped);
+        sorted[i] = {};
+    }
+    dropped = {};
+    candidates = {};
     CompactIfNeeded();
     Notify(TNStoreChange::Reset, NoRowHandle);
 }

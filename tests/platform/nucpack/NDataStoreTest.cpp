@@ -1,11 +1,14 @@
+#include "platform/nucpack/NDStoreImpl.h"
 #include "platform/nucpack/NDataStore.h"
 #include "platform/nucpack/NRowHelper.h"
 #include "platform/xml/XmlDom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -560,6 +563,32 @@ TEST(NDataStoreIndexOrder, BuiltIndexesKeepTheOrderOfRowByRowInserts)
         EXPECT_EQ(ids(built), ids(byRow));
         EXPECT_EQ(ids(loaded), ids(byRow));
     }
+}
+
+TEST(NDataStoreIndexNodes, PooledNodesHoldTheirValuesOverManyBlocks)
+{
+    // As many nodes as a million rows take (blocks of every size), some
+    // given back and taken again.
+    std::set<std::uint64_t, std::less<>, nd::PoolAllocator<std::uint64_t>> set;
+    constexpr std::uint64_t count = 1100000;
+    for (std::uint64_t i = 0; i < count; ++i)
+        set.insert(set.end(), i * 3);
+    for (std::uint64_t i = 0; i < count; i += 2)
+        set.erase(i * 3);
+    for (std::uint64_t i = 0; i < count; i += 4)
+        set.insert(i * 3);
+    std::uint64_t expected = 0, seen = 0;
+    for (std::uint64_t i = 0; i < count; ++i)
+        if (i % 2 == 1 || i % 4 == 0) {
+            expected += i * 3;
+            ++seen;
+        }
+    std::uint64_t sum = 0;
+    for (std::uint64_t v : set)
+        sum += v;
+    EXPECT_EQ(set.size(), seen);
+    EXPECT_EQ(sum, expected);
+    EXPECT_TRUE(std::is_sorted(set.begin(), set.end()));
 }
 
 TEST(NDataStoreIndexOrder, LargeBuiltIndexesKeepTheOrderOfRowByRowInserts)

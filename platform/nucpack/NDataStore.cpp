@@ -512,10 +512,38 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
     // way, found out once that many are met. Large sorts take the keys out
     // in parts side by side.
     const std::size_t most = std::max<std::size_t>(4096, rows.size() / 8);
+    // The distinct values of a part: open addressing by the text's hash
+    // (a text is compared only with a value of the same hash).
     struct Part {
-        std::unordered_map<std::string_view, std::uint32_t> Distinct;
+        std::vector<std::pair<std::size_t, std::uint32_t>> Slots; // hash, value + 1 (0: free)
         std::vector<std::string_view> Unique;
         bool Fits = true;
+        std::uint32_t Value(std::string_view text)
+        {
+            if (Unique.size() * 2 >= Slots.size()) {
+                std::vector<std::pair<std::size_t, std::uint32_t>> old(std::max<std::size_t>(1024, Slots.size() * 2));
+                old.swap(Slots);
+                for (const auto& slot : old)
+                    if (slot.second)
+                        Slots[Free(slot.first)] = slot;
+            }
+            const std::size_t hash = std::hash<std::string_view>()(text), mask = Slots.size() - 1;
+            std::size_t i = hash & mask;
+            for (; Slots[i].second; i = (i + 1) & mask)
+                if (Slots[i].first == hash && Unique[Slots[i].second - 1] == text)
+                    return Slots[i].second - 1;
+            Unique.push_back(text);
+            Slots[i] = {hash, static_cast<std::uint32_t>(Unique.size())};
+            return static_cast<std::uint32_t>(Unique.size() - 1);
+        }
+        std::size_t Free(std::size_t hash) const
+        {
+            const std::size_t mask = Slots.size() - 1;
+            std::size_t i = hash & mask;
+            while (Slots[i].second)
+                i = (i + 1) & mask;
+            return i;
+        }
     };
     const std::size_t partCount = !computing && rows.size() >= (std::size_t(1) << 16) ? 1 + SortHelpers() : 1;
     const std::size_t perPart = (rows.size() + partCount - 1) / partCount;
@@ -548,10 +576,7 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
             }
             if (!part.Fits)
                 continue;
-            const auto [it, added] = part.Distinct.emplace(values[i], static_cast<std::uint32_t>(part.Unique.size()));
-            if (added)
-                part.Unique.push_back(values[i]);
-            k.Bytes = it->second;
+            k.Bytes = part.Value(values[i]);
             part.Fits = part.Unique.size() <= most;
         }
     });
@@ -588,7 +613,7 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
         }
         if (fits) {
             for (std::size_t p = 0; p < partCount; ++p) {
-                parts[p].Distinct = {};
+                parts[p].Slots = {};
                 for (std::size_t u = 0; u < parts[p].Unique.size(); ++u)
                     all.emplace_back(parts[p].Unique[u], &rankOf[p][u]);
             }
@@ -642,7 +667,8 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
     const auto sameChunk = [](const SortKey& a, const SortKey& b) {
         return a.Null == b.Null && a.Bytes == b.Bytes && a.Rest == b.Rest;
     };
-    std::sort(keys.begin(), keys.end(), byChunk);
+    if (!std::is_sorted(keys.begin(), keys.end(), byChunk)) // rows often come in the order of their IDs
+        std::sort(keys.begin(), keys.end(), byChunk);
 
     // Runs of rows equal in the chunk taken: texts with more bytes go on
     // from the prefix they all share; others are equal in the first key.

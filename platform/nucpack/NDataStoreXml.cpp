@@ -706,7 +706,11 @@ bool TNDataStore::Impl::StreamRows(const std::string& request, std::vector<TNRow
             },
             head,
             [&](std::size_t count) {
-                // A hint only: the rows are counted as they come.
+                // A hint only: the rows are counted as they come. (Told
+                // again while rows are filled side by side, it is passed
+                // over: the columns must not move meanwhile.)
+                if (parallel)
+                    return;
                 const std::size_t most = std::min<std::size_t>(count, NoRowHandle - 1 - SlotCount);
                 ReserveSlots(SlotCount + most);
                 rows.reserve(most);

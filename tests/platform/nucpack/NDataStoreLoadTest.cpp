@@ -325,7 +325,8 @@ namespace {
 class TTextRowKernel : public testfakes::TFakeKernel, public host::IRowKernel {
 public:
     std::vector<std::string> Rows;
-    std::optional<std::size_t> Told; // the count told before the rows (their own by default)
+    std::optional<std::size_t> Told;      // the count told before the rows (their own by default)
+    std::optional<std::size_t> ToldAgain; // a count told once more after 20000 rows
 
     com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override
     {
@@ -341,9 +342,12 @@ public:
     com::HRESULT ExecXMLRows(const std::string&, host::IXMLRowSink* sink, std::string* head) override
     {
         sink->Expect(Told.value_or(Rows.size()));
-        for (const std::string& row : Rows)
-            if (!sink->Row(row.data(), row.size()))
+        for (std::size_t i = 0; i < Rows.size(); ++i) {
+            if (!sink->Row(Rows[i].data(), Rows[i].size()))
                 return com::E_FAIL;
+            if (i == 19999 && ToldAgain)
+                sink->Expect(*ToldAgain);
+        }
         *head = "<DATA RECORD_COUNT=\"" + std::to_string(Rows.size()) + "\"/>";
         return com::S_OK;
     }
@@ -433,7 +437,7 @@ TEST(NDataStoreRowTexts, ManyRowsLoadAsTheParserReadsThemWhateverCountIsTold)
     // Loads of many rows (filled side by side) with plain rows and rows the
     // parser reads, an upper-case cache and an index over texts: the same
     // rows, cache and order as the parser's, whether the count told is
-    // right, too small or too large.
+    // right, too small or too large, or told again while the rows come.
     std::vector<std::string> rows;
     for (int i = 1; i <= 70001; ++i) {
         std::string name = i % 97 == 0 ? "" : "Школа № " + std::to_string(i % 1000) + (i % 3 ? "а" : "Б");
@@ -470,14 +474,17 @@ TEST(NDataStoreRowTexts, ManyRowsLoadAsTheParserReadsThemWhateverCountIsTold)
         });
         return out;
     };
-    for (const std::optional<std::size_t> told :
-         {std::optional<std::size_t>(), std::optional<std::size_t>(65536), std::optional<std::size_t>(200000)}) {
-        SCOPED_TRACE(told ? std::to_string(*told) : "the count of the rows");
+    const std::vector<std::pair<std::optional<std::size_t>, std::optional<std::size_t>>> counts = {
+        {{}, {}}, {65536, {}}, {200000, {}}, {65536, 400000}};
+    for (const auto& [told, again] : counts) {
+        SCOPED_TRACE((told ? std::to_string(*told) : "the count of the rows") +
+                     (again ? ", then " + std::to_string(*again) : ""));
         TNDataStore streamed;
         make(streamed);
         TTextRowKernel kernel;
         kernel.Rows = rows;
         kernel.Told = told;
+        kernel.ToldAgain = again;
         TKernelScope scope(&kernel);
         streamed.Open();
         EXPECT_EQ(AllTexts(streamed), AllTexts(parsed));

@@ -89,10 +89,14 @@ int main(int, char** argv)
         return 1;
     }
     const std::string db = (here / ("orgs_" + std::to_string(orgs) + ".db")).string();
+    // A registry of this build's own, beside it: another checkout's runs
+    // do not change which module the host loads.
+    const std::string registry = (here / "hostopen.reg").string();
     if (!fs::exists(db)) {
         std::printf("generating %ld organizations into %s ...\n", orgs, db.c_str());
         std::fflush(stdout);
-        const TRun gen = Run({host, "generate", "orgs=" + std::to_string(orgs), "--db", db + ".part"});
+        const TRun gen =
+            Run({host, "generate", "orgs=" + std::to_string(orgs), "--db", db + ".part", "--registry", registry});
         if (gen.Status != 0) {
             std::printf("bench_hostopen: generate failed (%d)\n", gen.Status);
             return 1;
@@ -100,9 +104,6 @@ int main(int, char** argv)
         fs::rename(db + ".part", db);
     }
     const std::string script = (here / "open_orgs.kadref").string();
-    // A registry of this build's own, beside it: another checkout's runs
-    // do not change which module the host loads.
-    const std::string registry = (here / "hostopen.reg").string();
     std::ofstream(script) << "create orgs Kadref.OrgModule\n";
 
     // The file is read once before anything is timed, so that both sides

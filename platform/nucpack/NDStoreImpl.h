@@ -100,10 +100,13 @@ public:
     std::size_t Bytes() const { return FTable.capacity() * sizeof(Entry); }
 
 private:
+    // Twelve bytes an entry (no padding after the slot).
+#pragma pack(push, 4)
     struct Entry {
         std::int64_t Id; // 0 empty, -1 removed
         std::uint32_t Slot;
     };
+#pragma pack(pop)
     std::size_t Find(std::int64_t id) const;
     void Grow(std::size_t capacity);
     std::vector<Entry> FTable;

@@ -1372,10 +1372,16 @@ void TNDataStore::Impl::ReplaceRows(std::vector<TNRowHandle>& candidates, bool p
         Link(h, id);
     }
     NextRowId = std::max(next, maxId + 1);
-    for (std::size_t i = 0; i < Indexes.size(); ++i) {
+    // Each index fills a set of its own: those of many rows side by side.
+    const auto fill = [&](std::size_t i) {
         Indexes[i]->FImpl->SetInOrder(sorted[i], &dropped);
         sorted[i] = {};
-    }
+    };
+    if (candidates.size() >= (std::size_t(1) << 16) && Indexes.size() > 1)
+        InParts(Indexes.size(), fill);
+    else
+        for (std::size_t i = 0; i < Indexes.size(); ++i)
+            fill(i);
     dropped = {};
     candidates = {};
     CompactIfNeeded();

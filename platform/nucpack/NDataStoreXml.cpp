@@ -57,6 +57,8 @@ public:
 
     // The names met at each place, of a map of transient names.
     const std::vector<std::string>& Names() const { return FCopies; }
+    // The field of the name met at a place (the name is that of Names()).
+    int Known(std::size_t position) const { return FFields[position]; }
 
     // A name that lives only while its row is read.
     int Field(std::size_t position, std::string_view name)
@@ -162,11 +164,13 @@ constexpr TPlainRowBytes kPlainRowBytes;
 // server writes its rows, into `attributes`; false for any other text, which
 // the XML parser then reads (it also turns line breaks and tabs inside a
 // value into blanks, and decodes references).
-// `expected`: the names the rows before had at each place, tried first.
+// `expected`: the names the rows before had at each place, tried first;
+// bit i of `same` tells that attribute i (of the first 64) has that name.
 bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, std::string_view>>& attributes,
-                  const std::vector<std::string>& expected)
+                  const std::vector<std::string>& expected, std::uint64_t& same)
 {
     attributes.clear();
+    same = 0;
     const char* p = row.data();
     const char* const end = p + row.size();
     const auto is = [](char c, std::uint8_t what) {
@@ -194,11 +198,14 @@ bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, 
         const std::size_t at = attributes.size();
         if (const std::size_t n = at < expected.size() ? expected[at].size() : 0;
             n > 0 && static_cast<std::size_t>(end - p) > n && std::memcmp(p, expected[at].data(), n) == 0 &&
-            !is(p[n], TPlainRowBytes::Name))
+            !is(p[n], TPlainRowBytes::Name)) {
             p += n;
-        else
+            if (at < 64)
+                same |= std::uint64_t(1) << at;
+        } else {
             while (p < end && is(*p, TPlainRowBytes::Name))
                 ++p;
+        }
         const std::string_view attribute(name, static_cast<std::size_t>(p - name));
         skipBlanks();
         if (p == end || *p++ != '=')
@@ -448,10 +455,14 @@ public:
 
     void Fill(TNRowHandle h, std::string_view row)
     {
-        if (ScanPlainRow(row, FAttributes, FMap.Names())) {
-            for (std::size_t i = 0; i < FAttributes.size(); ++i)
-                if (const int f = FMap.Field(i, FAttributes[i].first); f >= 0)
+        std::uint64_t same = 0;
+        if (ScanPlainRow(row, FAttributes, FMap.Names(), same)) {
+            for (std::size_t i = 0; i < FAttributes.size(); ++i) {
+                const bool known = i < 64 && ((same >> i) & 1) != 0;
+                const int f = known ? FMap.Known(i) : FMap.Field(i, FAttributes[i].first);
+                if (f >= 0)
                     Put(h, f, FAttributes[i].second);
+            }
             return;
         }
         FBuffer.assign(row);

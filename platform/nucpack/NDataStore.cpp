@@ -15,8 +15,6 @@
 #include <system_error>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace nucpack {
 

@@ -1,6 +1,6 @@
 // Opening the organizations list through the host, as a user does it:
 //   kadref-host generate orgs=N --db FILE   (once; the file is kept beside this program)
-//   kadref-host --db FILE SCRIPT            (the script opens the list: "create orgs Kadref.OrgModule")
+//   kadref-host --db FILE --registry R SCRIPT  (the script opens the list: "create orgs Kadref.OrgModule")
 // against the bare read of the same rows from the same file (the record
 // texts selected in stored order with one prepared statement, stepped to the
 // end). Printed: the host's wall time and peak RSS beside the read's time
@@ -89,10 +89,14 @@ int main(int, char** argv)
         return 1;
     }
     const std::string db = (here / ("orgs_" + std::to_string(orgs) + ".db")).string();
+    // A registry of this build's own, beside it: another checkout's runs
+    // do not change which module the host loads.
+    const std::string registry = (here / "hostopen.reg").string();
     if (!fs::exists(db)) {
         std::printf("generating %ld organizations into %s ...\n", orgs, db.c_str());
         std::fflush(stdout);
-        const TRun gen = Run({host, "generate", "orgs=" + std::to_string(orgs), "--db", db + ".part"});
+        const TRun gen =
+            Run({host, "generate", "orgs=" + std::to_string(orgs), "--db", db + ".part", "--registry", registry});
         if (gen.Status != 0) {
             std::printf("bench_hostopen: generate failed (%d)\n", gen.Status);
             return 1;
@@ -115,7 +119,7 @@ int main(int, char** argv)
         const auto [seconds, bytes] = BareRead(db);
         read = std::min(read, seconds);
         text = bytes;
-        const TRun open = Run({host, "--db", db, script});
+        const TRun open = Run({host, "--db", db, "--registry", registry, script});
         if (open.Status != 0) {
             std::printf("bench_hostopen: the host failed (%d)\n", open.Status);
             return 1;

@@ -6,6 +6,7 @@
 #include "host/server/RecordKeys.h"
 #include "host/server/XmlText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -172,8 +173,11 @@ void RegisterAccessModeLoad(TAppServer& server, const std::string& book)
             [&](std::string_view row) {
                 // A quote inside a value is written &quot;: the text names only attributes.
                 // (Found by pairs of bytes: blanks, which a plain find would stop at, are everywhere.)
+                // A row that keeps its own level mostly has it last: its end is looked at first.
                 constexpr std::string_view own = " ACCESS_MODE=\"";
-                if (memmem(row.data(), row.size(), own.data(), own.size()))
+                const std::size_t tail = std::min<std::size_t>(row.size(), own.size() + 32);
+                if (memmem(row.data() + row.size() - tail, tail, own.data(), own.size()) ||
+                    memmem(row.data(), row.size(), own.data(), own.size()))
                     return visit(row);
                 std::string id;
                 constexpr std::string_view lead = "<ROW ID=\"";

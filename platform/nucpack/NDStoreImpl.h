@@ -9,10 +9,13 @@
 
 #include "platform/nucpack/NDataStore.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -29,6 +32,23 @@ public:
     static constexpr std::uint64_t LongLength = 0xFFFFFF;
 
     std::uint64_t Add(std::string_view text);
+
+    // Adds texts on a thread of its own while the arena's owner waits (and
+    // adds nothing itself): each writer fills blocks of its own, taken from
+    // the arena under `lock`, which every writer of the arena shares.
+    class Writer {
+    public:
+        Writer(TextArena& arena, std::mutex& lock) : FArena(arena), FLock(lock) {}
+        std::uint64_t Add(std::string_view text);
+
+    private:
+        TextArena& FArena;
+        std::mutex& FLock;
+        char* FBase = nullptr;
+        std::uint64_t FBlock = 0;
+        std::size_t FUsed = BlockSize;
+    };
+
     std::string_view Get(std::uint64_t cell) const
     {
         const std::uint64_t length = cell >> 40;
@@ -80,10 +100,13 @@ public:
     std::size_t Bytes() const { return FTable.capacity() * sizeof(Entry); }
 
 private:
+    // Twelve bytes an entry (no padding after the slot).
+#pragma pack(push, 4)
     struct Entry {
         std::int64_t Id; // 0 empty, -1 removed
         std::uint32_t Slot;
     };
+#pragma pack(pop)
     std::size_t Find(std::int64_t id) const;
     void Grow(std::size_t capacity);
     std::vector<Entry> FTable;
@@ -95,6 +118,78 @@ private:
 // as it is) on another thread while the caller goes on; the result waits
 // for it. Nothing is done where the system cannot.
 std::future<void> PrefaultAsync(std::vector<std::pair<void*, std::size_t>> ranges);
+
+// Nodes of an index's set, made a block at a time and kept for reuse while
+// the set lives: a node costs only its own size, and a reload takes the
+// nodes the rows before it left. (A set makes nodes of one size only.)
+class NodePool {
+public:
+    // `align` at most that of std::max_align_t.
+    void* Take(std::size_t size, std::size_t align)
+    {
+        if (FFree) {
+            void* p = FFree;
+            FFree = *static_cast<void**>(p);
+            return p;
+        }
+        align = std::max(align, alignof(void*));
+        size = std::max((size + align - 1) & ~(align - 1), sizeof(void*));
+        if (FNext + size > FEnd) {
+            // 64 nodes first, twice as many each block up to 16384.
+            const std::size_t count = FBlocks.size() < 8 ? std::size_t(64) << FBlocks.size() : 16384;
+            const std::size_t units = (size * count + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+            FBlocks.push_back(std::make_unique<std::max_align_t[]>(units));
+            FNext = reinterpret_cast<char*>(FBlocks.back().get());
+            FEnd = FNext + size * count;
+        }
+        void* p = FNext;
+        FNext += size;
+        return p;
+    }
+    void Give(void* p) noexcept
+    {
+        *static_cast<void**>(p) = FFree;
+        FFree = p;
+    }
+
+private:
+    std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
+    char* FNext = nullptr;
+    char* FEnd = nullptr;
+    void* FFree = nullptr;
+};
+
+template <class T>
+class PoolAllocator {
+public:
+    using value_type = T;
+    PoolAllocator() : Pool(std::make_shared<NodePool>()) {}
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& other) noexcept : Pool(other.Pool)
+    {}
+    T* allocate(std::size_t n)
+    {
+        return n == 1 ? static_cast<T*>(Pool->Take(sizeof(T), alignof(T))) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n == 1)
+            Pool->Give(p);
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const PoolAllocator<U>& other) const noexcept
+    {
+        return Pool == other.Pool;
+    }
+    template <class U>
+    bool operator!=(const PoolAllocator<U>& other) const noexcept
+    {
+        return Pool != other.Pool;
+    }
+    std::shared_ptr<NodePool> Pool;
+};
 
 struct Column {
     std::vector<std::uint64_t> Cells;
@@ -148,7 +243,7 @@ struct TNIndex::Impl {
             return c != 0 ? c < 0 : p.Bias < 0;
         }
     };
-    std::set<TNRowHandle, Less> Set{Less{this}};
+    std::set<TNRowHandle, Less, nd::PoolAllocator<TNRowHandle>> Set{Less{this}};
     // While SetInOrder fills the set: each row's place in the rows given,
     // which are in the index's order already (so no key is compared).
     const std::uint32_t* Ranks = nullptr;
@@ -167,13 +262,12 @@ struct TNIndex::Impl {
     void Sort(std::vector<TNRowHandle>& rows) const;
     // A row's key as Sort takes it out.
     struct SortKey {
-        std::uint64_t First;  // an integer, a text's rank or its first eight bytes; Null: 0
-        std::uint64_t Second; // an integer second key; Null: 0
-        std::size_t Text;     // the text's place in Sort's texts (first eight bytes only)
-        TNRowHandle Row;
-        bool FirstNull, SecondNull;
+        std::uint64_t Bytes; // an integer, or eight bytes of a text
+        std::int64_t Second; // an integer second key; Null: 0
+        std::uint32_t Item;  // the row's place in the rows given
+        std::uint8_t Rest;   // bytes of the text from those on, up to 9
+        bool Null, SecondNull;
     };
-    void SortKeys(std::vector<SortKey>& keys, bool second, const std::vector<std::string_view>* texts) const;
     void Rebuild();
 };
 
@@ -285,7 +379,8 @@ struct TNDataStore::Impl {
 
     // Loads candidate rows as the store's rows in one step (PutXMLData and
     // loads); `preserveIds`: rows matching an old row by KeyFields keep its
-    // row ID. On a refusal nothing changes.
+    // row ID. On a refusal nothing changes; otherwise the list of candidates
+    // is emptied (they are the rows now).
     void ReplaceRows(std::vector<TNRowHandle>& candidates, bool preserveIds);
     void AppendRows(std::vector<TNRowHandle>& candidates);
 

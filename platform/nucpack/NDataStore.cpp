@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <system_error>
-#include <unordered_map>
-#include <unordered_set>
+#include <mutex>
+#include <thread>
 
 namespace nucpack {
 
@@ -142,6 +144,30 @@ std::uint64_t TextArena::Add(std::string_view text)
     return cell;
 }
 
+std::uint64_t TextArena::Writer::Add(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const std::size_t n = text.size();
+    if (n >= LongLength || n > BlockSize / 4) {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FArena.Add(text); // a block of its own
+    }
+    if (FUsed + n > BlockSize) {
+        std::lock_guard<std::mutex> lock(FLock);
+        Block block = FArena.NextSharedBlock();
+        FBase = block.get();
+        FArena.FBlocks.push_back(std::move(block));
+        FBlock = FArena.FBlocks.size() - 1;
+        FArena.FBytes += BlockSize;
+        FUsed = 0;
+    }
+    std::memcpy(FBase + FUsed, text.data(), n);
+    const std::uint64_t cell = (static_cast<std::uint64_t>(n) << 40) | (FBlock << BlockBits) | FUsed;
+    FUsed += n;
+    return cell;
+}
+
 void TextArena::Clear()
 {
     FNext = {};
@@ -170,8 +196,10 @@ void IdMap::Reserve(std::size_t count)
 
 std::size_t IdMap::Find(std::int64_t id) const
 {
+    // Row IDs are given in sequence: the ID itself spreads them over the
+    // table (and rows linked in order write it in order).
     const std::size_t mask = FTable.size() - 1;
-    std::size_t i = static_cast<std::size_t>(static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    std::size_t i = static_cast<std::size_t>(id) & mask;
     while (FTable[i].Id != 0 && FTable[i].Id != id)
         i = (i + 1) & mask;
     return i;
@@ -370,13 +398,88 @@ bool TNIndex::Impl::Touches(const std::vector<int>& fields) const
     return false;
 }
 
+namespace {
+
+// Bytes [at, at + 8) of a text as a big-endian number (zeros past its end),
+// and how many of its bytes are left from `at`, up to 9 ("more than
+// eight"): ordered by both, texts order as they compare byte by byte.
+std::uint64_t ChunkOf(std::string_view v, std::size_t at, std::uint8_t& rest)
+{
+    const std::size_t left = v.size() > at ? v.size() - at : 0;
+    rest = static_cast<std::uint8_t>(std::min<std::size_t>(left, 9));
+    unsigned char b[8] = {};
+    if (left > 0)
+        std::memcpy(b, v.data() + at, std::min<std::size_t>(8, left));
+    std::uint64_t chunk = 0;
+    for (unsigned char x : b)
+        chunk = (chunk << 8) | x;
+    return chunk;
+}
+
+// The length of the prefix two texts share, known to be at least `from`.
+std::size_t SharedPrefix(std::string_view a, std::string_view b, std::size_t from)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = from;
+    while (i + 8 <= n) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            break;
+        i += 8;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+} // namespace
+
+// Threads besides the caller's that a large sort takes.
+std::size_t SortHelpers()
+{
+    return std::min<std::size_t>(3, std::max(1u, std::thread::hardware_concurrency()) - 1);
+}
+
+// part(0) .. part(count - 1), side by side on threads of their own (the
+// caller's thread takes one, and any a thread could not be made for); the
+// first failure is raised once all are done.
+void InParts(std::size_t count, const std::function<void(std::size_t)>& part)
+{
+    std::vector<std::exception_ptr> failures(count);
+    const auto run = [&](std::size_t p) {
+        try {
+            part(p);
+        } catch (...) {
+            failures[p] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    std::size_t p = 1;
+    try {
+        for (; p < count; ++p)
+            threads.emplace_back(run, p);
+    } catch (const std::system_error&) {
+        for (; p < count; ++p)
+            run(p);
+    }
+    if (count > 0)
+        run(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
 void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
 {
     // The first key of every row is taken out once: an integer as it is, a
-    // text as the rank of its value among the distinct values (so that each
-    // distinct text is compared only while those few are sorted); an
-    // integer second key is taken out beside it. Only rows equal in what was
-    // taken out compare by the rest of the key.
+    // text as eight of its bytes at a time. Rows whose texts share those
+    // bytes are ordered by the bytes after what all of them share (so no
+    // text is compared whole with another); only rows equal in the first
+    // key compare by the rest of the key.
     const int f = Fields.front();
     const TNFieldType type = Store->Defs[static_cast<std::size_t>(f)].DataType;
     const bool text = nd::IsTextType(type);
@@ -390,30 +493,77 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
         return !nd::IsTextType(t) && !nd::IsFloatType(t);
     };
     const bool second = Fields.size() >= 2 && !Desc[1] && isIntegerField(Fields[1]);
-    using Key = SortKey;
     const auto flip = [](std::int64_t v) { return static_cast<std::uint64_t>(v) ^ (std::uint64_t(1) << 63); };
-    std::vector<Key> keys(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const TNRowHandle h = rows[i];
-        Key& k = keys[i];
-        k.Row = h;
-        k.Text = 0;
-        k.FirstNull = Store->IsNullCell(h, f);
-        k.First = (!k.FirstNull && integer) ? flip(Store->IntCell(h, f)) : 0;
-        k.SecondNull = second && Store->IsNullCell(h, Fields[1]);
-        k.Second = (second && !k.SecondNull) ? flip(Store->IntCell(h, Fields[1])) : 0;
-    }
-    if (text) {
-        const nd::Column& c = Store->Cols[static_cast<std::size_t>(f)];
-        const bool upper = CaseInsensitive;
-        std::vector<std::string> computed; // upper case of a field without the cache
-        if (upper && !c.HasUpper)
-            computed.reserve(rows.size());
-        std::vector<std::string_view> values(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (keys[i].FirstNull)
+
+    std::vector<std::string> computed; // upper case of a field without the cache
+    std::vector<std::string_view> values(text ? rows.size() : 0);
+    std::vector<SortKey> keys(rows.size());
+    const nd::Column& c = Store->Cols[static_cast<std::size_t>(f)];
+    const bool upper = text && CaseInsensitive;
+    const bool computing = upper && !c.HasUpper;
+    if (computing)
+        computed.reserve(rows.size());
+    // Texts of few distinct values (captions of a few kinds, many alike)
+    // are ranked: each distinct value is compared only while those few are
+    // sorted, the rows are read in their order, and the ranks put the rows
+    // in order by counting. Texts of too many distinct values go the other
+    // way, found out once that many are met. Large sorts take the keys out
+    // in parts side by side.
+    const std::size_t most = std::max<std::size_t>(4096, rows.size() / 8);
+    // The distinct values of a part: open addressing by the text's hash
+    // (a text is compared only with a value of the same hash).
+    struct Part {
+        std::vector<std::pair<std::size_t, std::uint32_t>> Slots; // hash, value + 1 (0: free)
+        std::vector<std::string_view> Unique;
+        bool Fits = true;
+        std::uint32_t Value(std::string_view text)
+        {
+            if (Unique.size() * 2 >= Slots.size()) {
+                std::vector<std::pair<std::size_t, std::uint32_t>> old(std::max<std::size_t>(1024, Slots.size() * 2));
+                old.swap(Slots);
+                for (const auto& slot : old)
+                    if (slot.second)
+                        Slots[Free(slot.first)] = slot;
+            }
+            const std::size_t hash = std::hash<std::string_view>()(text), mask = Slots.size() - 1;
+            std::size_t i = hash & mask;
+            for (; Slots[i].second; i = (i + 1) & mask)
+                if (Slots[i].first == hash && Unique[Slots[i].second - 1] == text)
+                    return Slots[i].second - 1;
+            Unique.push_back(text);
+            Slots[i] = {hash, static_cast<std::uint32_t>(Unique.size())};
+            return static_cast<std::uint32_t>(Unique.size() - 1);
+        }
+        std::size_t Free(std::size_t hash) const
+        {
+            const std::size_t mask = Slots.size() - 1;
+            std::size_t i = hash & mask;
+            while (Slots[i].second)
+                i = (i + 1) & mask;
+            return i;
+        }
+    };
+    const std::size_t partCount = !computing && rows.size() >= (std::size_t(1) << 16) ? 1 + SortHelpers() : 1;
+    const std::size_t perPart = (rows.size() + partCount - 1) / partCount;
+    std::vector<Part> parts(partCount);
+    InParts(partCount, [&](std::size_t p) {
+        Part& part = parts[p];
+        const std::size_t from = p * perPart, to = std::min(rows.size(), from + perPart);
+        for (std::size_t i = from; i < to; ++i) {
+            const TNRowHandle h = rows[i];
+            SortKey& k = keys[i];
+            k.Item = static_cast<std::uint32_t>(i);
+            k.Null = Store->IsNullCell(h, f);
+            k.Rest = 0;
+            k.SecondNull = second && Store->IsNullCell(h, Fields[1]);
+            k.Second = second && !k.SecondNull ? Store->IntCell(h, Fields[1]) : 0;
+            k.Bytes = 0;
+            if (k.Null)
                 continue;
-            const TNRowHandle h = keys[i].Row;
+            if (integer) {
+                k.Bytes = flip(Store->IntCell(h, f));
+                continue;
+            }
             if (upper && c.HasUpper) {
                 values[i] = Store->Arena.Get(c.Upper[h]);
             } else if (upper) {
@@ -422,100 +572,155 @@ void TNIndex::Impl::Sort(std::vector<TNRowHandle>& rows) const
             } else {
                 values[i] = Store->Arena.Get(c.Cells[h]);
             }
-        }
-        // Texts whose first eight bytes mostly differ (codes, INNs) sort by
-        // those bytes and then the text; texts that share them (captions of
-        // a few kinds, with long common beginnings) by the ranks of their
-        // distinct values. A sample across the rows decides.
-        const auto prefixOf = [](std::string_view v) {
-            unsigned char b[8] = {};
-            if (!v.empty())
-                std::memcpy(b, v.data(), std::min<std::size_t>(8, v.size()));
-            std::uint64_t prefix = 0;
-            for (unsigned char x : b)
-                prefix = (prefix << 8) | x;
-            return prefix;
-        };
-        {
-            std::unordered_set<std::uint64_t> sample;
-            std::size_t seen = 0;
-            const std::size_t stride = std::max<std::size_t>(1, rows.size() / 4096);
-            for (std::size_t i = 0; i < rows.size(); i += stride)
-                if (!keys[i].FirstNull) {
-                    sample.insert(prefixOf(values[i]));
-                    ++seen;
-                }
-            if (sample.size() * 2 > seen) {
-                for (std::size_t i = 0; i < rows.size(); ++i) {
-                    if (keys[i].FirstNull)
-                        continue;
-                    keys[i].First = prefixOf(values[i]);
-                    keys[i].Text = i;
-                }
-                SortKeys(keys, second, &values);
-                for (std::size_t i = 0; i < rows.size(); ++i)
-                    rows[i] = keys[i].Row;
-                return;
-            }
-        }
-        std::unordered_map<std::string_view, std::uint32_t> distinct;
-        distinct.reserve(1024);
-        std::vector<std::string_view> unique;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (keys[i].FirstNull)
+            if (!part.Fits)
                 continue;
-            auto [it, added] = distinct.emplace(values[i], static_cast<std::uint32_t>(unique.size()));
-            if (added)
-                unique.push_back(values[i]);
-            keys[i].First = it->second;
+            k.Bytes = part.Value(values[i]);
+            part.Fits = part.Unique.size() <= most;
         }
-        std::vector<std::uint32_t> order(unique.size());
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(),
-                  [&unique](std::uint32_t a, std::uint32_t b) { return unique[a] < unique[b]; });
-        std::vector<std::uint32_t> rank(unique.size());
-        for (std::size_t r = 0; r < order.size(); ++r)
-            rank[order[r]] = static_cast<std::uint32_t>(r);
-        for (Key& k : keys)
-            if (!k.FirstNull)
-                k.First = rank[k.First];
-    }
-    SortKeys(keys, second, nullptr);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = keys[i].Row;
-}
-
-void TNIndex::Impl::SortKeys(std::vector<SortKey>& keys, bool second, const std::vector<std::string_view>* texts) const
-{
-    using Key = SortKey;
+    });
+    const auto finish = [&] {
+        std::vector<TNRowHandle> sorted(rows.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            sorted[i] = rows[keys[i].Item];
+        rows.swap(sorted);
+    };
+    // Rows equal in the first key: by the second, the rest, the row ID.
     const std::size_t restFrom = second ? 2 : 1;
-    const bool rest = Fields.size() > restFrom;
-    std::sort(keys.begin(), keys.end(), [this, second, rest, restFrom, texts](const Key& a, const Key& b) {
-        if (a.FirstNull != b.FirstNull)
-            return a.FirstNull;
-        if (a.First != b.First)
-            return a.First < b.First;
-        if (texts && !a.FirstNull) {
-            const int r = (*texts)[a.Text].compare((*texts)[b.Text]);
-            if (r != 0)
-                return r < 0;
+    const auto byTail = [&](const SortKey& x, const SortKey& y) {
+        if (x.SecondNull != y.SecondNull)
+            return x.SecondNull;
+        if (x.Second != y.Second)
+            return x.Second < y.Second;
+        const TNRowHandle a = rows[x.Item], b = rows[y.Item];
+        for (std::size_t i = restFrom; i < Fields.size(); ++i) {
+            const int cmp = Store->CompareCells(a, b, Fields[i], CaseInsensitive);
+            if (cmp != 0)
+                return (Desc[i] ? -cmp : cmp) < 0;
         }
-        if (second) {
-            if (a.SecondNull != b.SecondNull)
-                return a.SecondNull;
-            if (a.Second != b.Second)
-                return a.Second < b.Second;
+        const std::int64_t ra = Store->RowIdOfSlot[a], rb = Store->RowIdOfSlot[b];
+        return ra != rb ? ra < rb : a < b;
+    };
+    if (text) {
+        // The distinct values of all the parts, ranked.
+        std::vector<std::pair<std::string_view, std::uint32_t*>> all;
+        std::vector<std::vector<std::uint32_t>> rankOf(partCount);
+        bool fits = true;
+        for (std::size_t p = 0; p < partCount; ++p) {
+            fits = fits && parts[p].Fits;
+            rankOf[p].resize(parts[p].Unique.size());
         }
-        if (rest) {
-            for (std::size_t i = restFrom; i < Fields.size(); ++i) {
-                int c = Store->CompareCells(a.Row, b.Row, Fields[i], CaseInsensitive);
-                if (c != 0)
-                    return (Desc[i] ? -c : c) < 0;
+        if (fits) {
+            for (std::size_t p = 0; p < partCount; ++p) {
+                parts[p].Slots = {};
+                for (std::size_t u = 0; u < parts[p].Unique.size(); ++u)
+                    all.emplace_back(parts[p].Unique[u], &rankOf[p][u]);
+            }
+            std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::uint32_t bucketCount = 1; // bucket 0 holds the Null rows
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (i > 0 && all[i].first != all[i - 1].first)
+                    ++bucketCount;
+                *all[i].second = bucketCount;
             }
         }
-        const std::int64_t ra = Store->RowIdOfSlot[a.Row], rb = Store->RowIdOfSlot[b.Row];
-        return ra != rb ? ra < rb : a.Row < b.Row;
+        if (fits) {
+            const auto bucket = [&](const SortKey& k) {
+                return k.Null ? std::size_t(0) : std::size_t(rankOf[k.Item / perPart][k.Bytes]);
+            };
+            std::vector<std::size_t> start(all.size() + 3, 0);
+            for (const SortKey& k : keys)
+                ++start[bucket(k) + 1];
+            for (std::size_t b = 1; b < start.size(); ++b)
+                start[b] += start[b - 1];
+            std::vector<SortKey> placed(keys.size());
+            {
+                std::vector<std::size_t> at(start.begin(), start.end() - 1);
+                for (const SortKey& k : keys)
+                    placed[at[bucket(k)]++] = k;
+            }
+            keys.swap(placed);
+            placed = {};
+            for (std::size_t b = 0; b + 1 < start.size(); ++b)
+                if (start[b + 1] - start[b] > 1)
+                    std::sort(keys.begin() + static_cast<std::ptrdiff_t>(start[b]),
+                              keys.begin() + static_cast<std::ptrdiff_t>(start[b + 1]), byTail);
+            finish();
+            return;
+        }
+        parts = {};
+        InParts(partCount, [&](std::size_t p) {
+            const std::size_t from = p * perPart, to = std::min(rows.size(), from + perPart);
+            for (std::size_t i = from; i < to; ++i)
+                if (!keys[i].Null)
+                    keys[i].Bytes = ChunkOf(values[i], 0, keys[i].Rest);
+        });
+    }
+    const auto byChunk = [](const SortKey& a, const SortKey& b) {
+        if (a.Null != b.Null)
+            return a.Null;
+        if (a.Bytes != b.Bytes)
+            return a.Bytes < b.Bytes;
+        return a.Rest < b.Rest;
+    };
+    const auto sameChunk = [](const SortKey& a, const SortKey& b) {
+        return a.Null == b.Null && a.Bytes == b.Bytes && a.Rest == b.Rest;
+    };
+    if (!std::is_sorted(keys.begin(), keys.end(), byChunk)) // rows often come in the order of their IDs
+        std::sort(keys.begin(), keys.end(), byChunk);
+
+    // Runs of rows equal in the chunk taken: texts with more bytes go on
+    // from the prefix they all share; others are equal in the first key.
+    struct Run {
+        std::size_t Begin, End, Depth;
+    };
+    const auto orderRun = [&](Run top) {
+        std::vector<Run> stack{top};
+        while (!stack.empty()) {
+            const Run r = stack.back();
+            stack.pop_back();
+            const SortKey& head = keys[r.Begin];
+            if (!text || head.Null || head.Rest <= 8) {
+                std::sort(keys.begin() + static_cast<std::ptrdiff_t>(r.Begin),
+                          keys.begin() + static_cast<std::ptrdiff_t>(r.End), byTail);
+                continue;
+            }
+            const std::string_view first = values[head.Item];
+            std::size_t shared = first.size();
+            for (std::size_t i = r.Begin + 1; i < r.End && shared > r.Depth + 8; ++i)
+                shared = std::min(shared, SharedPrefix(first, values[keys[i].Item], r.Depth + 8));
+            for (std::size_t i = r.Begin; i < r.End; ++i)
+                keys[i].Bytes = ChunkOf(values[keys[i].Item], shared, keys[i].Rest);
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(r.Begin),
+                      keys.begin() + static_cast<std::ptrdiff_t>(r.End), byChunk);
+            for (std::size_t i = r.Begin; i < r.End;) {
+                std::size_t j = i + 1;
+                while (j < r.End && sameChunk(keys[i], keys[j]))
+                    ++j;
+                if (j - i > 1)
+                    stack.push_back({i, j, shared});
+                i = j;
+            }
+        }
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t j = i + 1;
+        while (j < keys.size() && sameChunk(keys[i], keys[j]))
+            ++j;
+        if (j - i > 1)
+            runs.push_back({i, j, 0});
+        i = j;
+    }
+    // Large sorts share the runs out among a few threads (each run is a
+    // range of its own; the store is only read).
+    const std::size_t workers = keys.size() >= (std::size_t(1) << 16) && runs.size() > 1 ? 1 + SortHelpers() : 1;
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.End - a.Begin > b.End - b.Begin; });
+    std::atomic<std::size_t> next{0};
+    InParts(workers, [&](std::size_t) {
+        for (std::size_t i; (i = next.fetch_add(1)) < runs.size();)
+            orderRun(runs[i]);
     });
+    finish();
 }
 
 void TNIndex::Impl::SetInOrder(const std::vector<TNRowHandle>& rows, const std::vector<char>* skip)
@@ -1165,8 +1370,18 @@ void TNDataStore::Impl::ReplaceRows(std::vector<TNRowHandle>& candidates, bool p
         Link(h, id);
     }
     NextRowId = std::max(next, maxId + 1);
-    for (std::size_t i = 0; i < Indexes.size(); ++i)
+    // Each index fills a set of its own: those of many rows side by side.
+    const auto fill = [&](std::size_t i) {
         Indexes[i]->FImpl->SetInOrder(sorted[i], &dropped);
+        sorted[i] = {};
+    };
+    if (candidates.size() >= (std::size_t(1) << 16) && Indexes.size() > 1)
+        InParts(Indexes.size(), fill);
+    else
+        for (std::size_t i = 0; i < Indexes.size(); ++i)
+            fill(i);
+    dropped = {};
+    candidates = {};
     CompactIfNeeded();
     Notify(TNStoreChange::Reset, NoRowHandle);
 }

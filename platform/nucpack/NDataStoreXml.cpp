@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -57,6 +58,8 @@ public:
 
     // The names met at each place, of a map of transient names.
     const std::vector<std::string>& Names() const { return FCopies; }
+    // The field of the name met at a place (the name is that of Names()).
+    int Known(std::size_t position) const { return FFields[position]; }
 
     // A name that lives only while its row is read.
     int Field(std::size_t position, std::string_view name)
@@ -162,12 +165,14 @@ constexpr TPlainRowBytes kPlainRowBytes;
 // server writes its rows, into `attributes`; false for any other text, which
 // the XML parser then reads (it also turns line breaks and tabs inside a
 // value into blanks, and decodes references).
-// `expected`: the names the rows before had at each place, tried first.
+// `expected`: the names the rows before had at each place, tried first;
+// bit i of `same` tells that attribute i (of the first 64) has that name.
 // With `stop` the row may go on after its element: `stop` gets where.
 bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, std::string_view>>& attributes,
-                  const std::vector<std::string>& expected, const char** stop = nullptr)
+                  const std::vector<std::string>& expected, std::uint64_t& same, const char** stop = nullptr)
 {
     attributes.clear();
+    same = 0;
     const char* p = row.data();
     const char* const end = p + row.size();
     const auto is = [](char c, std::uint8_t what) {
@@ -195,11 +200,14 @@ bool ScanPlainRow(std::string_view row, std::vector<std::pair<std::string_view, 
         const std::size_t at = attributes.size();
         if (const std::size_t n = at < expected.size() ? expected[at].size() : 0;
             n > 0 && static_cast<std::size_t>(end - p) > n && std::memcmp(p, expected[at].data(), n) == 0 &&
-            !is(p[n], TPlainRowBytes::Name))
+            !is(p[n], TPlainRowBytes::Name)) {
             p += n;
-        else
+            if (at < 64)
+                same |= std::uint64_t(1) << at;
+        } else {
             while (p < end && is(*p, TPlainRowBytes::Name))
                 ++p;
+        }
         const std::string_view attribute(name, static_cast<std::size_t>(p - name));
         skipBlanks();
         if (p == end || *p++ != '=')
@@ -358,9 +366,10 @@ private:
                         while (p < FEnd && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
                             ++p;
                         const char* after = nullptr;
+                        std::uint64_t same = 0;
                         if (FEnd - p < 2 || *p != '<' || p[1] == '/' ||
                             !ScanPlainRow(std::string_view(p, static_cast<std::size_t>(FEnd - p)), attributes,
-                                          FMap.Names(), &after)) {
+                                          FMap.Names(), same, &after)) {
                             more = false;
                             break;
                         }
@@ -548,8 +557,9 @@ bool RowsOfText(TNDataStore::Impl& s, std::string_view text, std::vector<TNRowHa
                 ++p;
                 break;
             }
-            if (const char* after = nullptr;
-                ScanPlainRow(std::string_view(p, static_cast<std::size_t>(end - p)), attributes, map.Names(), &after)) {
+            const char* after = nullptr;
+            if (std::uint64_t same = 0; ScanPlainRow(std::string_view(p, static_cast<std::size_t>(end - p)), attributes,
+                                                     map.Names(), same, &after)) {
                 p = after;
                 rows.push_back(s.AllocSlot());
                 const TNRowHandle h = rows.back();
@@ -755,12 +765,241 @@ std::string BuildRequest(const TNDataStore& store, const TNParams& params, std::
 
 } // namespace
 
+namespace {
+
+// Fills candidate slots from row texts: a plain row is read where it lies,
+// anything else goes through the parser. With a text writer of its own it
+// may run on a thread of its own (for slots no other thread writes, whole
+// words of the Null bits, and columns that do not grow meanwhile).
+class TRowFiller {
+public:
+    TRowFiller(TNDataStore::Impl& store, nd::TextArena::Writer* texts) : FStore(store), FTexts(texts), FMap(store, true)
+    {}
+
+    void Fill(TNRowHandle h, std::string_view row)
+    {
+        std::uint64_t same = 0;
+        if (ScanPlainRow(row, FAttributes, FMap.Names(), same)) {
+            for (std::size_t i = 0; i < FAttributes.size(); ++i) {
+                const bool known = i < 64 && ((same >> i) & 1) != 0;
+                const int f = known ? FMap.Known(i) : FMap.Field(i, FAttributes[i].first);
+                if (f >= 0)
+                    Put(h, f, FAttributes[i].second);
+            }
+            return;
+        }
+        FBuffer.assign(row);
+        if (!FDoc.load_buffer_inplace(FBuffer.data(), FBuffer.size()))
+            throw EDataStoreError("Ответ сервера на загрузку " + FStore.Provider + " не разобран");
+        const pugi::xml_node element = FirstElement(FDoc.first_child());
+        if (!element)
+            throw EDataStoreError("Ответ сервера на загрузку " + FStore.Provider + " не разобран");
+        std::size_t position = 0;
+        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute(), ++position)
+            if (const int f = FMap.Field(position, std::string_view(a.name())); f >= 0)
+                Put(h, f, a.value());
+    }
+
+private:
+    void Put(TNRowHandle h, int f, std::string_view text)
+    {
+        if (FTexts && nd::IsTextType(FStore.Defs[static_cast<std::size_t>(f)].DataType)) {
+            // As PutText writes it, into the writer's blocks.
+            nd::Column& c = FStore.Cols[static_cast<std::size_t>(f)];
+            const std::uint64_t cell = FTexts->Add(text);
+            c.Cells[h] = cell;
+            if (c.HasUpper)
+                c.Upper[h] = nd::UpperIfChanged(text, FUpper) ? FTexts->Add(FUpper) : cell;
+            FStore.SetNullBit(h, f, false);
+            return;
+        }
+        if (!FStore.PutFromText(h, f, text))
+            FStore.BadValue(f, text);
+    }
+
+    TNDataStore::Impl& FStore;
+    nd::TextArena::Writer* FTexts;
+    AttributeMap FMap;
+    pugi::xml_document FDoc;
+    std::string FBuffer, FUpper;
+    std::vector<std::pair<std::string_view, std::string_view>> FAttributes;
+};
+
+// The rows of a large load filled on a few threads while the caller's
+// thread gathers the next ones: rows are gathered into batches that end on
+// a whole word of Null bits, each batch given its slots in order; a worker
+// fills a batch's slots. The first row that fails (in the rows' order) is
+// what the load raises.
+class TParallelFill {
+public:
+    static constexpr std::size_t kBatchBytes = std::size_t(1) << 20;
+
+    TParallelFill(TNDataStore::Impl& store, std::vector<TNRowHandle>& rows, std::size_t threads)
+        : FStore(store), FRows(rows)
+    {
+        FFilling = std::make_unique<TBatch>();
+        try {
+            for (std::size_t i = 0; i < threads; ++i)
+                FThreads.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // fewer threads
+        }
+    }
+    ~TParallelFill()
+    {
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FQuit = true;
+        }
+        FChanged.notify_all();
+        for (std::thread& t : FThreads)
+            t.join();
+    }
+    bool Running() const { return !FThreads.empty(); }
+
+    // Caller's thread: one more row (a row after a failed one raises).
+    void Add(std::string_view row)
+    {
+        if (Failed())
+            RaiseFirst();
+        FFilling->Text.append(row);
+        FFilling->Ends.push_back(FFilling->Text.size());
+        if (FFilling->Text.size() >= kBatchBytes && ((FStore.SlotCount + FFilling->Ends.size()) & 63) == 0)
+            Submit();
+    }
+    // Caller's thread: the rows gathered are filled; raises the first failure.
+    void Finish()
+    {
+        if (!FFilling->Ends.empty())
+            Submit();
+        Drain();
+        if (FFailure)
+            std::rethrow_exception(FFailure);
+    }
+    // Every batch handed out is done (also on the way out after a failure).
+    void Drain()
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FIdle.wait(lock, [this] { return FBusy == 0; });
+    }
+
+private:
+    struct TBatch {
+        std::string Text;
+        std::vector<std::size_t> Ends;
+        TNRowHandle First = 0;
+        std::size_t Row = 0; // of the load's rows, that of the first
+    };
+
+    bool Failed() const { return FFailedRow.load(std::memory_order_relaxed) != SIZE_MAX; }
+    [[noreturn]] void RaiseFirst()
+    {
+        Drain();
+        std::rethrow_exception(FFailure);
+    }
+
+    bool Room(std::size_t count) const
+    {
+        const std::size_t need = FStore.SlotCount + count;
+        if (FStore.RowIdOfSlot.capacity() < need)
+            return false;
+        for (const nd::Column& c : FStore.Cols)
+            if (c.Cells.capacity() < need || c.Nulls.capacity() < (need + 63) / 64 ||
+                (c.HasUpper && c.Upper.capacity() < need))
+                return false;
+        return true;
+    }
+
+    void Submit()
+    {
+        std::unique_ptr<TBatch> batch = std::move(FFilling);
+        const std::size_t count = batch->Ends.size();
+        // Columns that would move are grown while no worker writes them.
+        if (!Room(count))
+            Drain();
+        batch->First = FStore.AllocSlots(count);
+        batch->Row = FRows.size();
+        for (std::size_t i = 0; i < count; ++i)
+            FRows.push_back(batch->First + static_cast<TNRowHandle>(i));
+        {
+            std::unique_lock<std::mutex> lock(FMutex);
+            FIdle.wait(lock, [this] { return FBusy < FThreads.size() + 2; });
+            ++FBusy;
+            FReady.push_back(std::move(batch));
+            if (!FSpare.empty()) {
+                FFilling = std::move(FSpare.back());
+                FSpare.pop_back();
+            }
+        }
+        FChanged.notify_one();
+        if (!FFilling)
+            FFilling = std::make_unique<TBatch>();
+        if (Failed())
+            RaiseFirst();
+    }
+
+    void Work()
+    {
+        nd::TextArena::Writer texts(FStore.Arena, FArenaLock);
+        TRowFiller filler(FStore, &texts);
+        for (;;) {
+            std::unique_ptr<TBatch> batch;
+            {
+                std::unique_lock<std::mutex> lock(FMutex);
+                FChanged.wait(lock, [this] { return FQuit || !FReady.empty(); });
+                if (FReady.empty())
+                    return;
+                batch = std::move(FReady.front());
+                FReady.pop_front();
+            }
+            std::size_t from = 0;
+            for (std::size_t i = 0; i < batch->Ends.size(); ++i) {
+                if (FFailedRow.load(std::memory_order_relaxed) < batch->Row)
+                    break; // an earlier row failed
+                try {
+                    filler.Fill(batch->First + static_cast<TNRowHandle>(i),
+                                std::string_view(batch->Text.data() + from, batch->Ends[i] - from));
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(FMutex);
+                    if (batch->Row + i < FFailedRow) {
+                        FFailure = std::current_exception();
+                        FFailedRow = batch->Row + i;
+                    }
+                    break;
+                }
+                from = batch->Ends[i];
+            }
+            batch->Text.clear();
+            batch->Ends.clear();
+            {
+                std::lock_guard<std::mutex> lock(FMutex);
+                FSpare.push_back(std::move(batch));
+                --FBusy;
+            }
+            FIdle.notify_all();
+        }
+    }
+
+    TNDataStore::Impl& FStore;
+    std::vector<TNRowHandle>& FRows;
+    std::unique_ptr<TBatch> FFilling; // the caller's
+    std::mutex FMutex, FArenaLock;
+    std::condition_variable FChanged, FIdle;
+    std::deque<std::unique_ptr<TBatch>> FReady;
+    std::vector<std::unique_ptr<TBatch>> FSpare;
+    std::size_t FBusy = 0; // batches handed out and not done
+    bool FQuit = false;
+    // The first row that failed (SIZE_MAX: none) and its failure, written under FMutex.
+    std::atomic<std::size_t> FFailedRow{SIZE_MAX};
+    std::exception_ptr FFailure;
+    std::vector<std::thread> FThreads;
+};
+
+} // namespace
+
 bool TNDataStore::Impl::StreamRows(const std::string& request, std::vector<TNRowHandle>& rows, std::string& head)
 {
-    AttributeMap map(*this, true);
-    pugi::xml_document doc;
-    std::string buffer;
-    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    TRowFiller filler(*this, nullptr);
     // Slots are made for a block of rows at a time; those of the last block
     // that no row took are freed again.
     constexpr std::size_t kBlock = 4096;
@@ -786,34 +1025,26 @@ bool TNDataStore::Impl::StreamRows(const std::string& request, std::vector<TNRow
                 S.FreeSlot(Next, false);
         }
     } unused{*this, next, blockEnd};
+    // Many rows expected: filled on a few threads.
+    std::unique_ptr<TParallelFill> parallel;
     try {
         const bool streamed = ExecXMLRows(
             request,
             [&](std::string_view row) {
-                // A plain row is read where it lies; anything else goes
-                // through the parser.
-                if (ScanPlainRow(row, attributes, map.Names())) {
-                    rows.push_back(slot());
-                    const TNRowHandle h = rows.back();
-                    for (std::size_t i = 0; i < attributes.size(); ++i) {
-                        const int f = map.Field(i, attributes[i].first);
-                        if (f >= 0 && !PutFromText(h, f, attributes[i].second))
-                            BadValue(f, attributes[i].second);
-                    }
+                if (parallel) {
+                    parallel->Add(row);
                     return;
                 }
-                buffer.assign(row);
-                if (!doc.load_buffer_inplace(buffer.data(), buffer.size()))
-                    throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран");
-                const pugi::xml_node element = FirstElement(doc.first_child());
-                if (!element)
-                    throw EDataStoreError("Ответ сервера на загрузку " + Provider + " не разобран");
                 rows.push_back(slot());
-                FillFromAttributes(*this, rows.back(), element, map, nullptr);
+                filler.Fill(rows.back(), row);
             },
             head,
             [&](std::size_t count) {
-                // A hint only: the rows are counted as they come.
+                // A hint only: the rows are counted as they come. (Told
+                // again while rows are filled side by side, it is passed
+                // over: the columns must not move meanwhile.)
+                if (parallel)
+                    return;
                 const std::size_t most = std::min<std::size_t>(count, NoRowHandle - 1 - SlotCount);
                 ReserveSlots(SlotCount + most);
                 rows.reserve(most);
@@ -834,11 +1065,25 @@ bool TNDataStore::Impl::StreamRows(const std::string& request, std::vector<TNRow
                     spare(rows);
                     warming = nd::PrefaultAsync(std::move(ranges));
                 }
+                const std::size_t cores = std::thread::hardware_concurrency();
+                if (most >= kBlock * 16 && rows.empty() && !parallel && cores >= 2) {
+                    parallel = std::make_unique<TParallelFill>(*this, rows, std::min<std::size_t>(4, cores - 1));
+                    if (!parallel->Running())
+                        parallel.reset();
+                }
             });
+        if (parallel) {
+            parallel->Finish();
+            parallel.reset();
+        }
         if (!streamed)
             head.clear();
         return streamed;
     } catch (...) {
+        if (parallel) {
+            parallel->Drain();
+            parallel.reset();
+        }
         for (TNRowHandle h : rows)
             FreeSlot(h, true);
         rows.clear();

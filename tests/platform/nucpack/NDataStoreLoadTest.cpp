@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,8 @@ namespace {
 class TTextRowKernel : public testfakes::TFakeKernel, public host::IRowKernel {
 public:
     std::vector<std::string> Rows;
+    std::optional<std::size_t> Told;      // the count told before the rows (their own by default)
+    std::optional<std::size_t> ToldAgain; // a count told once more after 20000 rows
 
     com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override
     {
@@ -338,10 +341,13 @@ public:
 
     com::HRESULT ExecXMLRows(const std::string&, host::IXMLRowSink* sink, std::string* head) override
     {
-        sink->Expect(Rows.size());
-        for (const std::string& row : Rows)
-            if (!sink->Row(row.data(), row.size()))
+        sink->Expect(Told.value_or(Rows.size()));
+        for (std::size_t i = 0; i < Rows.size(); ++i) {
+            if (!sink->Row(Rows[i].data(), Rows[i].size()))
                 return com::E_FAIL;
+            if (i == 19999 && ToldAgain)
+                sink->Expect(*ToldAgain);
+        }
         *head = "<DATA RECORD_COUNT=\"" + std::to_string(Rows.size()) + "\"/>";
         return com::S_OK;
     }
@@ -423,5 +429,94 @@ TEST(NDataStoreRowTexts, ARowTextThatIsNotXMLRefusesTheLoad)
         TKernelScope scope(&kernel);
         EXPECT_THROW(store.Open(), rtl::Exception);
         EXPECT_EQ(store.GetRecordCount(), 0);
+    }
+}
+
+TEST(NDataStoreRowTexts, ManyRowsLoadAsTheParserReadsThemWhateverCountIsTold)
+{
+    // Loads of many rows (filled side by side) with plain rows and rows the
+    // parser reads, an upper-case cache and an index over texts: the same
+    // rows, cache and order as the parser's, whether the count told is
+    // right, too small or too large, or told again while the rows come.
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 70001; ++i) {
+        std::string name = i % 97 == 0 ? "" : "Школа № " + std::to_string(i % 1000) + (i % 3 ? "а" : "Б");
+        if (i % 500 == 7)
+            name += " &amp; &quot;сад&quot;";
+        std::string row = "<ROW ID=\"" + std::to_string(i) + "\"";
+        if (i % 89 != 0)
+            row += " NAME=\"" + name + "\"";
+        row += " A-B.C=\"" + std::string(static_cast<std::size_t>(i % 7), 'z') + "\" AMOUNT=\"" +
+               std::to_string(i % 1000) + ".25\"/>";
+        rows.push_back(row);
+    }
+    std::string whole = "<DATA>";
+    for (const std::string& row : rows)
+        whole += row;
+    whole += "</DATA>";
+    xml::Document doc;
+    ASSERT_TRUE(doc.loadXML(whole));
+    const auto make = [](TNDataStore& store) {
+        MakeTextStore(store);
+        store.AddIndex("BYNAME", "NAME;ID");
+        store.EnableUpperCache(store.FieldIndexByName("NAME"));
+    };
+    TNDataStore parsed;
+    make(parsed);
+    parsed.PutXMLData(doc.documentElement());
+    const auto upper = [](const TNDataStore& store) {
+        std::vector<std::string> out;
+        const TNIndex& ix = *store.FindIndex("BYNAME");
+        const int name = store.FieldIndexByName("NAME");
+        ix.ForEach([&](TNRowHandle h) {
+            out.push_back(std::string(store.HandleUpperText(h, name)) + "|" + store.HandleAsString(h, 0));
+            return true;
+        });
+        return out;
+    };
+    const std::vector<std::pair<std::optional<std::size_t>, std::optional<std::size_t>>> counts = {
+        {{}, {}}, {65536, {}}, {200000, {}}, {65536, 400000}};
+    for (const auto& [told, again] : counts) {
+        SCOPED_TRACE((told ? std::to_string(*told) : "the count of the rows") +
+                     (again ? ", then " + std::to_string(*again) : ""));
+        TNDataStore streamed;
+        make(streamed);
+        TTextRowKernel kernel;
+        kernel.Rows = rows;
+        kernel.Told = told;
+        kernel.ToldAgain = again;
+        TKernelScope scope(&kernel);
+        streamed.Open();
+        EXPECT_EQ(AllTexts(streamed), AllTexts(parsed));
+        EXPECT_EQ(upper(streamed), upper(parsed));
+    }
+}
+
+TEST(NDataStoreRowTexts, AmongManyRowsTheFirstBadOneRefusesTheLoad)
+{
+    // Bad values far apart in many rows: the load is refused for the first
+    // of them, and the rows loaded before stay as they were.
+    TNDataStore store;
+    MakeTextStore(store);
+    TTextRowKernel kernel;
+    for (int i = 1; i <= 1000; ++i)
+        kernel.Rows.push_back("<ROW ID=\"" + std::to_string(i) + "\" NAME=\"было\"/>");
+    TKernelScope scope(&kernel);
+    store.Open();
+    const auto before = AllTexts(store);
+    for (const std::pair<int, int>& bad : {std::pair(66000, 69000), std::pair(3, 80000), std::pair(79990, 80000)}) {
+        SCOPED_TRACE(std::to_string(bad.first) + " and " + std::to_string(bad.second));
+        kernel.Rows.clear();
+        for (int i = 1; i <= 80000; ++i) {
+            const std::string id = i == bad.first ? "первая" : i == bad.second ? "вторая" : std::to_string(i);
+            kernel.Rows.push_back("<ROW ID=\"" + id + "\" NAME=\"Строка " + std::to_string(i) + "\"/>");
+        }
+        try {
+            store.Refresh();
+            FAIL() << "no error";
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_NE(e.Message().find("первая"), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(AllTexts(store), before);
     }
 }

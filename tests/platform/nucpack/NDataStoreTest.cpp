@@ -1,3 +1,4 @@
+#include "platform/nucpack/NDStoreImpl.h"
 #include "platform/nucpack/NDataStore.h"
 #include "platform/nucpack/NRowHelper.h"
 #include "platform/xml/XmlDom.h"
@@ -8,7 +9,10 @@
 #include <memory>
 #include <typeinfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -689,6 +693,111 @@ TEST(NDataStoreIndexOrder, BuiltIndexesKeepTheOrderOfRowByRowInserts)
         };
         EXPECT_EQ(ids(built), ids(byRow));
         EXPECT_EQ(ids(loaded), ids(byRow));
+    }
+}
+
+TEST(NDataStoreIndexNodes, PooledNodesHoldTheirValuesOverManyBlocks)
+{
+    // As many nodes as a million rows take (blocks of every size), some
+    // given back and taken again.
+    std::set<std::uint64_t, std::less<>, nd::PoolAllocator<std::uint64_t>> set;
+    constexpr std::uint64_t count = 1100000;
+    for (std::uint64_t i = 0; i < count; ++i)
+        set.insert(set.end(), i * 3);
+    for (std::uint64_t i = 0; i < count; i += 2)
+        set.erase(i * 3);
+    for (std::uint64_t i = 0; i < count; i += 4)
+        set.insert(i * 3);
+    std::uint64_t expected = 0, seen = 0;
+    for (std::uint64_t i = 0; i < count; ++i)
+        if (i % 2 == 1 || i % 4 == 0) {
+            expected += i * 3;
+            ++seen;
+        }
+    std::uint64_t sum = 0;
+    for (std::uint64_t v : set)
+        sum += v;
+    EXPECT_EQ(set.size(), seen);
+    EXPECT_EQ(sum, expected);
+    EXPECT_TRUE(std::is_sorted(set.begin(), set.end()));
+}
+
+TEST(NDataStoreIndexOrder, LargeBuiltIndexesKeepTheOrderOfRowByRowInserts)
+{
+    // Many rows (sorted in parts side by side), of texts that repeat a few
+    // values or that are nearly all different with long shared beginnings
+    // (also texts that begin others): an index built at once lists them as
+    // the index filled row by row does.
+    struct TCase {
+        const char* Name;
+        std::size_t Rows;
+        std::function<std::string(std::size_t)> Text;
+        bool WithCache; // also with an upper-case cache
+    };
+    const auto shared = [](std::size_t i) {
+        const char* kinds[] = {"Муниципальное бюджетное общеобразовательное учреждение «Школа № ",
+                               "Муниципальное бюджетное дошкольное учреждение «Сад № ", "abcdefgh", "ABCDEFGH"};
+        return std::string(kinds[i % 4]) + std::to_string((i * 7919) % 100003) + (i % 5 ? "»" : "");
+    };
+    const auto few = [](std::size_t i) {
+        const char* kinds[] = {"ООО «Ромашка»", "ооо «ромашка»", "ООО «Ромашка»!", "Ёж", "ёж", ""};
+        return std::string(kinds[(i * 13) % 6]) + std::to_string(i % 3);
+    };
+    const auto prefixes = [](std::size_t i) { return std::string(1 + (i * 31) % 40, (i % 3) ? 'a' : 'b'); };
+    const std::vector<TCase> cases = {
+        {"few values", 300, few, true},
+        {"few values, many rows", 66000, few, true},
+        {"shared beginnings", 300, shared, true},
+        {"shared beginnings, many rows", 66000, shared, false},
+        {"texts that begin others", 300, prefixes, true},
+        {"texts that begin others, many rows", 66000, prefixes, false},
+    };
+    const std::vector<std::pair<std::string, unsigned>> indexes = {
+        {"T;N", 0}, {"T", ixCaseInsensitive}, {"T;N", ixCaseInsensitive}, {"N;T", 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (bool upper : {false, true}) {
+            if (upper && !c.WithCache)
+                continue;
+            SCOPED_TRACE(upper ? "upper-case cache" : "no cache");
+            auto define = [&](TNDataStore& s) {
+                s.AddField("ID", ftLargeint);
+                s.AddField("T", ftString);
+                s.AddField("N", ftLargeint);
+                if (upper)
+                    s.EnableUpperCache(1);
+                s.Open();
+            };
+            TNDataStore byRow, built;
+            define(byRow);
+            for (std::size_t i = 0; i < indexes.size(); ++i)
+                byRow.AddIndex("I" + std::to_string(i), indexes[i].first, indexes[i].second);
+            define(built);
+            for (TNDataStore* s : {&byRow, &built})
+                for (std::size_t i = 0; i < c.Rows; ++i) {
+                    TNRow row(3, Variant::Null());
+                    row[0] = Variant(static_cast<long long>(i));
+                    if (i % 101 != 5)
+                        row[1] = Variant(c.Text(i));
+                    if (i % 37 != 3)
+                        row[2] = Variant(static_cast<long long>((i * 17) % 23) - 11);
+                    s->AddRow(row);
+                }
+            for (std::size_t i = 0; i < indexes.size(); ++i)
+                built.AddIndex("I" + std::to_string(i), indexes[i].first, indexes[i].second);
+            for (std::size_t i = 0; i < indexes.size(); ++i) {
+                SCOPED_TRACE(indexes[i].first + " options " + std::to_string(indexes[i].second));
+                auto ids = [&](TNDataStore& s) {
+                    std::vector<TNRowHandle> out;
+                    s.FindIndex("I" + std::to_string(i))->ForEach([&](TNRowHandle h) {
+                        out.push_back(h);
+                        return true;
+                    });
+                    return out;
+                };
+                EXPECT_EQ(ids(built), ids(byRow));
+            }
+        }
     }
 }
 

@@ -173,25 +173,10 @@ void TPurposeFulGrantLineForm::CheckOrgAccess()
 
 void TPurposeFulGrantLineForm::XMLToForm(xml::Element& Element)
 {
-    // A refused line leaves the card's row as it was (the framework keeps
-    // the record, ID and version).
-    xml::Element kept;
-    if (str_Doc->GetRecordCount() > 0) {
-        kept = nucpack::Xmlutils::CreateElement("ROW");
-        str_Doc->GetXMLRow(0, kept);
-    }
+    // A refused line leaves the card as it was: the framework gives back
+    // the row with the record, ID and version.
     TStdSimpleDocDBForm::XMLToForm(Element);
-    try {
-        CheckOrgAccess();
-    } catch (...) {
-        if (cds_Doc_->State() != nucpack::TDataSetState::dsBrowse)
-            cds_Doc_->Cancel();
-        str_Doc->Clear();
-        if (!kept.isNull())
-            str_Doc->AddXMLRow(kept, false);
-        cds_Doc_->First();
-        throw;
-    }
+    CheckOrgAccess();
     frPayClassification->setXMLdata(Element);
     frRecClassification->setXMLdata(Element);
     cds_Doc_PURPOSEFULGRANT_IDChange(nullptr);

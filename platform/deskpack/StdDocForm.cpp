@@ -15,6 +15,14 @@ void TStdDocForm::WriteDetailToXML(xml::Element& Element, const nucpack::TNDataS
 void TStdDocForm::ReadDetailFromXML(const xml::Element& Element, nucpack::TNDataStore& Store,
                                     const std::string& ContainerName)
 {
+    // A card reading its record keeps the rows: a refused record gives them
+    // back.
+    for (vcl::TComponent* o = Store.Owner(); o; o = o->Owner()) {
+        if (auto* card = dynamic_cast<TStdObjectForm*>(o)) {
+            card->KeepStoreForLoad(Store);
+            break;
+        }
+    }
     const xml::Element container = Element.childByName(ContainerName);
     if (!container)
         Store.Clear();

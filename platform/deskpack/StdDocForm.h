@@ -18,7 +18,8 @@ public:
     static void WriteDetailToXML(xml::Element& Element, const nucpack::TNDataStore& Store,
                                  const std::string& ContainerName, const std::string& RowName);
     // Replaces the store's rows by the rows of the element's container; a
-    // record without the container empties the store.
+    // record without the container empties the store. A store of a card
+    // that is reading its record gets its rows back when the reading fails.
     static void ReadDetailFromXML(const xml::Element& Element, nucpack::TNDataStore& Store,
                                   const std::string& ContainerName);
 };

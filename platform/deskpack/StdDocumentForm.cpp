@@ -1,10 +1,14 @@
 #include "platform/deskpack/StdDocumentForm.h"
 
+#include "platform/deskpack/ReferenceEdit.h"
 #include "platform/nucpack/NDBGrid.h"
+#include "platform/nucpack/NDataStore.h"
 #include "platform/nucpack/NError.h"
 #include "platform/nucpack/NucUtils.h"
 #include "platform/nucpack/NucXML.h"
 #include "platform/rtl/StrUtils.h"
+
+#include <algorithm>
 
 namespace deskpack {
 
@@ -14,6 +18,98 @@ namespace {
 bool IsCardAttribute(std::string_view name)
 {
     return rtl::SameText(name, "DocAction") || rtl::SameText(name, "IsCopy");
+}
+
+// The value an input control shows, kept while a record is read so that a
+// refused record leaves the control as it was.
+struct TControlValue {
+    vcl::TComponent* Component = nullptr;
+    std::string Text;
+    rtl::Variant Key;
+    int Index = -1;
+    bool Checked = false;
+    bool Modified = false;
+    vcl::TCheckBoxState State = vcl::TCheckBoxState::cbUnchecked;
+};
+
+// The input controls the owner owns, those of its frames and the like
+// included, with their values.
+void CollectControlValues(const vcl::TComponent& Owner, std::vector<TControlValue>& Values)
+{
+    for (vcl::TComponent* c : OwnedComponents(Owner)) {
+        TControlValue v;
+        v.Component = c;
+        if (auto* ref = dynamic_cast<TReferenceEdit*>(c)) {
+            v.Key = ref->KeyValue();
+            v.Text = ref->Text();
+            v.Modified = ref->Modified();
+        } else if (auto* combo = dynamic_cast<vcl::TComboBox*>(c)) {
+            v.Index = combo->ItemIndex();
+            v.Text = combo->Text();
+        } else if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(c)) {
+            v.Text = edit->Text();
+            v.Modified = edit->Modified();
+        } else if (auto* check = dynamic_cast<vcl::TCheckBox*>(c)) {
+            v.State = check->State();
+        } else if (auto* radio = dynamic_cast<vcl::TRadioButton*>(c)) {
+            v.Checked = radio->Checked();
+        } else if (auto* group = dynamic_cast<vcl::TCustomRadioGroup*>(c)) {
+            v.Index = group->ItemIndex();
+        } else if (auto* list = dynamic_cast<vcl::TCustomListBox*>(c)) {
+            v.Index = list->ItemIndex();
+        } else {
+            v.Component = nullptr;
+        }
+        if (v.Component)
+            Values.push_back(std::move(v));
+        if (c->ComponentCount() > 0)
+            CollectControlValues(*c, Values);
+    }
+}
+
+// Gives each control still there the value it had; a control that shows
+// that value already is left alone.
+void RestoreControlValues(const vcl::TComponent& Owner, const std::vector<TControlValue>& Kept)
+{
+    std::vector<TControlValue> now;
+    CollectControlValues(Owner, now);
+    for (const TControlValue& v : Kept) {
+        const bool alive =
+            std::any_of(now.begin(), now.end(), [&](const TControlValue& n) { return n.Component == v.Component; });
+        if (!alive)
+            continue;
+        vcl::TComponent* c = v.Component;
+        try {
+            if (auto* ref = dynamic_cast<TReferenceEdit*>(c)) {
+                if (ref->Text() != v.Text || !(ref->KeyValue() == v.Key))
+                    ref->SetValue(v.Key, v.Text);
+                ref->SetModified(v.Modified);
+            } else if (auto* combo = dynamic_cast<vcl::TComboBox*>(c)) {
+                if (combo->ItemIndex() != v.Index && v.Index < combo->Items().Count())
+                    combo->SetItemIndex(v.Index);
+                if (combo->Text() != v.Text)
+                    combo->SetText(v.Text);
+            } else if (auto* edit = dynamic_cast<vcl::TCustomEdit*>(c)) {
+                if (edit->Text() != v.Text)
+                    edit->SetText(v.Text);
+                edit->SetModified(v.Modified);
+            } else if (auto* check = dynamic_cast<vcl::TCheckBox*>(c)) {
+                if (check->State() != v.State)
+                    check->SetState(v.State);
+            } else if (auto* radio = dynamic_cast<vcl::TRadioButton*>(c)) {
+                if (radio->Checked() != v.Checked)
+                    radio->SetChecked(v.Checked);
+            } else if (auto* group = dynamic_cast<vcl::TCustomRadioGroup*>(c)) {
+                if (group->ItemIndex() != v.Index)
+                    group->SetItemIndex(v.Index);
+            } else if (auto* list = dynamic_cast<vcl::TCustomListBox*>(c)) {
+                if (list->ItemIndex() != v.Index)
+                    list->SetItemIndex(v.Index);
+            }
+        } catch (const std::exception&) {
+            // Giving a value back must not hide the error of the reading.
+        }
+    }
 }
 
 } // namespace
@@ -114,7 +210,7 @@ void TStdObjectForm::Paste(xml::Element& Element)
     FPasting = true;
     FIsCopy = true;
     try {
-        XMLToForm(Element);
+        ReadRecord(Element, [] {});
     } catch (...) {
         FPasting = false;
         FIsCopy = wasCopy;
@@ -263,19 +359,108 @@ void TStdObjectForm::OpenRecord(const xml::Element& Record)
     FID = id;
     FVersion = version;
     FIsCopy = nucpack::GetBoolAttr(record, "IsCopy", false);
-    try {
-        XMLToForm(FRecord);
-    } catch (...) {
+    ReadRecord(FRecord, [&] {
         FRecord = keptRecord;
         FDocAction = std::move(keptAction);
         FID = keptID;
         FVersion = keptVersion;
         FIsCopy = keptCopy;
-        throw;
-    }
+    });
     SetIsModified(false);
     if (Visible())
         ShowFormCaption();
+}
+
+void TStdObjectForm::ReadRecord(xml::Element& Element, const std::function<void()>& GiveBackOwn)
+{
+    if (FLoading) { // a reading inside a reading: the outer one keeps
+        XMLToForm(Element);
+        return;
+    }
+    std::vector<TControlValue> controls;
+    CollectControlValues(*this, controls);
+    const bool modified = FModified;
+    const int mode = FCurMode;
+    FLoading = true;
+    FLoadGiveBack.clear();
+    FLoadKeptStores.clear();
+    try {
+        XMLToForm(Element);
+    } catch (...) {
+        FLoading = false;
+        std::vector<std::function<void()>> steps = std::move(FLoadGiveBack);
+        FLoadGiveBack.clear();
+        FLoadKeptStores.clear();
+        GiveBackOwn();
+        // The controls first, the stores after them: what a control's change
+        // handler writes meanwhile is then replaced by the kept rows, which
+        // data-aware controls show again.
+        RestoreControlValues(*this, controls);
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            try {
+                (*step)();
+            } catch (const std::exception&) {
+                // The error of the reading is the one to report.
+            }
+        }
+        if (FCurMode != mode) {
+            try {
+                SetCurMode(mode);
+            } catch (const std::exception&) {
+            }
+        }
+        FModified = modified;
+        throw;
+    }
+    FLoading = false;
+    FLoadGiveBack.clear();
+    FLoadKeptStores.clear();
+}
+
+void TStdObjectForm::KeepForLoad(std::function<void()> GiveBack)
+{
+    if (FLoading && GiveBack)
+        FLoadGiveBack.push_back(std::move(GiveBack));
+}
+
+void TStdObjectForm::KeepStoreForLoad(nucpack::TNDataStore& Store)
+{
+    if (!FLoading || std::find(FLoadKeptStores.begin(), FLoadKeptStores.end(), &Store) != FLoadKeptStores.end())
+        return;
+    FLoadKeptStores.push_back(&Store);
+    std::vector<nucpack::TNRow> rows;
+    rows.reserve(static_cast<std::size_t>(Store.GetRecordCount()));
+    for (int i = 0; i < Store.GetRecordCount(); ++i)
+        rows.push_back(Store.GetSafeRow(i));
+    // The store may be freed before a failure (a frame dropped meanwhile):
+    // it is given back only while the card still owns it somewhere.
+    nucpack::TNDataStore* store = &Store;
+    KeepForLoad([this, store, rows = std::move(rows)] {
+        bool owned = false;
+        std::vector<const vcl::TComponent*> owners{this};
+        while (!owned && !owners.empty()) {
+            const vcl::TComponent* o = owners.back();
+            owners.pop_back();
+            for (vcl::TComponent* c : OwnedComponents(*o)) {
+                if (c == store)
+                    owned = true;
+                else if (c->ComponentCount() > 0)
+                    owners.push_back(c);
+            }
+        }
+        if (!owned)
+            return;
+        store->BeginUpdate();
+        try {
+            store->Clear();
+            for (const nucpack::TNRow& row : rows)
+                store->AddRow(row);
+        } catch (...) {
+            store->EndUpdate();
+            throw;
+        }
+        store->EndUpdate();
+    });
 }
 
 std::string TStdObjectForm::GetRecordXML() const

@@ -18,6 +18,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -76,8 +77,10 @@ public:
     // ---- the record
     // Opens a record: an element with DocAction "Insert" (a new record; an
     // absent or empty ID gets a fresh negative one) or "Edit". Raises
-    // EXMLError for text that is not one element; a record XMLToForm
-    // refuses leaves the card's record, ID and VERSION as they were.
+    // EXMLError for text that is not one element. A record XMLToForm
+    // refuses (at any step) leaves the card as it was: its record, ID,
+    // VERSION, copy and modified flags, mode, the values of its input
+    // controls and the stores kept for the reading (KeepForLoad).
     void SetRecordXML(const std::string& Text);
     void OpenRecord(const xml::Element& Record);
     // The record as the card holds it (after a save: as saved, with its ID
@@ -145,6 +148,19 @@ public:
     vcl::TAction* actApply;
     vcl::TAction* actCancel;
 
+    // ---- reading a record that may be refused
+    // While a record is read into the card (OpenRecord, Paste), a step that
+    // changes more than the controls hands over how to give its change back:
+    // when the reading fails, the controls get their values back, then the
+    // kept steps run in the reverse order of keeping. Outside a reading
+    // nothing is kept.
+    void KeepForLoad(std::function<void()> GiveBack);
+    // Keeps the store's rows for the reading (once per reading); a failed
+    // reading puts them back.
+    void KeepStoreForLoad(nucpack::TNDataStore& Store);
+    // True while a record is read into the card.
+    bool LoadingRecord() const { return FLoading; }
+
 protected:
     // Save's steps with the choice between insert and update made by the
     // card: for cards whose record ID the user types, where a negative ID
@@ -161,6 +177,10 @@ private:
     bool DoSave(bool Close);
     void SetInputEnabled(bool Enabled);
     void SendRecord(const std::string& Action, xml::Element& Element);
+    // XMLToForm with what it changes kept: when it fails, GiveBackOwn runs
+    // first, then the controls, the kept steps, the mode and the modified
+    // flag are given back, and the error goes on.
+    void ReadRecord(xml::Element& Element, const std::function<void()>& GiveBackOwn);
 
     xml::Element FRecord;
     std::string FDocAction;
@@ -175,6 +195,9 @@ private:
     bool FModified = false;
     bool FSaveToServer = true;
     std::string FNewCaption, FEditCaption, FViewCaption;
+    bool FLoading = false;
+    std::vector<std::function<void()>> FLoadGiveBack;
+    std::vector<const nucpack::TNDataStore*> FLoadKeptStores;
 };
 
 // How a card's check refuses the save: the kernel's input error (ENError

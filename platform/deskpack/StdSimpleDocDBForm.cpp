@@ -40,9 +40,65 @@ TStdSimpleDocDBForm::TStdSimpleDocDBForm(vcl::TComponent* AOwner) : TStdDocument
 
 TStdSimpleDocDBForm::~TStdSimpleDocDBForm() = default;
 
+void TStdSimpleDocDBForm::KeepDocRowForLoad()
+{
+    if (!LoadingRecord())
+        return;
+    // The row as stored and, while it is edited, the values being edited:
+    // a refused record gives both back, so that the card shows and saves
+    // what it held before.
+    const bool active = cds_Doc_->Active();
+    const bool editing = active && cds_Doc_->State() == nucpack::TDataSetState::dsEdit;
+    const nucpack::TNRow stored = str_Doc->GetRecordCount() > 0 ? str_Doc->GetSafeRow(0) : nucpack::TNRow{};
+    std::vector<std::pair<nucpack::TNField*, rtl::Variant>> edited;
+    if (editing) {
+        for (int i = 0; i < cds_Doc_->FieldCount(); ++i) {
+            nucpack::TNField* field = cds_Doc_->Fields(i);
+            const int f = field->FieldNo();
+            if (f < 0)
+                continue;
+            const rtl::Variant value = field->Value();
+            const bool same = static_cast<std::size_t>(f) < stored.size() &&
+                              (stored[static_cast<std::size_t>(f)] == value ||
+                               (rtl::VarIsNull(stored[static_cast<std::size_t>(f)]) && rtl::VarIsNull(value)));
+            if (!same)
+                edited.emplace_back(field, value);
+        }
+    }
+    const bool hadRow = str_Doc->GetRecordCount() > 0;
+    KeepForLoad([this, active, editing, stored, hadRow, edited = std::move(edited)] {
+        if (cds_Doc_->Active() && cds_Doc_->State() != nucpack::TDataSetState::dsBrowse)
+            cds_Doc_->Cancel();
+        str_Doc->BeginUpdate();
+        try {
+            str_Doc->Clear();
+            if (hadRow)
+                str_Doc->AddRow(stored);
+        } catch (...) {
+            str_Doc->EndUpdate();
+            throw;
+        }
+        str_Doc->EndUpdate();
+        if (!active) {
+            if (cds_Doc_->Active())
+                cds_Doc_->Close();
+            return;
+        }
+        if (!cds_Doc_->Active())
+            cds_Doc_->Open();
+        cds_Doc_->First();
+        if (editing && hadRow) {
+            cds_Doc_->Edit();
+            for (const auto& [field, value] : edited)
+                field->SetValue(value);
+        }
+    });
+}
+
 void TStdSimpleDocDBForm::XMLToForm(xml::Element& Element)
 {
     TStdDocumentForm::XMLToForm(Element);
+    KeepDocRowForLoad();
     if (cds_Doc_->Active() && cds_Doc_->State() != nucpack::TDataSetState::dsBrowse)
         cds_Doc_->Cancel();
     str_Doc->Clear();

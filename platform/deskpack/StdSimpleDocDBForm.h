@@ -22,7 +22,9 @@ public:
     ~TStdSimpleDocDBForm() override;
 
     // Reads the element into the store's one row (a new record then gets
-    // SetDefaultValues).
+    // SetDefaultValues). While a record is opened or pasted, the row it
+    // held (and the values being edited) is kept: when the book's reading
+    // fails after this step, the row is given back with the record.
     void XMLToForm(xml::Element& Element) override;
     // Writes the row's fields into the element: a Null field removes its
     // attribute, so that a cleared value does not come back.
@@ -43,6 +45,9 @@ public:
     nucpack::TNDataStore* str_Doc;
     nucpack::TNDataSet* cds_Doc_;
     vcl::TDataSource* ds_Doc;
+
+private:
+    void KeepDocRowForLoad();
 };
 
 } // namespace deskpack

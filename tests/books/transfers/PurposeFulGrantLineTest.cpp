@@ -465,6 +465,8 @@ TEST_F(PurposeFulGrantLineTest, ALineOfAnOrganizationWithoutAccessIsNotOpened)
         EXPECT_TRUE(com::FAILED(document->SetRecordXML(rec ? Stored(10, 12) : Stored(12, 5))));
         EXPECT_EQ(card.ID(), 25900);
         EXPECT_EQ(Id(card, rec ? "REC_ID" : "PAY_ID"), rec ? "10" : "5");
+        EXPECT_EQ(card.CurMode(), deskpack::cmView);
+        EXPECT_EQ(card.cds_Doc_->State(), nucpack::TDataSetState::dsBrowse);
         document.Reset();
         kernel->CloseAll();
     }

@@ -40,6 +40,13 @@ public:
             throw rtl::EConvertError("Неверное значение атрибута ACTIVE: \"x\"");
         edtName->SetText(e.getAttribute("NAME"));
         chkActive->SetChecked(e.getAttribute("ACTIVE") == "1");
+        // A refusal after the controls were filled (as an access check does).
+        if (e.getAttribute("REFUSE") == "view")
+            SetCurMode(deskpack::cmView);
+        if (!e.getAttribute("REFUSE").empty()) {
+            SetIsModified(true);
+            throw nucpack::ENError("Нет доступа к записи", nucpack::NERR_INPUT);
+        }
     }
     void FormToXML(xml::Element& e) override
     {
@@ -342,6 +349,41 @@ TEST_F(CardTest, RecordTextThatIsNotXmlIsRefusedAndTheCardKeepsItsRecord)
     EXPECT_EQ(card->ID(), 5);
     EXPECT_EQ(card->Version(), 1);
     EXPECT_EQ(xml::LoadXMLDocument(card->GetRecordXML()).documentElement().getAttribute("NAME"), "А");
+}
+
+TEST_F(CardTest, ARecordRefusedAfterTheControlsWereFilledLeavesTheCardAsItWas)
+{
+    OpenCard(R"(<BOOK ID="5" VERSION="1" NAME="А" ACTIVE="0" DocAction="Edit"/>)");
+    // The user's input, not saved yet.
+    card->edtName->SetText("Правка");
+    for (const char* refusal : {"1", "view"}) {
+        SCOPED_TRACE(refusal);
+        const std::string record =
+            std::string(R"(<BOOK ID="6" VERSION="9" NAME="Б" ACTIVE="1" DocAction="Edit" REFUSE=")") + refusal + "\"/>";
+        EXPECT_THROW(card->SetRecordXML(record), nucpack::ENError);
+        EXPECT_EQ(card->ID(), 5);
+        EXPECT_EQ(card->Version(), 1);
+        EXPECT_FALSE(card->IsModified());
+        EXPECT_EQ(card->CurMode(), deskpack::cmEdit);
+        EXPECT_EQ(card->edtName->Text(), "Правка");
+        EXPECT_FALSE(card->chkActive->Checked());
+    }
+    // A pasted record refused in the same way.
+    xml::Element copied =
+        xml::LoadXMLDocument(R"(<BOOK ID="99" NAME="Скопировано" ACTIVE="1" REFUSE="1"/>)").documentElement();
+    EXPECT_THROW(card->Paste(copied), nucpack::ENError);
+    EXPECT_EQ(card->edtName->Text(), "Правка");
+    EXPECT_FALSE(card->chkActive->Checked());
+    EXPECT_FALSE(card->IsModified());
+
+    // A save writes the card's own record with the user's input.
+    Kernel.Answer("REFERENCE/update", R"(<RESULT ID="5" VERSION="2"/>)");
+    ASSERT_TRUE(card->ApplyClick());
+    const xml::Element sent = Kernel.RequestsOf("REFERENCE/update").at(0).firstChild();
+    EXPECT_EQ(sent.getAttribute("ID"), "5");
+    EXPECT_EQ(sent.getAttribute("VERSION"), "1");
+    EXPECT_EQ(sent.getAttribute("NAME"), "Правка");
+    EXPECT_EQ(sent.getAttribute("ACTIVE"), "0");
 }
 
 TEST_F(CardTest, StoreNewAndStoreChangedSendWithoutTheDialog)

@@ -2,6 +2,7 @@
 // detail list frame with its sub-record cards.
 #include "WindowTestSupport.h"
 
+#include "platform/controls/QzDBCtrls.h"
 #include "platform/deskpack/FrList.h"
 #include "platform/deskpack/ReferenceEdit.h"
 #include "platform/deskpack/StdDocForm.h"
@@ -380,6 +381,196 @@ TEST_F(PickerCardTest, EmptyRequiredPickerRefusesTheSaveWithTheFocusOnIt)
     ASSERT_TRUE(card->OKClick());
     EXPECT_EQ(Kernel.RequestsOf("REFERENCE/insert").at(0).firstChild().getAttribute("ORG_ID"), "12");
     doc->Window.reset();
+}
+
+// A card whose own reading refuses a record after the base has read it into
+// the row: REFUSE="1" after its lines and its plain edit were read,
+// REFUSE="view" after it switched the card to view mode. While reading it
+// marks the card modified, as a book's change handler would.
+class TRefusingCard : public deskpack::TStdDocForm {
+public:
+    TRefusingCard()
+    {
+        str_Doc->AddField("ID", nucpack::ftLargeint);
+        str_Doc->AddField("VERSION", nucpack::ftLargeint);
+        str_Doc->AddField("NAME", nucpack::ftString, 100);
+        str_Doc->AddField("DOCDATE", nucpack::ftDate);
+        edtName = new controls::TQzDBEdit(this);
+        edtName->SetName("edtName");
+        edtName->SetParent(this);
+        edtName->SetDataSource(ds_Doc);
+        edtName->SetDataField("NAME");
+        deDate = new nucpack::TNDBDateEdit(this);
+        deDate->SetName("deDate");
+        deDate->SetParent(this);
+        deDate->SetDataSource(cds_Doc_);
+        deDate->SetDataField("DOCDATE");
+        edtNote = new vcl::TEdit(this);
+        edtNote->SetName("edtNote");
+        edtNote->SetParent(this);
+        strLines = new nucpack::TNDataStore(this);
+        strLines->SetName("strLines");
+        strLines->AddField("CODE", nucpack::ftString, 10);
+    }
+    void XMLToForm(xml::Element& e) override
+    {
+        TStdDocForm::XMLToForm(e);
+        SetIsModified(true);
+        ReadDetailFromXML(e, *strLines, "LINES");
+        edtNote->SetText(e.getAttribute("NOTE"));
+        if (e.getAttribute("REFUSE") == "view")
+            SetCurMode(deskpack::cmView);
+        if (!e.getAttribute("REFUSE").empty())
+            throw nucpack::ENError("Нет доступа к записи", nucpack::NERR_INPUT);
+    }
+    void FormToXML(xml::Element& e) override
+    {
+        TStdDocForm::FormToXML(e);
+        WriteDetailToXML(e, *strLines, "LINES", "LINE");
+        e.setAttribute("NOTE", edtNote->Text());
+    }
+
+    controls::TQzDBEdit* edtName;
+    nucpack::TNDBDateEdit* deDate;
+    vcl::TEdit* edtNote;
+    nucpack::TNDataStore* strLines;
+};
+
+class RefusedRecordTest : public ::testing::Test, public TWindowTest {
+protected:
+    RefusedRecordTest()
+    {
+        doc = com::MakeComObject<TFakeDocument>();
+        doc->Init(&Kernel, opener->AsObject(), "ORDER", "Edit", "");
+        auto c = vcl::CreateForm<TRefusingCard>();
+        card = c.get();
+        doc->Window = std::move(c);
+        card->Init("ORDER", doc->AsObject());
+    }
+    ~RefusedRecordTest() override { doc->Window.reset(); }
+    std::string Lines() const
+    {
+        std::string codes;
+        for (int i = 0; i < card->strLines->GetRecordCount(); ++i)
+            codes += card->strLines->GetAsString(i, "CODE") + ";";
+        return codes;
+    }
+
+    com::ComPtr<TFakeModule> opener = MakeModule("OPENER");
+    com::ComPtr<TFakeDocument> doc;
+    TRefusingCard* card = nullptr;
+};
+
+constexpr const char* KOrder5 = R"(<ORDER ID="5" VERSION="2" NAME="Заказ" DOCDATE="14.09.2012" NOTE="примечание"
+    DocAction="Edit"><LINES><LINE CODE="A"/><LINE CODE="B"/></LINES></ORDER>)";
+
+TEST_F(RefusedRecordTest, ARecordRefusedAfterTheRowWasReadLeavesTheCardAsItWas)
+{
+    const struct {
+        const char* Why;
+        const char* Record;
+    } cases[] = {
+        {"the book refuses it", R"(<ORDER ID="6" VERSION="9" NAME="Чужой" DOCDATE="01.01.2020" NOTE="чужое"
+            REFUSE="1" DocAction="Edit"><LINES><LINE CODE="X"/></LINES></ORDER>)"},
+        {"the book refuses it in view mode", R"(<ORDER ID="6" VERSION="9" NAME="Чужой" NOTE="чужое" REFUSE="view"
+            DocAction="Edit"><LINES><LINE CODE="X"/></LINES></ORDER>)"},
+        {"its date does not convert", R"(<ORDER ID="6" VERSION="9" NAME="Чужой" DOCDATE="32.13.2020"
+            DocAction="Edit"/>)"},
+        {"it is a new record refused", R"(<ORDER NAME="Чужой" NOTE="чужое" REFUSE="1" DocAction="Insert"/>)"},
+    };
+    com::OleCheck(doc->SetRecordXML(KOrder5));
+    card->Show();
+    card->SetIsModified(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        EXPECT_TRUE(com::FAILED(doc->SetRecordXML(c.Record)));
+        EXPECT_EQ(card->ID(), 5);
+        EXPECT_EQ(card->Version(), 2);
+        EXPECT_FALSE(card->IsModified());
+        EXPECT_EQ(card->CurMode(), deskpack::cmEdit);
+        ASSERT_EQ(card->str_Doc->GetRecordCount(), 1);
+        EXPECT_EQ(card->str_Doc->GetAsString(0, "NAME"), "Заказ");
+        EXPECT_EQ(card->DocField("NAME").AsString(), "Заказ");
+        EXPECT_EQ(card->cds_Doc_->State(), nucpack::TDataSetState::dsBrowse);
+        EXPECT_EQ(card->edtName->Text(), "Заказ");
+        EXPECT_EQ(card->deDate->Text(), "14.09.2012");
+        EXPECT_EQ(card->edtNote->Text(), "примечание");
+        EXPECT_EQ(Lines(), "A;B;");
+    }
+
+    // What the card saves is its own record.
+    Kernel.Answer("REFERENCE/update", R"(<RESULT ID="5" VERSION="3"/>)");
+    ASSERT_TRUE(card->ApplyClick());
+    const xml::Element sent = Kernel.RequestsOf("REFERENCE/update").at(0).firstChild();
+    EXPECT_EQ(sent.getAttribute("ID"), "5");
+    EXPECT_EQ(sent.getAttribute("VERSION"), "2");
+    EXPECT_EQ(sent.getAttribute("NAME"), "Заказ");
+    EXPECT_EQ(sent.getAttribute("DOCDATE"), "14.09.2012");
+    EXPECT_EQ(sent.getAttribute("NOTE"), "примечание");
+    EXPECT_EQ(sent.selectNodes("LINES/LINE").size(), 2u);
+}
+
+TEST_F(RefusedRecordTest, TheUsersPendingInputSurvivesARefusedRecord)
+{
+    com::OleCheck(doc->SetRecordXML(KOrder5));
+    card->Show();
+    card->edtName->SetText("Правка");
+    card->edtNote->SetText("своё");
+    card->SetIsModified(true);
+    ASSERT_EQ(card->cds_Doc_->State(), nucpack::TDataSetState::dsEdit);
+
+    EXPECT_TRUE(com::FAILED(
+        doc->SetRecordXML(R"(<ORDER ID="6" VERSION="9" NAME="Чужой" NOTE="чужое" REFUSE="1" DocAction="Edit"/>)")));
+    EXPECT_TRUE(card->IsModified());
+    EXPECT_EQ(card->cds_Doc_->State(), nucpack::TDataSetState::dsEdit);
+    EXPECT_EQ(card->edtName->Text(), "Правка");
+    EXPECT_EQ(card->str_Doc->GetAsString(0, "NAME"), "Заказ") << "the edit is still pending";
+    EXPECT_EQ(card->edtNote->Text(), "своё");
+
+    Kernel.Answer("REFERENCE/update", R"(<RESULT ID="5" VERSION="3"/>)");
+    ASSERT_TRUE(card->ApplyClick());
+    const xml::Element sent = Kernel.RequestsOf("REFERENCE/update").at(0).firstChild();
+    EXPECT_EQ(sent.getAttribute("ID"), "5");
+    EXPECT_EQ(sent.getAttribute("NAME"), "Правка");
+    EXPECT_EQ(sent.getAttribute("NOTE"), "своё");
+}
+
+TEST_F(RefusedRecordTest, ANewCardWhoseFirstRecordIsRefusedStaysEmpty)
+{
+    EXPECT_TRUE(com::FAILED(doc->SetRecordXML(
+        R"(<ORDER ID="6" VERSION="9" NAME="Чужой" NOTE="чужое" REFUSE="1" DocAction="Edit"><LINES><LINE
+            CODE="X"/></LINES></ORDER>)")));
+    EXPECT_EQ(card->ID(), -1);
+    EXPECT_EQ(card->Version(), 0);
+    EXPECT_FALSE(card->IsModified());
+    EXPECT_EQ(card->str_Doc->GetRecordCount(), 0);
+    EXPECT_FALSE(card->cds_Doc_->Active());
+    EXPECT_EQ(card->edtName->Text(), "");
+    EXPECT_EQ(card->edtNote->Text(), "");
+    EXPECT_EQ(Lines(), "");
+
+    // The card reads the next record as any other.
+    com::OleCheck(doc->SetRecordXML(KOrder5));
+    EXPECT_EQ(card->ID(), 5);
+    EXPECT_EQ(card->edtName->Text(), "Заказ");
+    EXPECT_EQ(Lines(), "A;B;");
+}
+
+TEST_F(RefusedRecordTest, ARefusedPasteLeavesTheCardAsItWas)
+{
+    com::OleCheck(doc->SetRecordXML(KOrder5));
+    card->SetIsModified(false);
+    xml::Element copied =
+        xml::LoadXMLDocument(
+            R"(<ORDER ID="77" NAME="Чужой" NOTE="чужое" REFUSE="1"><LINES><LINE CODE="X"/></LINES></ORDER>)")
+            .documentElement();
+    EXPECT_THROW(card->Paste(copied), nucpack::ENError);
+    EXPECT_FALSE(card->IsPasting());
+    EXPECT_FALSE(card->IsModified());
+    EXPECT_EQ(card->ID(), 5);
+    EXPECT_EQ(card->edtName->Text(), "Заказ");
+    EXPECT_EQ(card->edtNote->Text(), "примечание");
+    EXPECT_EQ(Lines(), "A;B;");
 }
 
 TEST(StdDocFormDetail, WriteAndReadDetailRoundTrip)

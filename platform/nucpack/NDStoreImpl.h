@@ -134,7 +134,7 @@ public:
         }
         align = std::max(align, alignof(void*));
         size = std::max((size + align - 1) & ~(align - 1), sizeof(void*));
-        if (FNext + size > FEnd) {
+        if (static_cast<std::size_t>(FEnd - FNext) < size) { // (both null before the first block)
             // 64 nodes first, twice as many each block up to 16384.
             const std::size_t count = FBlocks.size() < 8 ? std::size_t(64) << FBlocks.size() : 16384;
             const std::size_t units = (size * count + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);

@@ -300,7 +300,9 @@ void TOrgListForm::EndInit()
 
 void TOrgListForm::InstallFilter()
 {
-    SetOwnRowFilter(FFilter.get());
+    // From Init with the opening still to come: the opening filters the rows
+    // (with every control read), so they are not filtered twice.
+    SetOwnRowFilter(FFilter.get(), !(FInInit && FShowPending));
 }
 
 void TOrgListForm::FormShow(vcl::TObject* Sender)

@@ -173,10 +173,11 @@ void RegisterAccessModeLoad(TAppServer& server, const std::string& book)
             [&](std::string_view row) {
                 // A quote inside a value is written &quot;: the text names only attributes.
                 // (Found by pairs of bytes: blanks, which a plain find would stop at, are everywhere.)
-                // A row that keeps its own level mostly has it last: its end is looked at first.
+                // A row that keeps its own level mostly has it last: its end is looked at first
+                // (a plain find there: the searcher's set-up would cost more than those few bytes).
                 constexpr std::string_view own = " ACCESS_MODE=\"";
                 const std::size_t tail = std::min<std::size_t>(row.size(), own.size() + 32);
-                if (memmem(row.data() + row.size() - tail, tail, own.data(), own.size()) ||
+                if (row.substr(row.size() - tail).find(own) != std::string_view::npos ||
                     memmem(row.data(), row.size(), own.data(), own.size()))
                     return visit(row);
                 std::string id;

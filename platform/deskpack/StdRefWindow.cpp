@@ -216,10 +216,10 @@ bool TStdRefWindowParts::RowFiltersAccept(nucpack::TNDataStore& Store, int Row) 
     return accept;
 }
 
-void TStdRefWindowParts::SetOwnRowFilter(TFilter* Filter)
+void TStdRefWindowParts::SetOwnRowFilter(TFilter* Filter, bool Reapply)
 {
     FOwnRowFilter = Filter;
-    RowFiltersChanged();
+    RowFiltersChanged(Reapply);
 }
 
 void TStdRefWindowParts::SetReferenceRowFilter(TFilter* Filter)
@@ -228,7 +228,7 @@ void TStdRefWindowParts::SetReferenceRowFilter(TFilter* Filter)
     RowFiltersChanged();
 }
 
-void TStdRefWindowParts::RowFiltersChanged()
+void TStdRefWindowParts::RowFiltersChanged(bool Reapply)
 {
     if (!FRowFilterDataSet)
         return;
@@ -244,7 +244,7 @@ void TStdRefWindowParts::RowFiltersChanged()
         FRowFilterDataSet->SetOnFilter({});
         FRowFilterDataSet->SetFilterVersion({});
     }
-    if (FReapplyRowFilters)
+    if (Reapply && FReapplyRowFilters)
         FReapplyRowFilters();
 }
 

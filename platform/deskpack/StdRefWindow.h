@@ -73,7 +73,8 @@ public:
     // the data set's row filter. Neither is owned here.
     TFilter* OwnRowFilter() const { return FOwnRowFilter; }
     TFilter* ReferenceRowFilter() const { return FReferenceRowFilter; }
-    void SetOwnRowFilter(TFilter* Filter);
+    // Reapply false: the caller filters the rows itself right after.
+    void SetOwnRowFilter(TFilter* Filter, bool Reapply = true);
     void SetReferenceRowFilter(TFilter* Filter);
     // Whether the governing filter accepts the row of the store.
     bool RowFiltersAccept(nucpack::TNDataStore& Store, int Row) const;
@@ -155,7 +156,7 @@ protected:
     bool FChoiceMade = false;
 
 private:
-    void RowFiltersChanged();
+    void RowFiltersChanged(bool Reapply = true);
 
     TRefActionHandlers FHandlers;
     TFilter* FOwnRowFilter = nullptr;

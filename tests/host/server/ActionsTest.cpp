@@ -1,6 +1,8 @@
 // Book actions: the registry, the plain defaults and the test hooks.
 #include "tests/host/server/TestSupport.h"
 
+#include <string_view>
+
 namespace appserver::test {
 namespace {
 
@@ -261,6 +263,28 @@ TEST(ActionsTest, OrganizationRowsWithoutAnAccessLevelGetTheUsersLevel)
     EXPECT_EQ(page.Attr("RECORD_COUNT"), "4");
     ASSERT_EQ(page.Rows().size(), 2u);
     EXPECT_STREQ(page.Rows()[1].attribute("ACCESS_MODE").value(), "1");
+}
+
+TEST(ActionsTest, AnOrganizationRowKeepsItsOwnAccessLevelWhereverItStands)
+{
+    TAppServer server(std::string(), false);
+    server.LoadDataText(R"(<DATA book="ORG">
+  <ROW ID="1" ACCESS_MODE="1" CAPTION="Уровень в начале строки, далеко от её конца" NAME="0001"/>
+  <ROW ID="2" CAPTION="Текст ACCESS_MODE=3 в значении" NAME="0002"/>
+  <ROW ID="3" NAME="0003" ACCESS_MODE="0"/>
+  <ROW ID="4" NAME="0004" ACCESS_MODE="3" CAPTION="x"/>
+</DATA>)",
+                        "orgs.xml");
+    server.SetAccess("*", 2);
+    std::vector<std::string> levels;
+    for (const pugi::xml_node row : Ask(server, LoadAll("ORG")).Rows()) {
+        levels.push_back(row.attribute("ACCESS_MODE").value());
+        int count = 0;
+        for (const pugi::xml_attribute a : row.attributes())
+            count += std::string_view(a.name()) == "ACCESS_MODE";
+        EXPECT_EQ(count, 1) << row.attribute("ID").value();
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"1", "2", "0", "3"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 //
 // The file is 100 MB by default, the size of the goal (about three minutes
 // for both runs); KADREF_BENCH_IMPORT_MB sets another size.
+#include "bench/BenchEnv.h"
 #include "books/goods/GoodsImport_Form.h"
 
 #include "frame/PlanningUtils.h"
@@ -34,16 +35,7 @@
 
 namespace {
 
-std::size_t EnvSize(const char* name, std::size_t def)
-{
-    const char* v = std::getenv(name);
-    if (!v || !*v)
-        return def;
-    const long long n = std::atoll(v);
-    return n > 0 ? static_cast<std::size_t>(n) : def;
-}
-
-const std::size_t FileBytes = EnvSize("KADREF_BENCH_IMPORT_MB", 100) * 1000 * 1000;
+const std::size_t FileBytes = bench::EnvSize("KADREF_BENCH_IMPORT_MB", 100) * 1000 * 1000;
 
 // The host's kernel as far as the dialog needs it: requests go to the
 // embedded server; every request text is kept.

@@ -7,6 +7,7 @@
 //
 // Sizes: 100 MB and 1,000,000 rows by default; KADREF_BENCH_JOIN_MB and
 // KADREF_BENCH_TREE_ROWS set smaller ones for a quick run.
+#include "bench/BenchEnv.h"
 #include "frame/PlanningUtils.h"
 
 #include "platform/deskpack/StdItemsTreeReferenceForm.h"
@@ -26,17 +27,8 @@
 
 namespace {
 
-std::size_t EnvSize(const char* name, std::size_t def)
-{
-    const char* v = std::getenv(name);
-    if (!v || !*v)
-        return def;
-    const long long n = std::atoll(v);
-    return n > 0 ? static_cast<std::size_t>(n) : def;
-}
-
-const std::size_t JoinBytes = EnvSize("KADREF_BENCH_JOIN_MB", 100) * 1000 * 1000;
-const std::size_t TreeRows = EnvSize("KADREF_BENCH_TREE_ROWS", 1000000);
+const std::size_t JoinBytes = bench::EnvSize("KADREF_BENCH_JOIN_MB", 100) * 1000 * 1000;
+const std::size_t TreeRows = bench::EnvSize("KADREF_BENCH_TREE_ROWS", 1000000);
 
 // Mean seconds of the timed part per benchmark, for the summary.
 std::map<std::string, double> Seconds;

@@ -179,7 +179,10 @@ void CopyTree(TAppServer& server, pugi::xml_node request, const TCode& code, con
     }
 }
 
-std::string CopyCode(pugi::xml_node request, TAppServer& server)
+// Reads the request's code and runs `each` for every chosen budget but the
+// code's own; the reply carries the messages `each` collects.
+template <class TEach>
+std::string ForOtherBudgets(pugi::xml_node request, TAppServer& server, TEach each)
 {
     const auto id = ParseInt64(request.attribute("ID").value());
     if (!id)
@@ -190,11 +193,18 @@ std::string CopyCode(pugi::xml_node request, TAppServer& server)
     std::string messages;
     for (const std::int64_t budget : BudgetList(request)) {
         const std::string b = std::to_string(budget);
-        if (b == code.Attr("BUDGET_ID"))
-            continue;
+        if (b != code.Attr("BUDGET_ID"))
+            each(code, b, messages);
+    }
+    return "<" + std::string(kCodeCopy) + AttrText("ID", std::to_string(*id)) + ">" + messages + "</" + kCodeCopy + ">";
+}
+
+std::string CopyCode(pugi::xml_node request, TAppServer& server)
+{
+    return ForOtherBudgets(request, server, [&](const TCode& code, const std::string& b, std::string& messages) {
         if (!CodesWhere(server, b, "CODE", code.Attr("CODE")).empty()) {
             messages += Message(b, "Код " + code.Attr("CODE") + " уже есть в бюджете " + b);
-            continue;
+            return;
         }
         // The copy goes under the code of the same parent code there.
         std::string parent;
@@ -205,8 +215,7 @@ std::string CopyCode(pugi::xml_node request, TAppServer& server)
                 !there.empty())
                 parent = std::to_string(there.front());
         CopyTree(server, request, code, b, parent);
-    }
-    return "<" + std::string(kCodeCopy) + AttrText("ID", std::to_string(*id)) + ">" + messages + "</" + kCodeCopy + ">";
+    });
 }
 
 // Deletes the code and, first, the codes below it; a code with lines stays
@@ -232,22 +241,11 @@ bool DeleteTree(TAppServer& server, std::int64_t id, const std::string& budget, 
 
 std::string DeleteCode(pugi::xml_node request, TAppServer& server)
 {
-    const auto id = ParseInt64(request.attribute("ID").value());
-    if (!id)
-        throw EAppServerError("Не указан ID целевого назначения");
-    TCode code;
-    if (!ReadCode(server, *id, code))
-        throw EAppServerError("Целевое назначение не найдено: ID=" + std::to_string(*id));
-    std::string messages;
-    for (const std::int64_t budget : BudgetList(request)) {
-        const std::string b = std::to_string(budget);
-        // The chosen code itself stays in its own budget.
-        if (b == code.Attr("BUDGET_ID"))
-            continue;
+    // The chosen code itself stays in its own budget.
+    return ForOtherBudgets(request, server, [&](const TCode& code, const std::string& b, std::string& messages) {
         for (const std::int64_t there : CodesWhere(server, b, "CODE", code.Attr("CODE")))
             DeleteTree(server, there, b, messages);
-    }
-    return "<" + std::string(kCodeCopy) + AttrText("ID", std::to_string(*id)) + ">" + messages + "</" + kCodeCopy + ">";
+    });
 }
 
 } // namespace

@@ -52,12 +52,8 @@ void TRowPipe::Take(host::IXMLRowSink& sink)
             sink.Expect(static_cast<std::size_t>(std::max<std::int64_t>(0, *expected)));
         if (!batch)
             continue;
-        std::size_t from = 0;
-        for (std::size_t end : batch->Ends) {
-            if (!FStopped && !sink.Row(batch->Text.data() + from, end - from))
-                Stop();
-            from = end;
-        }
+        if (!FStopped && !sink.Rows(batch->Text.data(), batch->Ends.data(), batch->Ends.size()))
+            Stop();
         batch->Text.clear();
         batch->Ends.clear();
         std::lock_guard<std::mutex> lock(FMutex);
@@ -74,11 +70,18 @@ void TRowPipe::Stop()
 
 std::unique_ptr<TRowPipe::TBatch> TRowPipe::NewBatch()
 {
-    std::lock_guard<std::mutex> lock(FMutex);
-    if (FSpare.empty())
-        return std::make_unique<TBatch>();
-    std::unique_ptr<TBatch> batch = std::move(FSpare.back());
-    FSpare.pop_back();
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        if (!FSpare.empty()) {
+            std::unique_ptr<TBatch> batch = std::move(FSpare.back());
+            FSpare.pop_back();
+            return batch;
+        }
+    }
+    // Room for a batch and the row that ends it, so that the text is not
+    // made twice as large by the last row.
+    auto batch = std::make_unique<TBatch>();
+    batch->Text.reserve(kBatchBytes + kRowRoom);
     return batch;
 }
 

@@ -30,17 +30,19 @@ public:
     // No more rows: Take returns once the caller has them all.
     void Finish();
 
-    // Caller side: hands every row to the sink, in order, until Finish; a
-    // row the sink refuses stops the server, and the rows after it are
-    // dropped.
+    // Caller side: hands every row to the sink, in order, a batch at a time
+    // (IXMLRowSink::Rows), until Finish; a row the sink refuses stops the
+    // server, and the rows after it are dropped.
     void Take(host::IXMLRowSink& sink);
     // The server is told to stop at its next row (and not to wait for room).
     void Stop();
 
     // Bytes of rows gathered before a batch is handed over, and batches
     // the server may read ahead of the caller.
-    static constexpr std::size_t kBatchBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kBatchBytes = std::size_t(4) << 20;
     static constexpr std::size_t kBatchesAhead = 4;
+    // Room kept past kBatchBytes for the row that ends a batch.
+    static constexpr std::size_t kRowRoom = std::size_t(64) << 10;
 
 private:
     struct TBatch {

@@ -23,6 +23,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/UserAgent.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -263,6 +264,10 @@ int RunHost(const TOptions& options)
 
 int main(int argc, char** argv)
 {
+    // Large blocks (a load's batches, a sort's keys) are mapped and unmapped
+    // by themselves: freed, they go back to the system at once instead of
+    // staying in the heap for whatever is made next.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     TOptions options;
     try {
         options = ParseOptions(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "host/server/RecordKeys.h"
 #include "host/server/SampleData.h"
+#include "host/server/SpanReader.h"
 #include "host/server/XmlText.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 namespace appserver {
 
@@ -266,6 +268,9 @@ TAppServer::TAppServer(const std::string& dbPath, bool seedSampleData) : FDb(std
     } else {
         EnsureRecordKeys(*FDb);
     }
+    // Side-by-side reads where the machine has processors to spare for them
+    // beside the caller's own threads that take the rows in.
+    FReaders = std::min<std::size_t>(3, std::thread::hardware_concurrency() / 4);
     RegisterBuiltInActions();
 }
 
@@ -756,6 +761,11 @@ TAppServer::TRowsReply TAppServer::HandleRows(const std::string& requestXml,
                 return TRowsReply::NotRows;
         LogRequest(requestXml);
         TTransaction tx(*FDb);
+        struct TShared {
+            bool& F;
+            TShared(bool& f, bool on) : F(f) { F = on; }
+            ~TShared() { F = false; }
+        } shared(FSharedSnapshot, tx.Owner());
         CheckBook(book);
         bool stopped = false;
         const std::int64_t count = BookRows(
@@ -831,6 +841,28 @@ std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node r
             const std::int64_t left = std::max<std::int64_t>(0, count - offset);
             expect(packet < 0 ? left : std::min(left, packet));
         }
+        if (packet < 0 && offset == 0 && count >= FParallelFrom && FReaders > 0 && FSharedSnapshot &&
+            !FDb->Path().empty()) {
+            TStatement first(*FDb, "SELECT min(seq) FROM record WHERE book = ?");
+            TStatement last(*FDb, "SELECT max(seq) FROM record WHERE book = ?");
+            first.Bind(1, book).Step();
+            last.Bind(1, book).Step();
+            TSpanReader reader(FDb->Path(), book, first.Int(0), last.Int(0), count, FReaders, IsOneRowElement);
+            std::string_view attrs;
+            std::int64_t id = 0, read = 0;
+            bool good = true;
+            while (reader.Next(attrs, id, good)) {
+                if (!good)
+                    throw EAppServerError("Повреждена запись справочника " + book + " ID=" + std::to_string(id));
+                ++read;
+                if (!visit(attrs))
+                    return count;
+            }
+            // Nobody can commit while the write lock is held: the readers saw the rows counted.
+            if (read != count)
+                throw EAppServerError("Строки справочника " + book + " изменились во время чтения");
+            return count;
+        }
         TStatement st(*FDb, "SELECT attrs, id FROM record WHERE book = ? ORDER BY seq LIMIT ? OFFSET ?");
         st.Bind(1, book).Bind(2, packet).Bind(3, offset);
         while (st.Step()) {
@@ -871,6 +903,12 @@ std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node r
         }
     }
     return count;
+}
+
+void TAppServer::SetParallelReads(std::size_t readers, std::int64_t fromRows)
+{
+    FReaders = readers;
+    FParallelFrom = std::max<std::int64_t>(1, fromRows);
 }
 
 std::int64_t TAppServer::ReserveIds(std::int64_t count)

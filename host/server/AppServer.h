@@ -191,6 +191,10 @@ public:
     enum class TRowsReply { NotRows, Rows, Failed, Stopped };
     TRowsReply HandleRows(const std::string& requestXml, const std::function<bool(std::string_view row)>& visit,
                           std::string& reply, const std::function<void(std::int64_t rows)>& expect = {});
+    // A whole load of many rows from a database file is read by `readers`
+    // connections side by side once it has at least `fromRows` rows
+    // (0 readers: always one). Set from the processors of the machine.
+    void SetParallelReads(std::size_t readers, std::int64_t fromRows);
     // A fresh record ID: installation prefix * 10^9 + sequence number.
     std::int64_t NewId();
     TDatabase& Database() { return *FDb; }
@@ -237,6 +241,12 @@ private:
     std::size_t FRequestLimit = 0;
     std::size_t FDroppedRequests = 0;
     TGenerateProgress FGenerateProgress;
+    // Side-by-side reads: allowed only inside HandleRows's own transaction
+    // (the write lock held, nothing written), where other connections see
+    // what this one sees.
+    std::size_t FReaders = 0;
+    std::int64_t FParallelFrom = std::int64_t(1) << 16;
+    bool FSharedSnapshot = false;
 };
 
 // The responsible persons' actions (load, get, insert, update, delete of

@@ -46,6 +46,8 @@ TDatabase::TDatabase(const std::string& path)
         FDb = nullptr;
         throw EAppServerError("Не удалось открыть базу данных \"" + name + "\": " + message);
     }
+    if (!inMemory)
+        FPath = name;
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_busy_timeout(FDb, kBusyTimeoutMs);
     if (inMemory) {

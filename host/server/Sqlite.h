@@ -64,6 +64,8 @@ public:
     std::int64_t LastInsertRowId() const;
     int Changes() const;
     bool InTransaction() const;
+    // The database file ("" for the private in-memory database).
+    const std::string& Path() const { return FPath; }
     sqlite3* Handle() const { return FDb; }
     [[noreturn]] void Fail(const char* what) const;
 
@@ -75,6 +77,7 @@ private:
     void KeepStatement(std::string sql, sqlite3_stmt* statement);
 
     sqlite3* FDb = nullptr;
+    std::string FPath;
     std::vector<std::pair<std::string, sqlite3_stmt*>> FKept; // oldest first
 };
 
@@ -93,6 +96,8 @@ public:
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;
     void Commit();
+    // True when this is the outermost transaction (not a savepoint).
+    bool Owner() const { return FOwner; }
 
 private:
     TDatabase& FDb;

@@ -134,6 +134,20 @@ struct IXMLRowSink {
     virtual void Expect(std::size_t rows) = 0;
     // One row element as text (valid during the call); false stops the load.
     virtual bool Row(const char* text, std::size_t length) = 0;
+    // Rows in one text (valid during the call), row i ending at ends[i], the
+    // first starting at text; false stops the load, and the rows after the
+    // one refused are not taken. The host hands rows so where it has them
+    // together; by default they go to Row one by one.
+    virtual bool Rows(const char* text, const std::size_t* ends, std::size_t count)
+    {
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!Row(text + from, ends[i] - from))
+                return false;
+            from = ends[i];
+        }
+        return true;
+    }
 
 protected:
     ~IXMLRowSink() = default;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -101,10 +102,15 @@ TextArena::Block TextArena::NewSharedBlock(bool populate)
 TextArena::Block TextArena::NextSharedBlock()
 {
     constexpr std::size_t LargeArena = 4; // blocks before the next ones are made ahead
-    Block block = FNext.valid() ? FNext.get() : Block();
+    // The block made ahead if it is ready; else one made here, its pages
+    // mapped as they are written (writers on several threads do not queue
+    // behind the one being made).
+    Block block;
+    if (FNext.valid() && FNext.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        block = FNext.get();
     if (!block)
         block = NewSharedBlock();
-    if (FBlocks.size() + 1 >= LargeArena) {
+    if (FBlocks.size() + 1 >= LargeArena && !FNext.valid()) {
         try {
             FNext = std::async(std::launch::async, [] { return NewSharedBlock(true); });
         } catch (const std::system_error&) {

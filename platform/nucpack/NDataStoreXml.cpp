@@ -867,6 +867,51 @@ public:
         if (FFilling->Text.size() >= kBatchBytes && ((FStore.SlotCount + FFilling->Ends.size()) & 63) == 0)
             Submit();
     }
+    // Caller's thread: rows the caller holds (row i ending at ends[i]), filled
+    // before it returns: split among the workers at whole words of Null bits.
+    void AddBatch(const char* text, const std::size_t* ends, std::size_t count)
+    {
+        if (!FFilling->Ends.empty())
+            Submit();
+        // Nothing is written while the slots are made (the columns may move).
+        Drain();
+        if (FFailure)
+            std::rethrow_exception(FFailure);
+        if (count == 0)
+            return;
+        const TNRowHandle first = FStore.AllocSlots(count);
+        const std::size_t row = FRows.size();
+        for (std::size_t i = 0; i < count; ++i)
+            FRows.push_back(first + static_cast<TNRowHandle>(i));
+        // Pieces end where a word of Null bits does (or with the rows): no
+        // two workers write one word.
+        constexpr std::size_t kLine = 64;
+        const std::size_t per = std::max(kLine, (count / FThreads.size() + kLine - 1) & ~(kLine - 1));
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            for (std::size_t at = 0; at < count;) {
+                const std::size_t end = std::min(count, ((first + at + per) & ~(kLine - 1)) - first);
+                auto piece = std::make_unique<TBatch>();
+                if (!FSpare.empty()) {
+                    piece = std::move(FSpare.back());
+                    FSpare.pop_back();
+                }
+                piece->Data = text;
+                piece->RowEnds = ends + at;
+                piece->Base = at == 0 ? 0 : ends[at - 1];
+                piece->Count = end - at;
+                piece->First = first + static_cast<TNRowHandle>(at);
+                piece->Row = row + at;
+                FReady.push_back(std::move(piece));
+                ++FBusy;
+                at = end;
+            }
+        }
+        FChanged.notify_all();
+        Drain();
+        if (FFailure)
+            std::rethrow_exception(FFailure);
+    }
     // Caller's thread: the rows gathered are filled; raises the first failure.
     void Finish()
     {
@@ -885,8 +930,13 @@ public:
 
 private:
     struct TBatch {
+        // The rows' own copy, or (Data set) Count rows the caller holds: row
+        // i ends at Data + RowEnds[i], the first starting at Data + Base.
         std::string Text;
         std::vector<std::size_t> Ends;
+        const char* Data = nullptr;
+        const std::size_t* RowEnds = nullptr;
+        std::size_t Base = 0, Count = 0;
         TNRowHandle First = 0;
         std::size_t Row = 0; // of the load's rows, that of the first
     };
@@ -952,13 +1002,17 @@ private:
                 batch = std::move(FReady.front());
                 FReady.pop_front();
             }
-            std::size_t from = 0;
-            for (std::size_t i = 0; i < batch->Ends.size(); ++i) {
+            const bool held = batch->Data != nullptr;
+            const char* data = held ? batch->Data : batch->Text.data();
+            const std::size_t* ends = held ? batch->RowEnds : batch->Ends.data();
+            const std::size_t count = held ? batch->Count : batch->Ends.size();
+            std::size_t from = batch->Base;
+            for (std::size_t i = 0; i < count; ++i) {
                 if (FFailedRow.load(std::memory_order_relaxed) < batch->Row)
                     break; // an earlier row failed
                 try {
                     filler.Fill(batch->First + static_cast<TNRowHandle>(i),
-                                std::string_view(batch->Text.data() + from, batch->Ends[i] - from));
+                                std::string_view(data + from, ends[i] - from));
                 } catch (...) {
                     std::lock_guard<std::mutex> lock(FMutex);
                     if (batch->Row + i < FFailedRow) {
@@ -967,10 +1021,13 @@ private:
                     }
                     break;
                 }
-                from = batch->Ends[i];
+                from = ends[i];
             }
             batch->Text.clear();
             batch->Ends.clear();
+            batch->Data = nullptr;
+            batch->RowEnds = nullptr;
+            batch->Base = batch->Count = 0;
             {
                 std::lock_guard<std::mutex> lock(FMutex);
                 FSpare.push_back(std::move(batch));
@@ -1067,9 +1124,22 @@ bool TNDataStore::Impl::StreamRows(const std::string& request, std::vector<TNRow
                 }
                 const std::size_t cores = std::thread::hardware_concurrency();
                 if (most >= kBlock * 16 && rows.empty() && !parallel && cores >= 2) {
-                    parallel = std::make_unique<TParallelFill>(*this, rows, std::min<std::size_t>(4, cores - 1));
+                    parallel = std::make_unique<TParallelFill>(*this, rows, std::min<std::size_t>(6, cores - 1));
                     if (!parallel->Running())
                         parallel.reset();
+                }
+            },
+            [&](const char* text, const std::size_t* ends, std::size_t count) {
+                // Rows the host hands together are filled side by side where they lie.
+                if (parallel) {
+                    parallel->AddBatch(text, ends, count);
+                    return;
+                }
+                std::size_t from = 0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    rows.push_back(slot());
+                    filler.Fill(rows.back(), std::string_view(text + from, ends[i] - from));
+                    from = ends[i];
                 }
             });
         if (parallel) {

@@ -72,7 +72,7 @@ namespace {
 } // namespace
 
 bool ExecXMLRows(const std::string& request, const std::function<void(std::string_view row)>& row, std::string& head,
-                 const std::function<void(std::size_t rows)>& expect)
+                 const std::function<void(std::size_t rows)>& expect, const TXMLRowBatch& batch)
 {
     host::ILocalKernel* kernel = GetKernel();
     if (!kernel)
@@ -85,6 +85,7 @@ bool ExecXMLRows(const std::string& request, const std::function<void(std::strin
     struct TSink : host::IXMLRowSink {
         const std::function<void(std::string_view)>* Take = nullptr;
         const std::function<void(std::size_t)>* Hint = nullptr;
+        const TXMLRowBatch* Batch = nullptr;
         std::exception_ptr Error;
         void Expect(std::size_t rows) override
         {
@@ -108,9 +109,24 @@ bool ExecXMLRows(const std::string& request, const std::function<void(std::strin
                 return false;
             }
         }
+        bool Rows(const char* text, const std::size_t* ends, std::size_t count) override
+        {
+            if (!*Batch)
+                return IXMLRowSink::Rows(text, ends, count);
+            if (Error)
+                return false;
+            try {
+                (*Batch)(text, ends, count);
+                return true;
+            } catch (...) {
+                Error = std::current_exception();
+                return false;
+            }
+        }
     } sink;
     sink.Take = &row;
     sink.Hint = &expect;
+    sink.Batch = &batch;
     head.clear();
     com::ClearErrorInfo();
     const com::HRESULT hr = rows->ExecXMLRows(request, &sink, &head);

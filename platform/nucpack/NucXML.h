@@ -63,8 +63,11 @@ std::string ExecXML(const xml::Element& request);
 // answers the request only as text. Raises as ExecXML does; an exception of
 // `row` stops the load and passes through.
 // `expect` hears the number of rows to come when the host knows it first.
+// `rows` (when given) takes the rows the host hands together: `count` rows in
+// one text, row i ending at ends[i]; `row` takes the others.
+using TXMLRowBatch = std::function<void(const char* text, const std::size_t* ends, std::size_t count)>;
 bool ExecXMLRows(const std::string& request, const std::function<void(std::string_view row)>& row, std::string& head,
-                 const std::function<void(std::size_t rows)>& expect = {});
+                 const std::function<void(std::size_t rows)>& expect = {}, const TXMLRowBatch& rows = {});
 
 // Reads a reply. A reply that is not XML raises ENServerError ("Неверный
 // ответ сервера: ..." with the parse error); an <ERROR MESSAGE=".."/> reply

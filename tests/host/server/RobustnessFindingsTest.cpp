@@ -20,22 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A database file in the temporary folder, removed with its WAL files.
-struct TTempDb {
-    fs::path Path;
-    explicit TTempDb(const std::string& tag)
-        : Path(fs::temp_directory_path() / ("kadref_" + tag + "_" + std::to_string(::getpid()) + ".db"))
-    {
-        Remove();
-    }
-    ~TTempDb() { Remove(); }
-    void Remove()
-    {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            fs::remove(Path.string() + suffix);
-    }
-};
-
 std::string Query(sqlite3* db, const char* sql)
 {
     std::string out;

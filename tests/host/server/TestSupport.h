@@ -8,6 +8,9 @@
 #include <pugixml.hpp>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +57,22 @@ inline TReply Ask(TAppServer& server, const std::string& request)
 {
     return TReply(server.Handle(request));
 }
+
+// A database file in the temporary folder, removed with its WAL files.
+struct TTempDb {
+    std::filesystem::path Path;
+    explicit TTempDb(const std::string& tag)
+        : Path(std::filesystem::temp_directory_path() / ("kadref_" + tag + "_" + std::to_string(::getpid()) + ".db"))
+    {
+        Remove();
+    }
+    ~TTempDb() { Remove(); }
+    void Remove()
+    {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(Path.string() + suffix);
+    }
+};
 
 // The text of a request that loads every row of the provider.
 inline std::string LoadAll(const std::string& provider)

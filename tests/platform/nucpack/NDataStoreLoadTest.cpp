@@ -327,6 +327,7 @@ public:
     std::vector<std::string> Rows;
     std::optional<std::size_t> Told;      // the count told before the rows (their own by default)
     std::optional<std::size_t> ToldAgain; // a count told once more after 20000 rows
+    std::size_t Together = 0;             // rows handed together (Rows), 0: one by one
 
     com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override
     {
@@ -342,9 +343,21 @@ public:
     com::HRESULT ExecXMLRows(const std::string&, host::IXMLRowSink* sink, std::string* head) override
     {
         sink->Expect(Told.value_or(Rows.size()));
+        std::string text;
+        std::vector<std::size_t> ends;
         for (std::size_t i = 0; i < Rows.size(); ++i) {
-            if (!sink->Row(Rows[i].data(), Rows[i].size()))
+            if (Together > 0) {
+                text += Rows[i];
+                ends.push_back(text.size());
+                if (ends.size() == Together || i + 1 == Rows.size()) {
+                    if (!sink->Rows(text.data(), ends.data(), ends.size()))
+                        return com::E_FAIL;
+                    text.clear();
+                    ends.clear();
+                }
+            } else if (!sink->Row(Rows[i].data(), Rows[i].size())) {
                 return com::E_FAIL;
+            }
             if (i == 19999 && ToldAgain)
                 sink->Expect(*ToldAgain);
         }
@@ -476,20 +489,25 @@ TEST(NDataStoreRowTexts, ManyRowsLoadAsTheParserReadsThemWhateverCountIsTold)
     };
     const std::vector<std::pair<std::optional<std::size_t>, std::optional<std::size_t>>> counts = {
         {{}, {}}, {65536, {}}, {200000, {}}, {65536, 400000}};
-    for (const auto& [told, again] : counts) {
-        SCOPED_TRACE((told ? std::to_string(*told) : "the count of the rows") +
-                     (again ? ", then " + std::to_string(*again) : ""));
-        TNDataStore streamed;
-        make(streamed);
-        TTextRowKernel kernel;
-        kernel.Rows = rows;
-        kernel.Told = told;
-        kernel.ToldAgain = again;
-        TKernelScope scope(&kernel);
-        streamed.Open();
-        EXPECT_EQ(AllTexts(streamed), AllTexts(parsed));
-        EXPECT_EQ(upper(streamed), upper(parsed));
-    }
+    // Rows one by one, and handed together in batches that do not end on
+    // whole words of Null bits.
+    for (const std::size_t together : {std::size_t(0), std::size_t(4999)})
+        for (const auto& [told, again] : counts) {
+            SCOPED_TRACE((told ? std::to_string(*told) : "the count of the rows") +
+                         (again ? ", then " + std::to_string(*again) : "") +
+                         (together ? ", rows together" : ", one by one"));
+            TNDataStore streamed;
+            make(streamed);
+            TTextRowKernel kernel;
+            kernel.Rows = rows;
+            kernel.Told = told;
+            kernel.ToldAgain = again;
+            kernel.Together = together;
+            TKernelScope scope(&kernel);
+            streamed.Open();
+            EXPECT_EQ(AllTexts(streamed), AllTexts(parsed));
+            EXPECT_EQ(upper(streamed), upper(parsed));
+        }
 }
 
 TEST(NDataStoreRowTexts, AmongManyRowsTheFirstBadOneRefusesTheLoad)
@@ -504,19 +522,23 @@ TEST(NDataStoreRowTexts, AmongManyRowsTheFirstBadOneRefusesTheLoad)
     TKernelScope scope(&kernel);
     store.Open();
     const auto before = AllTexts(store);
-    for (const std::pair<int, int>& bad : {std::pair(66000, 69000), std::pair(3, 80000), std::pair(79990, 80000)}) {
-        SCOPED_TRACE(std::to_string(bad.first) + " and " + std::to_string(bad.second));
-        kernel.Rows.clear();
-        for (int i = 1; i <= 80000; ++i) {
-            const std::string id = i == bad.first ? "первая" : i == bad.second ? "вторая" : std::to_string(i);
-            kernel.Rows.push_back("<ROW ID=\"" + id + "\" NAME=\"Строка " + std::to_string(i) + "\"/>");
+    for (const std::size_t together : {std::size_t(0), std::size_t(4999)})
+        for (const std::pair<int, int>& bad :
+             {std::pair(66000, 69000), std::pair(3, 80000), std::pair(79990, 80000), std::pair(5001, 5002)}) {
+            SCOPED_TRACE(std::to_string(bad.first) + " and " + std::to_string(bad.second) +
+                         (together ? ", rows together" : ", one by one"));
+            kernel.Together = together;
+            kernel.Rows.clear();
+            for (int i = 1; i <= 80000; ++i) {
+                const std::string id = i == bad.first ? "первая" : i == bad.second ? "вторая" : std::to_string(i);
+                kernel.Rows.push_back("<ROW ID=\"" + id + "\" NAME=\"Строка " + std::to_string(i) + "\"/>");
+            }
+            try {
+                store.Refresh();
+                FAIL() << "no error";
+            } catch (const rtl::EConvertError& e) {
+                EXPECT_NE(e.Message().find("первая"), std::string::npos) << e.Message();
+            }
+            EXPECT_EQ(AllTexts(store), before);
         }
-        try {
-            store.Refresh();
-            FAIL() << "no error";
-        } catch (const rtl::EConvertError& e) {
-            EXPECT_NE(e.Message().find("первая"), std::string::npos) << e.Message();
-        }
-        EXPECT_EQ(AllTexts(store), before);
-    }
 }

@@ -766,6 +766,7 @@ TAppServer::TRowsReply TAppServer::HandleRows(const std::string& requestXml,
             TShared(bool& f, bool on) : F(f) { F = on; }
             ~TShared() { F = false; }
         } shared(FSharedSnapshot, tx.Owner());
+        FChangesAtLoad = FDb->TotalChanges();
         CheckBook(book);
         bool stopped = false;
         const std::int64_t count = BookRows(
@@ -841,8 +842,9 @@ std::int64_t TAppServer::StoreLoadRows(const std::string& book, pugi::xml_node r
             const std::int64_t left = std::max<std::int64_t>(0, count - offset);
             expect(packet < 0 ? left : std::min(left, packet));
         }
+        // (A book's own load that wrote something first reads it on this connection.)
         if (packet < 0 && offset == 0 && count >= FParallelFrom && FReaders > 0 && FSharedSnapshot &&
-            !FDb->Path().empty()) {
+            FDb->TotalChanges() == FChangesAtLoad && !FDb->Path().empty()) {
             TStatement first(*FDb, "SELECT min(seq) FROM record WHERE book = ?");
             TStatement last(*FDb, "SELECT max(seq) FROM record WHERE book = ?");
             first.Bind(1, book).Step();

@@ -247,6 +247,7 @@ private:
     std::size_t FReaders = 0;
     std::int64_t FParallelFrom = std::int64_t(1) << 16;
     bool FSharedSnapshot = false;
+    std::int64_t FChangesAtLoad = 0; // the connection's changes when the row form began
 };
 
 // The responsible persons' actions (load, get, insert, update, delete of

@@ -131,6 +131,10 @@ int TDatabase::Changes() const
 {
     return sqlite3_changes(FDb);
 }
+std::int64_t TDatabase::TotalChanges() const
+{
+    return sqlite3_total_changes64(FDb);
+}
 bool TDatabase::InTransaction() const
 {
     return sqlite3_get_autocommit(FDb) == 0;

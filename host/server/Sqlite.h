@@ -63,6 +63,8 @@ public:
     void ExecKept(const char* sql);
     std::int64_t LastInsertRowId() const;
     int Changes() const;
+    // Rows changed through this connection since it was opened.
+    std::int64_t TotalChanges() const;
     bool InTransaction() const;
     // The database file ("" for the private in-memory database).
     const std::string& Path() const { return FPath; }

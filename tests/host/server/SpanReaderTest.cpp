@@ -162,6 +162,22 @@ TEST(SpanReaderTest, AServerLoadReadSideBySideIsTheLoadReadByOne)
         server.SetParallelReads(readers, 1);
         EXPECT_EQ(load(LoadAll("ORG")), one) << readers << " readers";
     }
+    // A book's own load that writes before it reads sees what it wrote.
+    bool written = false;
+    server.RegisterRowLoad(
+        "NOTE", [&written](pugi::xml_node request, TAppServer& srv, const TRowVisit& visit, const TRowCount& expect) {
+            if (!written) {
+                TStatement st(srv.Database(), "INSERT INTO record(book, id, version, attrs) VALUES ('NOTE', 77, 1, ?)");
+                st.Bind(1, std::string_view("<ROW ID=\"77\"/>")).Exec();
+                written = true;
+            }
+            return srv.StoreLoadRows("NOTE", request, visit, {}, {}, expect);
+        });
+    server.SetParallelReads(3, 1);
+    const std::vector<std::string> notes = load(LoadAll("NOTE"));
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[1], R"(<ROW ID="77"/>)");
+    EXPECT_EQ(notes[2], R"(<DATA RECORD_COUNT="2"/> 2)");
     // A stored row that is not one row element is refused as the single read refuses it.
     {
         TStatement st(server.Database(),

@@ -1,6 +1,7 @@
 #include "host/server/SpanReader.h"
 
 #include "host/server/AppServerError.h"
+#include "host/server/Sqlite.h"
 
 #include <sqlite3.h>
 
@@ -19,7 +20,7 @@ public:
             // (A connection that failed to open is closed as well.)
             if (sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
                 Fail();
-            sqlite3_busy_timeout(FDb, 5000);
+            sqlite3_busy_timeout(FDb, TDatabase::kBusyTimeoutMs);
             if (sqlite3_exec(FDb, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
                 sqlite3_prepare_v2(
                     FDb, "SELECT attrs, id FROM record WHERE book = ?1 AND seq >= ?2 AND seq < ?3 ORDER BY seq", -1,

@@ -8,7 +8,6 @@ namespace appserver {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr std::size_t kKeptStatements = 48;
 // The private in-memory database, and how large it may grow: just under the
 // largest single allocation SQLite makes (its buffer is one block).
@@ -49,7 +48,7 @@ TDatabase::TDatabase(const std::string& path)
     if (!inMemory)
         FPath = name;
     sqlite3_extended_result_codes(FDb, 1);
-    sqlite3_busy_timeout(FDb, kBusyTimeoutMs);
+    sqlite3_busy_timeout(FDb, TDatabase::kBusyTimeoutMs);
     if (inMemory) {
         sqlite3_int64 limit = kMemoryLimit;
         sqlite3_file_control(FDb, "main", SQLITE_FCNTL_SIZE_LIMIT, &limit);

@@ -51,6 +51,9 @@ private:
 
 class TDatabase {
 public:
+    // How long a statement waits for another connection's lock.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // An empty path or ":memory:" opens a private in-memory database.
     explicit TDatabase(const std::string& path);
     ~TDatabase();
